@@ -1,0 +1,49 @@
+# Helpers that give every module, test, benchmark and fuzz target the same shape.
+
+add_library(gm_warnings INTERFACE)
+target_compile_options(gm_warnings INTERFACE
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wsuggest-override
+    $<$<BOOL:${GM_WERROR}>:-Werror>)
+target_compile_definitions(gm_warnings INTERFACE QT_NO_KEYWORDS)
+
+# gm_add_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# Makes the static library gm_<name>; headers are included as "<name>/file.h".
+function(gm_add_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(gm_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(gm_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(gm_${name} PUBLIC ${ARG_DEPS} PRIVATE gm_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# gm_add_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest executable per module, run headless with a private settings folder.
+function(gm_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    add_executable(test_${name} ${ARG_SOURCES})
+    target_link_libraries(test_${name} PRIVATE gm_test_main gm_warnings ${ARG_DEPS}
+        GTest::gtest GTest::gmock)
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND test_${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GM_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+endfunction()
+
+# gm_add_bench(<name> SOURCES ... [DEPS ...])
+function(gm_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(bench_${name} ${ARG_SOURCES})
+    target_link_libraries(bench_${name} PRIVATE gm_warnings ${ARG_DEPS} benchmark::benchmark)
+    target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+endfunction()
+
+# gm_add_fuzz(<name> SOURCES ... [DEPS ...])
+function(gm_add_fuzz name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs every package Glintmosaic needs to build, run and test on Debian 12.
+set -euo pipefail
+packages=(
+  cmake g++ clang libclang-rt-14-dev pkg-config ninja-build
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libqt6opengl6-dev
+  libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-apps imagemagick unzip zip
+  libjpeg-turbo-progs exiv2
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs every dependency, builds the program optimised and starts it on the given paths.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+./scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target glintmosaic
+cd - >/dev/null
+exec "$here/build/release/glintmosaic" "$@"

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "platform/application/application.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <csignal>
+
+#include "platform/dispatch/dispatch.h"
+
+namespace gm::platform {
+namespace {
+
+LaunchHandler& launchHandler() {
+    static LaunchHandler handler;
+    return handler;
+}
+
+int gSignalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop normally, through a self-pipe.
+void installQuitSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] auto got = ::read(gSignalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The xcb plugin is preferred when an X display is there; a user's QT_QPA_PLATFORM wins.
+void choosePlatformPlugin() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+}  // namespace
+
+void setLaunchHandler(LaunchHandler handler) {
+    launchHandler() = std::move(handler);
+}
+
+int runApplication(int argc, char** argv) {
+    choosePlatformPlugin();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("glintmosaic");
+    QApplication::setApplicationDisplayName("Glintmosaic");
+    QApplication::setDesktopFileName("glintmosaic");
+    installQuitSignals(app);
+
+    std::unique_ptr<QWidget> placeholder;
+    if (launchHandler()) {
+        launchHandler()(argc, argv);
+    } else {
+        // Until the window subsystem exists the program shows one empty window.
+        placeholder = std::make_unique<QWidget>();
+        placeholder->setWindowTitle("Glintmosaic");
+        placeholder->resize(800, 600);
+        placeholder->setStyleSheet("background-color: rgb(37, 37, 45);");
+        placeholder->show();
+    }
+    const int status = app.exec();
+    beginQuit();
+    placeholder.reset();
+    return status;
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Starts the application: chooses the window-system plugin, makes the application object, runs
+// the event loop and ends with status 0 on a normal quit or on SIGINT/SIGTERM. Main thread only.
+
+#include <functional>
+
+namespace gm::platform {
+
+// Called once the application object exists and the event loop is about to run.
+using LaunchHandler = std::function<void(int argc, char** argv)>;
+
+void setLaunchHandler(LaunchHandler handler);
+int runApplication(int argc, char** argv);
+
+}  // namespace gm::platform

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "platform/dispatch/dispatch.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace gm::platform {
+namespace {
+
+std::atomic<bool> gQuitting{false};
+
+QThreadPool& pool() {
+    // Works may block briefly on hops to the main thread, so the pool is wider than the cores.
+    static QThreadPool* instance = [] {
+        auto* p = new QThreadPool();
+        p->setMaxThreadCount(std::max(8, QThread::idealThreadCount() * 2));
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *instance;
+}
+
+class MainQueue final : public DispatchQueue {
+  public:
+    void async(Task task) override { mainAsync(std::move(task)); }
+};
+
+class GlobalQueue final : public DispatchQueue {
+  public:
+    void async(Task task) override { workerAsync(std::move(task)); }
+};
+
+// Runs its tasks one after another on the pool; the drain holds the queue alive.
+class SerialQueue final : public DispatchQueue, public std::enable_shared_from_this<SerialQueue> {
+  public:
+    void async(Task task) override {
+        std::lock_guard lock(_mutex);
+        _tasks.push_back(std::move(task));
+        if (_draining) return;
+        _draining = true;
+        auto self = shared_from_this();
+        workerAsync([self] { self->drain(); });
+    }
+
+  private:
+    void drain() {
+        for (;;) {
+            Task next;
+            {
+                std::lock_guard lock(_mutex);
+                if (_tasks.empty()) {
+                    _draining = false;
+                    return;
+                }
+                next = std::move(_tasks.front());
+                _tasks.pop_front();
+            }
+            next();
+        }
+    }
+    std::mutex _mutex;
+    std::deque<Task> _tasks;
+    bool _draining = false;
+};
+
+}  // namespace
+
+DispatchQueue& DispatchQueue::main() {
+    static MainQueue queue;
+    return queue;
+}
+
+DispatchQueue& DispatchQueue::global() {
+    static GlobalQueue queue;
+    return queue;
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::makeSerial(std::string) {
+    return std::make_shared<SerialQueue>();
+}
+
+bool isMainThread() {
+    auto* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void mainAsync(Task task) {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) return;
+    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+void mainAfter(double seconds, Task task) {
+    const int ms = seconds <= 0 ? 0 : static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
+    mainAsync([ms, task = std::move(task)]() mutable {
+        QTimer::singleShot(ms, QCoreApplication::instance(), std::move(task));
+    });
+}
+
+bool mainSync(const Task& task) {
+    if (isMainThread()) {
+        task();
+        return true;
+    }
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr || gQuitting.load()) return false;
+    return QMetaObject::invokeMethod(
+        app, [&task] { task(); }, Qt::BlockingQueuedConnection);
+}
+
+void workerAsync(Task task) {
+    pool().start(std::move(task));
+}
+
+int workerThreadCount() {
+    return pool().maxThreadCount();
+}
+
+void beginQuit() {
+    gQuitting.store(true);
+}
+bool isQuitting() {
+    return gQuitting.load();
+}
+
+void drainMainQueue() {
+    if (!isMainThread()) return;
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool runMainUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutSeconds * 1000.0) return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents();
+    }
+    return true;
+}
+
+void waitForWorkers() {
+    pool().waitForDone();
+}
+
+}  // namespace gm::platform

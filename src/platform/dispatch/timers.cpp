@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#include "platform/dispatch/timers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <atomic>
+#include <unordered_map>
+
+namespace gm::platform {
+namespace {
+
+// Real timers are QTimers living on the main thread; the frame clock is one precise QTimer
+// that runs only while frame callbacks are pending.
+class RealTimerService final : public TimerService {
+  public:
+    RealTimerService() { _clock.start(); }
+
+    double now() const override { return static_cast<double>(_clock.nsecsElapsed()) / 1e9; }
+
+    TimerId schedule(double interval, bool repeats, Task task) override {
+        const TimerId id = _nextId++;
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setSingleShot(!repeats);
+        timer->setInterval(static_cast<int>(std::clamp(interval * 1000.0, 0.0, 2.0e9)));
+        auto shared = std::make_shared<Task>(std::move(task));
+        QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeats, shared] {
+            if (!repeats) cancel(id);
+            (*shared)();
+        });
+        _timers[id] = timer;
+        timer->start();
+        return id;
+    }
+
+    void cancel(TimerId id) override {
+        auto found = _timers.find(id);
+        if (found == _timers.end()) return;
+        found->second->stop();
+        found->second->deleteLater();
+        _timers.erase(found);
+    }
+
+    bool isScheduled(TimerId id) const override { return _timers.count(id) != 0; }
+
+    void requestFrame(Task task) override {
+        _frames.push_back(std::move(task));
+        if (_frameTimer == nullptr) {
+            _frameTimer = new QTimer(QCoreApplication::instance());
+            _frameTimer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(_frameTimer, &QTimer::timeout, _frameTimer, [this] { tick(); });
+        }
+        if (!_frameTimer->isActive()) {
+            _frameTimer->setInterval(frameInterval());
+            _frameTimer->start();
+        }
+    }
+
+  private:
+    static int frameInterval() {
+        double rate = 60;
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            if (auto* screen = gui->primaryScreen(); screen && screen->refreshRate() > 1) {
+                rate = screen->refreshRate();
+            }
+        }
+        return std::max(1, static_cast<int>(1000.0 / rate));
+    }
+
+    void tick() {
+        std::vector<Task> due;
+        due.swap(_frames);
+        for (auto& task : due) task();
+        if (_frames.empty()) _frameTimer->stop();
+    }
+
+    QElapsedTimer _clock;
+    TimerId _nextId = 1;
+    std::unordered_map<TimerId, QTimer*> _timers;
+    std::vector<Task> _frames;
+    QTimer* _frameTimer = nullptr;
+};
+
+std::atomic<TimerService*> gInstalled{nullptr};
+
+}  // namespace
+
+TimerService& TimerService::current() {
+    if (auto* installed = gInstalled.load()) return *installed;
+    static RealTimerService real;
+    return real;
+}
+
+void TimerService::install(TimerService* service) {
+    gInstalled.store(service);
+}
+
+TimerId ManualClock::schedule(double interval, bool repeats, Task task) {
+    const TimerId id = _nextId++;
+    interval = std::max(0.0, interval);
+    _timers[id] =
+        Entry{_now + interval, interval, repeats, std::make_shared<Task>(std::move(task))};
+    return id;
+}
+
+void ManualClock::cancel(TimerId id) {
+    _timers.erase(id);
+}
+
+bool ManualClock::isScheduled(TimerId id) const {
+    return _timers.count(id) != 0;
+}
+
+void ManualClock::requestFrame(Task task) {
+    _frames.push_back(std::move(task));
+}
+
+void ManualClock::advance(double seconds) {
+    const double end = _now + std::max(0.0, seconds);
+    for (;;) {
+        // The earliest due timer; ties fire in the order they were scheduled.
+        auto next = _timers.end();
+        for (auto it = _timers.begin(); it != _timers.end(); ++it) {
+            if (it->second.due <= end &&
+                (next == _timers.end() || it->second.due < next->second.due)) {
+                next = it;
+            }
+        }
+        if (next == _timers.end()) break;
+        _now = std::max(_now, next->second.due);
+        auto task = next->second.task;
+        if (next->second.repeats && next->second.interval > 0) {
+            next->second.due += next->second.interval;
+        } else {
+            _timers.erase(next);
+        }
+        (*task)();
+    }
+    _now = end;
+}
+
+int ManualClock::fireFrame() {
+    std::vector<Task> due;
+    due.swap(_frames);
+    for (auto& task : due) task();
+    return static_cast<int>(due.size());
+}
+
+}  // namespace gm::platform

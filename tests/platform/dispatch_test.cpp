@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
+
+using namespace gm::platform;
+
+TEST(Dispatch, MainAsyncRunsInOrderOnTheMainThread) {
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) mainAsync([&seen, i] { seen.push_back(i); });
+    EXPECT_TRUE(seen.empty());
+    drainMainQueue();
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(Dispatch, MainSyncIsDirectOnMainAndBlocksFromWorkers) {
+    bool direct = false;
+    EXPECT_TRUE(mainSync([&] { direct = isMainThread(); }));
+    EXPECT_TRUE(direct);
+
+    std::atomic<bool> ranOnMain{false}, finished{false};
+    workerAsync([&] {
+        mainSync([&] { ranOnMain = isMainThread(); });
+        finished = true;
+    });
+    EXPECT_TRUE(runMainUntil([&] { return finished.load(); }, 10));
+    EXPECT_TRUE(ranOnMain.load());
+}
+
+TEST(Dispatch, SerialQueueKeepsOrderAcrossThreads) {
+    auto queue = DispatchQueue::makeSerial("test");
+    std::vector<int> seen;
+    std::atomic<int> count{0};
+    for (int i = 0; i < 200; ++i) {
+        queue->async([&, i] {
+            seen.push_back(i);
+            ++count;
+        });
+    }
+    EXPECT_TRUE(runMainUntil([&] { return count.load() == 200; }, 10));
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[i], i);
+}
+
+TEST(ManualClock, FiresTimersInDueOrderAndRepeats) {
+    ManualClockScope scope;
+    auto& clock = scope.clock;
+    std::vector<std::string> fired;
+    auto& timers = TimerService::current();
+    timers.schedule(0.3, false, [&] { fired.push_back("b"); });
+    timers.schedule(0.1, false, [&] { fired.push_back("a"); });
+    const TimerId repeating = timers.schedule(0.25, true, [&] { fired.push_back("r"); });
+    clock.advance(0.6);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "r", "b", "r"}));
+    EXPECT_TRUE(timers.isScheduled(repeating));
+    timers.cancel(repeating);
+    clock.advance(1);
+    EXPECT_EQ(fired.size(), 4u);
+    EXPECT_DOUBLE_EQ(clock.now(), 1.6);
+}
+
+TEST(ManualClock, FramesRunOnceEach) {
+    ManualClockScope scope;
+    int frames = 0;
+    TimerService::current().requestFrame([&] {
+        ++frames;
+        TimerService::current().requestFrame([&] { ++frames; });
+    });
+    EXPECT_EQ(scope.clock.fireFrame(), 1);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(scope.clock.fireFrame(), 1);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(scope.clock.fireFrame(), 0);
+}
+
+TEST(RealTimers, SingleShotFiresOnTheMainLoop) {
+    bool fired = false;
+    TimerService::current().schedule(0.01, false, [&] { fired = true; });
+    EXPECT_TRUE(runMainUntil([&] { return fired; }, 5));
+}

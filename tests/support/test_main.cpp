@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// Runs a module's tests inside a headless application whose settings, caches and data live in
+// a temporary folder, so that no test touches the user's own files.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "platform/dispatch/dispatch.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+        qputenv(name, (home.path() + "/" + name).toUtf8());
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    gm::platform::beginQuit();
+    gm::platform::waitForWorkers();
+    return result;
+}
