@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+TEST(Foundation, Builds) { SUCCEED(); }
