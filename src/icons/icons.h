@@ -74,9 +74,10 @@ class Icons {
     // Calls the painter with this icon, the context and the options.
     void paint(DrawingContext& context, const CGContextOptions& options) const;
 
-    // The main screen's pixels per point used by `image` (1 until the application sets it).
+    // The pixels per point of the images `image` makes: the main screen's backing scale (main
+    // thread), unless a tool or test has put a scale of its own in its place.
     static double screenScale();
-    static void setScreenScale(double scale);
+    static void overrideScreenScale(std::optional<double> scale);
 
     // The static icon set.
     static const IconRef& named(IconId id);
