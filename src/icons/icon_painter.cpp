@@ -73,10 +73,10 @@ PathDrawingMode drawingMode(DrawMode mode) {
 }
 
 void map(const Paint& p, const IconStep& step) {
-    CGContextOptions options = p.options;
-    if (step.mapScale == MapScale::times) options.scale *= step.v[0];
-    if (step.mapScale == MapScale::replace) options.scale = step.v[0];
-    options.apply(p.context, p.icon.pathSize());
+    CGContextOptions::Changes changes;
+    if (step.mapScale == MapScale::times) changes.scale = p.options.scale * step.v[0];
+    if (step.mapScale == MapScale::replace) changes.scale = step.v[0];
+    p.options.with(changes).apply(p.context, p.icon.pathSize());
 }
 
 void stroke(const Paint& p, const IconStep& step) {
