@@ -25,7 +25,7 @@ ctest --preset asan -j "$jobs"
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
   echo "== fuzz targets, ${fuzz_seconds}s each"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target fuzz_all
   for target in build/fuzz/fuzz/*/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")

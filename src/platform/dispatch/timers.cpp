@@ -21,7 +21,7 @@ class RealTimerService final : public TimerService {
     double now() const override { return static_cast<double>(_clock.nsecsElapsed()) / 1e9; }
 
     TimerId schedule(double interval, bool repeats, Task task) override {
-        const TimerId id = _nextId++;
+        const TimerId id = nextTimerId();
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(!repeats);
@@ -78,15 +78,22 @@ class RealTimerService final : public TimerService {
     }
 
     QElapsedTimer _clock;
-    TimerId _nextId = 1;
     std::unordered_map<TimerId, QTimer*> _timers;
     std::vector<Task> _frames;
     QTimer* _frameTimer = nullptr;
 };
 
 std::atomic<TimerService*> gInstalled{nullptr};
+std::atomic<std::uint64_t> gNextSerial{1};
+std::atomic<TimerId> gNextTimerId{1};
 
 }  // namespace
+
+TimerService::TimerService() : _serial(gNextSerial++) {}
+
+TimerId TimerService::nextTimerId() {
+    return gNextTimerId++;
+}
 
 TimerService& TimerService::current() {
     if (auto* installed = gInstalled.load()) return *installed;
@@ -99,7 +106,7 @@ void TimerService::install(TimerService* service) {
 }
 
 TimerId ManualClock::schedule(double interval, bool repeats, Task task) {
-    const TimerId id = _nextId++;
+    const TimerId id = nextTimerId();
     interval = std::max(0.0, interval);
     _timers[id] =
         Entry{_now + interval, interval, repeats, std::make_shared<Task>(std::move(task))};

@@ -18,7 +18,12 @@ using TimerId = std::uint64_t;
 
 class TimerService {
   public:
+    TimerService();
     virtual ~TimerService() = default;
+
+    // Tells services apart, even one made where a freed one lived: a caller that asked for a
+    // frame can see that the service in force is no longer the one it asked.
+    std::uint64_t serial() const { return _serial; }
 
     // Monotonic time in seconds.
     virtual double now() const = 0;
@@ -34,6 +39,14 @@ class TimerService {
     static TimerService& current();
     // Installs a service (a test's ManualClock); nullptr restores the real one.
     static void install(TimerService* service);
+
+  protected:
+    // Timer ids are unique across every service of the process, so a stale id given to
+    // another service cancels nothing.
+    static TimerId nextTimerId();
+
+  private:
+    std::uint64_t _serial;
 };
 
 // A clock that moves only when told to; timers and frames fire during advance() and
@@ -61,7 +74,6 @@ class ManualClock final : public TimerService {
         std::shared_ptr<Task> task;
     };
     double _now = 0;
-    TimerId _nextId = 1;
     std::map<TimerId, Entry> _timers;
     std::vector<Task> _frames;
 };

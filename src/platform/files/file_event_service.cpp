@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "platform/files/file_event_service.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/files/file_path.h"
+#include "platform/files/inotify_source.h"
+
+namespace gm::platform {
+namespace {
+
+// After the first records of a burst, further records are gathered for this long (in ms, and
+// at most kGatherLimitMs in all) before the batch is handed on, so that one batch carries them.
+constexpr int kGatherMs = 15;
+constexpr int kGatherLimitMs = 200;
+
+// One subscriber: its roots, its queue, and the events not yet delivered, coalesced by path.
+struct Subscription {
+    std::vector<std::string> roots;
+    DispatchQueue* queue = nullptr;
+    FileEventService::Sink sink;
+    std::mutex mutex;
+    std::vector<FileEvent> pending;
+    std::unordered_map<std::string, std::size_t> pendingIndex;
+    bool delivering = false;
+    std::atomic<bool> active{true};
+
+    bool covers(const std::string& path) const {
+        for (const std::string& root : roots) {
+            if (isPathInside(path, root)) return true;
+        }
+        return false;
+    }
+    // Adds the events of one read in one step, so that a delivery takes them together; a path
+    // already waiting takes on the new flags, as the platform's streams merge the flags of one
+    // item. True when a delivery must be started.
+    bool push(std::vector<FileEvent> events) {
+        std::lock_guard lock(mutex);
+        for (FileEvent& event : events) {
+            auto [it, fresh] = pendingIndex.try_emplace(event.path, pending.size());
+            if (fresh) {
+                pending.push_back(std::move(event));
+            } else {
+                pending[it->second].flags |= event.flags;
+                pending[it->second].id = event.id;
+            }
+        }
+        if (delivering || pending.empty()) return false;
+        delivering = true;
+        return true;
+    }
+    std::vector<FileEvent> take() {
+        std::lock_guard lock(mutex);
+        std::vector<FileEvent> batch;
+        batch.swap(pending);
+        pendingIndex.clear();
+        if (batch.empty()) delivering = false;
+        return batch;
+    }
+};
+
+// Runs on the subscriber's queue: hands on batches until none waits, one at a time.
+void deliver(const std::shared_ptr<Subscription>& sub) {
+    for (;;) {
+        std::vector<FileEvent> batch = sub->take();
+        if (batch.empty()) return;
+        if (sub->active.load()) sub->sink(batch);
+    }
+}
+
+}  // namespace
+
+struct FileEventService::State {
+    mutable std::mutex mutex;
+    InotifySource source;
+    std::map<SubscriptionId, std::shared_ptr<Subscription>> subscriptions;
+    SubscriptionId nextSubscription = 1;
+    std::uint64_t nextEventId = 1;
+    bool started = false;
+    bool failed = false;
+    std::atomic<bool> paused{false};
+
+    void run();
+    void gather(std::vector<char>& bytes);
+    void dispatch(const std::vector<char>& bytes);
+};
+
+void FileEventService::State::run() {
+    std::vector<char> bytes;
+    for (;;) {
+        const bool readable = source.wait(-1, !paused.load());
+        if (!readable || paused.load()) continue;
+        bytes.clear();
+        if (!source.readBytes(bytes)) continue;
+        gather(bytes);
+        dispatch(bytes);
+    }
+}
+
+void FileEventService::State::gather(std::vector<char>& bytes) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kGatherLimitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!source.wait(kGatherMs, true) || paused.load()) return;
+        source.readBytes(bytes);
+    }
+}
+
+void FileEventService::State::dispatch(const std::vector<char>& bytes) {
+    std::vector<std::shared_ptr<Subscription>> toStart;
+    {
+        std::lock_guard lock(mutex);
+        const std::vector<RawFileEvent> events = source.translate(bytes, nextEventId);
+        for (auto& [id, sub] : subscriptions) {
+            std::vector<FileEvent> mine;
+            for (const RawFileEvent& raw : events) {
+                if (raw.overflow) {
+                    for (const std::string& root : sub->roots) {
+                        mine.push_back({raw.event.id, root, raw.event.flags});
+                    }
+                } else if (sub->covers(raw.event.path)) {
+                    mine.push_back(raw.event);
+                }
+            }
+            if (sub->push(std::move(mine))) toStart.push_back(sub);
+        }
+    }
+    for (auto& sub : toStart) sub->queue->async([sub] { deliver(sub); });
+}
+
+FileEventService::FileEventService() : _state(std::make_unique<State>()) {}
+FileEventService::~FileEventService() = default;
+
+FileEventService& FileEventService::shared() {
+    // Never destroyed: its reading thread runs for the life of the process.
+    static FileEventService* instance = new FileEventService();
+    return *instance;
+}
+
+bool FileEventService::start() {
+    std::lock_guard lock(_state->mutex);
+    if (_state->started || _state->failed) return _state->started;
+    if (!_state->source.open()) {
+        _state->failed = true;
+        return false;
+    }
+    _state->started = true;
+    std::thread([state = _state.get()] { state->run(); }).detach();
+    return true;
+}
+
+FileEventService::SubscriptionId FileEventService::subscribe(std::vector<std::string> roots,
+                                                             DispatchQueue& queue, Sink sink) {
+    if (!start()) return 0;
+    auto sub = std::make_shared<Subscription>();
+    sub->roots = std::move(roots);
+    sub->queue = &queue;
+    sub->sink = std::move(sink);
+    std::lock_guard lock(_state->mutex);
+    const SubscriptionId id = _state->nextSubscription++;
+    _state->subscriptions.emplace(id, std::move(sub));
+    return id;
+}
+
+void FileEventService::unsubscribe(SubscriptionId id) {
+    std::lock_guard lock(_state->mutex);
+    auto found = _state->subscriptions.find(id);
+    if (found == _state->subscriptions.end()) return;
+    found->second->active.store(false);
+    _state->subscriptions.erase(found);
+}
+
+bool FileEventService::addFolder(const std::string& path) {
+    if (!start()) return false;
+    std::lock_guard lock(_state->mutex);
+    return _state->source.add(path);
+}
+
+void FileEventService::removeFolder(const std::string& path) {
+    std::lock_guard lock(_state->mutex);
+    _state->source.remove(path);
+}
+
+bool FileEventService::isWatching(const std::string& path) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->source.isWatching(path);
+}
+
+std::size_t FileEventService::watchedFolderCount() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->source.count();
+}
+
+void FileEventService::setReadingPaused(bool paused) {
+    _state->paused.store(paused);
+    std::lock_guard lock(_state->mutex);
+    if (_state->started) _state->source.wake();
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "platform/files/inotify_source.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/file_path.h"
+
+namespace gm::platform {
+namespace {
+
+namespace flags = file_event_flags;
+
+constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF |
+                                     IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+
+// The kernel's record bits and the event bits they stand for.
+struct MaskFlag {
+    std::uint32_t mask;
+    std::uint32_t flag;
+};
+constexpr MaskFlag kMaskFlags[] = {
+    {IN_CREATE, flags::itemCreated},      {IN_DELETE, flags::itemRemoved},
+    {IN_DELETE_SELF, flags::itemRemoved}, {IN_MOVED_FROM, flags::itemRenamed},
+    {IN_MOVED_TO, flags::itemRenamed},    {IN_MOVE_SELF, flags::itemRenamed},
+    {IN_MODIFY, flags::itemModified},     {IN_CLOSE_WRITE, flags::itemModified},
+    {IN_ATTRIB, flags::itemInodeMetaMod},
+};
+
+std::uint32_t flagsOf(std::uint32_t mask) {
+    std::uint32_t result = 0;
+    for (const MaskFlag& entry : kMaskFlags) {
+        if ((mask & entry.mask) != 0) result |= entry.flag;
+    }
+    // Events about the watched folder itself and those flagged IN_ISDIR name folders.
+    const bool isDir = (mask & (IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
+    if (result != 0) result |= isDir ? flags::itemIsDir : flags::itemIsFile;
+    return result;
+}
+
+}  // namespace
+
+InotifySource::~InotifySource() {
+    if (_fd >= 0) ::close(_fd);
+    if (_wakeFd >= 0) ::close(_wakeFd);
+}
+
+bool InotifySource::open() {
+    if (_fd >= 0) return true;
+    _wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (_wakeFd < 0) return false;
+    _fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return _fd >= 0;
+}
+
+bool InotifySource::add(const std::string& path) {
+    auto found = _byPath.find(path);
+    if (found != _byPath.end()) {
+        ++found->second.count;
+        return true;
+    }
+    if (_fd < 0) return false;
+    const int wd = ::inotify_add_watch(_fd, path.c_str(), kWatchMask);
+    if (wd < 0) return false;
+    _byPath[path] = Watch{wd, 1};
+    _byWatch[wd].push_back(path);
+    return true;
+}
+
+void InotifySource::remove(const std::string& path) {
+    auto found = _byPath.find(path);
+    if (found == _byPath.end() || --found->second.count > 0) return;
+    const int wd = found->second.wd;
+    _byPath.erase(found);
+    auto& paths = _byWatch[wd];
+    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    // Two paths of one folder (through a link) share the kernel's watch until both let go.
+    if (!paths.empty()) return;
+    _byWatch.erase(wd);
+    if (wd >= 0) ::inotify_rm_watch(_fd, wd);
+}
+
+void InotifySource::forgetWatch(int wd) {
+    auto found = _byWatch.find(wd);
+    if (found == _byWatch.end()) return;
+    // The kernel dropped the watch (its folder went away); a later add watches afresh.
+    for (const std::string& path : found->second) _byPath.erase(path);
+    _byWatch.erase(found);
+}
+
+bool InotifySource::wait(int timeoutMs, bool records) {
+    struct pollfd fds[2] = {{_wakeFd, POLLIN, 0}, {_fd, POLLIN, 0}};
+    const int n = ::poll(fds, records ? 2 : 1, timeoutMs);
+    if (n <= 0) return false;
+    if ((fds[0].revents & POLLIN) != 0) {
+        std::uint64_t value = 0;
+        [[maybe_unused]] const ssize_t ignored = ::read(_wakeFd, &value, sizeof value);
+    }
+    return records && (fds[1].revents & POLLIN) != 0;
+}
+
+void InotifySource::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(_wakeFd, &one, sizeof one);
+}
+
+bool InotifySource::readBytes(std::vector<char>& bytes) {
+    bool any = false;
+    char buffer[64 * 1024] __attribute__((aligned(alignof(struct inotify_event))));
+    for (;;) {
+        const ssize_t n = ::read(_fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        any = true;
+    }
+    return any;
+}
+
+std::vector<RawFileEvent> InotifySource::translate(const std::vector<char>& bytes,
+                                                   std::uint64_t& nextId) {
+    std::vector<RawFileEvent> out;
+    std::size_t offset = 0;
+    while (offset + sizeof(struct inotify_event) <= bytes.size()) {
+        struct inotify_event header;
+        std::memcpy(&header, bytes.data() + offset, sizeof header);
+        const char* name = bytes.data() + offset + sizeof header;
+        offset += sizeof header + header.len;
+        if ((header.mask & IN_Q_OVERFLOW) != 0) {
+            out.push_back(
+                {{}, {nextId++, {}, flags::mustScanSubDirs | flags::kernelDropped}, true});
+            continue;
+        }
+        if ((header.mask & IN_IGNORED) != 0) {
+            forgetWatch(header.wd);
+            continue;
+        }
+        const std::uint32_t eventFlags = flagsOf(header.mask);
+        auto found = _byWatch.find(header.wd);
+        if (eventFlags == 0 || found == _byWatch.end()) continue;
+        const std::string leaf(name, ::strnlen(name, header.len));
+        for (const std::string& folder : found->second) {
+            std::string path = leaf.empty() ? folder : appendPathComponent(folder, leaf);
+            out.push_back({folder, {nextId++, std::move(path), eventFlags}, false});
+        }
+    }
+    return out;
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The inotify descriptor and its table of folder watches, translating the kernel's records into
+// file events. Private to the file event service: its lock guards the table (add, remove,
+// translate); only its reading thread calls wait and readBytes.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_event.h"
+
+namespace gm::platform {
+
+// One translated record: the watched folder it came from and the event, or an overflow.
+struct RawFileEvent {
+    std::string folder;
+    FileEvent event;
+    bool overflow = false;
+};
+
+class InotifySource {
+  public:
+    InotifySource() = default;
+    ~InotifySource();
+    InotifySource(const InotifySource&) = delete;
+    InotifySource& operator=(const InotifySource&) = delete;
+
+    bool open();
+    bool isOpen() const { return _fd >= 0; }
+
+    bool add(const std::string& path);
+    void remove(const std::string& path);
+    bool isWatching(const std::string& path) const { return _byPath.count(path) != 0; }
+    std::size_t count() const { return _byPath.size(); }
+
+    // Waits up to `timeoutMs` (-1: no limit) for records (when `records` is true) or a wake-up;
+    // true when records wait to be read.
+    bool wait(int timeoutMs, bool records);
+    void wake();
+    // Appends every record waiting in the kernel queue to `bytes`; false when none was read.
+    bool readBytes(std::vector<char>& bytes);
+    // Turns raw records into events; `nextId` numbers them.
+    std::vector<RawFileEvent> translate(const std::vector<char>& bytes, std::uint64_t& nextId);
+
+  private:
+    struct Watch {
+        int wd = -1;
+        int count = 0;
+    };
+    void forgetWatch(int wd);
+
+    int _fd = -1;
+    int _wakeFd = -1;
+    std::map<std::string, Watch> _byPath;
+    std::map<int, std::vector<std::string>> _byWatch;
+};
+
+}  // namespace gm::platform

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the desktop says about how things should look: dark or light, the colour of primary text,
+// the main screen's backing scale. Call on the main thread after the application object exists.
+
+#include "platform/graphics/color.h"
+
+namespace gm::platform {
+
+// Whether the desktop prefers a dark appearance, asked afresh on each call: the freedesktop
+// settings portal's colour scheme when it answers within a short time, else the lightness of
+// the application palette's window colour. Callers that must not change keep the first answer.
+bool desktopPrefersDark();
+
+// The colour of primary text (the palette's window text).
+Color labelColor();
+
+// Device pixels per point of the main screen; 1 when there is no screen.
+double mainScreenScale();
+
+}  // namespace gm::platform

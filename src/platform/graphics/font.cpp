@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "platform/graphics/font.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/graphics/font_qt.h"
+
+namespace gm::platform {
+namespace {
+
+constexpr double kSystemFontSize = 13;
+
+QFont::Weight qtWeight(FontWeight weight) {
+    switch (weight) {
+        case FontWeight::medium:
+            return QFont::Medium;
+        case FontWeight::semibold:
+            return QFont::DemiBold;
+        case FontWeight::bold:
+            return QFont::Bold;
+        case FontWeight::regular:
+            break;
+    }
+    return QFont::Normal;
+}
+
+int wholePixels(double size) {
+    if (!(size >= 1)) return 1;
+    return static_cast<int>(std::lround(std::min(size, 4096.0)));
+}
+
+QFont styled(QFont font, double size, FontWeight weight) {
+    font.setPixelSize(wholePixels(size));
+    font.setWeight(qtWeight(weight));
+    return font;
+}
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFontMetricsF metrics(const Font& font) {
+    return QFontMetricsF(FontAccess::toQFont(font));
+}
+
+}  // namespace
+
+Font::Font() : Font(system(kSystemFontSize)) {}
+Font::~Font() = default;
+Font::Font(const Font&) = default;
+Font& Font::operator=(const Font&) = default;
+Font::Font(std::shared_ptr<const Data> data, double size, FontWeight weight)
+    : _data(std::move(data)), _size(size), _weight(weight) {}
+
+Font Font::system(double size, FontWeight weight) {
+    const QFont base = QGuiApplication::font();
+    return Font(std::make_shared<const Data>(Data{styled(base, size, weight)}), size, weight);
+}
+
+Font Font::monospaced(double size, FontWeight weight) {
+    const QFont base = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return Font(std::make_shared<const Data>(Data{styled(base, size, weight)}), size, weight);
+}
+
+double Font::systemFontSize() {
+    return kSystemFontSize;
+}
+
+std::string Font::family() const {
+    return _data->font.family().toStdString();
+}
+
+Font Font::withSize(double size) const {
+    return Font(std::make_shared<const Data>(Data{styled(_data->font, size, _weight)}), size,
+                _weight);
+}
+
+Font Font::withWeight(FontWeight weight) const {
+    return Font(std::make_shared<const Data>(Data{styled(_data->font, _size, weight)}), _size,
+                weight);
+}
+
+double Font::ascent() const {
+    return metrics(*this).ascent();
+}
+double Font::descent() const {
+    return metrics(*this).descent();
+}
+double Font::leading() const {
+    return metrics(*this).leading();
+}
+double Font::lineHeight() const {
+    return metrics(*this).lineSpacing();
+}
+double Font::capHeight() const {
+    return metrics(*this).capHeight();
+}
+double Font::xHeight() const {
+    return metrics(*this).xHeight();
+}
+
+double Font::width(std::string_view text) const {
+    return metrics(*this).horizontalAdvance(qs(text));
+}
+
+Size Font::measure(std::string_view text) const {
+    const QFontMetricsF m = metrics(*this);
+    return {m.horizontalAdvance(qs(text)), m.height()};
+}
+
+Size Font::measure(std::string_view text, double maxWidth) const {
+    const double width = maxWidth > 0 ? std::min(maxWidth, 1e7) : 1e7;
+    const QRectF box(0, 0, width, 1e7);
+    const QRectF r = metrics(*this).boundingRect(box, Qt::TextWordWrap, qs(text));
+    return {r.width(), r.height()};
+}
+
+bool operator==(const Font& a, const Font& b) {
+    return a._size == b._size && a._weight == b._weight && a._data->font == b._data->font;
+}
+
+const QFont& FontAccess::toQFont(const Font& font) {
+    return font._data->font;
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "platform/layers/layer.h"
+
+#include <algorithm>
+
+#include "platform/layers/layer_animator.h"
+
+namespace gm::platform {
+namespace {
+
+AffineTransform inverted(const AffineTransform& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0) return m;
+    return {m.d / det,
+            -m.b / det,
+            -m.c / det,
+            m.a / det,
+            (m.c * m.ty - m.d * m.tx) / det,
+            (m.b * m.tx - m.a * m.ty) / det};
+}
+
+// The layer-space point that sits at `position` in the superlayer.
+Point anchorInBounds(const LayerState& s) {
+    return {s.bounds.x() + s.anchorPoint.x * s.bounds.width(),
+            s.bounds.y() + s.anchorPoint.y * s.bounds.height()};
+}
+
+}  // namespace
+
+Layer::~Layer() {
+    for (auto& sublayer : _sublayers) sublayer->_superlayer.reset();
+}
+
+// --- tree ---
+
+void Layer::adopt(const std::shared_ptr<Layer>& layer) {
+    if (!layer || layer.get() == this) return;
+    layer->removeFromSuperlayer();
+    layer->_superlayer = weak_from_this();
+}
+
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
+    insertSublayer(layer, _sublayers.size() + 1);
+}
+
+void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
+    if (!layer || layer.get() == this) return;
+    adopt(layer);
+    index = std::min(index, _sublayers.size());
+    _sublayers.insert(_sublayers.begin() + static_cast<std::ptrdiff_t>(index), layer);
+    setNeedsDisplay();
+}
+
+void Layer::removeFromSuperlayer() {
+    auto parent = _superlayer.lock();
+    _superlayer.reset();
+    if (!parent) return;
+    auto& siblings = parent->_sublayers;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), shared_from_this()),
+                   siblings.end());
+    parent->setNeedsDisplay();
+}
+
+void Layer::removeAllSublayers() {
+    for (auto& sublayer : _sublayers) sublayer->_superlayer.reset();
+    _sublayers.clear();
+    setNeedsDisplay();
+}
+
+// --- geometry ---
+
+Rect Layer::frame() const {
+    const Point anchor{_model.anchorPoint.x * _model.bounds.width(),
+                       _model.anchorPoint.y * _model.bounds.height()};
+    return {_model.position.x - anchor.x, _model.position.y - anchor.y, _model.bounds.width(),
+            _model.bounds.height()};
+}
+
+void Layer::setFrame(const Rect& frame) {
+    change({LayerProperty::position, LayerProperty::bounds}, [&](LayerState& s) {
+        s.bounds.size = frame.size;
+        s.position = {frame.x() + s.anchorPoint.x * frame.width(),
+                      frame.y() + s.anchorPoint.y * frame.height()};
+    });
+}
+
+void Layer::setBounds(const Rect& bounds) {
+    change({LayerProperty::bounds}, [&](LayerState& s) { s.bounds = bounds; });
+}
+void Layer::setPosition(Point position) {
+    change({LayerProperty::position}, [&](LayerState& s) { s.position = position; });
+}
+void Layer::setAnchorPoint(Point anchor) {
+    change({LayerProperty::anchorPoint}, [&](LayerState& s) { s.anchorPoint = anchor; });
+}
+void Layer::setTransform(const AffineTransform& transform) {
+    change({LayerProperty::transform}, [&](LayerState& s) { s.transform = transform; });
+}
+
+// --- appearance ---
+
+void Layer::setOpacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    change({LayerProperty::opacity}, [&](LayerState& s) { s.opacity = opacity; });
+}
+void Layer::setBackgroundColor(std::optional<Color> color) {
+    change({LayerProperty::backgroundColor}, [&](LayerState& s) { s.backgroundColor = color; });
+}
+void Layer::setBorderColor(std::optional<Color> color) {
+    change({LayerProperty::borderColor}, [&](LayerState& s) { s.borderColor = color; });
+}
+void Layer::setBorderWidth(double width) {
+    change({LayerProperty::borderWidth}, [&](LayerState& s) { s.borderWidth = width; });
+}
+void Layer::setCornerRadius(double radius) {
+    change({LayerProperty::cornerRadius}, [&](LayerState& s) { s.cornerRadius = radius; });
+}
+
+void Layer::setHidden(bool hidden) {
+    _hidden = hidden;
+    setNeedsDisplay();
+}
+void Layer::setMasksToBounds(bool masks) {
+    _masksToBounds = masks;
+    setNeedsDisplay();
+}
+void Layer::setContents(Image image) {
+    _contents = std::move(image);
+    setNeedsDisplay();
+}
+void Layer::setContentsGravity(ContentsGravity gravity) {
+    _contentsGravity = gravity;
+    setNeedsDisplay();
+}
+void Layer::setContentsScale(double scale) {
+    _contentsScale = scale > 0 ? scale : 1;
+    setNeedsDisplay();
+}
+
+// --- display ---
+
+void Layer::setNeedsDisplay() {
+    // The observer sits on the root of the tree, set there by the hosting view.
+    std::shared_ptr<const Layer> keep;
+    const Layer* layer = this;
+    while (!layer->_displayObserver) {
+        keep = layer->_superlayer.lock();
+        if (!keep) return;
+        layer = keep.get();
+    }
+    layer->_displayObserver();
+}
+
+void Layer::setDisplayObserver(std::function<void()> observer) {
+    _displayObserver = std::move(observer);
+}
+
+void Layer::paintOwnContent(PaintContext&) const {}
+
+// --- queries ---
+
+AffineTransform Layer::toSuperlayerTransform() const {
+    const Point anchor = anchorInBounds(_model);
+    return AffineTransform::translation(-anchor.x, -anchor.y)
+        .concat(_model.transform)
+        .concat(AffineTransform::translation(_model.position.x, _model.position.y));
+}
+
+Point Layer::convertToSuperlayer(Point point) const {
+    return toSuperlayerTransform().apply(point);
+}
+
+Point Layer::convertFromSuperlayer(Point point) const {
+    return inverted(toSuperlayerTransform()).apply(point);
+}
+
+std::shared_ptr<Layer> Layer::hitTest(Point point) {
+    if (_hidden || _model.opacity <= 0) return nullptr;
+    const Point local = convertFromSuperlayer(point);
+    const bool inside = _model.bounds.contains(local);
+    if (_masksToBounds && !inside) return nullptr;
+    for (auto it = _sublayers.rbegin(); it != _sublayers.rend(); ++it) {
+        if (auto hit = (*it)->hitTest(local)) return hit;
+    }
+    return inside ? shared_from_this() : nullptr;
+}
+
+}  // namespace gm::platform

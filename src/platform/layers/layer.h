@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A retained layer: a rect with a background, border, rounded corners, opacity, transform and
+// contents image, and sublayers drawn above it clipped to it when it masks to its bounds. The
+// hosting view paints the tree. Geometry is in points, y-up unless the hosting view is flipped.
+// Main thread only. Layers are shared objects: make them with std::make_shared.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/image.h"
+#include "platform/layers/layer_state.h"
+#include "platform/layers/transaction_group.h"
+
+namespace gm::platform {
+
+struct PaintContext;  // the painter a hosting view hands to its layers (platform only)
+
+// Where the contents image goes inside the bounds. Top and bottom are as seen on screen.
+enum class ContentsGravity {
+    center,
+    top,
+    bottom,
+    left,
+    right,
+    topLeft,
+    topRight,
+    bottomLeft,
+    bottomRight,
+    resize,
+    resizeAspect,
+    resizeAspectFill,
+};
+
+class Layer : public std::enable_shared_from_this<Layer> {
+  public:
+    Layer() = default;
+    virtual ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // --- tree ---
+    std::shared_ptr<Layer> superlayer() const { return _superlayer.lock(); }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return _sublayers; }
+    void addSublayer(const std::shared_ptr<Layer>& layer);
+    void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
+    void removeFromSuperlayer();
+    void removeAllSublayers();
+
+    // --- geometry (model values; what is on screen may still be animating towards them) ---
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return _model.bounds; }
+    void setBounds(const Rect& bounds);
+    Point position() const { return _model.position; }
+    void setPosition(Point position);
+    Point anchorPoint() const { return _model.anchorPoint; }
+    void setAnchorPoint(Point anchor);
+    AffineTransform transform() const { return _model.transform; }
+    void setTransform(const AffineTransform& transform);
+
+    // --- appearance ---
+    double opacity() const { return _model.opacity; }
+    void setOpacity(double opacity);
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+    std::optional<Color> backgroundColor() const { return _model.backgroundColor; }
+    void setBackgroundColor(std::optional<Color> color);
+    std::optional<Color> borderColor() const { return _model.borderColor; }
+    void setBorderColor(std::optional<Color> color);
+    double borderWidth() const { return _model.borderWidth; }
+    void setBorderWidth(double width);
+    double cornerRadius() const { return _model.cornerRadius; }
+    void setCornerRadius(double radius);
+    bool masksToBounds() const { return _masksToBounds; }
+    void setMasksToBounds(bool masks);
+    const Image& contents() const { return _contents; }
+    void setContents(Image image);
+    ContentsGravity contentsGravity() const { return _contentsGravity; }
+    void setContentsGravity(ContentsGravity gravity);
+    // Pixels per point of the contents image (the backing scale it was made for).
+    double contentsScale() const { return _contentsScale; }
+    void setContentsScale(double scale);
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
+
+    // --- display ---
+    // Asks the hosting view to paint again.
+    void setNeedsDisplay();
+    // Set by the hosting view on its root layer: called when anything in the tree changed.
+    void setDisplayObserver(std::function<void()> observer);
+
+    // --- animation ---
+    // The values on screen now: the model with running animations applied.
+    LayerState presentation() const;
+    bool hasAnimations() const { return !_animations.empty(); }
+    // Ends every running animation of this layer at its model values.
+    void removeAllAnimations();
+    // Moves the animations to `time` (seconds of the clock); collects the transaction groups
+    // of those that finished. Returns whether any is still running. Called by the animator.
+    bool advanceAnimations(double time, std::vector<TransactionGroups>& finished);
+
+    // --- geometry queries ---
+    // Converts a point in this layer's coordinates to its superlayer's, and back.
+    Point convertToSuperlayer(Point point) const;
+    Point convertFromSuperlayer(Point point) const;
+    // The deepest visible layer under `point`, given in the superlayer's coordinates.
+    std::shared_ptr<Layer> hitTest(Point point);
+
+    // Draws this layer's own content between its contents image and its sublayers, in its own
+    // coordinates. Subclasses inside the platform layer (shape and text layers) override it.
+    virtual void paintOwnContent(PaintContext& context) const;
+
+  private:
+    struct Animation {
+        LayerProperty property;
+        LayerState from;
+        LayerState to;
+        double start = 0;
+        double duration = 0;
+        TimingFunction timing = TimingFunction::linear;
+        double paced = 0;
+        TransactionGroups groups;
+        bool done = false;
+    };
+
+    void change(std::initializer_list<LayerProperty> properties,
+                const std::function<void(LayerState&)>& mutate);
+    void dropAnimations(std::initializer_list<LayerProperty> properties);
+    void adopt(const std::shared_ptr<Layer>& layer);
+    AffineTransform toSuperlayerTransform() const;
+
+    LayerState _model;
+    std::vector<Animation> _animations;
+    bool _hidden = false;
+    bool _masksToBounds = false;
+    Image _contents;
+    ContentsGravity _contentsGravity = ContentsGravity::resize;
+    double _contentsScale = 1;
+    std::string _name;
+    std::weak_ptr<Layer> _superlayer;
+    std::vector<std::shared_ptr<Layer>> _sublayers;
+    std::function<void()> _displayObserver;
+};
+
+}  // namespace gm::platform

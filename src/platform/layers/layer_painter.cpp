@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "platform/layers/layer_painter.h"
+
+#include <QPainterPath>
+#include <algorithm>
+
+#include "platform/graphics/image_qt.h"
+#include "platform/layers/layer_renderer.h"
+
+namespace gm::platform {
+namespace {
+
+QRectF toQRect(const Rect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QPainterPath roundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    radius = std::min({radius, rect.width() / 2, rect.height() / 2});
+    if (radius > 0) {
+        path.addRoundedRect(rect, radius, radius);
+    } else {
+        path.addRect(rect);
+    }
+    return path;
+}
+
+// Offsets from the bounds' left and visual top, and the size, of the contents image.
+QRectF placeVisually(ContentsGravity gravity, QSizeF box, QSizeF image) {
+    const double fit = std::min(box.width() / image.width(), box.height() / image.height());
+    const double fill = std::max(box.width() / image.width(), box.height() / image.height());
+    auto centred = [&](QSizeF s) {
+        return QRectF((box.width() - s.width()) / 2, (box.height() - s.height()) / 2, s.width(),
+                      s.height());
+    };
+    const double right = box.width() - image.width(), bottom = box.height() - image.height();
+    const double midX = right / 2, midY = bottom / 2;
+    switch (gravity) {
+        case ContentsGravity::resize:
+            return {0, 0, box.width(), box.height()};
+        case ContentsGravity::resizeAspect:
+            return centred(image * fit);
+        case ContentsGravity::resizeAspectFill:
+            return centred(image * fill);
+        case ContentsGravity::center:
+            return {QPointF(midX, midY), image};
+        case ContentsGravity::top:
+            return {QPointF(midX, 0), image};
+        case ContentsGravity::bottom:
+            return {QPointF(midX, bottom), image};
+        case ContentsGravity::left:
+            return {QPointF(0, midY), image};
+        case ContentsGravity::right:
+            return {QPointF(right, midY), image};
+        case ContentsGravity::topLeft:
+            return {QPointF(0, 0), image};
+        case ContentsGravity::topRight:
+            return {QPointF(right, 0), image};
+        case ContentsGravity::bottomLeft:
+            return {QPointF(0, bottom), image};
+        case ContentsGravity::bottomRight:
+            return {QPointF(right, bottom), image};
+    }
+    return {0, 0, box.width(), box.height()};
+}
+
+void paintContents(PaintContext& context, const Layer& layer, const QRectF& bounds) {
+    const QImage& image = ImageAccess::toQImage(layer.contents());
+    if (image.isNull() || bounds.isEmpty()) return;
+    const QSizeF points = QSizeF(image.size()) / layer.contentsScale();
+    QRectF placed = placeVisually(layer.contentsGravity(), bounds.size(), points);
+    const double top =
+        context.yUp ? bounds.bottom() - placed.y() - placed.height() : bounds.top() + placed.y();
+    placed.moveTo(bounds.left() + placed.x(), top);
+    drawImageUpright(context, image, placed);
+}
+
+void paintBorder(PaintContext& context, const LayerState& s, const QRectF& bounds) {
+    if (s.borderWidth <= 0 || !s.borderColor || s.borderColor->alpha <= 0) return;
+    const double half = s.borderWidth / 2;
+    QPen pen(toQColor(*s.borderColor), s.borderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    context.painter.strokePath(roundedRect(bounds.adjusted(half, half, -half, -half),
+                                           std::max(0.0, s.cornerRadius - half)),
+                               pen);
+}
+
+QTransform toSuperlayer(const LayerState& s) {
+    const Point anchor{s.bounds.x() + s.anchorPoint.x * s.bounds.width(),
+                       s.bounds.y() + s.anchorPoint.y * s.bounds.height()};
+    return toQTransform(AffineTransform::translation(-anchor.x, -anchor.y)
+                            .concat(s.transform)
+                            .concat(AffineTransform::translation(s.position.x, s.position.y)));
+}
+
+}  // namespace
+
+QTransform toQTransform(const AffineTransform& t) {
+    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+
+QColor toQColor(const Color& c) {
+    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green),
+                            static_cast<float>(c.blue), static_cast<float>(c.alpha));
+}
+
+void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& rect) {
+    auto& p = context.painter;
+    if (!context.yUp) {
+        p.drawImage(rect, image);
+        return;
+    }
+    p.save();
+    p.translate(rect.left(), rect.bottom());
+    p.scale(1, -1);
+    p.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+    p.restore();
+}
+
+void paintLayer(PaintContext& context, const Layer& layer) {
+    if (layer.isHidden()) return;
+    const LayerState s = layer.presentation();
+    if (s.opacity <= 0) return;
+    auto& p = context.painter;
+    p.save();
+    p.setTransform(toSuperlayer(s), true);
+    p.setOpacity(p.opacity() * s.opacity);
+    const QRectF bounds = toQRect(s.bounds);
+    const QPainterPath shape = roundedRect(bounds, s.cornerRadius);
+    if (s.backgroundColor && s.backgroundColor->alpha > 0) {
+        p.fillPath(shape, toQColor(*s.backgroundColor));
+    }
+    p.save();
+    if (layer.masksToBounds()) p.setClipPath(shape, Qt::IntersectClip);
+    paintContents(context, layer, bounds);
+    layer.paintOwnContent(context);
+    for (const auto& sublayer : layer.sublayers()) paintLayer(context, *sublayer);
+    p.restore();
+    paintBorder(context, s, bounds);
+    p.restore();
+}
+
+void paintLayerTree(QPainter& painter, const Layer& root, double height, bool flipped) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
+    if (!flipped) {
+        // Layer geometry is y-up from the view's bottom-left.
+        painter.translate(0, height);
+        painter.scale(1, -1);
+    }
+    PaintContext context{painter, !flipped};
+    paintLayer(context, root);
+    painter.restore();
+}
+
+Image renderLayerTree(const Layer& root, Size size, double scale, ViewOrientation orientation) {
+    const int width = static_cast<int>(std::ceil(size.width * scale));
+    const int height = static_cast<int>(std::ceil(size.height * scale));
+    if (width <= 0 || height <= 0) return {};
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        paintLayerTree(painter, root, size.height, orientation == ViewOrientation::flipped);
+    }
+    return ImageAccess::fromQImage(std::move(image));
+}
+
+}  // namespace gm::platform

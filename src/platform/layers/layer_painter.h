@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Platform-internal: paints a layer tree with QPainter. Only code under src/platform includes it.
+
+#include <QPainter>
+
+#include "platform/layers/layer.h"
+
+namespace gm::platform {
+
+struct PaintContext {
+    QPainter& painter;
+    // The tree's coordinates grow upwards; images and text are turned upright when drawn.
+    bool yUp = true;
+};
+
+// Paints `root` and its sublayers; the painter's coordinates are the hosting view's top-left
+// origin, y-down, in points. `height` is the view's height in points.
+void paintLayerTree(QPainter& painter, const Layer& root, double height, bool flipped);
+// Paints one layer and its sublayers; the painter is in the superlayer's coordinates.
+void paintLayer(PaintContext& context, const Layer& layer);
+
+QTransform toQTransform(const AffineTransform& t);
+QColor toQColor(const Color& color);
+// Draws `image` upright into `rect` (layer coordinates).
+void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& rect);
+
+}  // namespace gm::platform

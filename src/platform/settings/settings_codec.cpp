@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "platform/settings/settings_codec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <cmath>
+#include <limits>
+
+namespace gm::platform::settings_codec {
+namespace {
+
+constexpr int kMaxDepth = 64;
+const char* const kFormat = "glintmosaic-settings";
+constexpr int kVersion = 1;
+
+QJsonValue encode(const SettingValue& value);
+
+QJsonValue encodeReal(double v) {
+    if (std::isnan(v)) return QStringLiteral("nan");
+    if (std::isinf(v)) return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return v;
+}
+
+QJsonObject encodeMap(const SettingMap& map) {
+    QJsonObject object;
+    for (const auto& [key, item] : map) object.insert(QString::fromStdString(key), encode(item));
+    return object;
+}
+
+QJsonValue encode(const SettingValue& value) {
+    struct Visitor {
+        QJsonObject operator()(bool v) const { return {{"bool", v}}; }
+        QJsonObject operator()(std::int64_t v) const { return {{"int", QString::number(v)}}; }
+        QJsonObject operator()(std::uint64_t v) const { return {{"uint", QString::number(v)}}; }
+        QJsonObject operator()(double v) const { return {{"real", encodeReal(v)}}; }
+        QJsonObject operator()(const std::string& v) const {
+            return {{"string", QString::fromStdString(v)}};
+        }
+        QJsonObject operator()(const SettingBytes& v) const {
+            const QByteArray raw(reinterpret_cast<const char*>(v.data()),
+                                 static_cast<qsizetype>(v.size()));
+            return {{"bytes", QString::fromLatin1(raw.toBase64())}};
+        }
+        QJsonObject operator()(const SettingList& v) const {
+            QJsonArray array;
+            for (const auto& item : v) array.append(encode(item));
+            return {{"list", array}};
+        }
+        QJsonObject operator()(const SettingMap& v) const { return {{"map", encodeMap(v)}}; }
+    };
+    return std::visit(Visitor{}, value.value);
+}
+
+std::optional<SettingValue> decode(const QJsonValue& json, int depth);
+
+std::optional<SettingValue> decodeInt(const QJsonValue& v) {
+    bool ok = false;
+    const qint64 n = v.toString().toLongLong(&ok);
+    if (!v.isString() || !ok) return std::nullopt;
+    return SettingValue(std::int64_t{n});
+}
+
+std::optional<SettingValue> decodeUInt(const QJsonValue& v) {
+    bool ok = false;
+    const qulonglong n = v.toString().toULongLong(&ok);
+    if (!v.isString() || !ok || v.toString().startsWith('-')) return std::nullopt;
+    return SettingValue(std::uint64_t{n});
+}
+
+std::optional<SettingValue> decodeReal(const QJsonValue& v) {
+    if (v.isDouble()) return SettingValue(v.toDouble());
+    const QString s = v.toString();
+    if (s == "nan") return SettingValue(std::numeric_limits<double>::quiet_NaN());
+    if (s == "inf") return SettingValue(std::numeric_limits<double>::infinity());
+    if (s == "-inf") return SettingValue(-std::numeric_limits<double>::infinity());
+    return std::nullopt;
+}
+
+std::optional<SettingValue> decodeBytes(const QJsonValue& v) {
+    if (!v.isString()) return std::nullopt;
+    const auto result = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!result) return std::nullopt;
+    const QByteArray& raw = *result;
+    return SettingValue(SettingBytes(raw.begin(), raw.end()));
+}
+
+std::optional<SettingValue> decodeList(const QJsonValue& v, int depth) {
+    if (!v.isArray()) return std::nullopt;
+    SettingList list;
+    for (const QJsonValue& item : v.toArray()) {
+        auto decoded = decode(item, depth + 1);
+        if (!decoded) return std::nullopt;
+        list.push_back(std::move(*decoded));
+    }
+    return SettingValue(std::move(list));
+}
+
+std::optional<SettingMap> decodeMap(const QJsonValue& v, int depth) {
+    if (!v.isObject()) return std::nullopt;
+    SettingMap map;
+    const QJsonObject object = v.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        auto decoded = decode(it.value(), depth + 1);
+        if (!decoded) return std::nullopt;
+        map.emplace(it.key().toStdString(), std::move(*decoded));
+    }
+    return map;
+}
+
+std::optional<SettingValue> decode(const QJsonValue& json, int depth) {
+    if (depth > kMaxDepth || !json.isObject() || json.toObject().size() != 1) return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const QString tag = object.begin().key();
+    const QJsonValue v = object.begin().value();
+    if (tag == "bool") return v.isBool() ? std::optional<SettingValue>(v.toBool()) : std::nullopt;
+    if (tag == "int") return decodeInt(v);
+    if (tag == "uint") return decodeUInt(v);
+    if (tag == "real") return decodeReal(v);
+    if (tag == "string") {
+        return v.isString() ? std::optional<SettingValue>(v.toString().toStdString())
+                            : std::nullopt;
+    }
+    if (tag == "bytes") return decodeBytes(v);
+    if (tag == "list") return decodeList(v, depth);
+    if (tag == "map") {
+        auto map = decodeMap(v, depth);
+        return map ? std::optional<SettingValue>(std::move(*map)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray encodeSuite(const SettingMap& values) {
+    const QJsonObject root{
+        {"format", kFormat}, {"version", kVersion}, {"values", encodeMap(values)}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<SettingMap> decodeSuite(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject root = document.object();
+    if (root.value("format").toString() != kFormat || root.value("version").toInt() != kVersion) {
+        return std::nullopt;
+    }
+    return decodeMap(root.value("values"), 0);
+}
+
+}  // namespace gm::platform::settings_codec

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "platform/settings/settings_store.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/settings/atomic_file.h"
+#include "platform/settings/settings_codec.h"
+
+namespace gm::platform {
+namespace {
+
+bool isSuiteName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+std::string suitePath(std::string_view fileStem) {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/glintmosaic/";
+    return (folder + QString::fromUtf8(fileStem.data(), static_cast<qsizetype>(fileStem.size())) +
+            ".json")
+        .toStdString();
+}
+
+void report(const std::string& text) {
+    std::fprintf(stderr, "[Settings] %s\n", text.c_str());
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::standard() {
+    return suite("settings");
+}
+
+SettingsStore& SettingsStore::suite(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<SettingsStore>, std::less<>> suites;
+    const std::string_view stem = isSuiteName(name) ? name : std::string_view("settings");
+    std::lock_guard lock(mutex);
+    auto it = suites.find(stem);
+    if (it == suites.end()) {
+        it = suites.emplace(std::string(stem), std::make_unique<SettingsStore>(suitePath(stem)))
+                 .first;
+    }
+    return *it->second;
+}
+
+SettingsStore::SettingsStore(std::string filePath) : _filePath(std::move(filePath)) {
+    load();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+std::optional<SettingValue> SettingsStore::value(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _values.find(std::string(key));
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SettingsStore::set(std::string_view key, SettingValue value) {
+    std::lock_guard lock(_mutex);
+    _values.insert_or_assign(std::string(key), std::move(value));
+    return save();
+}
+
+bool SettingsStore::remove(std::string_view key) {
+    std::lock_guard lock(_mutex);
+    if (_values.erase(std::string(key)) == 0) return true;
+    return save();
+}
+
+std::vector<std::string> SettingsStore::keys() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> result;
+    for (const auto& entry : _values) result.push_back(entry.first);
+    return result;
+}
+
+void SettingsStore::reload() {
+    std::lock_guard lock(_mutex);
+    load();
+}
+
+// Called with the lock held, so that saves reach the disk in the order of the changes.
+bool SettingsStore::save() {
+    const QString path = QString::fromStdString(_filePath);
+    if (writeFileAtomically(path, settings_codec::encodeSuite(_values))) return true;
+    report("cannot save " + _filePath + "; the change holds until the program ends");
+    return false;
+}
+
+void SettingsStore::load() {
+    _values.clear();
+    const QString path = QString::fromStdString(_filePath);
+    QFile file(path);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        report("cannot read " + _filePath + "; the defaults are used");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (auto values = settings_codec::decodeSuite(bytes)) {
+        _values = std::move(*values);
+        return;
+    }
+    const QString aside = moveAside(path);
+    report(_filePath + " is damaged; " +
+           (aside.isEmpty() ? std::string("it could not be moved aside")
+                            : "it was moved to " + aside.toStdString()) +
+           " and the defaults are used");
+}
+
+}  // namespace gm::platform

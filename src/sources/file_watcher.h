@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Watches a fixed list of folders (each with everything below it that is itself watched) and
+// hands each batch of events to a callback, to an action on a weakly held target, or to both,
+// on the watcher's queue (the main queue when none is given). Start and stop it on one thread
+// (the scanner pool does so on the main thread); a running watcher stays alive until stopped.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event.h"
+#include "sources/file_watcher_event.h"
+
+namespace gm::sources {
+
+class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
+  public:
+    using Events = std::vector<FileWatcherEvent>;
+    using Callback = std::function<void(const Events& events)>;
+    // The action performed on the target with the event list as its one argument.
+    using Selector = std::function<void(const std::shared_ptr<void>& target, const std::any& arg)>;
+
+    // A stopped watcher with a callback and no target.
+    static std::shared_ptr<FileWatcher> initWithCallback(std::vector<std::string> paths,
+                                                         Callback callback,
+                                                         platform::DispatchQueue* queue);
+    // A stopped watcher with a target (held weakly) and a selector. It stops itself when the
+    // target is freed, which the caller reports through `targetFreed` (see foundation's
+    // deinit watcher); the pool's target lives for the whole process.
+    static std::shared_ptr<FileWatcher> init(std::vector<std::string> paths,
+                                             const std::shared_ptr<void>& target, Selector selector,
+                                             platform::DispatchQueue* queue);
+    ~FileWatcher();
+    FileWatcher(const FileWatcher&) = delete;
+    FileWatcher& operator=(const FileWatcher&) = delete;
+
+    const std::vector<std::string>& paths() const { return _paths; }
+    platform::DispatchQueue* queue() const { return _queue; }
+    std::shared_ptr<void> target() const;
+    void setTarget(const std::shared_ptr<void>& target);
+    Callback callback() const;
+    void setCallback(Callback callback);
+
+    // True exactly while events are being delivered: a start that failed leaves it false.
+    bool isRunning() const;
+    // Watches the paths from now on; nothing when running. Fails (stays stopped) when the
+    // system's file events cannot be had or a path cannot be watched.
+    void start();
+    void stop();
+    // Stops the watcher when its target has gone (the target's deinit callback).
+    void targetFreed();
+
+  private:
+    FileWatcher(std::vector<std::string> paths, platform::DispatchQueue* queue);
+    void deliver(const std::vector<platform::FileEvent>& batch);
+
+    const std::vector<std::string> _paths;
+    platform::DispatchQueue* const _queue;
+    mutable std::mutex _mutex;
+    std::weak_ptr<void> _target;
+    Selector _selector;
+    Callback _callback;
+    std::uint64_t _subscription = 0;  // the running stream; 0 when stopped
+};
+
+}  // namespace gm::sources

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "zip/archive_reader.h"
+
+#include <algorithm>
+
+#include "zip/archive_entry.h"
+
+namespace gm::zip {
+namespace {
+
+// A walk over the directory reads ahead this far, so each read covers many records.
+constexpr uint64_t kDirectoryReadAhead = 64 * 1024;
+
+}  // namespace
+
+std::shared_ptr<ArchiveReader> ArchiveReader::open(const std::string& path,
+                                                   platform::DispatchQueue* queue) {
+    auto hander = FileHander::open(path, queue);
+    if (!hander) return nullptr;
+    auto info = ArchiveRecordInfo::read(*hander);
+    if (!info) return nullptr;
+    return std::shared_ptr<ArchiveReader>(new ArchiveReader(path, std::move(hander), *info));
+}
+
+ArchiveReader::ArchiveReader(std::string path, std::shared_ptr<FileHander> hander,
+                             ArchiveRecordInfo info)
+    : _filePath(std::move(path)), _fileHander(std::move(hander)), _recordInfo(info) {}
+
+const std::vector<ArchiveDirectoryInfo>& ArchiveReader::directorys() {
+    std::lock_guard lock(_directoryMutex);
+    if (!_directorys) _directorys = listDirectory();
+    return *_directorys;
+}
+
+void ArchiveReader::setDirectorys(std::vector<ArchiveDirectoryInfo> records) {
+    std::lock_guard lock(_directoryMutex);
+    _directorys = std::move(records);
+}
+
+std::vector<ArchiveDirectoryInfo> ArchiveReader::listDirectory() const {
+    const uint64_t count = _recordInfo.totalNumberOfEntriesInCentralDirectory;
+    uint64_t position = _recordInfo.offsetToStartOfCentralDirectory;
+    const uint64_t length = _fileHander->length();
+    std::vector<ArchiveDirectoryInfo> records;
+    // Every record takes at least its fixed 46 bytes, so the file bounds what a count can ask.
+    const uint64_t room = position < length ? (length - position) / kCentralDirectoryFixedSize : 0;
+    records.reserve(std::min(count, room));
+    auto reader = _fileHander->reader(position);
+    reader.setBufferCapacity(kDirectoryReadAhead);
+    while (records.size() < count) {
+        auto record = ArchiveDirectoryInfo::read(reader, position);
+        if (!record) break;
+        position = record->endOffset;
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<ArchiveFileHeaderInfo> ArchiveReader::headerInfo(const ArchiveDirectoryInfo& record) {
+    const uint64_t key = record.relativeOffsetOfLocalHeader;
+    {
+        std::lock_guard lock(_cacheMutex);
+        if (auto found = _directoryHeaders.find(key); found != _directoryHeaders.end()) {
+            return found->second;
+        }
+    }
+    auto header = ArchiveFileHeaderInfo::read(*_fileHander, key);
+    if (!header) return std::nullopt;
+    std::lock_guard lock(_cacheMutex);
+    _directoryHeaders.emplace(key, *header);
+    return header;
+}
+
+std::optional<ArchiveDataDescriptor> ArchiveReader::dataDescriptor(
+    const ArchiveDirectoryInfo& record) {
+    const uint64_t key = record.relativeOffsetOfLocalHeader;
+    {
+        std::lock_guard lock(_cacheMutex);
+        if (auto found = _directoryDescs.find(key); found != _directoryDescs.end()) {
+            return found->second;
+        }
+    }
+    if ((record.generalPurposeBitFlag & 0x0008) == 0) return std::nullopt;
+    const auto header = headerInfo(record);
+    if (!header) return std::nullopt;
+    const uint64_t size =
+        record.compressionMethod == 0 ? record.uncompressedSize : record.compressedSize;
+    uint64_t position = 0;
+    if (__builtin_add_overflow(header->endOffset, size, &position)) return std::nullopt;
+    auto descriptor = ArchiveDataDescriptor::read(*_fileHander, position, record.isZIP64);
+    if (!descriptor) return std::nullopt;
+    std::lock_guard lock(_cacheMutex);
+    _directoryDescs.emplace(key, *descriptor);
+    return descriptor;
+}
+
+std::shared_ptr<ArchiveEntry> ArchiveReader::entry(int64_t index) {
+    const auto& records = directorys();
+    if (index < 0 || index >= static_cast<int64_t>(records.size())) return nullptr;
+    return std::make_shared<ArchiveEntry>(shared_from_this(), records[index]);
+}
+
+ArchiveIterator ArchiveReader::makeIterator() {
+    return ArchiveIterator(shared_from_this());
+}
+
+ArchiveIterator::ArchiveIterator(std::shared_ptr<ArchiveReader> archive)
+    : _archive(std::move(archive)), _count(_archive->directorys().size()) {}
+
+std::shared_ptr<ArchiveEntry> ArchiveIterator::next() {
+    const auto& records = _archive->directorys();
+    if (_index >= _count || _index >= records.size()) return nullptr;
+    return std::make_shared<ArchiveEntry>(_archive, records[_index++]);
+}
+
+}  // namespace gm::zip

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// One open zip archive: its end record, its central directory (listed on first use) and the
+// local headers and data descriptors read so far. Any thread may use it; the caches are guarded.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "zip/archive_records.h"
+
+namespace gm::zip {
+
+class ArchiveEntry;
+class ArchiveIterator;
+
+class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
+  public:
+    // None when the file cannot be opened or holds no end of central directory record. Jobs of
+    // the asynchronous extractions run on `queue`, the main queue when none is given.
+    static std::shared_ptr<ArchiveReader> open(const std::string& path,
+                                               platform::DispatchQueue* queue = nullptr);
+
+    const std::string& filePath() const { return _filePath; }
+    const std::shared_ptr<FileHander>& fileHander() const { return _fileHander; }
+    const ArchiveRecordInfo& recordInfo() const { return _recordInfo; }
+
+    // The central directory records in order, up to the first one that fails to parse.
+    const std::vector<ArchiveDirectoryInfo>& directorys();
+    void setDirectorys(std::vector<ArchiveDirectoryInfo> records);
+    int64_t count() { return static_cast<int64_t>(directorys().size()); }
+
+    // The local header and the data descriptor of a record, read once and then kept; failures
+    // are not kept, so a later call reads the file again.
+    std::optional<ArchiveFileHeaderInfo> headerInfo(const ArchiveDirectoryInfo& record);
+    std::optional<ArchiveDataDescriptor> dataDescriptor(const ArchiveDirectoryInfo& record);
+
+    // The entry of the record at `index`, none outside 0 ..< count.
+    std::shared_ptr<ArchiveEntry> entry(int64_t index);
+    // Yields one new entry per record, in directory order.
+    ArchiveIterator makeIterator();
+
+  private:
+    ArchiveReader(std::string path, std::shared_ptr<FileHander> hander, ArchiveRecordInfo info);
+    std::vector<ArchiveDirectoryInfo> listDirectory() const;
+
+    std::string _filePath;
+    std::shared_ptr<FileHander> _fileHander;
+    ArchiveRecordInfo _recordInfo;
+    std::mutex _directoryMutex;  // guards the first build of the list
+    std::optional<std::vector<ArchiveDirectoryInfo>> _directorys;
+    // A lock, not main-thread hops, guards both caches: lookups and stores may come from any
+    // thread, and no thread ever waits on another while holding it.
+    std::mutex _cacheMutex;
+    std::unordered_map<uint64_t, ArchiveFileHeaderInfo> _directoryHeaders;
+    std::unordered_map<uint64_t, ArchiveDataDescriptor> _directoryDescs;
+};
+
+// Walks an archive's records, making a new ArchiveEntry for each; keeps the archive alive.
+class ArchiveIterator {
+  public:
+    explicit ArchiveIterator(std::shared_ptr<ArchiveReader> archive);
+    // The next entry, or null once every record counted at creation has been yielded.
+    std::shared_ptr<ArchiveEntry> next();
+
+  private:
+    std::shared_ptr<ArchiveReader> _archive;
+    size_t _count;
+    size_t _index = 0;
+};
+
+}  // namespace gm::zip

@@ -1,4 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include <gtest/gtest.h>
-
-TEST(Foundation, Builds) { SUCCEED(); }

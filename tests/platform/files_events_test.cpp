@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// The file event service on the real inotify, in temporary folders. Waits use runMainUntil with
+// generous time-outs, since a loaded machine may deliver late.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
+#include "platform/files/file_path.h"
+
+using namespace gm::platform;
+namespace fs = std::filesystem;
+namespace ff = file_event_flags;
+
+namespace {
+
+constexpr double kTimeout = 20.0;
+
+// Collects every delivered batch; deliveries arrive on the worker pool.
+class Recorder {
+  public:
+    explicit Recorder(std::vector<std::string> roots) {
+        _id = FileEventService::shared().subscribe(std::move(roots), DispatchQueue::global(),
+                                                   [this](const std::vector<FileEvent>& b) {
+                                                       std::lock_guard lock(_mutex);
+                                                       _batches.push_back(b);
+                                                   });
+    }
+    ~Recorder() { FileEventService::shared().unsubscribe(_id); }
+    FileEventService::SubscriptionId id() const { return _id; }
+
+    // Waits until an event on `path` carries all of `flags`.
+    bool waitFor(const std::string& path, std::uint32_t flags) {
+        return runMainUntil([&] { return seen(path, flags); }, kTimeout);
+    }
+    bool seen(const std::string& path, std::uint32_t flags) {
+        std::lock_guard lock(_mutex);
+        for (const auto& batch : _batches) {
+            for (const FileEvent& e : batch) {
+                if (e.path == path && (e.flags & flags) == flags) return true;
+            }
+        }
+        return false;
+    }
+    std::size_t batchCount() {
+        std::lock_guard lock(_mutex);
+        return _batches.size();
+    }
+    std::size_t distinctPathsSeen() {
+        std::lock_guard lock(_mutex);
+        std::set<std::string> paths;
+        for (const auto& batch : _batches) {
+            for (const FileEvent& e : batch) paths.insert(e.path);
+        }
+        return paths.size();
+    }
+    bool everyBatchHasDistinctPaths() {
+        std::lock_guard lock(_mutex);
+        for (const auto& batch : _batches) {
+            std::set<std::string> paths;
+            for (const FileEvent& e : batch) {
+                if (!paths.insert(e.path).second) return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    FileEventService::SubscriptionId _id = 0;
+    std::mutex _mutex;
+    std::vector<std::vector<FileEvent>> _batches;
+};
+
+struct WatchedFolder {
+    WatchedFolder() : root(canonicalPath(tmp.path().toStdString())) {
+        EXPECT_TRUE(FileEventService::shared().addFolder(root));
+    }
+    ~WatchedFolder() { FileEventService::shared().removeFolder(root); }
+    std::string path(const char* name) const { return appendPathComponent(root, name); }
+    QTemporaryDir tmp;
+    std::string root;
+};
+
+void touch(const std::string& path) {
+    std::ofstream(path) << "x";
+}
+
+}  // namespace
+
+TEST(FileEventService, ReportsCreateModifyRenameAndDelete) {
+    WatchedFolder dir;
+    Recorder recorder({dir.root});
+    ASSERT_NE(recorder.id(), 0u);
+
+    touch(dir.path("a.jpg"));
+    EXPECT_TRUE(recorder.waitFor(dir.path("a.jpg"), ff::itemCreated | ff::itemIsFile));
+    std::ofstream(dir.path("a.jpg"), std::ios::app) << "more";
+    EXPECT_TRUE(recorder.waitFor(dir.path("a.jpg"), ff::itemModified | ff::itemIsFile));
+    fs::rename(dir.path("a.jpg"), dir.path("b.jpg"));
+    EXPECT_TRUE(recorder.waitFor(dir.path("a.jpg"), ff::itemRenamed));
+    EXPECT_TRUE(recorder.waitFor(dir.path("b.jpg"), ff::itemRenamed | ff::itemIsFile));
+    fs::remove(dir.path("b.jpg"));
+    EXPECT_TRUE(recorder.waitFor(dir.path("b.jpg"), ff::itemRemoved | ff::itemIsFile));
+    fs::create_directory(dir.path("sub"));
+    EXPECT_TRUE(recorder.waitFor(dir.path("sub"), ff::itemCreated | ff::itemIsDir));
+    fs::remove(dir.path("sub"));
+    EXPECT_TRUE(recorder.waitFor(dir.path("sub"), ff::itemRemoved | ff::itemIsDir));
+}
+
+TEST(FileEventService, DeliversOnlyBelowTheRoots) {
+    WatchedFolder inside;
+    WatchedFolder outside;
+    Recorder recorder({inside.root});
+    touch(outside.path("o.png"));
+    touch(inside.path("i.png"));
+    EXPECT_TRUE(recorder.waitFor(inside.path("i.png"), ff::itemCreated));
+    EXPECT_FALSE(recorder.seen(outside.path("o.png"), 0));
+}
+
+TEST(FileEventService, FolderWatchesAreCountedAndEnd) {
+    QTemporaryDir tmp;
+    const std::string root = canonicalPath(tmp.path().toStdString());
+    auto& service = FileEventService::shared();
+    const std::size_t before = service.watchedFolderCount();
+    EXPECT_TRUE(service.addFolder(root));
+    EXPECT_TRUE(service.addFolder(root));
+    EXPECT_EQ(service.watchedFolderCount(), before + 1);
+    service.removeFolder(root);
+    EXPECT_TRUE(service.isWatching(root));
+    service.removeFolder(root);
+    EXPECT_FALSE(service.isWatching(root));
+    EXPECT_FALSE(service.addFolder(appendPathComponent(root, "missing")));
+    EXPECT_EQ(service.watchedFolderCount(), before);
+}
+
+TEST(FileEventService, UnsubscribedReceivesNothingMore) {
+    WatchedFolder dir;
+    auto recorder = std::make_unique<Recorder>(std::vector<std::string>{dir.root});
+    touch(dir.path("first"));
+    ASSERT_TRUE(recorder->waitFor(dir.path("first"), ff::itemCreated));
+    FileEventService::shared().unsubscribe(recorder->id());
+    Recorder witness({dir.root});
+    touch(dir.path("second"));
+    ASSERT_TRUE(witness.waitFor(dir.path("second"), ff::itemCreated));
+    EXPECT_FALSE(recorder->seen(dir.path("second"), 0));
+}
+
+TEST(FileEventService, BurstIsCoalescedIntoFewBatches) {
+    WatchedFolder dir;
+    Recorder recorder({dir.root});
+    constexpr int kFiles = 10000;
+    for (int i = 0; i < kFiles; ++i) touch(dir.path(("f" + std::to_string(i)).c_str()));
+    ASSERT_TRUE(recorder.waitFor(dir.path("f9999"), ff::itemCreated));
+    // Every create brings a close-after-write too; both reach one event per path and batch.
+    EXPECT_EQ(recorder.distinctPathsSeen(), static_cast<std::size_t>(kFiles));
+    EXPECT_TRUE(recorder.everyBatchHasDistinctPaths());
+    EXPECT_LE(recorder.batchCount(), 200u);
+}
+
+TEST(FileEventService, QueueOverflowAsksForARescanOfEveryRoot) {
+    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+    long limit = 0;
+    limitFile >> limit;
+    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    WatchedFolder dir;
+    Recorder recorder({dir.root});
+    auto& service = FileEventService::shared();
+    service.setReadingPaused(true);
+    // Each new file queues a create and a close-after-write record.
+    for (long i = 0; i < limit / 2 + 100; ++i) touch(dir.path(("o" + std::to_string(i)).c_str()));
+    service.setReadingPaused(false);
+    EXPECT_TRUE(recorder.waitFor(dir.root, ff::mustScanSubDirs | ff::kernelDropped));
+}

@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// Renders small layer trees offscreen and checks pixels. Image rows count from the top; a
+// y-up view puts layer y = 0 at the bottom row.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/layers/layer.h"
+#include "platform/layers/layer_renderer.h"
+
+using namespace gm::platform;
+
+namespace {
+
+constexpr std::uint32_t kClear = 0x00000000;
+constexpr std::uint32_t kRed = 0xffff0000;
+constexpr std::uint32_t kGreen = 0xff00ff00;
+constexpr std::uint32_t kBlue = 0xff0000ff;
+const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+
+struct Probe {
+    int x, y;
+    std::uint32_t argb;
+};
+
+struct RenderCase {
+    const char* name;
+    ViewOrientation orientation;
+    double scale;
+    std::function<void(Layer& root)> build;
+    std::vector<Probe> probes;
+};
+
+std::shared_ptr<Layer> child(Layer& parent, Rect frame, std::optional<Color> color) {
+    auto layer = std::make_shared<Layer>();
+    layer->setFrame(frame);
+    layer->setBackgroundColor(color);
+    parent.addSublayer(layer);
+    return layer;
+}
+
+// A 4 x 4 picture whose top row is red and the rest blue, to see which way up it lands.
+Image redTopRow() {
+    std::vector<std::uint32_t> pixels(16, kBlue);
+    for (int x = 0; x < 4; ++x) pixels[x] = kRed;
+    return Image::fromPremultipliedArgb(4, 4, 16,
+                                        reinterpret_cast<const std::uint8_t*>(pixels.data()));
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int da = static_cast<int>((a >> shift) & 0xff);
+        const int db = static_cast<int>((b >> shift) & 0xff);
+        if (std::abs(da - db) > 2) return false;
+    }
+    return true;
+}
+
+const RenderCase kCases[] = {
+    {"FrameAndBackgroundYUp",
+     ViewOrientation::yUp,
+     1,
+     [](Layer& root) {
+         child(root, {2, 3, 5, 4}, red);
+     },
+     {{2, 13, kRed}, {6, 16, kRed}, {2, 12, kClear}, {2, 17, kClear}, {7, 13, kClear}}},
+    {"FrameAndBackgroundFlipped",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {2, 3, 5, 4}, red);
+     },
+     {{2, 3, kRed}, {6, 6, kRed}, {2, 2, kClear}, {6, 7, kClear}, {1, 3, kClear}}},
+    {"BorderDrawsInsideTheBoundsOverTheBackground",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {0, 0, 10, 10}, blue);
+         layer->setBorderWidth(2);
+         layer->setBorderColor(green);
+     },
+     {{0, 5, kGreen}, {1, 5, kGreen}, {2, 5, kBlue}, {9, 9, kGreen}, {10, 5, kClear}}},
+    {"CornerRadiusCutsTheCorners",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 10, 10}, red)->setCornerRadius(5);
+     },
+     {{0, 0, kClear}, {9, 0, kClear}, {0, 9, kClear}, {9, 9, kClear}, {5, 5, kRed}, {5, 1, kRed}}},
+    {"OpacityBlendsTheLayer",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 10, 10}, red)->setOpacity(0.5);
+     },
+     {{5, 5, 0x80800000}}},
+    {"OpacityAppliesToSublayers",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
+         parent->setOpacity(0.5);
+         child(*parent, {0, 0, 4, 4}, red);
+     },
+     {{1, 1, 0x80800000}, {6, 6, kClear}}},
+    {"TransformScalesAboutTheCentre",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {5, 5, 10, 10}, red)->setTransform(AffineTransform::scaling(0.5, 0.5));
+     },
+     {{10, 10, kRed}, {8, 8, kRed}, {6, 6, kClear}, {13, 13, kClear}}},
+    {"TransformTranslatesUpInAYUpView",
+     ViewOrientation::yUp,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 5, 5}, red)->setTransform(AffineTransform::translation(5, 5));
+     },
+     {{7, 12, kRed}, {2, 17, kClear}, {7, 17, kClear}}},
+    {"SublayersUseTheirParentsCoordinates",
+     ViewOrientation::yUp,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {4, 4, 10, 10}, std::nullopt);
+         child(*parent, {1, 1, 2, 2}, red);
+     },
+     {{5, 13, kRed}, {6, 14, kRed}, {4, 14, kClear}, {5, 15, kClear}}},
+    {"BoundsOriginScrollsTheSublayers",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
+         parent->setBounds({5, 0, 10, 10});
+         child(*parent, {5, 0, 2, 2}, red);
+     },
+     {{0, 0, kRed}, {5, 0, kClear}}},
+    {"MasksToBoundsClipsSublayers",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
+         parent->setMasksToBounds(true);
+         child(*parent, {5, 5, 10, 10}, red);
+     },
+     {{7, 7, kRed}, {12, 12, kClear}}},
+    {"UnmaskedSublayersOverflow",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
+         child(*parent, {5, 5, 10, 10}, red);
+     },
+     {{7, 7, kRed}, {12, 12, kRed}}},
+    {"HiddenLayersAndTheirSublayersAreNotDrawn",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, blue);
+         parent->setHidden(true);
+         child(*parent, {0, 0, 5, 5}, red);
+     },
+     {{2, 2, kClear}, {7, 7, kClear}}},
+    {"LaterSublayersDrawOnTop",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 10, 10}, blue);
+         child(root, {0, 0, 5, 5}, red);
+     },
+     {{2, 2, kRed}, {7, 7, kBlue}}},
+    {"ContentsStayUprightInAYUpView",
+     ViewOrientation::yUp,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
+         layer->setContents(redTopRow());
+         layer->setContentsGravity(ContentsGravity::topLeft);
+     },
+     {{0, 10, kRed},
+      {3, 10, kRed},
+      {0, 11, kBlue},
+      {0, 13, kBlue},
+      {0, 14, kClear},
+      {4, 10, kClear}}},
+    {"ContentsStayUprightInAFlippedView",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
+         layer->setContents(redTopRow());
+         layer->setContentsGravity(ContentsGravity::bottomRight);
+     },
+     {{6, 6, kRed}, {9, 6, kRed}, {6, 7, kBlue}, {9, 9, kBlue}, {5, 6, kClear}}},
+    {"ContentsResizeToFillTheBounds",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 8, 8}, std::nullopt)->setContents(redTopRow());
+     },
+     {{0, 0, kRed}, {7, 0, kRed}, {0, 3, kBlue}, {7, 7, kBlue}, {8, 8, kClear}}},
+    {"ContentsScaleSetsThePointSize",
+     ViewOrientation::flipped,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
+         layer->setContents(Image::filled(4, 4, kRed));
+         layer->setContentsScale(2);
+         layer->setContentsGravity(ContentsGravity::center);
+     },
+     {{4, 4, kRed}, {5, 5, kRed}, {3, 3, kClear}, {6, 6, kClear}}},
+    {"BackingScaleMultipliesPixels",
+     ViewOrientation::flipped,
+     2,
+     [](Layer& root) {
+         child(root, {1, 1, 2, 2}, red);
+     },
+     {{2, 2, kRed}, {5, 5, kRed}, {1, 1, kClear}, {6, 6, kClear}}},
+};
+
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayerRender : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(LayerRender, GivesTheExpectedPixels) {
+    const RenderCase& c = GetParam();
+    auto root = std::make_shared<Layer>();
+    root->setFrame({0, 0, 20, 20});
+    c.build(*root);
+    const Image image = renderLayerTree(*root, {20, 20}, c.scale, c.orientation);
+    ASSERT_EQ(image.width(), static_cast<int>(20 * c.scale));
+    for (const auto& probe : c.probes) {
+        EXPECT_PRED2(near, image.pixel(probe.x, probe.y), probe.argb)
+            << "at (" << probe.x << ", " << probe.y << ") got " << std::hex
+            << image.pixel(probe.x, probe.y) << " want " << probe.argb;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayerRender, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

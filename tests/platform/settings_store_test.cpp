@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "platform/settings/atomic_file.h"
+#include "platform/settings/settings_codec.h"
+#include "platform/settings/settings_store.h"
+
+using namespace gm::platform;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    std::string path(const char* name = "suite.json") const {
+        return (dir.path() + "/" + name).toStdString();
+    }
+    static QByteArray read(const std::string& file) {
+        QFile f(QString::fromStdString(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const std::string& file, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+const std::pair<const char*, SettingValue> kEveryKind[] = {
+    {"bool", true},
+    {"int", std::numeric_limits<std::int64_t>::min()},
+    {"intSmall", 3},
+    {"uint", std::numeric_limits<std::uint64_t>::max()},
+    {"uintSmall", std::uint64_t{3}},
+    {"real", 0.1},
+    {"realWhole", 4.0},
+    {"realInf", -std::numeric_limits<double>::infinity()},
+    {"string", "Grüße \"quoted\"\n"},
+    {"emptyString", ""},
+    {"bytes", SettingBytes{0, 1, 0x7f, 0x80, 0xff}},
+    {"emptyBytes", SettingBytes{}},
+    {"list", SettingList{1, "two", 3.0, SettingList{}}},
+    {"map", SettingMap{{"a", std::uint64_t{1}}, {"b", SettingMap{{"c", false}}}}},
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, EveryKindSurvivesASaveAndALoad) {
+    {
+        SettingsStore store(path());
+        for (const auto& [key, value] : kEveryKind) EXPECT_TRUE(store.set(key, value));
+    }
+    SettingsStore again(path());
+    for (const auto& [key, value] : kEveryKind) {
+        const auto loaded = again.value(key);
+        ASSERT_TRUE(loaded.has_value()) << key;
+        EXPECT_EQ(*loaded, value) << key;
+        EXPECT_EQ(loaded->value.index(), value.value.index()) << key;
+    }
+    EXPECT_FALSE(again.value("missing").has_value());
+}
+
+TEST_F(SettingsStoreTest, NotANumberKeepsItsKind) {
+    SettingsStore(path()).set("nan", std::numeric_limits<double>::quiet_NaN());
+    const auto loaded = SettingsStore(path()).value("nan");
+    ASSERT_TRUE(loaded && loaded->is<double>());
+    EXPECT_TRUE(std::isnan(*loaded->as<double>()));
+}
+
+TEST_F(SettingsStoreTest, FilesAreReadableByTheUserAlone) {
+    SettingsStore store(path());
+    store.set("k", 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideAndTheDefaultsRead) {
+    const QByteArray damaged[] = {
+        "{ not json",
+        "[]",
+        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"int":"x"}}})",
+        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"int":"1","bool":true}}})",
+        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"uint":"-1"}}})",
+        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"bytes":"@@@"}}})",
+        R"({"format":"other","version":1,"values":{}})",
+        R"({"format":"glintmosaic-settings","version":2,"values":{}})",
+    };
+    for (const QByteArray& bytes : damaged) {
+        QTemporaryDir folder;
+        const std::string file = (folder.path() + "/s.json").toStdString();
+        write(file, bytes);
+        SettingsStore store(file);
+        EXPECT_TRUE(store.keys().empty()) << bytes.constData();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+        const QStringList aside = QDir(folder.path()).entryList({"s.json.damaged-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read((folder.path() + "/" + aside.first()).toStdString()), bytes);
+        EXPECT_TRUE(store.set("k", 2));
+        EXPECT_EQ(SettingsStore(file).value("k"), SettingValue(2));
+    }
+}
+
+TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesTheOldFileWhole) {
+    SettingsStore store(path());
+    store.set("k", "old");
+    const QByteArray before = read(path());
+    const QByteArray next = settings_codec::encodeSuite({{"k", "new, and longer than before"}});
+    for (qint64 cut : {qint64{0}, qint64{1}, next.size() / 2, next.size() - 1, next.size()}) {
+        EXPECT_FALSE(writeFileAtomically(QString::fromStdString(path()), next, cut));
+        EXPECT_EQ(read(path()), before) << cut;
+        EXPECT_EQ(entries(), QStringList{"suite.json"}) << cut;  // no temporary file left
+    }
+    EXPECT_TRUE(writeFileAtomically(QString::fromStdString(path()), next));
+    EXPECT_EQ(read(path()), next);
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveReportsFalseAndKeepsTheValueForThisRun) {
+    write(path("blocker"), "a file where the folder should be");
+    SettingsStore store(path("blocker") + "/suite.json");
+    EXPECT_FALSE(store.set("k", 5));
+    EXPECT_EQ(store.value("k"), SettingValue(5));
+}
+
+TEST_F(SettingsStoreTest, RemoveAndKeys) {
+    SettingsStore store(path());
+    store.set("b", 1);
+    store.set("a", 2);
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(store.remove("a"));
+    EXPECT_EQ(SettingsStore(path()).keys(), std::vector<std::string>{"b"});
+}
+
+TEST_F(SettingsStoreTest, WritesFromManyThreadsAllLand) {
+    SettingsStore store(path());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 10; ++i)
+                store.set("t" + std::to_string(t) + "_" + std::to_string(i), i);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(SettingsStore(path()).keys().size(), 40u);
+}
+
+TEST(SettingsSuites, LiveUnderTheConfigFolderOneFileEach) {
+    const std::string standard = SettingsStore::standard().filePath();
+    const std::string favorite = SettingsStore::suite("favorite").filePath();
+    const std::string config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    EXPECT_EQ(standard, config + "/glintmosaic/settings.json");
+    EXPECT_EQ(favorite, config + "/glintmosaic/favorite.json");
+    EXPECT_EQ(&SettingsStore::suite("favorite"), &SettingsStore::suite("favorite"));
+    EXPECT_EQ(&SettingsStore::suite("../escape"), &SettingsStore::standard());
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "zip/archive_entry.h"
+#include "zip/entry_path.h"
+
+namespace gm::zip {
+namespace {
+
+ArchiveDirectoryInfo recordNamed(const std::string& bytes, uint16_t flags = 0) {
+    ArchiveDirectoryInfo record;
+    record.fileNameData.assign(bytes.begin(), bytes.end());
+    record.generalPurposeBitFlag = flags;
+    return record;
+}
+
+struct NameCase {
+    std::string bytes;
+    uint16_t flags;
+    std::string expected;
+};
+
+TEST(EntryName, FlagValidUtf8AndDetectedEncodingsDecide) {
+    const NameCase cases[] = {
+        {"été/photo.jpg", 0x0800, "été/photo.jpg"},
+        {"été/photo.jpg", 0, "été/photo.jpg"},
+        {"\x8f\xe0\xa8\xa2\xa5\xe2.txt", 0, "Привет.txt"},
+        {"\x8e\xca\x90\x5e\x83\x74\x83\x48\x83\x8b\x83\x5f/\x89\xc4\x8b\x78\x82\xdd.jpg", 0,
+         "写真フォルダ/夏休み.jpg"},
+        {"caf\xe9.jpg", 0x0800, ""},  // the flag promises UTF-8 and the bytes break it
+        {"\x81\x8d\x8f\x90\x9d", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeEntryName(recordNamed(c.bytes, c.flags)), c.expected);
+}
+
+TEST(EntryName, UndecodableMsdosDirectoryStaysADirectory) {
+    auto record = recordNamed("\x81\x8d\x8f\x90\x9d");
+    record.versionMadeBy = 0x0014;
+    record.externalFileAttributes = 0x10;
+    ArchiveEntry entry(nullptr, record);
+    EXPECT_EQ(entry.fileName(), "");
+    EXPECT_EQ(entry.type(), ArchiveEntry::DirectoryType::directory);
+}
+
+struct PathCase {
+    const char* name;
+    std::optional<std::string> expected;
+};
+
+TEST(EntryPath, OnlyRelativeNamesWithoutParentSegmentsPass) {
+    const PathCase cases[] = {
+        {"a/b.jpg", "a/b.jpg"},
+        {"dir/", "dir"},
+        {"./a//b/./c.png", "a/b/c.png"},
+        {"..", std::nullopt},
+        {"../evil.jpg", std::nullopt},
+        {"a/../../evil.jpg", std::nullopt},
+        {"a/..", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"C:/x.jpg", std::nullopt},
+        {"a\\..\\b.jpg", std::nullopt},
+        {"", std::nullopt},
+        {"./", std::nullopt},
+        {"..foo/bar..", "..foo/bar.."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalizedEntryPath(c.name), c.expected) << c.name;
+    EXPECT_FALSE(normalizedEntryPath(std::string("a\0b", 3)));
+}
+
+}  // namespace
+}  // namespace gm::zip
