@@ -63,6 +63,15 @@ TEST(View, ConvertsPointsThroughYUpAndFlippedViews) {
     EXPECT_EQ(inner->convertRectToView({0, 0, 10, 10}, nullptr), (Rect{25, 45, 10, 10}));
 }
 
+TEST(View, TheRootLayerIsGeometryFlippedWithItsView) {
+    auto flipped = std::make_shared<FlippedView>(Rect{0, 0, 10, 10});
+    auto plain = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto sublayer = std::make_shared<Layer>();
+    flipped->layer()->addSublayer(sublayer);
+    EXPECT_TRUE(sublayer->isGeometryFlipped());
+    EXPECT_FALSE(plain->layer()->isGeometryFlipped());
+}
+
 TEST(View, HitTestFindsTheTopmostDeepestVisibleView) {
     auto root = std::make_shared<View>(Rect{0, 0, 100, 100});
     auto a = std::make_shared<View>(Rect{0, 0, 50, 50});
