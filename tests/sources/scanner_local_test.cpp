@@ -8,7 +8,7 @@
 #include "sources/scanner_local.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
-#include "support/fake_scanner.h"
+#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;

@@ -13,8 +13,8 @@
 #include "platform/files/file_event_service.h"
 #include "sources/scanner_pool.h"
 #include "sources_test_support.h"
-#include "support/fake_image_ref.h"
-#include "support/fake_scanner.h"
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -117,7 +117,7 @@ TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
     auto& service = gm::platform::FileEventService::shared();
     ASSERT_TRUE(service.addFolder(dir.path("sub")));
     constexpr int kChanges = 10000;
-    for (int i = 0; i < kChanges; ++i) dir.writeFile("sub/f" + std::to_string(i % 2500) + ".txt");
+    for (int i = 0; i < kChanges; ++i) dir.writeFile("sub/f" + std::to_string(i) + ".txt");
     ASSERT_TRUE(waitUntilQuiet([&] { return fake->reloads.load(); }));
     EXPECT_GE(fake->reloads.load(), 1);
     EXPECT_LE(fake->reloads.load(), 100);

@@ -14,7 +14,7 @@
 #include "sources/scanner_pool.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
-#include "support/fake_scanner.h"
+#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "sources/standard_order.h"
-#include "support/fake_image_ref.h"
-#include "support/fake_scanner.h"
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;

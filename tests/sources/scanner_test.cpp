@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/dispatch/dispatch.h"
-#include "support/fake_image_ref.h"
-#include "support/fake_scanner.h"
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -98,9 +100,9 @@ TEST(Scanner, RestoreFollowsThePictureOrClampsTheIndex) {
     f.scanner->setImageIndex(2);
     EXPECT_EQ(f.scanner->restoreCurrentImage(p), p);
 
-    // p moves from position 2 to 5.
+    // Three pictures that sort before p move it from position 2 to 5.
     ImageList moved = before;
-    std::swap(moved[2], moved[5]);
+    for (const char* name : {"/p/00", "/p/01", "/p/02"}) moved.push_back(FakeImageRef::named(name));
     f.scanner->prepare(moved);
     f.scanner->reload();
     EXPECT_EQ(f.scanner->restoreCurrentImage(p), p);
@@ -133,13 +135,15 @@ TEST(Scanner, ListenersAreKeptOnceAndDroppedWhenGone) {
 
 TEST(Scanner, AListenerMayRemoveItselfWhileTold) {
     Fixture f(3);
-    auto second = std::make_shared<RecordingListener>();
-    f.scanner->addListener(second);
+    auto first = std::make_shared<RecordingListener>();
+    f.scanner->removeListener(f.listener.get());
+    f.scanner->addListener(first);
+    f.scanner->addListener(f.listener);
     f.listener->onChange = [&] { f.scanner->removeListener(f.listener.get()); };
     f.scanner->setImageIndex(1);
     f.scanner->setImageIndex(2);
     EXPECT_EQ(f.listener->changes.size(), 1u);
-    EXPECT_EQ(second->changes.size(), 2u);
+    EXPECT_EQ(first->changes.size(), 2u);
 }
 
 TEST(Scanner, NotifyFromAWorkerHopsToMainAndSkipsAFreedScanner) {
@@ -156,12 +160,12 @@ TEST(Scanner, NotifyFromAWorkerHopsToMainAndSkipsAFreedScanner) {
     auto heard = std::make_shared<RecordingListener>();
     doomed->addListener(heard);
     std::atomic<bool> queued{false};
-    gm::platform::workerAsync([&, d = doomed] {
+    gm::platform::workerAsync([&queued, d = doomed]() mutable {
         d->notify(Change::updated);
+        d.reset();
         queued = true;
     });
-    ASSERT_TRUE(runMainUntil([&] { return queued.load(); }, 20) || true);
-    gm::platform::waitForWorkers();
+    while (!queued.load()) std::this_thread::yield();
     doomed.reset();
     gm::platform::drainMainQueue();
     EXPECT_TRUE(heard->changes.empty());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/fake_scanner.h"
+#include "fakes/fake_scanner.h"
 
 #include "platform/dispatch/dispatch.h"
 

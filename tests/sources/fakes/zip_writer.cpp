@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/zip_writer.h"
+#include "fakes/zip_writer.h"
 
 #include <cstdint>
 #include <fstream>

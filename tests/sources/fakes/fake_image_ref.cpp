@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/fake_image_ref.h"
+#include "fakes/fake_image_ref.h"
 
 namespace gm::sources::testing {
 
