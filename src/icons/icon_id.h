@@ -4,6 +4,7 @@
 // The names of the fifty static icons, in the order the set defines them. Value type: any thread.
 
 #include <cstddef>
+#include <string_view>
 
 namespace gm::icons {
 
@@ -63,5 +64,8 @@ enum class IconId {
 };
 
 inline constexpr std::size_t kIconCount = static_cast<std::size_t>(IconId::customize) + 1;
+
+// The icon's name as the code spells it ("noPicture").
+std::string_view iconName(IconId id);
 
 }  // namespace gm::icons

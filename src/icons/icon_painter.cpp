@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "icons/cg_path_maker.h"
+#include "platform/graphics/appearance.h"
 
 namespace gm::icons {
 namespace {
@@ -28,7 +29,7 @@ struct Paint {
 Color colorOf(const CGContextOptions& options, int k) {
     if (k > 0) {
         if (auto c = options.colorAt(k)) return *c;
-        return CGContextOptions::labelColor();
+        return platform::labelColor();
     }
     return options.color();
 }
@@ -72,10 +73,10 @@ PathDrawingMode drawingMode(DrawMode mode) {
 }
 
 void map(const Paint& p, const IconStep& step) {
-    CGContextOptions options = p.options;
-    if (step.mapScale == MapScale::times) options.scale *= step.v[0];
-    if (step.mapScale == MapScale::replace) options.scale = step.v[0];
-    options.apply(p.context, p.icon.pathSize());
+    CGContextOptions::Changes changes;
+    if (step.mapScale == MapScale::times) changes.scale = p.options.scale * step.v[0];
+    if (step.mapScale == MapScale::replace) changes.scale = step.v[0];
+    p.options.with(changes).apply(p.context, p.icon.pathSize());
 }
 
 void stroke(const Paint& p, const IconStep& step) {
@@ -93,13 +94,14 @@ void fill(const Paint& p, const IconStep& step) {
 
 void paintOther(const Paint& p, const IconStep& step) {
     const OptionTweak& t = step.tweak;
-    CGContextOptions options = p.options;
-    if (t.hasFlag) options.flag = t.flag;
-    if (t.hasScale) options.scale = t.scale;
-    if (t.hasRotate) options.rotate = t.rotate;
-    if (t.flipH) options.flipH = true;
-    if (t.flipV) options.flipV = true;
-    Icons::named(step.icon)->paint(p.context, options);
+    CGContextOptions::Changes changes;
+    if (t.hasFlag) changes.flag = t.flag;
+    if (t.hasScale) changes.scale = t.scale;
+    if (t.hasRotate) changes.rotate = t.rotate;
+    if (t.flipH) changes.flipH = true;
+    if (t.flipV) changes.flipV = true;
+    // The base is fetched on every paint: a variant holds no reference to it.
+    Icons::named(step.icon)->paint(p.context, p.options.with(changes));
 }
 
 void transform(const Paint& p, const IconStep& step) {

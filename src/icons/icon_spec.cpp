@@ -9,4 +9,8 @@ const IconSpec& iconSpec(IconId id) {
     return i < files.size() ? files[i] : displayIconSpecs()[i - files.size()];
 }
 
+std::string_view iconName(IconId id) {
+    return iconSpec(id).name;
+}
+
 }  // namespace gm::icons

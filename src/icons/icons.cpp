@@ -8,11 +8,13 @@
 #include "foundation/cg_context_maker.h"
 #include "icons/icon_painter.h"
 #include "icons/icon_spec.h"
+#include "platform/graphics/appearance.h"
 
 namespace gm::icons {
 namespace {
 
-std::atomic<double> gScreenScale{1.0};
+// A scale that tools and tests put in place of the main screen's; 0 when none is set.
+std::atomic<double> gScaleOverride{0};
 
 IconRef makeIcon(const IconSpec& spec) {
     const Size pathSize =
@@ -25,24 +27,27 @@ IconRef makeIcon(const IconSpec& spec) {
 Icons::Icons(Painter painter, Size pathSize) : _painter(std::move(painter)), _pathSize(pathSize) {}
 
 double Icons::screenScale() {
-    return gScreenScale.load();
+    const double scale = gScaleOverride.load();
+    return scale > 0 ? scale : platform::mainScreenScale();
 }
-void Icons::setScreenScale(double scale) {
-    gScreenScale.store(scale > 0 ? scale : 1);
+
+void Icons::overrideScreenScale(std::optional<double> scale) {
+    gScaleOverride.store(scale && *scale > 0 ? *scale : 0);
 }
 
 CGContextOptions Icons::optionsFor(Size size, std::int64_t flag, const Colors& colors, double scale,
                                    double rotate) const {
     // One path unit of margin on each side of the icon's width.
     const double margin = 1 - 2 / _pathSize.width;
-    return CGContextOptions(flag, size, colors, scale * margin, rotate, false, false);
+    return CGContextOptions{flag, size, colors, scale * margin, rotate, false, false};
 }
 
 std::optional<IconImage> Icons::image(std::optional<Size> size, std::int64_t flag,
                                       const Colors& colors, double scale, double rotate) const {
     const Size out = size ? *size : _size ? *_size : _pathSize;
     const double pixelScale = screenScale();
-    auto context = foundation::CGContextMaker::make(false, true, out, pixelScale);
+    auto context = foundation::CGContextMaker::make(
+        platform::Opacity::withAlpha, platform::Orientation::flipped, out, pixelScale);
     if (!context) return std::nullopt;
     context->setLineCap(platform::LineCap::round);
     paint(*context, optionsFor(out, flag, colors, scale, rotate));

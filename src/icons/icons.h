@@ -4,7 +4,9 @@
 // A vector icon: a painter that draws in a path space of its own, rendered on demand into a new
 // image at the screen's scale or into a drawing context, in any size, colours, scale, rotation
 // and flip. Also the whole icon set. Icons never change after they are made, so any thread may
-// render one; the static icons are made once, on first use, safely under concurrent first use.
+// render one given its colours (without colours the desktop's text colour and the screen's scale
+// are read, which belongs on the main thread); the static icons are made once, on first use,
+// safely under concurrent first use.
 
 #include <cstdint>
 #include <functional>
@@ -74,9 +76,10 @@ class Icons {
     // Calls the painter with this icon, the context and the options.
     void paint(DrawingContext& context, const CGContextOptions& options) const;
 
-    // The main screen's pixels per point used by `image` (1 until the application sets it).
+    // The pixels per point of the images `image` makes: the main screen's backing scale (main
+    // thread), unless a tool or test has put a scale of its own in its place.
     static double screenScale();
-    static void setScreenScale(double scale);
+    static void overrideScreenScale(std::optional<double> scale);
 
     // The static icon set.
     static const IconRef& named(IconId id);

@@ -9,6 +9,8 @@
 
 #include "platform/layers/layer.h"
 #include "platform/layers/layer_renderer.h"
+#include "platform/layers/shape_layer.h"
+#include "platform/layers/text_layer.h"
 
 using namespace gm::platform;
 
@@ -27,7 +29,7 @@ struct Probe {
 
 struct RenderCase {
     const char* name;
-    ViewOrientation orientation;
+    Orientation orientation;
     double scale;
     std::function<void(Layer& root)> build;
     std::vector<Probe> probes;
@@ -60,21 +62,21 @@ bool near(std::uint32_t a, std::uint32_t b) {
 
 const RenderCase kCases[] = {
     {"FrameAndBackgroundYUp",
-     ViewOrientation::yUp,
+     Orientation::yUp,
      1,
      [](Layer& root) {
          child(root, {2, 3, 5, 4}, red);
      },
      {{2, 13, kRed}, {6, 16, kRed}, {2, 12, kClear}, {2, 17, kClear}, {7, 13, kClear}}},
     {"FrameAndBackgroundFlipped",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {2, 3, 5, 4}, red);
      },
      {{2, 3, kRed}, {6, 6, kRed}, {2, 2, kClear}, {6, 7, kClear}, {1, 3, kClear}}},
     {"BorderDrawsInsideTheBoundsOverTheBackground",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto layer = child(root, {0, 0, 10, 10}, blue);
@@ -83,21 +85,21 @@ const RenderCase kCases[] = {
      },
      {{0, 5, kGreen}, {1, 5, kGreen}, {2, 5, kBlue}, {9, 9, kGreen}, {10, 5, kClear}}},
     {"CornerRadiusCutsTheCorners",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {0, 0, 10, 10}, red)->setCornerRadius(5);
      },
      {{0, 0, kClear}, {9, 0, kClear}, {0, 9, kClear}, {9, 9, kClear}, {5, 5, kRed}, {5, 1, kRed}}},
     {"OpacityBlendsTheLayer",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {0, 0, 10, 10}, red)->setOpacity(0.5);
      },
      {{5, 5, 0x80800000}}},
     {"OpacityAppliesToSublayers",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -106,21 +108,21 @@ const RenderCase kCases[] = {
      },
      {{1, 1, 0x80800000}, {6, 6, kClear}}},
     {"TransformScalesAboutTheCentre",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {5, 5, 10, 10}, red)->setTransform(AffineTransform::scaling(0.5, 0.5));
      },
      {{10, 10, kRed}, {8, 8, kRed}, {6, 6, kClear}, {13, 13, kClear}}},
     {"TransformTranslatesUpInAYUpView",
-     ViewOrientation::yUp,
+     Orientation::yUp,
      1,
      [](Layer& root) {
          child(root, {0, 0, 5, 5}, red)->setTransform(AffineTransform::translation(5, 5));
      },
      {{7, 12, kRed}, {2, 17, kClear}, {7, 17, kClear}}},
     {"SublayersUseTheirParentsCoordinates",
-     ViewOrientation::yUp,
+     Orientation::yUp,
      1,
      [](Layer& root) {
          auto parent = child(root, {4, 4, 10, 10}, std::nullopt);
@@ -128,7 +130,7 @@ const RenderCase kCases[] = {
      },
      {{5, 13, kRed}, {6, 14, kRed}, {4, 14, kClear}, {5, 15, kClear}}},
     {"BoundsOriginScrollsTheSublayers",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -137,7 +139,7 @@ const RenderCase kCases[] = {
      },
      {{0, 0, kRed}, {5, 0, kClear}}},
     {"MasksToBoundsClipsSublayers",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -146,7 +148,7 @@ const RenderCase kCases[] = {
      },
      {{7, 7, kRed}, {12, 12, kClear}}},
     {"UnmaskedSublayersOverflow",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -154,7 +156,7 @@ const RenderCase kCases[] = {
      },
      {{7, 7, kRed}, {12, 12, kRed}}},
     {"HiddenLayersAndTheirSublayersAreNotDrawn",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto parent = child(root, {0, 0, 10, 10}, blue);
@@ -163,7 +165,7 @@ const RenderCase kCases[] = {
      },
      {{2, 2, kClear}, {7, 7, kClear}}},
     {"LaterSublayersDrawOnTop",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {0, 0, 10, 10}, blue);
@@ -171,7 +173,7 @@ const RenderCase kCases[] = {
      },
      {{2, 2, kRed}, {7, 7, kBlue}}},
     {"ContentsStayUprightInAYUpView",
-     ViewOrientation::yUp,
+     Orientation::yUp,
      1,
      [](Layer& root) {
          auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -185,7 +187,7 @@ const RenderCase kCases[] = {
       {0, 14, kClear},
       {4, 10, kClear}}},
     {"ContentsStayUprightInAFlippedView",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -194,14 +196,14 @@ const RenderCase kCases[] = {
      },
      {{6, 6, kRed}, {9, 6, kRed}, {6, 7, kBlue}, {9, 9, kBlue}, {5, 6, kClear}}},
     {"ContentsResizeToFillTheBounds",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          child(root, {0, 0, 8, 8}, std::nullopt)->setContents(redTopRow());
      },
      {{0, 0, kRed}, {7, 0, kRed}, {0, 3, kBlue}, {7, 7, kBlue}, {8, 8, kClear}}},
     {"ContentsScaleSetsThePointSize",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      1,
      [](Layer& root) {
          auto layer = child(root, {0, 0, 10, 10}, std::nullopt);
@@ -210,8 +212,58 @@ const RenderCase kCases[] = {
          layer->setContentsGravity(ContentsGravity::center);
      },
      {{4, 4, kRed}, {5, 5, kRed}, {3, 3, kClear}, {6, 6, kClear}}},
+    {"ShapeLayersFillTheirPathInLayerCoordinates",
+     Orientation::yUp,
+     1,
+     [](Layer& root) {
+         auto shape = std::make_shared<ShapeLayer>();
+         shape->setFrame({0, 0, 10, 10});
+         Path path;
+         path.addRect({0, 0, 5, 5});
+         shape->setPath(path);
+         shape->setFillColor(red);
+         root.addSublayer(shape);
+     },
+     {{2, 17, kRed}, {2, 12, kClear}, {7, 17, kClear}}},
+    {"ShapeLayersStrokeWithoutFill",
+     Orientation::flipped,
+     1,
+     [](Layer& root) {
+         auto shape = std::make_shared<ShapeLayer>();
+         shape->setFrame({0, 0, 10, 10});
+         Path path;
+         path.addRect({1, 1, 8, 8});
+         shape->setPath(path);
+         shape->setFillColor(std::nullopt);
+         shape->setStrokeColor(green);
+         shape->setLineWidth(2);
+         root.addSublayer(shape);
+     },
+     {{1, 5, kGreen}, {0, 5, kGreen}, {5, 5, kClear}}},
+    {"DrawersDrawInLayerCoordinatesYUp",
+     Orientation::yUp,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {10, 10, 10, 10}, std::nullopt);
+         layer->setDrawer([](DrawingContext& context) {
+             context.setFillColor({1, 0, 0, 1});
+             context.fill(Rect{0, 0, 5, 5});
+         });
+     },
+     {{12, 7, kRed}, {12, 2, kClear}, {17, 7, kClear}}},
+    {"DrawersDrawInLayerCoordinatesFlipped",
+     Orientation::flipped,
+     2,
+     [](Layer& root) {
+         auto layer = child(root, {10, 10, 10, 10}, std::nullopt);
+         layer->setDrawer([](DrawingContext& context) {
+             context.setFillColor({1, 0, 0, 1});
+             context.fill(Rect{0, 0, 5, 5});
+         });
+     },
+     {{24, 24, kRed}, {24, 34, kClear}, {34, 24, kClear}}},
     {"BackingScaleMultipliesPixels",
-     ViewOrientation::flipped,
+     Orientation::flipped,
      2,
      [](Layer& root) {
          child(root, {1, 1, 2, 2}, red);
@@ -241,5 +293,25 @@ TEST_P(LayerRender, GivesTheExpectedPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerRender, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Text stands at the visual top of its layer in both orientations.
+TEST(TextLayerRender, TextSitsAtTheTopOfItsBounds) {
+    for (auto orientation : {Orientation::yUp, Orientation::flipped}) {
+        auto root = std::make_shared<Layer>();
+        root->setFrame({0, 0, 40, 40});
+        auto text = std::make_shared<TextLayer>();
+        text->setFrame({0, 0, 40, 40});
+        text->setString("HH");
+        text->setFont(Font::system(14));
+        root->addSublayer(text);
+        const Image image = renderLayerTree(*root, {40, 40}, 1, orientation);
+        int top = 0, bottom = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) (y < 20 ? top : bottom) += image.pixel(x, y) != 0;
+        }
+        EXPECT_GT(top, 10);
+        EXPECT_EQ(bottom, 0);
+    }
+}
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
 
+#include "platform/application/placeholder_window.h"
 #include "platform/dispatch/dispatch.h"
 
 namespace gm::platform {
@@ -62,16 +62,13 @@ int runApplication(int argc, char** argv) {
     QApplication::setDesktopFileName("glintmosaic");
     installQuitSignals(app);
 
-    std::unique_ptr<QWidget> placeholder;
+    std::shared_ptr<PlaceholderWindow> placeholder;
     if (launchHandler()) {
         launchHandler()(argc, argv);
     } else {
-        // Until the window subsystem exists the program shows one empty window.
-        placeholder = std::make_unique<QWidget>();
-        placeholder->setWindowTitle("Glintmosaic");
-        placeholder->resize(800, 600);
-        placeholder->setStyleSheet("background-color: rgb(37, 37, 45);");
-        placeholder->show();
+        // Until the window subsystem takes over start-up the program shows one empty window.
+        placeholder = PlaceholderWindow::make();
+        placeholder->makeKeyAndOrderFront();
     }
     const int status = app.exec();
     beginQuit();

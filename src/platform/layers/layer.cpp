@@ -48,7 +48,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t inde
     adopt(layer);
     index = std::min(index, _sublayers.size());
     _sublayers.insert(_sublayers.begin() + static_cast<std::ptrdiff_t>(index), layer);
-    setNeedsDisplay();
+    invalidate();
 }
 
 void Layer::removeFromSuperlayer() {
@@ -58,13 +58,13 @@ void Layer::removeFromSuperlayer() {
     auto& siblings = parent->_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), shared_from_this()),
                    siblings.end());
-    parent->setNeedsDisplay();
+    parent->invalidate();
 }
 
 void Layer::removeAllSublayers() {
     for (auto& sublayer : _sublayers) sublayer->_superlayer.reset();
     _sublayers.clear();
-    setNeedsDisplay();
+    invalidate();
 }
 
 // --- geometry ---
@@ -118,28 +118,58 @@ void Layer::setCornerRadius(double radius) {
 
 void Layer::setHidden(bool hidden) {
     _hidden = hidden;
-    setNeedsDisplay();
+    invalidate();
 }
 void Layer::setMasksToBounds(bool masks) {
     _masksToBounds = masks;
-    setNeedsDisplay();
+    invalidate();
 }
 void Layer::setContents(Image image) {
     _contents = std::move(image);
-    setNeedsDisplay();
+    invalidate();
 }
 void Layer::setContentsGravity(ContentsGravity gravity) {
     _contentsGravity = gravity;
-    setNeedsDisplay();
+    invalidate();
 }
 void Layer::setContentsScale(double scale) {
     _contentsScale = scale > 0 ? scale : 1;
-    setNeedsDisplay();
+    invalidate();
 }
 
 // --- display ---
 
 void Layer::setNeedsDisplay() {
+    _drawn.stale = true;
+    invalidate();
+}
+
+void Layer::setDrawer(std::function<void(DrawingContext&)> drawer) {
+    _drawer = std::move(drawer);
+    _drawn = {};
+    invalidate();
+}
+
+const Image& drawnContentOf(const Layer& layer, Size size, double scale, Orientation orientation) {
+    auto& drawn = layer._drawn;
+    if (!layer._drawer) {
+        drawn.image = {};
+        return drawn.image;
+    }
+    if (drawn.stale || drawn.size != size || drawn.scale != scale ||
+        drawn.orientation != orientation) {
+        drawn = {Image{}, size, scale, orientation, false};
+        if (auto context = DrawingContext::create(size, scale, orientation, Opacity::withAlpha)) {
+            const Rect bounds = layer.bounds();
+            context->translate(-bounds.x(), -bounds.y());
+            layer._drawer(*context);
+            drawn.image = context->makeImage();
+        }
+    }
+    return drawn.image;
+}
+
+void Layer::invalidate() const {
     // The observer sits on the root of the tree, set there by the hosting view.
     std::shared_ptr<const Layer> keep;
     const Layer* layer = this;

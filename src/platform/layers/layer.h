@@ -13,6 +13,7 @@
 
 #include "platform/geometry/geometry.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/drawing_context.h"
 #include "platform/graphics/image.h"
 #include "platform/layers/layer_state.h"
 #include "platform/layers/transaction_group.h"
@@ -90,8 +91,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
     void setName(std::string name) { _name = std::move(name); }
 
     // --- display ---
-    // Asks the hosting view to paint again.
+    // Marks the drawn content stale (it is drawn again before the next paint) and asks the
+    // hosting view to paint again.
     void setNeedsDisplay();
+    // Content drawn by code: called with a context the size of the bounds (in points, at the
+    // backing scale, y-up or flipped as the hosting view is, user space = bounds coordinates)
+    // whenever the content is stale. The result is kept until setNeedsDisplay or a new size.
+    void setDrawer(std::function<void(DrawingContext&)> drawer);
     // Set by the hosting view on its root layer: called when anything in the tree changed.
     void setDisplayObserver(std::function<void()> observer);
 
@@ -115,6 +121,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // Draws this layer's own content between its contents image and its sublayers, in its own
     // coordinates. Subclasses inside the platform layer (shape and text layers) override it.
     virtual void paintOwnContent(PaintContext& context) const;
+
+  protected:
+    // Asks the hosting view to paint again without marking drawn content stale.
+    void invalidate() const;
 
   private:
     struct Animation {
@@ -146,6 +156,21 @@ class Layer : public std::enable_shared_from_this<Layer> {
     std::weak_ptr<Layer> _superlayer;
     std::vector<std::shared_ptr<Layer>> _sublayers;
     std::function<void()> _displayObserver;
+    std::function<void(DrawingContext&)> _drawer;
+    struct DrawnContent {
+        Image image;
+        Size size;
+        double scale = 0;
+        Orientation orientation = Orientation::yUp;
+        bool stale = true;
+    };
+    mutable DrawnContent _drawn;
+    friend const Image& drawnContentOf(const Layer& layer, Size size, double scale,
+                                       Orientation orientation);
 };
+
+// The layer's drawn content for a bounds size, backing scale and orientation, drawn again when
+// stale; a null image when the layer has no drawer.
+const Image& drawnContentOf(const Layer& layer, Size size, double scale, Orientation orientation);
 
 }  // namespace gm::platform

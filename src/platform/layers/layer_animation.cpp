@@ -29,7 +29,7 @@ void Layer::change(std::initializer_list<LayerProperty> properties,
             removeAllAnimations();
         }
     }
-    setNeedsDisplay();
+    invalidate();
 }
 
 // A replaced or cut-short animation counts as finished for its transactions' completions.
@@ -58,7 +58,7 @@ void Layer::removeAllAnimations() {
     auto running = std::move(_animations);
     _animations.clear();
     for (const auto& a : running) finishAnimationOf(a.groups);
-    setNeedsDisplay();
+    invalidate();
 }
 
 bool Layer::advanceAnimations(double time, std::vector<TransactionGroups>& finished) {
@@ -75,7 +75,7 @@ bool Layer::advanceAnimations(double time, std::vector<TransactionGroups>& finis
     };
     _animations.erase(std::remove_if(_animations.begin(), _animations.end(), done),
                       _animations.end());
-    setNeedsDisplay();
+    invalidate();
     return !_animations.empty();
 }
 

@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/image_qt.h"
+#include "platform/graphics/path_qt.h"
 #include "platform/layers/layer_renderer.h"
 
 namespace gm::platform {
@@ -75,6 +77,14 @@ void paintContents(PaintContext& context, const Layer& layer, const QRectF& boun
     drawImageUpright(context, image, placed);
 }
 
+void paintDrawnContent(PaintContext& context, const Layer& layer, const Rect& bounds) {
+    if (bounds.isEmpty()) return;
+    const auto orientation = context.yUp ? Orientation::yUp : Orientation::flipped;
+    const Image& drawn = drawnContentOf(layer, bounds.size, context.scale, orientation);
+    if (drawn.isNull()) return;
+    drawImageUpright(context, ImageAccess::toQImage(drawn), toQRect(bounds));
+}
+
 void paintBorder(PaintContext& context, const LayerState& s, const QRectF& bounds) {
     if (s.borderWidth <= 0 || !s.borderColor || s.borderColor->alpha <= 0) return;
     const double half = s.borderWidth / 2;
@@ -94,15 +104,6 @@ QTransform toSuperlayer(const LayerState& s) {
 }
 
 }  // namespace
-
-QTransform toQTransform(const AffineTransform& t) {
-    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
-}
-
-QColor toQColor(const Color& c) {
-    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green),
-                            static_cast<float>(c.blue), static_cast<float>(c.alpha));
-}
 
 void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& rect) {
     auto& p = context.painter;
@@ -133,6 +134,7 @@ void paintLayer(PaintContext& context, const Layer& layer) {
     p.save();
     if (layer.masksToBounds()) p.setClipPath(shape, Qt::IntersectClip);
     paintContents(context, layer, bounds);
+    paintDrawnContent(context, layer, s.bounds);
     layer.paintOwnContent(context);
     for (const auto& sublayer : layer.sublayers()) paintLayer(context, *sublayer);
     p.restore();
@@ -140,7 +142,9 @@ void paintLayer(PaintContext& context, const Layer& layer) {
     p.restore();
 }
 
-void paintLayerTree(QPainter& painter, const Layer& root, double height, bool flipped) {
+void paintLayerTree(QPainter& painter, const Layer& root, double height, double scale,
+                    Orientation orientation) {
+    const bool flipped = orientation == Orientation::flipped;
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
@@ -149,12 +153,12 @@ void paintLayerTree(QPainter& painter, const Layer& root, double height, bool fl
         painter.translate(0, height);
         painter.scale(1, -1);
     }
-    PaintContext context{painter, !flipped};
+    PaintContext context{painter, !flipped, scale};
     paintLayer(context, root);
     painter.restore();
 }
 
-Image renderLayerTree(const Layer& root, Size size, double scale, ViewOrientation orientation) {
+Image renderLayerTree(const Layer& root, Size size, double scale, Orientation orientation) {
     const int width = static_cast<int>(std::ceil(size.width * scale));
     const int height = static_cast<int>(std::ceil(size.height * scale));
     if (width <= 0 || height <= 0) return {};
@@ -163,7 +167,7 @@ Image renderLayerTree(const Layer& root, Size size, double scale, ViewOrientatio
     {
         QPainter painter(&image);
         painter.scale(scale, scale);
-        paintLayerTree(painter, root, size.height, orientation == ViewOrientation::flipped);
+        paintLayerTree(painter, root, size.height, scale, orientation);
     }
     return ImageAccess::fromQImage(std::move(image));
 }

@@ -13,16 +13,17 @@ struct PaintContext {
     QPainter& painter;
     // The tree's coordinates grow upwards; images and text are turned upright when drawn.
     bool yUp = true;
+    // Device pixels per point, for content drawn by code.
+    double scale = 1;
 };
 
 // Paints `root` and its sublayers; the painter's coordinates are the hosting view's top-left
 // origin, y-down, in points. `height` is the view's height in points.
-void paintLayerTree(QPainter& painter, const Layer& root, double height, bool flipped);
+void paintLayerTree(QPainter& painter, const Layer& root, double height, double scale,
+                    Orientation orientation);
 // Paints one layer and its sublayers; the painter is in the superlayer's coordinates.
 void paintLayer(PaintContext& context, const Layer& layer);
 
-QTransform toQTransform(const AffineTransform& t);
-QColor toQColor(const Color& color);
 // Draws `image` upright into `rect` (layer coordinates).
 void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& rect);
 

@@ -10,10 +10,8 @@
 
 namespace gm::platform {
 
-enum class ViewOrientation { yUp, flipped };
-
 // `size` in points; the image is size x scale pixels, transparent where nothing is drawn.
 Image renderLayerTree(const Layer& root, Size size, double scale,
-                      ViewOrientation orientation = ViewOrientation::yUp);
+                      Orientation orientation = Orientation::yUp);
 
 }  // namespace gm::platform

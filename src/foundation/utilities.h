@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Small tools that many subsystems share: localized text, date parsing, byte sizes and their
+// text, a file's size, text-encoding detection, a checked cast to a decoded image and the memory
+// estimate of a decoded picture. They keep no state beyond their constants; any thread.
+
+#include <any>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/image.h"
+#include "platform/text/date_parse.h"
+
+namespace gm::foundation {
+
+inline constexpr std::uint64_t kilobyte = 1024;
+inline constexpr std::uint64_t megabyte = 1048576;
+inline constexpr std::uint64_t gigabyte = 1073741824;
+inline constexpr double radiansPerDegree = std::numbers::pi / 180;
+inline constexpr double twoPi = 2 * std::numbers::pi;
+
+using platform::Date;
+
+// The text from the program's strings table; the text itself when the table has no entry.
+std::string localized(std::string_view text);
+
+// The date that `text` writes in the Unicode date pattern `format`, in the local time zone;
+// nothing when it does not match.
+std::optional<Date> parseDate(std::string_view text, std::string_view format);
+
+// "512MB" below a gigabyte; "1GB", "1.5GB" and so on from there.
+std::string formatByteSize(std::uint64_t bytes);
+
+// The size in bytes of the item at `path` (a symbolic link is followed); 0, with one
+// "Error: " line on standard output, when it cannot be read.
+std::uint64_t fileSize(const std::string& path);
+
+// The most likely encoding of the bytes (an iconv name), or nothing when none is detected.
+std::optional<std::string> detectStringEncoding(std::string_view bytes);
+
+// The value as a decoded image when it holds one, else nothing.
+std::optional<platform::Image> asCGImage(const std::any& value);
+
+// width x height x 8 bytes, the fraction dropped; 0 for a size that is not a positive number.
+std::uint64_t estimatedMemorySize(double width, double height);
+std::uint64_t estimatedMemorySize(const platform::Image& image);
+
+}  // namespace gm::foundation

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_ref.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "imaging/image_ref_load_work.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/saturating.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+
+namespace gm::imaging {
+
+std::int64_t ImageInfo::thumbnailMaxSide() const {
+    if (thumbail.isNull()) return 0;
+    return std::max(thumbail.width(), thumbail.height());
+}
+
+std::int64_t ImageInfo::originalMaxSide() const {
+    return clampToInt64(std::max(originalSize.width, originalSize.height));
+}
+
+bool ImageInfo::isFullSize() const {
+    return thumbnailMaxSide() >= originalMaxSide();
+}
+
+ImageRef::ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
+                   std::optional<Date> creationDate, std::optional<Date> addDate)
+    : _path(std::move(path)),
+      _ext(ext),
+      _fileSize(fileSize),
+      _creationDate(creationDate),
+      _addDate(addDate) {}
+
+bool ImageRef::exists() const {
+    std::error_code error;
+    const auto status = std::filesystem::status(_path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+std::optional<ImageInfo> ImageRef::cacheEntry(std::int64_t index) const {
+    std::lock_guard lock(_cacheMutex);
+    auto found = _thumbnailCache.find(index);
+    if (found == _thumbnailCache.end()) return std::nullopt;
+    return found->second;
+}
+
+void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size) {
+    std::lock_guard lock(_cacheMutex);
+    _thumbnailCache.try_emplace(index, ImageInfo{size, {}});
+}
+
+void ImageRef::emptyThumbnailCache() {
+    std::map<std::int64_t, ImageInfo> old;
+    {
+        std::lock_guard lock(_cacheMutex);
+        old.swap(_thumbnailCache);
+    }
+    // The images are released here, outside the lock.
+}
+
+std::map<std::int64_t, ImageInfo> ImageRef::thumbnailCache() const {
+    std::lock_guard lock(_cacheMutex);
+    return _thumbnailCache;
+}
+
+std::uint64_t ImageRef::memoryCost() const {
+    std::lock_guard lock(_cacheMutex);
+    std::uint64_t cost = 0;
+    for (const auto& [index, info] : _thumbnailCache) {
+        if (!info.thumbail.isNull()) {
+            cost = saturatingAdd(cost, info.thumbail.estimatedMemorySize());
+        }
+    }
+    return cost;
+}
+
+void ImageRef::setThumbnail(std::int64_t index, const platform::Image& image) {
+    if (platform::isMainThread()) {
+        storeThumbnailOnMain(index, image);
+        return;
+    }
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    platform::mainSync([&] {
+        if (auto self = weak.lock()) self->storeThumbnailOnMain(index, image);
+    });
+}
+
+void ImageRef::storeThumbnailOnMain(std::int64_t index, const platform::Image& image) {
+    std::optional<Size> size;
+    if (auto entry = cacheEntry(index)) size = entry->originalSize;
+    // Frame 0's size stands in for a frame not measured yet.
+    if (!size) size = pixelSize().size();
+    {
+        std::lock_guard lock(_cacheMutex);
+        _thumbnailCache[index] = ImageInfo{*size, image};
+    }
+    ImageRefPool::scheduleUpdate();
+}
+
+platform::Image ImageRef::cachedThumbnail(std::int64_t index,
+                                          std::optional<std::int64_t> maxPixel) const {
+    std::lock_guard lock(_cacheMutex);
+    auto found = _thumbnailCache.find(index);
+    if (found == _thumbnailCache.end() || found->second.thumbail.isNull()) return {};
+    const ImageInfo& info = found->second;
+    if (info.isFullSize() || !maxPixel || info.thumbnailMaxSide() >= *maxPixel) {
+        return info.thumbail;
+    }
+    return {};
+}
+
+void ImageRef::clearThumbnails(bool all) {
+    if (platform::isMainThread()) {
+        clearThumbnailsOnMain(all);
+        return;
+    }
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    platform::mainSync([&] {
+        if (auto self = weak.lock()) self->clearThumbnailsOnMain(all);
+    });
+}
+
+void ImageRef::clearThumbnailsOnMain(bool all) {
+    std::vector<platform::Image> released;
+    std::lock_guard lock(_cacheMutex);
+    if (_thumbnailCache.empty()) return;
+    if (all) {
+        for (auto& [index, info] : _thumbnailCache) released.push_back(std::move(info.thumbail));
+        _thumbnailCache.clear();
+        return;
+    }
+    for (auto& [index, info] : _thumbnailCache) {
+        // The cache entry is the image's only owner: no layer shows it, nothing keeps it.
+        if (info.thumbail.useCount() == 1) info.thumbail = {};
+    }
+}
+
+void ImageRef::loadAsync(const AnyObject& holder, WorkCallback callback, WorkAborted aborted) {
+    ImageRefPtr self = shared_from_this();
+    if (isLoaded()) {
+        if (callback) callback(self);
+        return;
+    }
+    // Without a holder the reference holds the work itself, so it is never orphaned.
+    const AnyObject owner = holder ? holder : AnyObject(self);
+    WorkQueue::shared().add(
+        std::make_shared<ImageRefLoadWork>(self, owner, std::move(callback), std::move(aborted)));
+}
+
+void ImageRef::cancelLoad(const AnyObject& holder) {
+    WorkQueue::shared().cancelMatching(holder.get(), this, std::nullopt);
+}
+
+std::uint64_t ImageRef::decodeMemorySize(bool contain, std::int64_t level, Size size) {
+    const Size decode = pixelSize().decodeSize(contain, level, size);
+    return clampToUInt64(decode.width * decode.height * 8);
+}
+
+bool ImageRef::release(const AnyObject& holder) {
+    WorkQueue::shared().cancelMatching(holder.get(), this, std::nullopt);
+    bool hasEntries = false;
+    {
+        std::lock_guard lock(_cacheMutex);
+        hasEntries = !_thumbnailCache.empty();
+    }
+    // Owners: the caller's reference and at most one more (the scanner that lists it).
+    const bool heldByListOnly = weak_from_this().use_count() <= 2;
+    if (hasEntries && (cachePriority() > 10 || heldByListOnly)) {
+        unload(nullptr);
+        return true;
+    }
+    setCachePriority(std::numeric_limits<std::uint64_t>::max());
+    return false;
+}
+
+void ImageRef::emit(ImageRefChangeType type, std::any data) {
+    if (platform::isMainThread()) {
+        emitOnMain(type, data);
+        return;
+    }
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    platform::mainAsync([weak, type, data = std::move(data)] {
+        if (auto self = weak.lock()) self->emitOnMain(type, data);
+    });
+}
+
+void ImageRef::emitOnMain(ImageRefChangeType type, const std::any& data) {
+    ImageRefPtr self = shared_from_this();
+    // Read afresh at every step: a listener may add or remove listeners while it is told.
+    std::size_t index = 0;
+    while (index < _listeners.size()) {
+        auto listener = _listeners[index].lock();
+        if (!listener) {
+            _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(index));
+            continue;
+        }
+        listener->imageRefChanged(self, type, data);
+        ++index;
+    }
+}
+
+void ImageRef::addListener(const std::shared_ptr<ImageRefListener>& listener) {
+    if (!listener) return;
+    for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
+        if (it->lock() == listener) return;
+    }
+    _listeners.push_back(listener);
+}
+
+void ImageRef::removeListener(const ImageRefListener* listener) {
+    std::erase_if(_listeners, [listener](const auto& weak) {
+        auto alive = weak.lock();
+        return !alive || alive.get() == listener;
+    });
+}
+
+}  // namespace gm::imaging

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The handle of one picture: its identity, pixel size, a cache of decoded frames, an eviction
+// priority, listeners, and the operations that open and decode it, directly or as works on the
+// shared work queue. Shared by reference; made only by ImageRefPool. The frame cache is guarded
+// by the reference's own lock and may be read on any thread; listeners belong to the main thread.
+
+#include <any>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/image_ref_type.h"
+#include "imaging/pixel_size.h"
+#include "imaging/work_protocal.h"
+#include "platform/graphics/image.h"
+
+namespace gm::imaging {
+
+using Date = std::chrono::system_clock::time_point;
+
+// One entry of the frame cache: the frame's size with its orientation applied, in pixels, and,
+// once decoded, its image (null when only the size is known).
+struct ImageInfo {
+    Size originalSize;
+    platform::Image thumbail;
+
+    std::int64_t thumbnailMaxSide() const;
+    std::int64_t originalMaxSide() const;
+    bool isFullSize() const;
+};
+
+enum class ImageRefChangeType { reloaded };
+
+class ImageRef;
+
+// How a reference tells its viewers that it changed; always called on the main thread.
+class ImageRefListener {
+  public:
+    virtual ~ImageRefListener() = default;
+    virtual void imageRefChanged(const std::shared_ptr<ImageRef>& ref, ImageRefChangeType type,
+                                 const std::any& data) = 0;
+};
+
+class ImageRef : public std::enable_shared_from_this<ImageRef> {
+  public:
+    virtual ~ImageRef() = default;
+    ImageRef(const ImageRef&) = delete;
+    ImageRef& operator=(const ImageRef&) = delete;
+
+    // The picture's path: a local file, or for an archive member the archive's path, "/" and
+    // the normalised entry name (a path that never names a file on disk).
+    const std::string& path() const { return _path; }
+    ImageRefType ext() const { return _ext; }
+    std::uint64_t fileSize() const { return _fileSize; }
+    std::optional<Date> creationDate() const { return _creationDate; }
+    std::optional<Date> addDate() const { return _addDate; }
+    // When the picture was taken; may read the file on first use.
+    virtual std::optional<Date> shootDate() = 0;
+    // 0 while shown; larger values are evicted sooner; the largest once released.
+    std::uint64_t cachePriority() const { return _cachePriority.load(); }
+    void setCachePriority(std::uint64_t value) { _cachePriority.store(value); }
+    // An open was attempted since creation or the last reload or unload.
+    virtual bool isLoaded() const = 0;
+    // Frame 0's oriented size; may open the file on the reading thread.
+    virtual PixelSize pixelSize() = 0;
+
+    // Opens at once on the calling thread; this reference when it opened, else null.
+    virtual std::shared_ptr<ImageRef> load() = 0;
+    virtual void reload() = 0;
+    // Image requests. Callbacks receive a WorkResult holding a platform::Image, or an empty
+    // result when decoding gave nothing. A cache hit calls back at once on the calling thread;
+    // otherwise a work runs and the callback or abort comes on the main thread.
+    virtual void loadCGImage(const AnyObject& holder, std::uint64_t priority,
+                             std::optional<std::int64_t> maxPixel, WorkCallback callback,
+                             WorkAborted aborted) = 0;
+    virtual void preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
+                                std::int64_t flag, std::int64_t maxPixel,
+                                WorkCallback callback) = 0;
+    virtual void loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority,
+                                    std::int64_t flag, bool contain, std::int64_t level, Size size,
+                                    WorkCallback callback) = 0;
+    virtual void unload(const AnyObject& holder) = 0;
+
+    // Shared behaviour.
+    bool exists() const;
+    void setThumbnail(std::int64_t index, const platform::Image& image);
+    platform::Image cachedThumbnail(std::int64_t index, std::optional<std::int64_t> maxPixel) const;
+    void clearThumbnails(bool all);
+    void loadAsync(const AnyObject& holder, WorkCallback callback, WorkAborted aborted);
+    void cancelLoad(const AnyObject& holder);
+    std::uint64_t decodeMemorySize(bool contain, std::int64_t level, Size size);
+    bool release(const AnyObject& holder);
+    void emit(ImageRefChangeType type, std::any data);
+    void addListener(const std::shared_ptr<ImageRefListener>& listener);
+    void removeListener(const ImageRefListener* listener);
+
+    // A copy of the frame cache, and the estimated bytes of its images (width x height x 8).
+    std::map<std::int64_t, ImageInfo> thumbnailCache() const;
+    std::uint64_t memoryCost() const;
+
+  protected:
+    ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
+             std::optional<Date> creationDate, std::optional<Date> addDate);
+
+    std::optional<ImageInfo> cacheEntry(std::int64_t index) const;
+    // Stores a size-only entry when the frame has none yet. Main thread.
+    void storeSizeIfAbsent(std::int64_t index, Size size);
+    // Empties the cache on the calling thread (reload and unload).
+    void emptyThumbnailCache();
+
+  private:
+    void storeThumbnailOnMain(std::int64_t index, const platform::Image& image);
+    void clearThumbnailsOnMain(bool all);
+    void emitOnMain(ImageRefChangeType type, const std::any& data);
+
+    const std::string _path;
+    const ImageRefType _ext;
+    const std::uint64_t _fileSize;
+    const std::optional<Date> _creationDate;
+    const std::optional<Date> _addDate;
+    std::atomic<std::uint64_t> _cachePriority{0};
+
+    mutable std::mutex _cacheMutex;
+    std::map<std::int64_t, ImageInfo> _thumbnailCache;
+    // Main thread only.
+    std::vector<std::weak_ptr<ImageRefListener>> _listeners;
+};
+
+using ImageRefPtr = std::shared_ptr<ImageRef>;
+
+}  // namespace gm::imaging

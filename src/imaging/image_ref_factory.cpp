@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The factory half of ImageRefPool: the only place that makes image references.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
+#include "imaging/image_svg.h"
+
+namespace gm::imaging {
+namespace {
+
+struct FileAttributes {
+    std::uint64_t size = 0;
+    std::optional<Date> created;
+    std::optional<Date> modified;
+};
+
+Date dateOf(const struct statx_timestamp& stamp) {
+    return Date(std::chrono::seconds(stamp.tv_sec)) +
+           std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(stamp.tv_nsec));
+}
+
+// Size, birth time (where the file system records one) and modification time.
+std::optional<FileAttributes> readAttributes(const std::string& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &info) != 0) {
+        return std::nullopt;
+    }
+    FileAttributes attributes;
+    if (info.stx_mask & STATX_SIZE) attributes.size = info.stx_size;
+    if (info.stx_mask & STATX_BTIME) attributes.created = dateOf(info.stx_btime);
+    if (info.stx_mask & STATX_MTIME) attributes.modified = dateOf(info.stx_mtime);
+    return attributes;
+}
+
+}  // namespace
+
+ImageRefPtr ImageRefPool::get(const std::string& path, ImageRefType type, std::uint64_t fileSize,
+                              std::optional<Date> creationDate, std::optional<Date> addDate) {
+    return findOrRegister(path, [&]() -> ImageRefPtr {
+        if (type == ImageRefType::svg) {
+            return std::make_shared<ImageSVG>(path, type, fileSize, creationDate, addDate);
+        }
+        return std::make_shared<ImageSource>(path, type, fileSize, creationDate, addDate);
+    });
+}
+
+ImageRefPtr ImageRefPool::getLocal(const std::string& path, ImageRefType type) {
+    auto attributes = readAttributes(path);
+    if (!attributes) return nullptr;
+    return get(path, type, attributes->size, attributes->created, attributes->modified);
+}
+
+ImageRefPtr ImageRefPool::getIfPicture(const std::string& path) {
+    auto [kind, type] = detectUrlType(path);
+    if (kind != UrlType::Pic || !type) return nullptr;
+    return getLocal(path, *type);
+}
+
+}  // namespace gm::imaging

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_source.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "imaging/exif_info.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_source_load_work.h"
+#include "imaging/saturating.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/imageio/orientation_writer.h"
+
+namespace gm::imaging {
+
+ImageSource::ImageSource(std::string path, ImageRefType ext, std::uint64_t fileSize,
+                         std::optional<Date> creationDate, std::optional<Date> addDate)
+    : ImageRef(std::move(path), ext, fileSize, creationDate, addDate) {}
+
+ImageSource::~ImageSource() {
+    // The pool prunes this reference's dead wrapper about a second later.
+    ImageRefPool::scheduleTrim();
+}
+
+bool ImageSource::isLoaded() const {
+    std::lock_guard lock(_stateMutex);
+    return _state != OpenState::closed;
+}
+
+std::int64_t ImageSource::imageCount() const {
+    std::lock_guard lock(_stateMutex);
+    return _cgisrc ? _cgisrc->count() : 0;
+}
+
+std::shared_ptr<platform::PictureSource> ImageSource::makePictureSource() {
+    if (!exists()) return nullptr;
+    return platform::PictureSource::openFile(path());
+}
+
+std::shared_ptr<platform::PictureSource> ImageSource::openSource() {
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_state != OpenState::closed) return _cgisrc;
+    }
+    std::unique_lock openLock(_openMutex);
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_state != OpenState::closed) return _cgisrc;
+        generation = _generation;
+    }
+    auto opened = makePictureSource();
+    {
+        std::lock_guard lock(_stateMutex);
+        // A close while the file was read makes this open stale: hand it out, keep nothing.
+        if (generation == _generation) {
+            _cgisrc = opened;
+            _state = opened ? OpenState::open : OpenState::failed;
+        }
+    }
+    openLock.unlock();
+    // Puts frame 0's size into the cache; may hop to the main thread, so no lock is held.
+    if (opened && opened->count() > 0) originalSize(0);
+    return opened;
+}
+
+void ImageSource::closeSource() {
+    std::shared_ptr<platform::PictureSource> old;
+    {
+        std::lock_guard lock(_stateMutex);
+        old = std::move(_cgisrc);
+        _cgisrc = nullptr;
+        _state = OpenState::closed;
+        ++_generation;
+    }
+    // A decode still running holds its own share of the decoder; ours goes here.
+}
+
+std::optional<platform::PropertyMap> ImageSource::properties(std::int64_t index) {
+    auto src = openSource();
+    if (!src) return std::nullopt;
+    return src->properties(index);
+}
+
+std::optional<std::vector<platform::PropertyValue>> ImageSource::propertyValues(
+    const std::vector<std::string>& keys, std::int64_t index) {
+    if (keys.empty()) return std::nullopt;
+    auto props = properties(index);
+    if (!props) return std::nullopt;
+    std::vector<platform::PropertyValue> values;
+    values.reserve(keys.size());
+    for (const auto& key : keys) {
+        const auto* value = platform::findProperty(*props, key);
+        values.push_back(value ? *value : platform::PropertyValue());
+    }
+    return values;
+}
+
+std::int64_t ImageSource::orientationOfProperties(const platform::PropertyMap& properties) {
+    const platform::PropertyValue* value =
+        platform::findProperty(properties, platform::property::orientation);
+    if (!value) {
+        if (auto tiff = platform::findDictionary(properties, platform::property::tiffDictionary)) {
+            value = platform::findProperty(*tiff, platform::property::orientation);
+        }
+    }
+    if (value && value->integer()) return *value->integer();
+    return 1;
+}
+
+std::int64_t ImageSource::orientation(std::int64_t index) {
+    auto props = properties(index);
+    return props ? orientationOfProperties(*props) : 1;
+}
+
+Size ImageSource::originalSize(std::int64_t index) {
+    if (auto entry = cacheEntry(index)) return entry->originalSize;
+    auto props = properties(index);
+    if (!props) return {0, 0};
+    const auto* width = platform::findProperty(*props, platform::property::pixelWidth);
+    const auto* height = platform::findProperty(*props, platform::property::pixelHeight);
+    // Not cached when unreadable, so that a later call reads the dictionary again.
+    if (!width || !height || !width->integer() || !height->integer()) return {0, 0};
+    const auto w = static_cast<double>(*width->integer());
+    const auto h = static_cast<double>(*height->integer());
+    const std::int64_t o = orientationOfProperties(*props);
+    // Orientations 5 to 8 include a quarter turn.
+    const Size size = o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
+    if (platform::isMainThread()) {
+        storeSizeIfAbsent(index, size);
+    } else {
+        std::weak_ptr<ImageRef> weak = weak_from_this();
+        platform::mainSync([&] {
+            if (auto self = std::static_pointer_cast<ImageSource>(weak.lock())) {
+                self->storeSizeIfAbsent(index, size);
+            }
+        });
+    }
+    return size;
+}
+
+PixelSize ImageSource::pixelSize() {
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_pixelSize) return *_pixelSize;
+    }
+    const PixelSize measured(originalSize(0));
+    std::lock_guard lock(_stateMutex);
+    if (!_pixelSize) _pixelSize = measured;
+    return *_pixelSize;
+}
+
+std::optional<Date> ImageSource::shootDate() {
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_shootDate) return *_shootDate;
+    }
+    auto props = properties(0);
+    const std::optional<Date> date = props ? ExifInfo::shootDate(*props) : std::nullopt;
+    std::lock_guard lock(_stateMutex);
+    if (!_shootDate) _shootDate = date;
+    return *_shootDate;
+}
+
+ImageRefPtr ImageSource::load() {
+    return openSource() ? shared_from_this() : nullptr;
+}
+
+void ImageSource::reload() {
+    closeSource();
+    emptyThumbnailCache();
+    const PixelSize measured(originalSize(0));
+    {
+        std::lock_guard lock(_stateMutex);
+        _pixelSize = measured;
+    }
+    emit(ImageRefChangeType::reloaded, {});
+}
+
+void ImageSource::unload(const AnyObject& holder) {
+    WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
+                                       std::nullopt);
+    closeSource();
+    emptyThumbnailCache();
+}
+
+platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t maxPixel,
+                                             bool fromImageIfAbsent) {
+    auto src = openSource();
+    if (!src || index < 0 || index >= src->count()) return {};
+    const Size size = originalSize(index);
+    const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
+    const std::int64_t m = maxPixel > 0 ? std::min(maxPixel, longest) : longest;
+    return src->thumbnail(index, m, fromImageIfAbsent);
+}
+
+platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {
+    const PixelSize size = index == 0 ? pixelSize() : PixelSize(originalSize(index));
+    const std::int64_t m =
+        std::min(maxPixel.value_or(std::numeric_limits<std::int64_t>::max()), size.maxSide());
+    platform::Image image = createThumbnail(index, m, false);
+    if (!image.isNull()) setThumbnail(index, image);
+    return image;
+}
+
+platform::Image ImageSource::cgImage(std::int64_t index, std::optional<std::int64_t> maxPixel) {
+    setCachePriority(0);
+    auto cached = cachedThumbnail(index, maxPixel);
+    return cached.isNull() ? decode(index, maxPixel) : cached;
+}
+
+void ImageSource::loadCGImage(const AnyObject& holder, std::uint64_t priority,
+                              std::optional<std::int64_t> maxPixel, WorkCallback callback,
+                              WorkAborted aborted) {
+    loadFrame(holder, priority, maxPixel, 0, std::move(callback), std::move(aborted));
+}
+
+void ImageSource::loadFrame(const AnyObject& holder, std::uint64_t priority,
+                            std::optional<std::int64_t> maxPixel, std::int64_t index,
+                            WorkCallback callback, WorkAborted aborted) {
+    setCachePriority(0);
+    if (auto cached = cachedThumbnail(index, maxPixel); !cached.isNull()) {
+        if (callback) callback(cached);
+        return;
+    }
+    ImageSourceLoadCGImageWork::Request request{index, false, maxPixel, std::nullopt, false, 0};
+    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
+        asTarget(), request, priority, holder, std::nullopt, std::move(callback),
+        std::move(aborted)));
+}
+
+namespace {
+
+std::uint64_t preloadPriority(std::uint64_t cachePriority) {
+    return std::max<std::uint64_t>(10, saturatingMul(cachePriority, 10));
+}
+
+}  // namespace
+
+void ImageSource::preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
+                                 std::int64_t flag, std::int64_t maxPixel, WorkCallback callback) {
+    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
+        if (callback) callback(cached);
+        return;
+    }
+    setCachePriority(cachePriority);
+    ImageSourceLoadCGImageWork::Request request{0, true, maxPixel, std::nullopt, false, 0};
+    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
+        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
+        nullptr));
+}
+
+void ImageSource::loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority,
+                                     std::int64_t flag, bool contain, std::int64_t level, Size size,
+                                     WorkCallback callback) {
+    // Before the first open the lookup is skipped: the caller's thread never opens the file.
+    if (isLoaded()) {
+        const std::int64_t m = pixelSize().maxPixel(contain, level, size);
+        if (auto cached = cachedThumbnail(0, m); !cached.isNull()) {
+            if (callback) callback(cached);
+            return;
+        }
+    }
+    setCachePriority(cachePriority);
+    ImageSourceLoadCGImageWork::Request request{0, true, std::nullopt, size, contain, level};
+    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
+        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
+        nullptr));
+}
+
+std::int64_t ImageSource::rotatedOrientation(std::int64_t orientation) {
+    switch (orientation) {
+        case 1:
+            return 8;
+        case 2:
+            return 5;
+        case 3:
+            return 6;
+        case 4:
+            return 7;
+        case 5:
+            return 4;
+        case 6:
+            return 1;
+        case 7:
+            return 2;
+        case 8:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+bool ImageSource::rotate() {
+    if (isArchiveMember()) return false;
+    auto src = openSource();
+    if (!src || src->typeIdentifier().empty()) return false;
+    const auto next = static_cast<int>(rotatedOrientation(orientation(0)));
+    const auto written = platform::writeOrientation(path(), next);
+    using Result = platform::OrientationWrite::Result;
+    if (written.result == Result::noDestination) return false;
+    if (written.result == Result::failed) {
+        std::printf("[ImageSource.rotate Error]: %s\n", written.error.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    reload();
+    return true;
+}
+
+}  // namespace gm::imaging

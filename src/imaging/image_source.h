@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The image reference of every bitmap picture: opens it through the platform's picture
+// decoder, reads its frames' properties and oriented sizes, decodes a frame no larger than a
+// longest side at once or as a work, and turns the file a quarter turn by rewriting its
+// orientation tag. Its opening state is guarded by its own lock and the opened decoder is
+// shared, so any thread may open, decode, reload or unload it at once.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/image_ref.h"
+#include "platform/imageio/picture_source.h"
+
+namespace gm::imaging {
+
+class ImageSource : public ImageRef {
+  public:
+    ImageSource(std::string path, ImageRefType ext, std::uint64_t fileSize,
+                std::optional<Date> creationDate, std::optional<Date> addDate);
+    ~ImageSource() override;
+
+    std::optional<Date> shootDate() override;
+    bool isLoaded() const override;
+    PixelSize pixelSize() override;
+    // Frames of the open picture; 0 while it is not open.
+    std::int64_t imageCount() const;
+
+    // The opened picture, opening it on first need; null when it could not be opened, and
+    // then not tried again until a reload or unload.
+    std::shared_ptr<platform::PictureSource> openSource();
+    std::optional<platform::PropertyMap> properties(std::int64_t index = 0);
+    // One value per key, in key order (null where missing); absent for no keys or no picture.
+    std::optional<std::vector<platform::PropertyValue>> propertyValues(
+        const std::vector<std::string>& keys, std::int64_t index);
+    Size originalSize(std::int64_t index);
+    std::int64_t orientation(std::int64_t index);
+    static std::int64_t orientationOfProperties(const platform::PropertyMap& properties);
+
+    ImageRefPtr load() override;
+    void reload() override;
+    void unload(const AnyObject& holder) override;
+
+    platform::Image createThumbnail(std::int64_t index, std::int64_t maxPixel,
+                                    bool fromImageIfAbsent = false);
+    platform::Image decode(std::int64_t index, std::optional<std::int64_t> maxPixel);
+    platform::Image cgImage(std::int64_t index, std::optional<std::int64_t> maxPixel);
+
+    void loadCGImage(const AnyObject& holder, std::uint64_t priority,
+                     std::optional<std::int64_t> maxPixel, WorkCallback callback,
+                     WorkAborted aborted) override;
+    void loadFrame(const AnyObject& holder, std::uint64_t priority,
+                   std::optional<std::int64_t> maxPixel, std::int64_t index, WorkCallback callback,
+                   WorkAborted aborted);
+    void preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority, std::int64_t flag,
+                        std::int64_t maxPixel, WorkCallback callback) override;
+    void loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority, std::int64_t flag,
+                            bool contain, std::int64_t level, Size size,
+                            WorkCallback callback) override;
+
+    // Turns the picture a quarter turn anticlockwise by rewriting its orientation; true when
+    // the file was rewritten (and the reference reloaded).
+    bool rotate();
+    // The orientation a quarter turn anticlockwise from `orientation`.
+    static std::int64_t rotatedOrientation(std::int64_t orientation);
+
+  protected:
+    // Opens the decoder from the picture's bytes; the one step an archive picture replaces.
+    virtual std::shared_ptr<platform::PictureSource> makePictureSource();
+    // Archive pictures are never files: they are never rotated.
+    virtual bool isArchiveMember() const { return false; }
+
+  private:
+    // The opening lifecycle: not tried, opened, or tried and failed.
+    enum class OpenState { closed, open, failed };
+
+    // Forgets the opened picture (reload and unload).
+    void closeSource();
+    AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }
+
+    mutable std::mutex _stateMutex;
+    OpenState _state = OpenState::closed;
+    std::shared_ptr<platform::PictureSource> _cgisrc;
+    // Raised by every close, so that an open racing a close does not store a stale picture.
+    std::uint64_t _generation = 0;
+    std::optional<PixelSize> _pixelSize;
+    std::optional<std::optional<Date>> _shootDate;
+    // One open at a time; never held across a hop to the main thread.
+    std::mutex _openMutex;
+};
+
+}  // namespace gm::imaging

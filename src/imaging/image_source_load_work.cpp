@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_source_load_work.h"
+
+#include <algorithm>
+
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
+#include "imaging/saturating.h"
+
+namespace gm::imaging {
+namespace {
+
+std::int64_t flagFor(const ImageSourceLoadCGImageWork::Request& request,
+                     std::optional<std::int64_t> flag) {
+    if (flag) return *flag;
+    if (request.size) return 0;
+    return ImageSourceLoadCGImageWork::defaultFlag(request.maxPixel, request.index);
+}
+
+}  // namespace
+
+std::int64_t ImageSourceLoadCGImageWork::defaultFlag(std::optional<std::int64_t> maxPixel,
+                                                     std::int64_t index) {
+    return saturatingAdd(saturatingMul(maxPixel.value_or(0), std::int64_t{1000000}),
+                         saturatingMul(index, std::int64_t{10}));
+}
+
+ImageSourceLoadCGImageWork::ImageSourceLoadCGImageWork(AnyObject target, Request request,
+                                                       std::uint64_t priority,
+                                                       const AnyObject& holder,
+                                                       std::optional<std::int64_t> flag,
+                                                       WorkCallback callback, WorkAborted aborted)
+    : WorkBase(std::move(target), holder, flagFor(request, flag),
+               std::max<std::uint64_t>(4, priority), std::move(callback), std::move(aborted)),
+      _request(std::move(request)) {}
+
+std::shared_ptr<ImageSource> ImageSourceLoadCGImageWork::source() const {
+    return std::dynamic_pointer_cast<ImageSource>(std::static_pointer_cast<ImageRef>(target()));
+}
+
+std::pair<bool, WorkResult> ImageSourceLoadCGImageWork::check() {
+    auto src = source();
+    if (!src) return {false, {}};
+    std::optional<std::int64_t> maxPixel = _request.maxPixel;
+    if (_request.size) {
+        // Never opens the file here: only an open source can tell its decode size.
+        if (!src->isLoaded()) return {false, {}};
+        maxPixel = src->pixelSize().maxPixel(_request.contain, _request.level, *_request.size);
+    }
+    auto cached = src->cachedThumbnail(_request.index, maxPixel);
+    if (cached.isNull()) return {false, {}};
+    return {true, cached};
+}
+
+void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
+    auto src = source();
+    if (!src) {
+        reject();
+        return;
+    }
+    std::optional<std::int64_t> maxPixel = _request.maxPixel;
+    if (_request.size) {
+        maxPixel = src->pixelSize().maxPixel(_request.contain, _request.level, *_request.size);
+    }
+    if (_request.preload &&
+        ImageRefPool::refusesDecode(src->pixelSize().areaForMaxPixel(maxPixel))) {
+        reject();
+        return;
+    }
+    platform::Image image = src->decode(_request.index, maxPixel);
+    resolve(image.isNull() ? WorkResult() : WorkResult(image));
+}
+
+}  // namespace gm::imaging

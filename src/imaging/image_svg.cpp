@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_svg.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_svg_load_work.h"
+#include "imaging/saturating.h"
+#include "imaging/svg_xml_parser.h"
+#include "imaging/work_queue.h"
+
+namespace gm::imaging {
+namespace {
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        int extra = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if (!isContinuation(p[i])) return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+std::uint64_t preloadPriority(std::uint64_t cachePriority) {
+    return std::max<std::uint64_t>(10, saturatingMul(cachePriority, 10));
+}
+
+}  // namespace
+
+std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > maxBytes) return std::nullopt;
+    }
+    if (file.bad()) return std::nullopt;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (!isValidUtf8(text)) return std::nullopt;
+    return text;
+}
+
+ImageSVG::ImageSVG(std::string path, ImageRefType ext, std::uint64_t fileSize,
+                   std::optional<Date> creationDate, std::optional<Date> addDate)
+    : ImageRef(std::move(path), ext, fileSize, creationDate, addDate) {}
+
+ImageSVG::~ImageSVG() {
+    ImageRefPool::scheduleTrim();
+}
+
+bool ImageSVG::isLoaded() const {
+    std::lock_guard lock(_textMutex);
+    return _svgXml.has_value();
+}
+
+ImageRefPtr ImageSVG::load() {
+    std::lock_guard loadLock(_loadMutex);
+    if (isLoaded()) return shared_from_this();
+    auto text = readUtf8File(path(), kMaxTextBytes);
+    std::lock_guard lock(_textMutex);
+    // A failed read stores empty text, so the reference counts as loaded from now on.
+    _svgXml = text.value_or(std::string());
+    return text ? shared_from_this() : nullptr;
+}
+
+std::string ImageSVG::svgXml() {
+    load();
+    std::lock_guard lock(_textMutex);
+    return _svgXml.value_or(std::string());
+}
+
+std::string ImageSVG::html() {
+    const std::string text = svgXml();
+    if (text.empty()) return {};
+    return "<html><head><style>html,body{margin:0;padding:0;background:transparent} "
+           "svg{width:100%; height:100%}</style></head><body>" +
+           text + "</body></html>";
+}
+
+PixelSize ImageSVG::pixelSize() {
+    {
+        std::lock_guard lock(_textMutex);
+        if (_pixelSize) return *_pixelSize;
+    }
+    const PixelSize measured = SVGXmlParser::pixelSizeOf(svgXml());
+    std::lock_guard lock(_textMutex);
+    if (!_pixelSize) _pixelSize = measured;
+    return *_pixelSize;
+}
+
+void ImageSVG::reload() {
+    {
+        std::lock_guard lock(_textMutex);
+        _svgXml.reset();
+    }
+    emptyThumbnailCache();
+    load();
+}
+
+void ImageSVG::unload(const AnyObject& holder) {
+    WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
+                                       std::nullopt);
+    {
+        std::lock_guard lock(_textMutex);
+        _svgXml.reset();
+    }
+    emptyThumbnailCache();
+}
+
+void ImageSVG::loadCGImage(const AnyObject& holder, std::uint64_t priority,
+                           std::optional<std::int64_t> maxPixel, WorkCallback callback,
+                           WorkAborted aborted) {
+    setCachePriority(0);
+    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
+        if (callback) callback(cached);
+        return;
+    }
+    ImageSVGLoadCGImageWork::Request request{false, maxPixel, std::nullopt, false, 0};
+    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
+        asTarget(), request, priority, holder, std::nullopt, std::move(callback),
+        std::move(aborted)));
+}
+
+void ImageSVG::preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
+                              std::int64_t flag, std::int64_t maxPixel, WorkCallback callback) {
+    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
+        if (callback) callback(cached);
+        return;
+    }
+    setCachePriority(cachePriority);
+    ImageSVGLoadCGImageWork::Request request{true, maxPixel, std::nullopt, false, 0};
+    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
+        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
+        nullptr));
+}
+
+void ImageSVG::loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority,
+                                  std::int64_t flag, bool contain, std::int64_t level, Size size,
+                                  WorkCallback callback) {
+    // Before the text is read the lookup is skipped, so the caller's thread reads no file.
+    if (isLoaded()) {
+        const std::int64_t m = pixelSize().maxPixel(contain, level, size);
+        if (auto cached = cachedThumbnail(0, m); !cached.isNull()) {
+            if (callback) callback(cached);
+            return;
+        }
+    }
+    setCachePriority(cachePriority);
+    ImageSVGLoadCGImageWork::Request request{true, std::nullopt, size, contain, level};
+    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
+        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
+        nullptr));
+}
+
+}  // namespace gm::imaging

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/work_queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
+
+namespace gm::imaging {
+namespace {
+
+// Runs bodies on the platform's worker pool and pauses by sleeping the worker thread.
+class PoolRunner final : public WorkQueue::Runner {
+  public:
+    void submit(std::function<void()> body) override { platform::workerAsync(std::move(body)); }
+    void pause(double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+};
+
+// The uptime clock in seconds; a test's manual clock when one is installed.
+double uptime() {
+    return platform::TimerService::current().now();
+}
+
+}  // namespace
+
+WorkQueue& WorkQueue::shared() {
+    // Never released: works may complete during shutdown.
+    static WorkQueue* queue = new WorkQueue("word_queue_shared", 3);
+    return *queue;
+}
+
+WorkQueue::WorkQueue(std::string label, std::int64_t limit, std::shared_ptr<Runner> runner)
+    : _limit(limit),
+      _label(std::move(label)),
+      _runner(runner ? std::move(runner) : std::make_shared<PoolRunner>()) {}
+
+double WorkQueue::averageWorkTime() const {
+    std::lock_guard lock(_countersMutex);
+    return _workCount > 0 ? _workTimeCount / static_cast<double>(_workCount) : 0;
+}
+
+std::uint64_t WorkQueue::workCount() const {
+    std::lock_guard lock(_countersMutex);
+    return _workCount;
+}
+
+double WorkQueue::lastWorkTimeStemp() const {
+    std::lock_guard lock(_countersMutex);
+    return _lastWorkTimeStemp;
+}
+
+bool WorkQueue::contains(const WorkPtr& work) const {
+    return std::find(_waitingPool.begin(), _waitingPool.end(), work) != _waitingPool.end() ||
+           isRunning(work);
+}
+
+bool WorkQueue::isRunning(const WorkPtr& work) const {
+    return std::find(_runingPool.begin(), _runingPool.end(), work) != _runingPool.end();
+}
+
+void WorkQueue::add(const WorkPtr& work) {
+    if (!work) return;
+    platform::mainSync([&] { addOnMain(work); });
+}
+
+void WorkQueue::cancel(const WorkPtr& work) {
+    if (!work) return;
+    platform::mainSync([&] { cancelOnMain(work); });
+}
+
+void WorkQueue::cancelMatching(const void* holder, const void* target,
+                               std::optional<std::int64_t> flag) {
+    platform::mainSync([&] { cancelMatchingOnMain(holder, target, flag); });
+}
+
+void WorkQueue::addOnMain(const WorkPtr& work) {
+    if (contains(work)) return;
+    // Behind every waiting work of equal priority, before the first of a greater one.
+    auto position = std::find_if(_waitingPool.begin(), _waitingPool.end(),
+                                 [&](const auto& w) { return w->priority() > work->priority(); });
+    _waitingPool.insert(position, work);
+    runNext();
+}
+
+void WorkQueue::finish(const WorkPtr& work, bool aborted) {
+    work->cleanup();
+    if (aborted) {
+        if (auto onAbort = work->aborted()) onAbort();
+    }
+    work->setTarget(nullptr);
+    work->setAborted(nullptr);
+    work->setCallback(nullptr);
+}
+
+bool WorkQueue::targetIsBusy(const WorkPtr& work) const {
+    const auto target = work->target();
+    if (!target) return false;
+    return std::any_of(_runingPool.begin(), _runingPool.end(),
+                       [&](const auto& running) { return running->target() == target; });
+}
+
+WorkPtr WorkQueue::nextWork() {
+    // The list is read afresh at every step: callbacks may add or cancel works meanwhile.
+    std::size_t index = 0;
+    while (index < _waitingPool.size()) {
+        WorkPtr work = _waitingPool[index];
+        if (work->holderGone()) {
+            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
+            finish(work, true);
+            continue;
+        }
+        if (targetIsBusy(work)) {
+            ++index;
+            continue;
+        }
+        _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
+        auto [ready, result] = work->check();
+        if (!ready) return work;
+        if (auto callback = work->callback()) callback(std::move(result));
+        finish(work, false);
+    }
+    return nullptr;
+}
+
+double WorkQueue::throttlePause(std::uint64_t priority, std::uint64_t workCount) {
+    if (workCount <= 50) return 0;
+    const double factor = priority < 10 ? 0.0001 : 0.0005;
+    return std::min(1.0, factor * static_cast<double>(workCount));
+}
+
+double WorkQueue::startBurstClock(std::uint64_t priority) {
+    const double start = uptime();
+    std::lock_guard lock(_countersMutex);
+    if (start - _lastWorkTimeStemp < 0.5) return throttlePause(priority, _workCount);
+    // A quiet gap of half a second ends the burst.
+    _workCount = 0;
+    _workTimeCount = 0;
+    return 0;
+}
+
+void WorkQueue::runNext() {
+    if (static_cast<std::int64_t>(_runingPool.size()) >= _limit) return;
+    WorkPtr work = nextWork();
+    if (!work) return;
+    const double start = uptime();
+    const double pause = startBurstClock(work->priority());
+    _runingPool.push_back(work);
+    _runner->submit([this, work, start, pause] { runBody(work, start, pause); });
+}
+
+void WorkQueue::runBody(const WorkPtr& work, double startTime, double pause) {
+    if (pause > 0) _runner->pause(pause);
+    if (work->holderGone()) {
+        complete(work, {}, true, startTime);
+        return;
+    }
+    // A body must answer once; a second answer is ignored rather than finishing twice.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    work->run(
+        [this, work, answered, startTime, pause](WorkResult result) {
+            if (answered->exchange(true)) return;
+            // The pause is subtracted from the start, as the recorded duration is defined.
+            complete(work, std::move(result), false, startTime - pause);
+        },
+        [this, work, answered, startTime] {
+            if (answered->exchange(true)) return;
+            complete(work, {}, true, startTime);
+        });
+}
+
+void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime) {
+    {
+        std::lock_guard lock(_countersMutex);
+        _lastWorkTimeStemp = uptime();
+        if (!aborted) {
+            _workTimeCount += _lastWorkTimeStemp - startTime;
+            _workCount += 1;
+        }
+    }
+    platform::mainAsync([this, work, result = std::move(result), aborted]() mutable {
+        completeOnMain(work, std::move(result), aborted);
+    });
+}
+
+void WorkQueue::completeOnMain(const WorkPtr& work, WorkResult result, bool aborted) {
+    auto found = std::find(_runingPool.begin(), _runingPool.end(), work);
+    if (found == _runingPool.end()) {
+        // Cancelled while it ran: its abort was already told; only the cleanup runs again.
+        finish(work, true);
+    } else {
+        _runingPool.erase(found);
+        if (aborted || work->holderGone()) {
+            if (auto onAbort = work->aborted()) onAbort();
+        } else if (auto callback = work->callback()) {
+            callback(std::move(result));
+        }
+        finish(work, false);
+    }
+    runNext();
+}
+
+void WorkQueue::cancelOnMain(const WorkPtr& work) {
+    std::size_t index = 0;
+    while (index < _waitingPool.size()) {
+        WorkPtr entry = _waitingPool[index];
+        const bool identical = entry == work;
+        if (identical || entry->holderGone()) {
+            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
+            finish(entry, true);
+            if (identical) return;
+            continue;
+        }
+        ++index;
+    }
+    for (std::size_t i = 0; i < _runingPool.size();) {
+        if (_runingPool[i] == work) {
+            WorkPtr entry = _runingPool[i];
+            _runingPool.erase(_runingPool.begin() + static_cast<std::ptrdiff_t>(i));
+            finish(entry, true);
+        } else {
+            ++i;
+        }
+    }
+}
+
+namespace {
+
+bool matches(const WorkPtr& work, const void* holder, const void* target,
+             std::optional<std::int64_t> flag) {
+    // A gone holder matches no given holder, even if its address was reused.
+    if (holder != nullptr && (work->holderGone() || work->holderKey() != holder)) return false;
+    if (target != nullptr && work->target().get() != target) return false;
+    return !flag || *flag == work->flag();
+}
+
+}  // namespace
+
+void WorkQueue::cancelMatchingOnMain(const void* holder, const void* target,
+                                     std::optional<std::int64_t> flag) {
+    std::size_t index = 0;
+    while (index < _waitingPool.size()) {
+        WorkPtr entry = _waitingPool[index];
+        if (entry->holderGone() || matches(entry, holder, target, flag)) {
+            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
+            finish(entry, true);
+            continue;
+        }
+        ++index;
+    }
+    index = 0;
+    while (index < _runingPool.size()) {
+        WorkPtr entry = _runingPool[index];
+        if (matches(entry, holder, target, flag)) {
+            _runingPool.erase(_runingPool.begin() + static_cast<std::ptrdiff_t>(index));
+            finish(entry, true);
+            continue;
+        }
+        ++index;
+    }
+}
+
+}  // namespace gm::imaging

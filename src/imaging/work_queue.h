@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Runs works by priority, a few at a time, never two on one target, slowing down long bursts,
+// and delivers every result and abort on the main thread. Its lists belong to the main thread;
+// add, cancel and cancelMatching called elsewhere hop there synchronously.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/work_protocal.h"
+
+namespace gm::imaging {
+
+class WorkQueue {
+  public:
+    // Where work bodies run and how a throttled body pauses. The default runs bodies on the
+    // platform's worker pool and sleeps the worker; tests install one they drive by hand.
+    class Runner {
+      public:
+        virtual ~Runner() = default;
+        virtual void submit(std::function<void()> body) = 0;
+        virtual void pause(double seconds) = 0;
+    };
+
+    // The only queue of the program: "word_queue_shared", limit 3.
+    static WorkQueue& shared();
+
+    WorkQueue(std::string label, std::int64_t limit, std::shared_ptr<Runner> runner = nullptr);
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
+
+    const std::string& label() const { return _label; }
+    std::int64_t limit() const { return _limit; }
+    // Mean duration in seconds of the works resolved in the current burst; 0 before any.
+    double averageWorkTime() const;
+    std::uint64_t workCount() const;
+    double lastWorkTimeStemp() const;
+
+    // Main thread.
+    bool contains(const WorkPtr& work) const;
+    bool isRunning(const WorkPtr& work) const;
+    std::vector<WorkPtr> waitingPool() const { return _waitingPool; }
+    std::vector<WorkPtr> runingPool() const { return _runingPool; }
+
+    // Any thread.
+    void add(const WorkPtr& work);
+    void cancel(const WorkPtr& work);
+    // Cancels every waiting and running work matching all the given criteria (null or absent
+    // matches anything); holders and targets are compared by address.
+    void cancelMatching(const void* holder, const void* target, std::optional<std::int64_t> flag);
+
+    // The pause a start gets after `workCount` resolved works of one burst.
+    static double throttlePause(std::uint64_t priority, std::uint64_t workCount);
+
+  private:
+    void addOnMain(const WorkPtr& work);
+    void cancelOnMain(const WorkPtr& work);
+    void cancelMatchingOnMain(const void* holder, const void* target,
+                              std::optional<std::int64_t> flag);
+    void finish(const WorkPtr& work, bool aborted);
+    WorkPtr nextWork();
+    void runNext();
+    void runBody(const WorkPtr& work, double startTime, double pause);
+    void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime);
+    void completeOnMain(const WorkPtr& work, WorkResult result, bool aborted);
+    bool targetIsBusy(const WorkPtr& work) const;
+    double startBurstClock(std::uint64_t priority);
+
+    // Counters written by whichever thread completes a work, read and reset on the main thread.
+    mutable std::mutex _countersMutex;
+    std::uint64_t _workCount = 0;
+    double _workTimeCount = 0;
+    double _lastWorkTimeStemp = 0;
+
+    std::vector<WorkPtr> _waitingPool;
+    std::vector<WorkPtr> _runingPool;
+    const std::int64_t _limit;
+    const std::string _label;
+    std::shared_ptr<Runner> _runner;
+};
+
+}  // namespace gm::imaging

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// The EXIF, TIFF and GPS dictionaries of a picture, read with exiv2 and named as the image
+// model reads them: IFD0 tags under "{TIFF}", the EXIF sub-IFD under "{Exif}", GPS tags under
+// "{GPS}" without their "GPS" prefix, with the position in positive degrees beside its
+// hemisphere references.
+
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+#include "platform/imageio/decoder_backends.h"
+
+namespace gm::platform::imageio {
+namespace {
+
+void initExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::XmpParser::initialize();
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    });
+}
+
+std::string trimmedText(std::string text) {
+    // EXIF texts are padded with NULs and blanks.
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
+    switch (value.typeId()) {
+        case Exiv2::unsignedByte:
+        case Exiv2::unsignedShort:
+        case Exiv2::unsignedLong:
+        case Exiv2::signedByte:
+        case Exiv2::signedShort:
+        case Exiv2::signedLong:
+            return PropertyValue(static_cast<std::int64_t>(value.toLong(index)));
+        case Exiv2::unsignedRational:
+        case Exiv2::signedRational:
+        case Exiv2::tiffFloat:
+        case Exiv2::tiffDouble: {
+            const double number = value.toFloat(index);
+            if (!std::isfinite(number)) return std::nullopt;
+            return PropertyValue(number);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// One tag's value: text, a number, or a list of numbers; absent for opaque bytes.
+std::optional<PropertyValue> valueOf(const Exiv2::Exifdatum& datum, bool alwaysList) {
+    const Exiv2::Value& value = datum.value();
+    if (value.typeId() == Exiv2::asciiString) return PropertyValue(trimmedText(value.toString()));
+    const long count = value.count();
+    if (count <= 0) return std::nullopt;
+    if (count == 1 && !alwaysList) return scalarOf(value, 0);
+    PropertyList list;
+    for (long i = 0; i < count && i < 64; ++i) {
+        if (auto item = scalarOf(value, i)) list.push_back(*item);
+    }
+    if (list.empty()) return std::nullopt;
+    return PropertyValue(std::move(list));
+}
+
+// Degrees, minutes and seconds as one positive number of degrees.
+std::optional<double> degreesOf(const Exiv2::Value& value) {
+    if (value.count() < 1) return std::nullopt;
+    double degrees = 0;
+    double unit = 1;
+    for (long i = 0; i < value.count() && i < 3; ++i) {
+        const double part = value.toFloat(i);
+        if (!std::isfinite(part)) return std::nullopt;
+        degrees += part / unit;
+        unit *= 60;
+    }
+    return std::abs(degrees);
+}
+
+void addGps(PropertyMap& gps, const Exiv2::Exifdatum& datum) {
+    std::string name = datum.tagName();
+    if (name.rfind("GPS", 0) == 0) name.erase(0, 3);
+    if (name == "Latitude" || name == "Longitude") {
+        if (auto degrees = degreesOf(datum.value())) gps[name] = *degrees;
+        return;
+    }
+    if (auto value = valueOf(datum, false)) gps[name] = *value;
+}
+
+PropertyMap dictionariesOf(const Exiv2::ExifData& exif) {
+    PropertyMap exifDictionary, tiff, gps;
+    for (const auto& datum : exif) {
+        const std::string group = datum.groupName();
+        if (group == "GPSInfo") {
+            addGps(gps, datum);
+        } else if (group == "Photo") {
+            const bool list = datum.tagName() == "ISOSpeedRatings";
+            if (auto value = valueOf(datum, list)) exifDictionary[datum.tagName()] = *value;
+        } else if (group == "Image") {
+            if (auto value = valueOf(datum, false)) tiff[datum.tagName()] = *value;
+        }
+    }
+    PropertyMap map;
+    if (!exifDictionary.empty())
+        map[std::string(property::exifDictionary)] = std::move(exifDictionary);
+    if (!tiff.empty()) map[std::string(property::tiffDictionary)] = std::move(tiff);
+    if (!gps.empty()) map[std::string(property::gpsDictionary)] = std::move(gps);
+    return map;
+}
+
+}  // namespace
+
+PropertyMap readMetadataProperties(const PictureInput& input) {
+    initExiv2();
+    try {
+        auto image = input.inMemory()
+                         ? Exiv2::ImageFactory::open(input.bytes->data(),
+                                                     static_cast<long>(input.bytes->size()))
+                         : Exiv2::ImageFactory::open(input.path);
+        if (!image.get()) return {};
+        image->readMetadata();
+        return dictionariesOf(image->exifData());
+    } catch (...) {
+        // Unreadable or damaged metadata leaves the dictionaries empty; the picture still opens.
+        return {};
+    }
+}
+
+}  // namespace gm::platform::imageio

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// The picture decoder's policy: which library reads which picture. libvips reads the common
+// formats through an allow-list of its loaders; libraw reads camera raw files (including the
+// TIFF-based ones, which libvips would otherwise show as plain TIFFs); Qt reads BMP and icon
+// files. Anything else is refused.
+
+#include "platform/imageio/picture_source.h"
+
+#include "platform/imageio/decoder_backends.h"
+
+namespace gm::platform {
+namespace {
+
+std::shared_ptr<PictureSource> open(const imageio::PictureInput& input) {
+    initPictureDecoders();
+    const std::string loader = imageio::findVipsLoader(input);
+    const bool allowed = imageio::isAllowedVipsLoader(loader);
+    if (allowed && loader != "tiffload") return imageio::openWithVips(input, loader);
+    // Camera raw files are TIFF-based or unknown to libvips.
+    if (!allowed || loader == "tiffload") {
+        if (auto raw = imageio::openWithLibRaw(input)) return raw;
+    }
+    if (allowed) return imageio::openWithVips(input, loader);
+    return imageio::openWithQt(input);
+}
+
+}  // namespace
+
+std::shared_ptr<PictureSource> PictureSource::openFile(const std::string& path) {
+    return open(imageio::PictureInput{path, nullptr});
+}
+
+std::shared_ptr<PictureSource> PictureSource::openData(std::shared_ptr<const Bytes> bytes) {
+    if (!bytes || bytes->empty()) return nullptr;
+    return open(imageio::PictureInput{{}, std::move(bytes)});
+}
+
+namespace imageio {
+
+bool withinDecodeCap(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) return false;
+    if (width > kMaxDecodedPixels || height > kMaxDecodedPixels) return false;
+    return width * height <= kMaxDecodedPixels;
+}
+
+std::pair<std::int64_t, std::int64_t> fittedSize(std::int64_t width, std::int64_t height,
+                                                 std::int64_t maxPixel) {
+    const std::int64_t longest = std::max(width, height);
+    if (maxPixel <= 0 || longest <= maxPixel || longest <= 0) return {width, height};
+    const double scale = static_cast<double>(maxPixel) / static_cast<double>(longest);
+    return {std::max<std::int64_t>(1, static_cast<std::int64_t>(width * scale + 0.5)),
+            std::max<std::int64_t>(1, static_cast<std::int64_t>(height * scale + 0.5))};
+}
+
+}  // namespace imageio
+}  // namespace gm::platform

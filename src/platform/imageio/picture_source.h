@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// An opened picture, from a file or from bytes in memory: its frame count, its type (the
+// decoder that reads it), each frame's property dictionary, and a decode of one frame to an
+// upright image no larger than a longest side. Shared and immutable once opened: any thread may
+// use one, also while another decodes from it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/image.h"
+#include "platform/imageio/property_value.h"
+
+namespace gm::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class PictureSource {
+  public:
+    virtual ~PictureSource() = default;
+
+    // Null when no allowed decoder reads the file.
+    static std::shared_ptr<PictureSource> openFile(const std::string& path);
+    // Null when no allowed decoder reads the bytes. The source keeps the bytes alive.
+    static std::shared_ptr<PictureSource> openData(std::shared_ptr<const Bytes> bytes);
+
+    virtual std::int64_t count() const = 0;
+    // The decoder's name: "jpegload", "pngload", "gifload", "webpload", "heifload",
+    // "tiffload", "libraw" or "qt:<format>".
+    virtual std::string typeIdentifier() const = 0;
+    virtual std::optional<PropertyMap> properties(std::int64_t index) const = 0;
+    // The frame, upright, at most `maxPixel` on its longer side (0 or less: the full size).
+    // With `fromImageIfAbsent` an embedded preview may serve when it is large enough. A null
+    // image when the frame cannot be decoded or would exceed the decode cap.
+    virtual Image thumbnail(std::int64_t index, std::int64_t maxPixel,
+                            bool fromImageIfAbsent) const = 0;
+};
+
+// The largest image a decode produces, in pixels (about 1 GiB of premultiplied ARGB32).
+inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 28;
+
+// Configures the decoders once per process: libvips with a concurrency of 1 per decode, no
+// operation cache and its untrusted loaders blocked. Safe to call from any thread, repeatedly.
+void initPictureDecoders();
+
+}  // namespace gm::platform

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "platform/imageio/vips_glue.h"
+
+#include <vips/vips.h>
+
+#include <QImage>
+#include <array>
+#include <mutex>
+
+#include "platform/graphics/image_qt.h"
+#include "platform/imageio/picture_source.h"
+
+namespace gm::platform {
+
+void initPictureDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (VIPS_INIT("glintmosaic") != 0) vips_error_clear();
+        // One thread per decode: the work queue already runs three decodes at once.
+        vips_concurrency_set(1);
+        vips_cache_set_max(0);
+        vips_cache_set_max_mem(0);
+        vips_cache_set_max_files(0);
+        // Loaders libvips itself marks as unsafe for outside input (ImageMagick, FITS, ...).
+        vips_block_untrusted_set(TRUE);
+    });
+}
+
+namespace imageio {
+namespace {
+
+// Owns one reference to a libvips object.
+struct VipsRef {
+    VipsImage* image = nullptr;
+    VipsRef() = default;
+    explicit VipsRef(VipsImage* i) : image(i) {}
+    VipsRef(const VipsRef&) = delete;
+    VipsRef& operator=(const VipsRef&) = delete;
+    ~VipsRef() {
+        if (image) g_object_unref(image);
+    }
+    VipsImage* release() { return std::exchange(image, nullptr); }
+};
+
+std::string pageOption(std::int64_t page) {
+    return page > 0 ? "page=" + std::to_string(page) : std::string();
+}
+
+std::string colorModelOf(VipsInterpretation interpretation) {
+    switch (interpretation) {
+        case VIPS_INTERPRETATION_B_W:
+        case VIPS_INTERPRETATION_GREY16:
+            return "Gray";
+        case VIPS_INTERPRETATION_CMYK:
+            return "CMYK";
+        case VIPS_INTERPRETATION_LAB:
+        case VIPS_INTERPRETATION_LABQ:
+        case VIPS_INTERPRETATION_LABS:
+            return "Lab";
+        default:
+            return "RGB";
+    }
+}
+
+// libvips reads load options from a trailing "[...]" of the file name. The options are always
+// given, empty or not, so that a file whose own name ends in "]" is never taken for options.
+std::string fileWithOptions(const std::string& path, const std::string& option) {
+    return path + "[" + option + "]";
+}
+
+VipsImage* loadHeader(const PictureInput& input, std::int64_t page) {
+    const std::string option = pageOption(page);
+    if (input.inMemory()) {
+        return vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
+                                          "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    }
+    return vips_image_new_from_file(fileWithOptions(input.path, option).c_str(), "access",
+                                    VIPS_ACCESS_SEQUENTIAL, nullptr);
+}
+
+void readDelays(VipsImage* image, VipsHeader& header) {
+    int* delays = nullptr;
+    int count = 0;
+    if (vips_image_get_typeof(image, "delay") &&
+        vips_image_get_array_int(image, "delay", &delays, &count) == 0 && delays) {
+        header.delays.assign(delays, delays + count);
+    }
+}
+
+void readProfile(VipsImage* image, VipsHeader& header) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (vips_image_get_typeof(image, VIPS_META_ICC_NAME) &&
+        vips_image_get_blob(image, VIPS_META_ICC_NAME, &data, &size) == 0 && data) {
+        header.profileName = iccProfileDescription(static_cast<const std::uint8_t*>(data), size);
+    }
+}
+
+}  // namespace
+
+std::string findVipsLoader(const PictureInput& input) {
+    initPictureDecoders();
+    const char* type = input.inMemory()
+                           ? vips_foreign_find_load_buffer(input.bytes->data(), input.bytes->size())
+                           : vips_foreign_find_load(input.path.c_str());
+    if (!type) {
+        vips_error_clear();
+        return {};
+    }
+    std::string nickname = vips_nickname_find(g_type_from_name(type));
+    for (const char* suffix : {"_buffer", "_source"}) {
+        const std::string s(suffix);
+        if (nickname.size() > s.size() && nickname.ends_with(s)) {
+            nickname.resize(nickname.size() - s.size());
+        }
+    }
+    return nickname;
+}
+
+bool isAllowedVipsLoader(const std::string& loader) {
+    static constexpr std::array<std::string_view, 6> kAllowed{"jpegload", "pngload",  "gifload",
+                                                              "webpload", "heifload", "tiffload"};
+    return std::find(kAllowed.begin(), kAllowed.end(), loader) != kAllowed.end();
+}
+
+std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page) {
+    VipsRef image(loadHeader(input, page));
+    if (!image.image) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    VipsImage* im = image.image;
+    VipsHeader header;
+    header.width = vips_image_get_width(im);
+    header.height = vips_image_get_page_height(im);
+    header.pages = std::max(1, vips_image_get_n_pages(im));
+    int orientation = 1;
+    if (vips_image_get_typeof(im, VIPS_META_ORIENTATION) &&
+        vips_image_get_int(im, VIPS_META_ORIENTATION, &orientation) == 0) {
+        header.orientation = orientation;
+    }
+    header.colorModel = colorModelOf(vips_image_get_interpretation(im));
+    readDelays(im, header);
+    readProfile(im, header);
+    return header;
+}
+
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel) {
+    const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
+    const std::string option = pageOption(page);
+    VipsImage* out = nullptr;
+    const int failed =
+        input.inMemory()
+            ? vips_thumbnail_buffer(const_cast<std::uint8_t*>(input.bytes->data()),
+                                    input.bytes->size(), &out, side, "height", side, "size",
+                                    VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
+            : vips_thumbnail(fileWithOptions(input.path, option).c_str(), &out, side, "height",
+                             side, "size", VIPS_SIZE_DOWN, nullptr);
+    if (failed || !out) {
+        vips_error_clear();
+        return {};
+    }
+    return imageFromVips(out);
+}
+
+Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
+                                   int orientation) {
+    VipsRef loaded(loadHeader(input, 0));
+    VipsImage* copy = nullptr;
+    if (!loaded.image || vips_copy(loaded.image, &copy, nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    VipsRef oriented(copy);
+    vips_image_set_int(oriented.image, VIPS_META_ORIENTATION, orientation);
+    const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
+    VipsImage* out = nullptr;
+    if (vips_thumbnail_image(oriented.image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
+                             nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    return imageFromVips(out);
+}
+
+Image imageFromVips(VipsImage* decoded) {
+    VipsRef image(decoded);
+    if (!withinDecodeCap(vips_image_get_width(decoded), vips_image_get_height(decoded))) {
+        return {};
+    }
+    VipsImage* srgb = nullptr;
+    if (vips_colourspace(image.image, &srgb, VIPS_INTERPRETATION_sRGB, nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    VipsRef colour(srgb);
+    VipsImage* bytes = nullptr;
+    if (vips_cast_uchar(colour.image, &bytes, nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    VipsRef eight(bytes);
+    VipsImage* rgba = nullptr;
+    const int bands = vips_image_get_bands(eight.image);
+    const int failed = bands == 4   ? (g_object_ref(eight.image), rgba = eight.image, 0)
+                       : bands == 3 ? vips_bandjoin_const1(eight.image, &rgba, 255.0, nullptr)
+                       : bands > 4  ? vips_extract_band(eight.image, &rgba, 0, "n", 4, nullptr)
+                                    : -1;
+    if (failed || !rgba) {
+        vips_error_clear();
+        return {};
+    }
+    VipsRef four(rgba);
+    size_t size = 0;
+    void* memory = vips_image_write_to_memory(four.image, &size);
+    if (!memory) {
+        vips_error_clear();
+        return {};
+    }
+    const int width = vips_image_get_width(four.image);
+    const int height = vips_image_get_height(four.image);
+    QImage wrapped(
+        static_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGBA8888,
+        [](void* p) { g_free(p); }, memory);
+    // The one conversion, on this worker, into the platform's premultiplied layout.
+    return ImageAccess::fromQImage(wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+Image imageFromPixels(const std::uint8_t* pixels, int width, int height, int bands,
+                      std::int64_t maxPixel, int orientation) {
+    VipsRef source(vips_image_new_from_memory_copy(pixels,
+                                                   static_cast<size_t>(width) * height * bands,
+                                                   width, height, bands, VIPS_FORMAT_UCHAR));
+    if (!source.image) {
+        vips_error_clear();
+        return {};
+    }
+    vips_image_set_int(source.image, VIPS_META_ORIENTATION, orientation);
+    const int side = static_cast<int>(std::clamp<std::int64_t>(
+        maxPixel > 0 ? maxPixel : std::max(width, height), 1, VIPS_MAX_COORD));
+    VipsImage* out = nullptr;
+    if (vips_thumbnail_image(source.image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
+                             nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    return imageFromVips(out);
+}
+
+}  // namespace imageio
+}  // namespace gm::platform

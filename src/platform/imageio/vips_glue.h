@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Platform-internal: the raw libvips calls of the picture decoder, kept apart from its policy.
+// Every function may be called from any thread; each call owns the images it makes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/image.h"
+#include "platform/imageio/decoder_backends.h"
+
+typedef struct _VipsImage VipsImage;
+
+namespace gm::platform::imageio {
+
+// What a libvips header tells of one page of a picture.
+struct VipsHeader {
+    std::int64_t width = 0;
+    // The height of one page.
+    std::int64_t height = 0;
+    std::int64_t pages = 1;
+    int orientation = 1;
+    std::string colorModel;
+    std::optional<std::string> profileName;
+    // Per-page delays in milliseconds, for animations.
+    std::vector<int> delays;
+};
+
+// Reads the header of page `page` without decoding pixels; absent when libvips fails.
+std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page);
+// Decodes page `page`, upright and shrunk on load to at most maxPixel on its longer side.
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel);
+// Decodes a single-page picture with the given orientation (its own tag ignored).
+Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
+                                   int orientation);
+// Converts a decoded libvips image to the platform image (sRGB, 8 bits, premultiplied), once.
+// Takes ownership of `image`.
+Image imageFromVips(VipsImage* image);
+// Shrinks an RGB(A) 8-bit pixel buffer to maxPixel on its longer side and converts it.
+Image imageFromPixels(const std::uint8_t* pixels, int width, int height, int bands,
+                      std::int64_t maxPixel, int orientation);
+
+}  // namespace gm::platform::imageio

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "platform/layers/shape_layer.h"
+
+#include "platform/graphics/drawing_context_qt.h"
+#include "platform/graphics/path_qt.h"
+#include "platform/layers/layer_painter.h"
+
+namespace gm::platform {
+namespace {
+
+Qt::PenCapStyle toQt(LineCap cap) {
+    switch (cap) {
+        case LineCap::round:
+            return Qt::RoundCap;
+        case LineCap::square:
+            return Qt::SquareCap;
+        case LineCap::butt:
+            break;
+    }
+    return Qt::FlatCap;
+}
+
+Qt::PenJoinStyle toQt(LineJoin join) {
+    switch (join) {
+        case LineJoin::round:
+            return Qt::RoundJoin;
+        case LineJoin::bevel:
+            return Qt::BevelJoin;
+        case LineJoin::miter:
+            break;
+    }
+    return Qt::MiterJoin;
+}
+
+}  // namespace
+
+void ShapeLayer::setPath(Path path) {
+    _path = std::move(path);
+    invalidate();
+}
+void ShapeLayer::setFillColor(std::optional<Color> color) {
+    _fillColor = color;
+    invalidate();
+}
+void ShapeLayer::setStrokeColor(std::optional<Color> color) {
+    _strokeColor = color;
+    invalidate();
+}
+void ShapeLayer::setLineWidth(double width) {
+    _lineWidth = width;
+    invalidate();
+}
+void ShapeLayer::setFillRule(FillRule rule) {
+    _fillRule = rule;
+    invalidate();
+}
+void ShapeLayer::setLineCap(LineCap cap) {
+    _lineCap = cap;
+    invalidate();
+}
+void ShapeLayer::setLineJoin(LineJoin join) {
+    _lineJoin = join;
+    invalidate();
+}
+void ShapeLayer::setLineDashPattern(std::vector<double> pattern) {
+    _dashPattern = std::move(pattern);
+    invalidate();
+}
+
+void ShapeLayer::paintOwnContent(PaintContext& context) const {
+    if (_path.isEmpty()) return;
+    QPainterPath path = PathAccess::toQPainterPath(_path);
+    path.setFillRule(toQtFillRule(_fillRule));
+    auto& p = context.painter;
+    if (_fillColor && _fillColor->alpha > 0) p.fillPath(path, toQColor(*_fillColor));
+    if (!_strokeColor || _strokeColor->alpha <= 0 || _lineWidth <= 0) return;
+    QPen pen(toQColor(*_strokeColor), _lineWidth, Qt::SolidLine, toQt(_lineCap), toQt(_lineJoin));
+    if (!_dashPattern.empty()) {
+        // Qt counts dash lengths in line widths; ours are in points.
+        QList<qreal> dashes;
+        for (double length : _dashPattern) dashes.push_back(length / _lineWidth);
+        pen.setDashPattern(dashes);
+    }
+    p.strokePath(path, pen);
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "platform/layers/text_layer.h"
+
+#include <QFontMetricsF>
+
+#include "platform/graphics/drawing_context_qt.h"
+#include "platform/graphics/font_qt.h"
+#include "platform/layers/layer_painter.h"
+
+namespace gm::platform {
+namespace {
+
+int horizontalFlag(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::right:
+            return Qt::AlignRight;
+        case TextAlignment::center:
+            return Qt::AlignHCenter;
+        case TextAlignment::justified:
+            return Qt::AlignJustify;
+        case TextAlignment::natural:
+        case TextAlignment::left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+std::optional<Qt::TextElideMode> elideMode(TextTruncation truncation) {
+    switch (truncation) {
+        case TextTruncation::start:
+            return Qt::ElideLeft;
+        case TextTruncation::middle:
+            return Qt::ElideMiddle;
+        case TextTruncation::end:
+            return Qt::ElideRight;
+        case TextTruncation::none:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TextLayer::setString(std::string text) {
+    _string = std::move(text);
+    invalidate();
+}
+void TextLayer::setFont(Font font) {
+    _font = std::move(font);
+    invalidate();
+}
+void TextLayer::setForegroundColor(Color color) {
+    _foregroundColor = color;
+    invalidate();
+}
+void TextLayer::setAlignmentMode(TextAlignment alignment) {
+    _alignment = alignment;
+    invalidate();
+}
+void TextLayer::setWrapped(bool wrapped) {
+    _wrapped = wrapped;
+    invalidate();
+}
+void TextLayer::setTruncationMode(TextTruncation truncation) {
+    _truncation = truncation;
+    invalidate();
+}
+
+void TextLayer::paintOwnContent(PaintContext& context) const {
+    const Rect b = presentation().bounds;
+    if (_string.empty() || b.isEmpty()) return;
+    const QFont& font = FontAccess::toQFont(_font);
+    QString text = QString::fromStdString(_string);
+    const auto elide = elideMode(_truncation);
+    if (elide && !_wrapped) text = QFontMetricsF(font).elidedText(text, *elide, b.width());
+    auto& p = context.painter;
+    p.save();
+    // Text is laid out y-down from the top edge of the bounds, upright on screen.
+    if (context.yUp) {
+        p.translate(0, b.maxY());
+        p.scale(1, -1);
+    } else {
+        p.translate(0, b.minY());
+    }
+    p.setFont(font);
+    p.setPen(toQColor(_foregroundColor));
+    const int flags = horizontalFlag(_alignment) | Qt::AlignTop |
+                      (_wrapped ? Qt::TextWordWrap : Qt::TextSingleLine);
+    p.drawText(QRectF(b.x(), 0, b.width(), b.height()), flags, text);
+    p.restore();
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/view.h"
+
+#include <QCursor>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/layers/transaction.h"
+#include "platform/views/view_host.h"
+#include "platform/windows/window.h"
+
+namespace gm::platform {
+namespace {
+
+// Qt places widgets on whole pixels of the superview: edges are rounded, not the size, so that
+// neighbouring views meet without gaps.
+QRect roundedRect(double left, double top, double width, double height) {
+    const int x0 = static_cast<int>(std::lround(left));
+    const int y0 = static_cast<int>(std::lround(top));
+    const int x1 = static_cast<int>(std::lround(left + width));
+    const int y1 = static_cast<int>(std::lround(top + height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+View::View() : View(Rect{}) {}
+
+View::View(const Rect& frame) : _frame(frame), _layer(std::make_shared<Layer>()) {
+    _host = new Host(*this);
+    _host->resize(roundedRect(0, 0, frame.width(), frame.height()).size());
+    _layer->setFrame(bounds());
+    _layer->setDisplayObserver([host = _host] { host->update(); });
+}
+
+View::~View() {
+    // Subviews kept alive elsewhere must not be deleted with this widget.
+    for (auto& subview : _subviews) {
+        subview->_superview.reset();
+        subview->detachHost();
+    }
+    _layer->setDisplayObserver(nullptr);
+    delete _host;
+}
+
+// --- tree ---
+
+void View::attachHost(View& parent, const View* below) {
+    _host->setParent(parent._host);
+    if (below != nullptr) _host->stackUnder(below->_host);
+    _host->setFocusPolicy(acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+    placeHost();
+    _host->setVisible(!_hidden);
+}
+
+void View::detachHost() {
+    _host->hide();
+    _host->setParent(nullptr);
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    addSubviewBelow(view, nullptr);
+}
+
+void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
+    if (!view || view.get() == this || isDescendantOf(view.get())) return;
+    view->removeFromSuperview();
+    auto at = std::find_if(_subviews.begin(), _subviews.end(),
+                           [&](const auto& v) { return v.get() == sibling; });
+    const View* below = at == _subviews.end() ? nullptr : sibling;
+    _subviews.insert(at, view);
+    view->_superview = weak_from_this();
+    view->attachHost(*this, below);
+}
+
+void View::removeFromSuperview() {
+    auto parent = _superview.lock();
+    if (!parent) return;
+    auto keep = shared_from_this();
+    _superview.reset();
+    detachHost();
+    auto& siblings = parent->_subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+}
+
+bool View::isDescendantOf(const View* view) const {
+    for (const View* v = this; v != nullptr; v = v->_superview.lock().get()) {
+        if (v == view) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Window> View::window() const {
+    const View* top = this;
+    while (auto parent = top->_superview.lock()) top = parent.get();
+    return top->_window.lock();
+}
+
+// --- geometry ---
+
+void View::setFrame(const Rect& frame) {
+    const Rect old = _frame;
+    _frame = frame;
+    placeHost();
+    if (old.size != frame.size) sizeChanged(old.size);
+}
+
+void View::setFrameOrigin(Point origin) {
+    setFrame({origin, _frame.size});
+}
+
+void View::setFrameSize(Size size) {
+    setFrame({_frame.origin, size});
+}
+
+void View::placeHost() {
+    auto parent = _superview.lock();
+    if (!parent) {
+        _host->resize(roundedRect(0, 0, _frame.width(), _frame.height()).size());
+        return;
+    }
+    const double top =
+        parent->isFlipped() ? _frame.minY() : parent->_frame.height() - _frame.maxY();
+    _host->setGeometry(roundedRect(_frame.minX(), top, _frame.width(), _frame.height()));
+}
+
+void View::placeSubviewHosts() {
+    for (auto& subview : _subviews) subview->placeHost();
+}
+
+void View::sizeChanged(Size oldSize) {
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    _layer->setFrame(bounds());
+    Transaction::commit();
+    if (_autoresizesSubviews) {
+        for (auto& subview : std::vector(_subviews)) subview->resizeWithOldSuperviewSize(oldSize);
+    }
+    // A y-up view's subviews keep their frames but move on Qt's y-down grid.
+    placeSubviewHosts();
+    layout();
+}
+
+void View::resizeWithOldSuperviewSize(Size oldSize) {
+    auto parent = _superview.lock();
+    if (!parent || _autoresizingMask == AutoresizingMask::none) return;
+    const Size now = parent->_frame.size;
+    // The change is shared evenly by the flexible parts; a flexible far margin takes its share
+    // by not moving anything.
+    auto share = [&](double delta, AutoresizingMask low, AutoresizingMask size,
+                     AutoresizingMask high, double& origin, double& length) {
+        const int parts = has(_autoresizingMask, low) + has(_autoresizingMask, size) +
+                          has(_autoresizingMask, high);
+        if (parts == 0) return;
+        const double each = delta / parts;
+        if (has(_autoresizingMask, low)) origin += each;
+        if (has(_autoresizingMask, size)) length = std::max(0.0, length + each);
+    };
+    Rect f = _frame;
+    share(now.width - oldSize.width, AutoresizingMask::minXMargin, AutoresizingMask::widthSizable,
+          AutoresizingMask::maxXMargin, f.origin.x, f.size.width);
+    share(now.height - oldSize.height, AutoresizingMask::minYMargin,
+          AutoresizingMask::heightSizable, AutoresizingMask::maxYMargin, f.origin.y, f.size.height);
+    setFrame(f);
+}
+
+void View::setHidden(bool hidden) {
+    _hidden = hidden;
+    if (_superview.lock()) _host->setVisible(!hidden);
+}
+
+// --- coordinates ---
+
+Point View::fromSuperview(Point p) const {
+    auto parent = _superview.lock();
+    const bool parentFlipped = parent ? parent->isFlipped() : false;
+    double y = p.y - _frame.minY();
+    if (isFlipped() != parentFlipped) y = _frame.height() - y;
+    return {p.x - _frame.minX(), y};
+}
+
+Point View::toSuperview(Point p) const {
+    auto parent = _superview.lock();
+    const bool parentFlipped = parent ? parent->isFlipped() : false;
+    const double y = isFlipped() != parentFlipped ? _frame.height() - p.y : p.y;
+    return {p.x + _frame.minX(), y + _frame.minY()};
+}
+
+Point View::convertPointToView(Point point, const View* view) const {
+    for (const View* v = this; v != nullptr; v = v->_superview.lock().get()) {
+        point = v->toSuperview(point);
+    }
+    return view ? view->convertPointFromView(point, nullptr) : point;
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+    if (view) point = view->convertPointToView(point, nullptr);
+    std::vector<const View*> chain;
+    for (const View* v = this; v != nullptr; v = v->_superview.lock().get()) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = (*it)->fromSuperview(point);
+    return point;
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+    const Point a = convertPointToView(rect.origin, view);
+    const Point b = convertPointToView({rect.maxX(), rect.maxY()}, view);
+    return Rect{a, Size{b.x - a.x, b.y - a.y}}.standardized();
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+    const Point a = convertPointFromView(rect.origin, view);
+    const Point b = convertPointFromView({rect.maxX(), rect.maxY()}, view);
+    return Rect{a, Size{b.x - a.x, b.y - a.y}}.standardized();
+}
+
+std::shared_ptr<View> View::hitTest(Point point) {
+    if (_hidden || !_frame.contains(point)) return nullptr;
+    const Point local = fromSuperview(point);
+    for (auto it = _subviews.rbegin(); it != _subviews.rend(); ++it) {
+        if (auto hit = (*it)->hitTest(local)) return hit;
+    }
+    return shared_from_this();
+}
+
+// --- display ---
+
+void View::setNeedsDisplay() {
+    _host->update();
+}
+
+double View::backingScaleFactor() const {
+    return _host->devicePixelRatioF();
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A rectangle of a window that hosts one layer tree and receives input: the base of every view
+// of the interface. Frames are in the superview's coordinates (points, y-up unless the
+// superview is flipped). Input hooks pass unhandled events up to the superview and at the top
+// to the window. Main thread only. Views are shared objects: make them with std::make_shared.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/geometry.h"
+#include "platform/graphics/image.h"
+#include "platform/layers/layer.h"
+#include "platform/views/event.h"
+
+namespace gm::platform {
+
+class Window;
+
+// How a view follows its superview's size changes: the flexible margins and sides.
+enum class AutoresizingMask : unsigned {
+    none = 0,
+    minXMargin = 1,
+    widthSizable = 2,
+    maxXMargin = 4,
+    minYMargin = 8,
+    heightSizable = 16,
+    maxYMargin = 32,
+};
+constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) {
+    return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool has(AutoresizingMask mask, AutoresizingMask flag) {
+    return (static_cast<unsigned>(mask) & static_cast<unsigned>(flag)) != 0;
+}
+
+enum class DragOperation { none, copy, move, link };
+
+// What is dragged over a view: local file paths, and where the pointer is in the view.
+struct DragInfo {
+    std::vector<std::string> paths;
+    Point location;  // the view's coordinates
+    ModifierFlags modifierFlags = ModifierFlags::none;
+};
+
+enum class CursorShape {
+    arrow,
+    pointingHand,
+    openHand,
+    closedHand,
+    iBeam,
+    resizeLeftRight,
+    resizeUpDown,
+    crosshair
+};
+
+class View : public std::enable_shared_from_this<View> {
+  public:
+    View();
+    explicit View(const Rect& frame);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // --- tree ---
+    std::shared_ptr<View> superview() const { return _superview.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return _subviews; }
+    // Adds on top of the other subviews; a view moves here from any other superview.
+    void addSubview(const std::shared_ptr<View>& view);
+    // Adds directly below `sibling` (on top when it is not a subview).
+    void addSubviewBelow(const std::shared_ptr<View>& view, const View* sibling);
+    void removeFromSuperview();
+    bool isDescendantOf(const View* view) const;
+    // The window showing this view, if any.
+    std::shared_ptr<Window> window() const;
+
+    // --- geometry ---
+    Rect frame() const { return _frame; }
+    void setFrame(const Rect& frame);
+    void setFrameOrigin(Point origin);
+    void setFrameSize(Size size);
+    // The view's own coordinates: its size at the origin.
+    Rect bounds() const { return {0, 0, _frame.width(), _frame.height()}; }
+    virtual bool isFlipped() const { return false; }
+    AutoresizingMask autoresizingMask() const { return _autoresizingMask; }
+    void setAutoresizingMask(AutoresizingMask mask) { _autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return _autoresizesSubviews; }
+    void setAutoresizesSubviews(bool resizes) { _autoresizesSubviews = resizes; }
+    // Moves and sizes this view for its superview's change from `oldSize` by its mask.
+    virtual void resizeWithOldSuperviewSize(Size oldSize);
+    // Called after the size changed and the subviews were autoresized.
+    virtual void layout() {}
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+
+    // Converts between this view's coordinates and another view's of the same window, or the
+    // window's content (y-up) when `view` is null.
+    Point convertPointFromView(Point point, const View* view) const;
+    Point convertPointToView(Point point, const View* view) const;
+    Rect convertRectFromView(const Rect& rect, const View* view) const;
+    Rect convertRectToView(const Rect& rect, const View* view) const;
+    // The deepest visible view under `point`, given in the superview's coordinates.
+    std::shared_ptr<View> hitTest(Point point);
+
+    // --- display ---
+    // The root of this view's layer tree; its frame always equals the view's bounds.
+    const std::shared_ptr<Layer>& layer() const { return _layer; }
+    void setNeedsDisplay();
+    // Pixels per point of the screen the view is on.
+    double backingScaleFactor() const;
+
+    // --- input ---
+    virtual bool acceptsFirstResponder() const { return false; }
+    // Called when the view gains or loses the keyboard focus of its window.
+    virtual void becomeFirstResponder() {}
+    virtual void resignFirstResponder() {}
+    // Mouse moves without a pressed button are delivered only when asked for.
+    void setAcceptsMouseMoved(bool accepts);
+    void setCursor(CursorShape shape);
+    void setToolTip(const std::string& text);
+
+    virtual void mouseDown(const Event& event);
+    virtual void mouseUp(const Event& event);
+    virtual void mouseDragged(const Event& event);
+    virtual void mouseMoved(const Event& event);
+    virtual void rightMouseDown(const Event& event);
+    virtual void rightMouseUp(const Event& event);
+    virtual void rightMouseDragged(const Event& event);
+    virtual void otherMouseDown(const Event& event);
+    virtual void otherMouseUp(const Event& event);
+    virtual void otherMouseDragged(const Event& event);
+    // Enter and exit concern this view only and are not passed on.
+    virtual void mouseEntered(const Event& event);
+    virtual void mouseExited(const Event& event);
+    virtual void scrollWheel(const Event& event);
+    virtual void keyDown(const Event& event);
+    virtual void keyUp(const Event& event);
+    virtual void flagsChanged(const Event& event);
+
+    // --- drag and drop ---
+    // A view that accepts file drops is asked about files dragged over it.
+    void setAcceptsFileDrops(bool accepts);
+    virtual DragOperation draggingEntered(const DragInfo& info);
+    virtual DragOperation draggingUpdated(const DragInfo& info);
+    virtual void draggingExited() {}
+    virtual bool performDragOperation(const DragInfo& info);
+    // Starts dragging the files out of the window (a copy or move for the receiver); returns
+    // when the drag ends. Call from a mouse-dragged hook.
+    DragOperation beginDraggingFiles(const std::vector<std::string>& paths, const Image& image);
+
+    struct Host;  // the hosting QWidget (platform only)
+    Host* host() const { return _host; }
+
+  private:
+    void placeHost();
+    void placeSubviewHosts();
+    void attachHost(View& parent, const View* below);
+    void detachHost();
+    void sizeChanged(Size oldSize);
+    Point fromSuperview(Point point) const;
+    Point toSuperview(Point point) const;
+    void forward(void (View::*hook)(const Event&), const Event& event);
+    void forwardToWindow(const Event& event);
+
+    Rect _frame;
+    bool _hidden = false;
+    AutoresizingMask _autoresizingMask = AutoresizingMask::none;
+    bool _autoresizesSubviews = true;
+    std::weak_ptr<View> _superview;
+    std::vector<std::shared_ptr<View>> _subviews;
+    std::shared_ptr<Layer> _layer;
+    Host* _host;                    // owned: deleted with the view
+    std::weak_ptr<Window> _window;  // set on the content view by its window
+    friend class Window;
+};
+
+}  // namespace gm::platform

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include "platform/views/click_counter.h"
+#include "platform/views/key_codes.h"
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+namespace {
+
+int buttonNumber(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 0;
+        case Qt::RightButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        default:
+            break;
+    }
+    return 3;
+}
+
+Event baseEvent(const QInputEvent& event, EventType type) {
+    Event out;
+    out.type = type;
+    out.timestamp = static_cast<double>(event.timestamp()) / 1000.0;
+    out.modifierFlags = modifierFlagsFromQt(event.modifiers());
+    return out;
+}
+
+}  // namespace
+
+Point windowLocation(const QWidget& host, QPointF position) {
+    const QWidget* top = host.window();
+    const QPointF inTop = host.mapTo(top, position);
+    return {inTop.x(), top->height() - inTop.y()};
+}
+
+int countClick(const QMouseEvent& event) {
+    // Qt's own double-click detection is not used: the program counts presses itself.
+    static ClickCounter counter(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0,
+                                QGuiApplication::styleHints()->mouseDoubleClickDistance());
+    const QPointF global = event.globalPosition();
+    return counter.press(buttonNumber(event.button()),
+                         static_cast<double>(event.timestamp()) / 1000.0, {global.x(), global.y()});
+}
+
+Event mouseEventFromQt(const QMouseEvent& event, const QWidget& host, EventType type,
+                       int clickCount) {
+    Event out = baseEvent(event, type);
+    out.locationInWindow = windowLocation(host, event.position());
+    out.clickCount = clickCount;
+    out.buttonNumber = buttonNumber(event.button());
+    return out;
+}
+
+Event crossingEvent(const QWidget& host, EventType type, QPointF position) {
+    Event out;
+    out.type = type;
+    out.locationInWindow = windowLocation(host, position);
+    out.modifierFlags = modifierFlagsFromQt(QGuiApplication::keyboardModifiers());
+    return out;
+}
+
+Event scrollEventFromQt(const QWheelEvent& event, const QWidget& host) {
+    Event out = baseEvent(event, EventType::scrollWheel);
+    out.locationInWindow = windowLocation(host, event.position());
+    // A wheel notch is 120 eighths of a degree and scrolls one line.
+    out.deltaX = event.angleDelta().x() / 120.0;
+    out.deltaY = event.angleDelta().y() / 120.0;
+    out.hasPreciseScrollingDeltas = !event.pixelDelta().isNull();
+    out.scrollingDeltaX = out.hasPreciseScrollingDeltas ? event.pixelDelta().x() : out.deltaX;
+    out.scrollingDeltaY = out.hasPreciseScrollingDeltas ? event.pixelDelta().y() : out.deltaY;
+    switch (event.phase()) {
+        case Qt::ScrollBegin:
+            out.phase = ScrollPhase::began;
+            break;
+        case Qt::ScrollUpdate:
+        case Qt::ScrollMomentum:
+            out.phase = ScrollPhase::changed;
+            break;
+        case Qt::ScrollEnd:
+            out.phase = ScrollPhase::ended;
+            break;
+        case Qt::NoScrollPhase:
+            out.phase = ScrollPhase::none;
+            break;
+    }
+    return out;
+}
+
+Event keyEventFromQt(const QKeyEvent& event, const QWidget& host, EventType type) {
+    Event out = baseEvent(event, type);
+    out.locationInWindow = windowLocation(host, host.mapFromGlobal(QCursor::pos()));
+    out.keyCode = keyCodeForQtKey(event.key(), event.modifiers());
+    out.characters = event.text().toStdString();
+    // The text without modifiers other than Shift: Qt names letter keys in upper case.
+    const int key = event.key();
+    if (key >= 0x20 && key < 0x7f) {
+        const QString text(QChar(static_cast<char16_t>(key)));
+        const bool shifted = event.modifiers().testFlag(Qt::ShiftModifier);
+        out.charactersIgnoringModifiers = (shifted ? text : text.toLower()).toStdString();
+    } else {
+        out.charactersIgnoringModifiers = out.characters;
+    }
+    out.isARepeat = event.isAutoRepeat();
+    return out;
+}
+
+}  // namespace gm::platform

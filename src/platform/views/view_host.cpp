@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/view_host.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "platform/layers/layer_painter.h"
+#include "platform/views/key_codes.h"
+
+namespace gm::platform {
+namespace {
+
+using Hook = void (View::*)(const Event&);
+
+struct ButtonHooks {
+    EventType down, up, dragged;
+    Hook onDown, onUp, onDragged;
+};
+
+ButtonHooks hooksFor(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return {EventType::leftMouseDown, EventType::leftMouseUp, EventType::leftMouseDragged,
+                    &View::mouseDown,         &View::mouseUp,         &View::mouseDragged};
+        case Qt::RightButton:
+            return {EventType::rightMouseDown,    EventType::rightMouseUp,
+                    EventType::rightMouseDragged, &View::rightMouseDown,
+                    &View::rightMouseUp,          &View::rightMouseDragged};
+        default:
+            break;
+    }
+    return {EventType::otherMouseDown, EventType::otherMouseUp, EventType::otherMouseDragged,
+            &View::otherMouseDown,     &View::otherMouseUp,     &View::otherMouseDragged};
+}
+
+// The button a drag is made with: left before right before the others.
+Qt::MouseButton dragButton(Qt::MouseButtons buttons) {
+    if (buttons.testFlag(Qt::LeftButton)) return Qt::LeftButton;
+    if (buttons.testFlag(Qt::RightButton)) return Qt::RightButton;
+    return Qt::MiddleButton;
+}
+
+Qt::DropAction toQt(DragOperation operation) {
+    switch (operation) {
+        case DragOperation::copy:
+            return Qt::CopyAction;
+        case DragOperation::move:
+            return Qt::MoveAction;
+        case DragOperation::link:
+            return Qt::LinkAction;
+        case DragOperation::none:
+            break;
+    }
+    return Qt::IgnoreAction;
+}
+
+}  // namespace
+
+View::Host::Host(View& owner) : view(owner) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void View::Host::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const auto orientation = view.isFlipped() ? Orientation::flipped : Orientation::yUp;
+    paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation);
+}
+
+void View::Host::press(QMouseEvent* event) {
+    pressClickCount = countClick(*event);
+    const auto hooks = hooksFor(event->button());
+    (view.*hooks.onDown)(mouseEventFromQt(*event, *this, hooks.down, pressClickCount));
+    event->accept();
+}
+
+void View::Host::mousePressEvent(QMouseEvent* event) {
+    press(event);
+}
+
+// Qt reports a second quick press as a double click; it is a press like any other here.
+void View::Host::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(event);
+}
+
+void View::Host::mouseReleaseEvent(QMouseEvent* event) {
+    const auto hooks = hooksFor(event->button());
+    (view.*hooks.onUp)(mouseEventFromQt(*event, *this, hooks.up, pressClickCount));
+    event->accept();
+}
+
+void View::Host::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        view.mouseMoved(mouseEventFromQt(*event, *this, EventType::mouseMoved, 0));
+    } else {
+        const auto hooks = hooksFor(dragButton(event->buttons()));
+        (view.*hooks.onDragged)(mouseEventFromQt(*event, *this, hooks.dragged, pressClickCount));
+    }
+    event->accept();
+}
+
+void View::Host::enterEvent(QEnterEvent* event) {
+    view.mouseEntered(crossingEvent(*this, EventType::mouseEntered, event->position()));
+}
+
+void View::Host::leaveEvent(QEvent*) {
+    view.mouseExited(crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
+}
+
+void View::Host::wheelEvent(QWheelEvent* event) {
+    view.scrollWheel(scrollEventFromQt(*event, *this));
+    event->accept();
+}
+
+void View::Host::keyPressEvent(QKeyEvent* event) {
+    view.keyDown(keyEventFromQt(*event, *this, EventType::keyDown));
+    event->accept();
+}
+
+void View::Host::keyReleaseEvent(QKeyEvent* event) {
+    view.keyUp(keyEventFromQt(*event, *this, EventType::keyUp));
+    event->accept();
+}
+
+void View::Host::focusInEvent(QFocusEvent*) {
+    view.becomeFirstResponder();
+}
+
+void View::Host::focusOutEvent(QFocusEvent*) {
+    view.resignFirstResponder();
+}
+
+DragInfo View::Host::dragInfo(const QDropEvent* event) const {
+    DragInfo info;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) info.paths.push_back(url.toLocalFile().toStdString());
+    }
+    const QPointF p = event->position();
+    info.location = view.convertPointFromView(windowLocation(*this, p), nullptr);
+    info.modifierFlags = modifierFlagsFromQt(event->modifiers());
+    return info;
+}
+
+void View::Host::dragEnterEvent(QDragEnterEvent* event) {
+    const DragInfo info = dragInfo(event);
+    const auto operation = info.paths.empty() ? DragOperation::none : view.draggingEntered(info);
+    if (operation == DragOperation::none) return event->ignore();
+    event->setDropAction(toQt(operation));
+    event->accept();
+}
+
+void View::Host::dragMoveEvent(QDragMoveEvent* event) {
+    const auto operation = view.draggingUpdated(dragInfo(event));
+    if (operation == DragOperation::none) return event->ignore();
+    event->setDropAction(toQt(operation));
+    event->accept();
+}
+
+void View::Host::dragLeaveEvent(QDragLeaveEvent*) {
+    view.draggingExited();
+}
+
+void View::Host::dropEvent(QDropEvent* event) {
+    if (view.performDragOperation(dragInfo(event))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace gm::platform

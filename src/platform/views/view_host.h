@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Platform-internal: the QWidget that hosts one View, paints its layer tree and turns Qt input
+// into the view's hooks. Only code under src/platform includes it. Main thread only.
+
+#include <QWidget>
+
+#include "platform/views/view.h"
+
+class QInputEvent;
+class QDropEvent;
+
+namespace gm::platform {
+
+struct View::Host : public QWidget {
+    explicit Host(View& owner);
+
+    View& view;
+    int pressClickCount = 0;  // the count of the press that the next release and drags carry
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void press(QMouseEvent* event);
+    DragInfo dragInfo(const QDropEvent* event) const;
+};
+
+// Builders of the views' events from Qt's; `host` is the widget that received the Qt event.
+Event mouseEventFromQt(const QMouseEvent& event, const QWidget& host, EventType type,
+                       int clickCount);
+Event crossingEvent(const QWidget& host, EventType type, QPointF position);
+Event scrollEventFromQt(const QWheelEvent& event, const QWidget& host);
+Event keyEventFromQt(const QKeyEvent& event, const QWidget& host, EventType type);
+// A point of `host` (y-down widget pixels) in the window's content: points, y-up.
+Point windowLocation(const QWidget& host, QPointF position);
+// The program's own click count for a press.
+int countClick(const QMouseEvent& event);
+
+}  // namespace gm::platform

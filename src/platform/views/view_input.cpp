@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The input half of View: default hooks pass events up the view chain to the window, and the
+// drag-and-drop, cursor and tool-tip settings of the hosting widget.
+
+#include <QDrag>
+#include <QMimeData>
+#include <QUrl>
+
+#include "platform/graphics/image_qt.h"
+#include "platform/views/view.h"
+#include "platform/views/view_host.h"
+#include "platform/windows/window.h"
+
+namespace gm::platform {
+namespace {
+
+// One row per CursorShape, in its order.
+constexpr Qt::CursorShape kCursors[] = {
+    Qt::ArrowCursor, Qt::PointingHandCursor, Qt::OpenHandCursor, Qt::ClosedHandCursor,
+    Qt::IBeamCursor, Qt::SizeHorCursor,      Qt::SizeVerCursor,  Qt::CrossCursor,
+};
+
+DragOperation fromQt(Qt::DropAction action) {
+    switch (action) {
+        case Qt::CopyAction:
+            return DragOperation::copy;
+        case Qt::MoveAction:
+            return DragOperation::move;
+        case Qt::LinkAction:
+            return DragOperation::link;
+        default:
+            break;
+    }
+    return DragOperation::none;
+}
+
+}  // namespace
+
+void View::forward(void (View::*hook)(const Event&), const Event& event) {
+    if (auto parent = _superview.lock()) return (parent.get()->*hook)(event);
+    forwardToWindow(event);
+}
+
+void View::forwardToWindow(const Event& event) {
+    auto owner = _window.lock();
+    if (!owner) return;
+    switch (event.type) {
+        case EventType::leftMouseDown:
+            return owner->mouseDown(event);
+        case EventType::keyDown:
+            return owner->keyDown(event);
+        case EventType::keyUp:
+            return owner->keyUp(event);
+        default:
+            return;
+    }
+}
+
+void View::mouseDown(const Event& event) {
+    forward(&View::mouseDown, event);
+}
+void View::mouseUp(const Event& event) {
+    forward(&View::mouseUp, event);
+}
+void View::mouseDragged(const Event& event) {
+    forward(&View::mouseDragged, event);
+}
+void View::mouseMoved(const Event& event) {
+    forward(&View::mouseMoved, event);
+}
+void View::rightMouseDown(const Event& event) {
+    forward(&View::rightMouseDown, event);
+}
+void View::rightMouseUp(const Event& event) {
+    forward(&View::rightMouseUp, event);
+}
+void View::rightMouseDragged(const Event& event) {
+    forward(&View::rightMouseDragged, event);
+}
+void View::otherMouseDown(const Event& event) {
+    forward(&View::otherMouseDown, event);
+}
+void View::otherMouseUp(const Event& event) {
+    forward(&View::otherMouseUp, event);
+}
+void View::otherMouseDragged(const Event& event) {
+    forward(&View::otherMouseDragged, event);
+}
+void View::mouseEntered(const Event&) {}
+void View::mouseExited(const Event&) {}
+void View::scrollWheel(const Event& event) {
+    forward(&View::scrollWheel, event);
+}
+void View::keyDown(const Event& event) {
+    forward(&View::keyDown, event);
+}
+void View::keyUp(const Event& event) {
+    forward(&View::keyUp, event);
+}
+void View::flagsChanged(const Event& event) {
+    forward(&View::flagsChanged, event);
+}
+
+void View::setAcceptsMouseMoved(bool accepts) {
+    _host->setMouseTracking(accepts);
+}
+
+void View::setCursor(CursorShape shape) {
+    _host->setCursor(kCursors[static_cast<int>(shape)]);
+}
+
+void View::setToolTip(const std::string& text) {
+    // Shown as plain text: escaped, inside a rich-text wrapper so the escapes are read back.
+    _host->setToolTip(
+        text.empty() ? QString() : "<qt>" + QString::fromStdString(text).toHtmlEscaped() + "</qt>");
+}
+
+void View::setAcceptsFileDrops(bool accepts) {
+    _host->setAcceptDrops(accepts);
+}
+
+DragOperation View::draggingEntered(const DragInfo&) {
+    return DragOperation::none;
+}
+
+DragOperation View::draggingUpdated(const DragInfo& info) {
+    return draggingEntered(info);
+}
+
+bool View::performDragOperation(const DragInfo&) {
+    return false;
+}
+
+DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, const Image& image) {
+    if (paths.empty()) return DragOperation::none;
+    auto* mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const auto& path : paths)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    mime->setUrls(urls);
+    QDrag drag(_host);
+    drag.setMimeData(mime);
+    if (!image.isNull()) drag.setPixmap(QPixmap::fromImage(ImageAccess::toQImage(image)));
+    return fromQt(drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
+}
+
+}  // namespace gm::platform

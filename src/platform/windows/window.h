@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A top-level window without the desktop's decorations: the program draws its own title bar,
+// whose area moves the window, and the edges resize it. Its frame is in screen points, y-up from
+// the main screen's bottom-left. On native Wayland, placement and motion degrade to size-only
+// changes whose completions still run. Main thread only. Make windows with std::make_shared.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/geometry.h"
+#include "platform/views/event.h"
+#include "platform/views/view.h"
+
+namespace gm::platform {
+
+class Window;
+
+// Told about a window's life; every hook has a default that does nothing (or allows).
+class WindowDelegate {
+  public:
+    virtual ~WindowDelegate() = default;
+    virtual bool windowShouldClose(Window&) { return true; }
+    virtual void windowWillClose(Window&) {}
+    virtual void windowDidBecomeKey(Window&) {}
+    virtual void windowDidResignKey(Window&) {}
+    virtual void windowDidResize(Window&) {}
+    virtual void windowDidMove(Window&) {}
+};
+
+enum class WindowLevel { normal, floating };
+
+class Window : public std::enable_shared_from_this<Window> {
+  public:
+    explicit Window(const Rect& frame);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // --- frame ---
+    Rect frame() const { return _frame; }
+    void setFrame(const Rect& frame, bool display = true);
+    // Moves and sizes the window over a short animation paced by the frame clock, then runs
+    // `completion` (also when a later frame change cuts the animation short).
+    void setFrame(const Rect& frame, bool display, bool animate, std::function<void()> completion);
+    void setFrameOrigin(Point origin);
+    Size minSize() const { return _minSize; }
+    void setMinSize(Size size);
+    Size maxSize() const { return _maxSize; }
+    void setMaxSize(Size size);
+    // The screen the window is on, without panels and docks (y-up screen points).
+    Rect screenVisibleFrame() const;
+    static Rect mainScreenFrame();
+    static Rect mainScreenVisibleFrame();
+    // Whether the window system lets the program place windows (not on native Wayland).
+    static bool supportsPlacement();
+    double backingScaleFactor() const;
+
+    // --- content ---
+    const std::shared_ptr<View>& contentView() const { return _contentView; }
+    void setContentView(std::shared_ptr<View> view);
+    // The height of the title-bar area at the top of the content, in points; presses there
+    // that no view handles move the window.
+    double titleBarHeight() const { return _titleBarHeight; }
+    void setTitleBarHeight(double height) { _titleBarHeight = height; }
+    bool isResizable() const { return _resizable; }
+    void setResizable(bool resizable) { _resizable = resizable; }
+    const std::string& title() const { return _title; }
+    void setTitle(std::string title);
+
+    // --- appearance and order ---
+    double alphaValue() const { return _alpha; }
+    void setAlphaValue(double alpha);
+    WindowLevel level() const { return _level; }
+    void setLevel(WindowLevel level);
+    bool isVisible() const;
+    bool isKeyWindow() const;
+    void makeKeyAndOrderFront();
+    void orderFront();
+    void orderOut();
+    // Called when the window becomes or stops being the key window; tell the delegate.
+    virtual void becomeKeyWindow();
+    virtual void resignKeyWindow();
+    // Closes without asking the delegate.
+    void close();
+    // Asks the delegate, then closes.
+    void performClose();
+    void miniaturize();
+    // Toggles between the maximised and the previous frame.
+    void zoom();
+    bool isZoomed() const;
+    // Starts moving the window with the pointer (from a press).
+    void performWindowDrag();
+
+    void setDelegate(std::weak_ptr<WindowDelegate> delegate) { _delegate = std::move(delegate); }
+    std::shared_ptr<WindowDelegate> delegate() const { return _delegate.lock(); }
+    // The view with the keyboard focus; null makes the window itself receive keys.
+    void makeFirstResponder(const std::shared_ptr<View>& view);
+    std::shared_ptr<View> firstResponder() const;
+
+    // The end of the input chain: a press in the title-bar area moves the window.
+    virtual void mouseDown(const Event& event);
+    virtual void keyDown(const Event& event);
+    virtual void keyUp(const Event& event);
+
+    // The windows made and still alive, in the order they were first shown; the key window.
+    static std::vector<std::shared_ptr<Window>> windows();
+    static std::shared_ptr<Window> keyWindow();
+
+    struct Host;  // the top-level QWidget (platform only)
+    Host* host() const { return _host; }
+
+  private:
+    struct FrameAnimation;
+    void applyFrame(const Rect& frame);
+    void frameChangedByUser(bool moved, bool resized);
+    void finishFrameAnimation();
+    void stepFrameAnimation(std::uint64_t serial);
+    void registerShown();
+    friend struct Host;
+
+    Rect _frame;
+    double _alpha = 1;
+    Size _minSize{1, 1};
+    Size _maxSize{1e6, 1e6};
+    double _titleBarHeight = 0;
+    bool _resizable = true;
+    std::string _title;
+    WindowLevel _level = WindowLevel::normal;
+    std::shared_ptr<View> _contentView;
+    std::weak_ptr<WindowDelegate> _delegate;
+    std::unique_ptr<FrameAnimation> _frameAnimation;
+    std::uint64_t _frameAnimationSerial = 0;
+    Host* _host;  // owned: deleted with the window
+};
+
+}  // namespace gm::platform

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "platform/windows/window_host.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+namespace {
+
+// Pixels along each edge that resize the window instead of reaching its views.
+constexpr double kEdgeWidth = 5;
+
+Qt::CursorShape cursorFor(Qt::Edges edges) {
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        const bool falling =
+            edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
+        return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+}  // namespace
+
+Rect mainScreenQtGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {0, 0, 0, 0};
+    const QRect g = screen->geometry();
+    return {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+}
+
+Window::Host::Host(Window& owner) : window(owner) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    qApp->installEventFilter(this);
+}
+
+Window::Host::~Host() {
+    if (_edgeCursor) QGuiApplication::restoreOverrideCursor();
+}
+
+bool Window::Host::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) window.becomeKeyWindow();
+    if (event->type() == QEvent::WindowDeactivate) window.resignKeyWindow();
+    return QWidget::event(event);
+}
+
+void Window::Host::closeEvent(QCloseEvent* event) {
+    auto delegate = window.delegate();
+    if (!closingWithoutAsking && delegate && !delegate->windowShouldClose(window)) {
+        event->ignore();
+        return;
+    }
+    closingWithoutAsking = false;
+    if (delegate) delegate->windowWillClose(window);
+    event->accept();
+}
+
+void Window::Host::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+}
+
+void Window::Host::resizeEvent(QResizeEvent*) {
+    window.frameChangedByUser(false, true);
+}
+
+void Window::Host::moveEvent(QMoveEvent*) {
+    window.frameChangedByUser(true, false);
+}
+
+void Window::Host::keyPressEvent(QKeyEvent* event) {
+    window.keyDown(keyEventFromQt(*event, *this, EventType::keyDown));
+}
+
+void Window::Host::keyReleaseEvent(QKeyEvent* event) {
+    window.keyUp(keyEventFromQt(*event, *this, EventType::keyUp));
+}
+
+void Window::Host::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    window.mouseDown(mouseEventFromQt(*event, *this, EventType::leftMouseDown, countClick(*event)));
+}
+
+Qt::Edges Window::Host::edgesAt(QPointF global) const {
+    Qt::Edges edges;
+    if (!window.isResizable() || isMaximized() || isFullScreen()) return edges;
+    const QRectF r = frameGeometry();
+    if (!r.contains(global)) return edges;
+    if (global.x() < r.left() + kEdgeWidth) edges |= Qt::LeftEdge;
+    if (global.x() >= r.right() - kEdgeWidth) edges |= Qt::RightEdge;
+    if (global.y() < r.top() + kEdgeWidth) edges |= Qt::TopEdge;
+    if (global.y() >= r.bottom() - kEdgeWidth) edges |= Qt::BottomEdge;
+    return edges;
+}
+
+// Sees the input of every widget of this window before it does: presses on the edges start a
+// system resize, and the pointer shows the resize cursor over them.
+bool Window::Host::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const Qt::Edges edges = mouse->buttons() == Qt::NoButton || type == QEvent::MouseButtonPress
+                                ? edgesAt(mouse->globalPosition())
+                                : Qt::Edges();
+    if (type == QEvent::MouseMove) {
+        if (edges && !_edgeCursor) QGuiApplication::setOverrideCursor(cursorFor(edges));
+        if (edges && _edgeCursor) QGuiApplication::changeOverrideCursor(cursorFor(edges));
+        if (!edges && _edgeCursor) QGuiApplication::restoreOverrideCursor();
+        _edgeCursor = bool(edges);
+        return false;
+    }
+    if (!edges || mouse->button() != Qt::LeftButton || windowHandle() == nullptr) return false;
+    return windowHandle()->startSystemResize(edges);
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// Window order, key status, closing and the frame animation.
+
+#include <QWindow>
+
+#include "platform/dispatch/timers.h"
+#include "platform/layers/timing_function.h"
+#include "platform/views/view_host.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_host.h"
+
+namespace gm::platform {
+namespace {
+
+// Seconds that an animated frame change takes.
+constexpr double kFrameAnimationDuration = 0.2;
+
+std::vector<std::weak_ptr<Window>>& shownWindows() {
+    static std::vector<std::weak_ptr<Window>> windows;
+    return windows;
+}
+
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace
+
+void Window::registerShown() {
+    auto& all = shownWindows();
+    std::erase_if(all, [](const auto& weak) { return weak.expired(); });
+    auto self = weak_from_this();
+    const bool known = std::any_of(all.begin(), all.end(), [&](const auto& w) {
+        return !w.owner_before(self) && !self.owner_before(w);
+    });
+    if (!known && !self.expired()) all.push_back(self);
+}
+
+std::vector<std::shared_ptr<Window>> Window::windows() {
+    std::vector<std::shared_ptr<Window>> alive;
+    for (const auto& weak : shownWindows()) {
+        if (auto window = weak.lock()) alive.push_back(window);
+    }
+    return alive;
+}
+
+std::shared_ptr<Window> Window::keyWindow() {
+    for (const auto& window : windows()) {
+        if (window->isKeyWindow()) return window;
+    }
+    return nullptr;
+}
+
+void Window::setAlphaValue(double alpha) {
+    _alpha = std::clamp(alpha, 0.0, 1.0);
+    // Window opacity needs a compositing X11 session; elsewhere the value is kept only.
+    _host->setWindowOpacity(_alpha);
+}
+
+void Window::setLevel(WindowLevel level) {
+    _level = level;
+    const bool visible = _host->isVisible();
+    _host->setWindowFlag(Qt::WindowStaysOnTopHint, level == WindowLevel::floating);
+    if (visible) _host->show();
+}
+
+bool Window::isVisible() const {
+    return _host->isVisible();
+}
+
+bool Window::isKeyWindow() const {
+    return _host->isVisible() && _host->isActiveWindow();
+}
+
+void Window::orderFront() {
+    registerShown();
+    _host->show();
+    _host->raise();
+}
+
+void Window::makeKeyAndOrderFront() {
+    orderFront();
+    _host->activateWindow();
+}
+
+void Window::orderOut() {
+    _host->hide();
+}
+
+void Window::becomeKeyWindow() {
+    if (auto d = delegate()) d->windowDidBecomeKey(*this);
+}
+
+void Window::resignKeyWindow() {
+    if (auto d = delegate()) d->windowDidResignKey(*this);
+}
+
+void Window::close() {
+    _host->closingWithoutAsking = true;
+    _host->close();
+    _host->closingWithoutAsking = false;
+}
+
+void Window::performClose() {
+    _host->close();
+}
+
+void Window::miniaturize() {
+    _host->showMinimized();
+}
+
+void Window::zoom() {
+    if (_host->isMaximized()) {
+        _host->showNormal();
+    } else {
+        _host->showMaximized();
+    }
+}
+
+bool Window::isZoomed() const {
+    return _host->isMaximized();
+}
+
+void Window::performWindowDrag() {
+    if (auto* handle = _host->windowHandle()) handle->startSystemMove();
+}
+
+void Window::makeFirstResponder(const std::shared_ptr<View>& view) {
+    if (view && view->window().get() == this) {
+        view->host()->setFocus(Qt::OtherFocusReason);
+    } else {
+        _host->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+std::shared_ptr<View> Window::firstResponder() const {
+    auto* host = dynamic_cast<View::Host*>(_host->focusWidget());
+    return host ? host->view.shared_from_this() : nullptr;
+}
+
+void Window::mouseDown(const Event& event) {
+    const bool inTitleBar = event.locationInWindow.y >= _frame.height() - _titleBarHeight;
+    if (event.type == EventType::leftMouseDown && _titleBarHeight > 0 && inTitleBar) {
+        performWindowDrag();
+    }
+}
+
+void Window::keyDown(const Event&) {}
+void Window::keyUp(const Event&) {}
+
+// --- animated frame changes ---
+
+void Window::setFrame(const Rect& frame, bool display, bool animate,
+                      std::function<void()> completion) {
+    if (!animate) {
+        setFrame(frame, display);
+        if (completion) completion();
+        return;
+    }
+    finishFrameAnimation();
+    auto& clock = TimerService::current();
+    _frameAnimation.reset(new FrameAnimation{_frame, frame, clock.now(), std::move(completion)});
+    const auto serial = ++_frameAnimationSerial;
+    clock.requestFrame([weak = weak_from_this(), serial] {
+        if (auto self = weak.lock()) self->stepFrameAnimation(serial);
+    });
+}
+
+void Window::stepFrameAnimation(std::uint64_t serial) {
+    if (!_frameAnimation || serial != _frameAnimationSerial) return;
+    auto& clock = TimerService::current();
+    const double elapsed = (clock.now() - _frameAnimation->start) / kFrameAnimationDuration;
+    if (elapsed >= 1) {
+        applyFrame(_frameAnimation->to);
+        return finishFrameAnimation();
+    }
+    const double t = applyTimingFunction(TimingFunction::easeInEaseOut, elapsed);
+    const Rect& a = _frameAnimation->from;
+    const Rect& b = _frameAnimation->to;
+    applyFrame({lerp(a.x(), b.x(), t), lerp(a.y(), b.y(), t), lerp(a.width(), b.width(), t),
+                lerp(a.height(), b.height(), t)});
+    clock.requestFrame([weak = weak_from_this(), serial] {
+        if (auto self = weak.lock()) self->stepFrameAnimation(serial);
+    });
+}
+
+// Ends the running frame animation where it is and runs its completion.
+void Window::finishFrameAnimation() {
+    if (!_frameAnimation) return;
+    auto animation = std::move(_frameAnimation);
+    ++_frameAnimationSerial;
+    if (animation->completion) animation->completion();
+}
+
+}  // namespace gm::platform

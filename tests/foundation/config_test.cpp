@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "foundation/config.h"
+#include "platform/settings/settings_store.h"
+
+using namespace gm::foundation;
+using gm::platform::SettingBytes;
+using gm::platform::SettingList;
+using gm::platform::SettingsStore;
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& key : store().keys()) store().remove(key);
+        Config::forgetApplicationSettings();
+    }
+    static SettingsStore& store() { return SettingsStore::standard(); }
+    static void plant(std::string_view key, SettingValue value) {
+        store().set(key, std::move(value));
+    }
+};
+
+// Records each event name with the value it carries and what the store held meanwhile.
+struct Recorder {
+    std::vector<std::string> names;
+    std::vector<SettingValue> values;
+    std::vector<std::optional<SettingValue>> storedDuring;
+    Config* config = nullptr;
+    void receive(const Notification& n) {
+        names.push_back(n.name);
+        values.push_back(std::any_cast<SettingValue>(n.userInfo->at("value")));
+        storedDuring.push_back(config->value(n.name));
+    }
+};
+
+}  // namespace
+
+TEST_F(ConfigTest, AnEmptyStoreReadsTheDefaults) {
+    Config config;
+    EXPECT_EQ(config.thumbColumnNumber(), 3);
+    EXPECT_FALSE(config.fixedWindowSize());
+    EXPECT_EQ(config.navbarWidth(), 200);
+    EXPECT_EQ(config.navbarStyleFlag(), 0);
+    EXPECT_EQ(config.soloInspectorPosition(), 0);
+    EXPECT_EQ(config.scannerSortKey(), ScannerSortKey::name);
+    EXPECT_EQ(Config::displayMode(), DisplayMode::solo);
+    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_FALSE(Config::windowSmaller());
+    EXPECT_FALSE(Config::windowShadow());
+    EXPECT_TRUE(Config::deletePrompt());
+    EXPECT_EQ(Config::memoryMaxLimit(), 2147483648u);
+    EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
+    EXPECT_FALSE(Config::singleWindow());
+    EXPECT_FALSE(Config::autoExit());
+    EXPECT_TRUE(Config::transparencyGrid());
+    EXPECT_TRUE(store().keys().empty());  // reading writes nothing back
+}
+
+TEST_F(ConfigTest, StoredValuesConvertOnlyExactly) {
+    struct Case {
+        SettingValue stored;
+        std::int64_t asInt;    // default 3
+        bool asBool;           // default true
+        double asReal;         // default -1
+        std::uint64_t asUInt;  // default 7
+    };
+    const double big = 9007199254740993.0;  // not a double: rounds to 2^53
+    const Case cases[] = {
+        {std::int64_t{4}, 4, true, 4, 4},
+        {4.0, 4, true, 4, 4},
+        {4.5, 3, true, 4.5, 7},
+        {"4", 3, true, -1, 7},
+        {std::int64_t{2}, 2, true, 2, 2},
+        {std::int64_t{0}, 0, false, 0, 0},
+        {1.0, 1, true, 1, 1},
+        {false, 3, false, -1, 7},
+        {std::int64_t{-1}, -1, true, -1, 7},
+        {std::numeric_limits<std::uint64_t>::max(), 3, true, -1,
+         std::numeric_limits<std::uint64_t>::max()},
+        {std::int64_t{9007199254740993}, 9007199254740993, true, -1, 9007199254740993u},
+        {big, static_cast<std::int64_t>(big), true, big, static_cast<std::uint64_t>(big)},
+        {9.3e18, 3, true, 9.3e18, 9300000000000000000u},
+        {std::numeric_limits<double>::infinity(), 3, true, std::numeric_limits<double>::infinity(),
+         7},
+        {SettingBytes{1}, 3, true, -1, 7},
+        {SettingList{}, 3, true, -1, 7},
+    };
+    Config config;
+    for (const Case& c : cases) {
+        plant("k", c.stored);
+        EXPECT_EQ(config.get<std::int64_t>("k", 3), c.asInt);
+        EXPECT_EQ(config.get<bool>("k", true), c.asBool);
+        EXPECT_EQ(config.get<double>("k", -1.0), c.asReal);
+        EXPECT_EQ(config.get<std::uint64_t>("k", 7), c.asUInt);
+    }
+}
+
+TEST_F(ConfigTest, EnumerationsReadTheirFallbackForUnknownIntegers) {
+    struct Case {
+        std::optional<std::int64_t> stored;
+        WindowPositon position;
+        DisplayMode mode;
+        ScannerSortKey sortKey;
+    };
+    const Case cases[] = {
+        {0, WindowPositon::left, DisplayMode::solo, ScannerSortKey::name},
+        {2, WindowPositon::right, DisplayMode::masonry, ScannerSortKey::creationDate},
+        {-1, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
+        {3, WindowPositon::center, DisplayMode::solo, ScannerSortKey::photoDate},
+        {5, WindowPositon::center, DisplayMode::solo, ScannerSortKey::byte},
+        {6, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
+        {std::nullopt, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.stored) {
+            for (auto key :
+                 {ConfigKey::windowPositon, ConfigKey::displayMode, ConfigKey::scannerSortKey}) {
+                plant(key, *c.stored);
+            }
+        }
+        EXPECT_EQ(Config::windowPositon(), c.position);
+        EXPECT_EQ(Config::displayMode(), c.mode);
+        EXPECT_EQ(Config().scannerSortKey(), c.sortKey);
+    }
+}
+
+TEST_F(ConfigTest, NumbersThatAreNotExactReadAsTheDefault) {
+    plant(ConfigKey::thumbColumnNumber, "4");
+    EXPECT_EQ(Config().thumbColumnNumber(), 3);
+    plant(ConfigKey::thumbColumnNumber, 4.5);
+    EXPECT_EQ(Config().thumbColumnNumber(), 3);
+    plant(ConfigKey::thumbColumnNumber, 4.0);
+    EXPECT_EQ(Config().thumbColumnNumber(), 4);
+    plant(ConfigKey::deletePrompt, 2);
+    EXPECT_TRUE(Config::deletePrompt());
+    Config::forgetApplicationSettings();
+    plant(ConfigKey::deletePrompt, 0);
+    EXPECT_FALSE(Config::deletePrompt());
+}
+
+TEST_F(ConfigTest, NavbarWidthIsStoredRoundedDown) {
+    Config config;
+    config.setNavbarWidth(250.7);
+    EXPECT_EQ(store().value(ConfigKey::navbarWidth), SettingValue(250.0));
+    EXPECT_EQ(config.navbarWidth(), 250.7);
+    EXPECT_EQ(Config().navbarWidth(), 250);
+}
+
+TEST_F(ConfigTest, WindowSettingsAreReadOncePerInstance) {
+    Config open;
+    EXPECT_EQ(open.thumbColumnNumber(), 3);
+    Config other;
+    other.setThumbColumnNumber(5);
+    EXPECT_EQ(store().value(ConfigKey::thumbColumnNumber), SettingValue(5));
+    EXPECT_EQ(open.thumbColumnNumber(), 3);
+    EXPECT_EQ(Config().thumbColumnNumber(), 5);
+    other.updateThumbColumnNumber([](std::int64_t& n) { n += 2; });
+    EXPECT_EQ(other.thumbColumnNumber(), 7);
+    other.setScannerSortKey(ScannerSortKey::size);
+    EXPECT_EQ(store().value(ConfigKey::scannerSortKey), SettingValue(4));
+}
+
+TEST_F(ConfigTest, ApplicationSettingsAreReadOncePerProcess) {
+    EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
+    plant(ConfigKey::thumbnailScaleLevel, 50);
+    EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
+    Config::setWindowPositon(WindowPositon::right);
+    EXPECT_EQ(store().value(ConfigKey::windowPositon), SettingValue(2));
+    Config::setDisplayMode(DisplayMode::masonry);
+    EXPECT_EQ(store().value(ConfigKey::displayMode), SettingValue(2));
+    Config::setMemoryMaxLimit(std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(Config::memoryMaxLimit(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(store().value(ConfigKey::memoryMaxLimit),
+              SettingValue(std::numeric_limits<std::uint64_t>::max()));
+}
+
+TEST_F(ConfigTest, EveryAssignmentEmitsBeforeItStores) {
+    Config config;
+    auto recorder = std::make_shared<Recorder>();
+    recorder->config = &config;
+    config.on(ConfigKey::fixedWindowSize, &Recorder::receive, recorder);
+    config.setFixedWindowSize(true);
+    config.setFixedWindowSize(true);  // the same value still emits and writes
+    EXPECT_EQ(recorder->names.size(), 2u);
+    EXPECT_EQ(recorder->values[0], SettingValue(true));
+    EXPECT_FALSE(recorder->storedDuring[0].has_value());
+    EXPECT_EQ(recorder->storedDuring[1], SettingValue(true));
+
+    auto shared = std::make_shared<Recorder>();
+    shared->config = &Config::shared();
+    Config::shared().on(ConfigKey::autoExit, &Recorder::receive, shared);
+    Config::setAutoExit(true);
+    EXPECT_EQ(shared->names, std::vector<std::string>{"autoExit"});
+    Config::shared().offHolder(shared);
+}
+
+TEST_F(ConfigTest, RecordsAreStoredOnlyInTheirShapeAndReadBackOnlyInIt) {
+    const RecordShape command =
+        RecordShape::record("UserCommand", {{"name", RecordShape::string()},
+                                            {"script", RecordShape::string()},
+                                            {"shortcut", RecordShape::string(), false}});
+    const RecordShape commands = RecordShape::listOf(command);
+    const SettingValue one =
+        RecordShape::makeRecord("UserCommand", {{"name", "Echo"}, {"script", "echo $seleteds"}});
+    const SettingValue list = SettingList{one};
+
+    auto recorder = std::make_shared<Recorder>();
+    recorder->config = &Config::shared();
+    Config::shared().on(ConfigKey::userCommands, &Recorder::receive, recorder);
+    EXPECT_FALSE(Config::shared().setArchived(one, commands, ConfigKey::userCommands));
+    EXPECT_TRUE(recorder->names.empty());
+    EXPECT_FALSE(store().value(ConfigKey::userCommands).has_value());
+
+    EXPECT_TRUE(Config::shared().setArchived(list, commands, ConfigKey::userCommands));
+    EXPECT_EQ(recorder->names.size(), 1u);
+    EXPECT_EQ(Config::shared().getArchived(ConfigKey::userCommands, commands), list);
+    Config::shared().offHolder(recorder);
+
+    const SettingValue wrongShapes[] = {
+        7,
+        SettingList{RecordShape::makeRecord("Other", {{"name", "x"}, {"script", "y"}})},
+        SettingList{RecordShape::makeRecord("UserCommand", {{"name", "x"}})},
+        SettingList{
+            RecordShape::makeRecord("UserCommand", {{"name", "x"}, {"script", "y"}, {"extra", 1}})},
+        SettingList{RecordShape::makeRecord("UserCommand", {{"name", 1}, {"script", "y"}})},
+    };
+    for (const SettingValue& stored : wrongShapes) {
+        plant(ConfigKey::userCommands, stored);
+        EXPECT_FALSE(Config::shared().getArchived(ConfigKey::userCommands, commands));
+    }
+    EXPECT_FALSE(Config::shared().getArchived("absent", commands));
+    const RecordShape shortcuts = RecordShape::mapOf(RecordShape::string());
+    plant(ConfigKey::userShortcuts, SettingMap{{"Zoom In", "⌘="}});
+    EXPECT_TRUE(Config::shared().getArchived(ConfigKey::userShortcuts, shortcuts));
+}

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_ref.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "imaging/fake_image_ref.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
+
+namespace gm::imaging {
+namespace {
+
+using testing::FakeImageRef;
+
+class ImageRefTest : public ::testing::Test {
+  protected:
+    ~ImageRefTest() override { clock.clock.advance(5); }
+    platform::ManualClockScope clock;
+};
+
+TEST_F(ImageRefTest, CachedThumbnailAnswersGoodEnoughImages) {
+    auto ref = std::make_shared<FakeImageRef>("/t/cached.jpg", PixelSize(4000, 3000));
+    ref->setThumbnail(0, platform::Image::filled(800, 600, 0xff000000));
+    EXPECT_FALSE(ref->cachedThumbnail(0, std::nullopt).isNull());
+    EXPECT_FALSE(ref->cachedThumbnail(0, 800).isNull());
+    EXPECT_TRUE(ref->cachedThumbnail(0, 801).isNull());
+    EXPECT_TRUE(ref->cachedThumbnail(1, std::nullopt).isNull());
+
+    auto small = std::make_shared<FakeImageRef>("/t/small.jpg", PixelSize(800, 600));
+    small->setThumbnail(0, platform::Image::filled(800, 600, 0xff000000));
+    EXPECT_FALSE(small->cachedThumbnail(0, 5000).isNull());
+}
+
+TEST_F(ImageRefTest, SizeOnlyEntriesAnswerNothing) {
+    auto ref = std::make_shared<FakeImageRef>("/t/size.jpg");
+    ref->storeSizeIfAbsent(0, {4000, 3000});
+    EXPECT_TRUE(ref->cachedThumbnail(0, std::nullopt).isNull());
+}
+
+TEST_F(ImageRefTest, SetThumbnailTakesFrameZerosSizeForANewFrame) {
+    auto ref = std::make_shared<FakeImageRef>("/t/frames.gif", PixelSize(40, 30));
+    ref->storeSizeIfAbsent(2, {20, 10});
+    ref->setThumbnail(3, platform::Image::filled(4, 3, 0xff000000));
+    ref->setThumbnail(2, platform::Image::filled(4, 2, 0xff000000));
+    auto cache = ref->thumbnailCache();
+    EXPECT_EQ(cache[3].originalSize, (Size{40, 30}));
+    EXPECT_EQ(cache[2].originalSize, (Size{20, 10}));
+    EXPECT_EQ(ref->memoryCost(), (12u + 8u) * 8u);
+}
+
+TEST_F(ImageRefTest, ClearThumbnailsKeepsHeldImagesUnlessAll) {
+    auto ref = std::make_shared<FakeImageRef>("/t/clear.jpg");
+    auto shown = platform::Image::filled(10, 10, 0xff000000);
+    ref->setThumbnail(0, shown);
+    ref->setThumbnail(1, platform::Image::filled(10, 10, 0xff000000));
+    ref->clearThumbnails(false);
+    auto cache = ref->thumbnailCache();
+    ASSERT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache[0].thumbail, shown);
+    EXPECT_TRUE(cache[1].thumbail.isNull());
+    EXPECT_EQ(cache[1].originalSize, (Size{4000, 3000}));
+    ref->clearThumbnails(true);
+    EXPECT_TRUE(ref->thumbnailCache().empty());
+}
+
+TEST_F(ImageRefTest, ReleaseUnloadsOrMarksForEviction) {
+    std::vector<std::string> unloads;
+    auto ref = std::make_shared<FakeImageRef>("/t/release.jpg", PixelSize(40, 30), &unloads);
+    EXPECT_FALSE(ref->release(nullptr));
+    EXPECT_EQ(ref->cachePriority(), std::numeric_limits<std::uint64_t>::max());
+
+    ref->setThumbnail(0, platform::Image::filled(4, 3, 0xff000000));
+    ref->setCachePriority(11);
+    EXPECT_TRUE(ref->release(nullptr));
+    EXPECT_EQ(unloads.size(), 1u);
+
+    // Held by the caller, the scanner's list and a view: kept, marked for eviction first.
+    auto list = ref;
+    auto view = ref;
+    ref->setThumbnail(0, platform::Image::filled(4, 3, 0xff000000));
+    ref->setCachePriority(3);
+    EXPECT_FALSE(ref->release(nullptr));
+    EXPECT_EQ(unloads.size(), 1u);
+    // Once the view lets go, only the caller and the list remain: unloaded at once.
+    view.reset();
+    ref->setCachePriority(3);
+    EXPECT_TRUE(ref->release(nullptr));
+    EXPECT_EQ(unloads.size(), 2u);
+}
+
+TEST_F(ImageRefTest, LoadAsyncOnALoadedReferenceAnswersAtOnce) {
+    auto ref = std::make_shared<FakeImageRef>("/t/async.jpg");
+    ref->loaded = true;
+    bool called = false;
+    ref->loadAsync(
+        nullptr, [&](WorkResult r) { called = std::any_cast<ImageRefPtr>(r) == ref; }, nullptr);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(ImageRefTest, LoadAsyncOpensOnAWorkerWithoutAHolder) {
+    auto ref = std::make_shared<FakeImageRef>("/t/async2.jpg");
+    bool called = false;
+    ref->loadAsync(
+        nullptr, [&](WorkResult r) { called = std::any_cast<ImageRefPtr>(r) == ref; }, nullptr);
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(platform::runMainUntil([&] { return called; }, 10));
+    EXPECT_TRUE(ref->isLoaded());
+}
+
+class CountingListener final : public ImageRefListener {
+  public:
+    void imageRefChanged(const std::shared_ptr<ImageRef>&, ImageRefChangeType,
+                         const std::any&) override {
+        EXPECT_TRUE(platform::isMainThread());
+        ++told;
+    }
+    int told = 0;
+};
+
+TEST_F(ImageRefTest, ListenersAreAddedOnceAndPrunedWhenGone) {
+    auto ref = std::make_shared<FakeImageRef>("/t/listen.jpg");
+    auto listener = std::make_shared<CountingListener>();
+    auto gone = std::make_shared<CountingListener>();
+    ref->addListener(listener);
+    ref->addListener(listener);
+    ref->addListener(gone);
+    gone.reset();
+    ref->emit(ImageRefChangeType::reloaded, {});
+    EXPECT_EQ(listener->told, 1);
+    ref->removeListener(listener.get());
+    ref->emit(ImageRefChangeType::reloaded, {});
+    EXPECT_EQ(listener->told, 1);
+}
+
+TEST_F(ImageRefTest, EmitFromAWorkerTellsLaterOnMain) {
+    auto ref = std::make_shared<FakeImageRef>("/t/emit.jpg");
+    auto listener = std::make_shared<CountingListener>();
+    ref->addListener(listener);
+    std::atomic<bool> returned{false};
+    platform::workerAsync([&] {
+        ref->emit(ImageRefChangeType::reloaded, {});
+        returned = true;
+    });
+    ASSERT_TRUE(platform::runMainUntil([&] { return listener->told == 1; }, 10));
+    EXPECT_TRUE(returned.load());
+}
+
+}  // namespace
+}  // namespace gm::imaging

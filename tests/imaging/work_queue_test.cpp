@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/work_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "imaging/promise_work.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
+
+namespace gm::imaging {
+namespace {
+
+// Collects work bodies and pauses so that a test starts them by hand, on the main thread.
+class ManualRunner final : public WorkQueue::Runner {
+  public:
+    void submit(std::function<void()> body) override { bodies.push_back(std::move(body)); }
+    void pause(double seconds) override { pauses.push_back(seconds); }
+
+    // Runs the oldest submitted body, then delivers its completion.
+    void runOne() {
+        auto body = std::move(bodies.front());
+        bodies.pop_front();
+        body();
+        platform::drainMainQueue();
+    }
+
+    std::deque<std::function<void()>> bodies;
+    std::vector<double> pauses;
+};
+
+struct Log {
+    std::vector<std::string> events;
+};
+
+// A work whose body reports its name and leaves resolving to the test.
+class TestWork final : public WorkBase {
+  public:
+    TestWork(std::string name, AnyObject target, const AnyObject& holder, std::uint64_t priority,
+             Log& log, std::int64_t flag = 0)
+        : WorkBase(std::move(target), holder, flag, priority, nullptr, nullptr),
+          _name(std::move(name)),
+          _log(log) {
+        setCallback([this](WorkResult) { _log.events.push_back("done " + _name); });
+        setAborted([this] { _log.events.push_back("aborted " + _name); });
+    }
+
+    std::pair<bool, WorkResult> check() override {
+        if (ready) return {true, std::string("cached")};
+        return {false, {}};
+    }
+    void run(WorkResolve resolve, WorkReject reject) override {
+        _log.events.push_back("run " + _name);
+        if (rejects) {
+            reject();
+        } else {
+            resolve(_name);
+        }
+    }
+    void cleanup() override { ++cleanups; }
+
+    bool ready = false;
+    bool rejects = false;
+    int cleanups = 0;
+
+  private:
+    std::string _name;
+    Log& _log;
+};
+
+class WorkQueueTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<TestWork> work(const std::string& name, std::uint64_t priority,
+                                   AnyObject target = nullptr, std::int64_t flag = 0) {
+        return std::make_shared<TestWork>(name, std::move(target), holder, priority, log, flag);
+    }
+
+    platform::ManualClockScope clock;
+    std::shared_ptr<ManualRunner> runner = std::make_shared<ManualRunner>();
+    WorkQueue queue{"test", 3, runner};
+    AnyObject holder = std::make_shared<int>(0);
+    Log log;
+};
+
+TEST_F(WorkQueueTest, RunsByPriorityAndInOrderOfAddingWithinOne) {
+    auto blocker = work("blocker", 0);
+    WorkQueue one{"one", 1, runner};
+    one.add(blocker);
+    auto low = work("low", 100);
+    auto first = work("first", 3);
+    auto second = work("second", 3);
+    one.add(low);
+    one.add(first);
+    one.add(second);
+    EXPECT_EQ(one.waitingPool(), (std::vector<WorkPtr>{first, second, low}));
+    runner->runOne();
+    runner->runOne();
+    runner->runOne();
+    runner->runOne();
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"run blocker", "done blocker", "run first", "done first",
+                                        "run second", "done second", "run low", "done low"}));
+}
+
+TEST_F(WorkQueueTest, AddingTwiceChangesNothing) {
+    auto a = work("a", 5);
+    queue.add(a);
+    queue.add(a);
+    EXPECT_EQ(runner->bodies.size(), 1u);
+    EXPECT_TRUE(queue.isRunning(a));
+    EXPECT_TRUE(queue.waitingPool().empty());
+}
+
+TEST_F(WorkQueueTest, AFourthWorkWaitsForAFreeSlot) {
+    auto works = std::vector{work("a", 5), work("b", 5), work("c", 5), work("d", 5)};
+    for (auto& w : works) queue.add(w);
+    EXPECT_EQ(queue.runingPool().size(), 3u);
+    EXPECT_EQ(queue.waitingPool(), (std::vector<WorkPtr>{works[3]}));
+    runner->runOne();
+    EXPECT_TRUE(queue.isRunning(works[3]));
+}
+
+TEST_F(WorkQueueTest, BusyTargetsArePassedOverUntilFree) {
+    auto target = std::make_shared<int>(1);
+    auto a = work("a", 5, target);
+    auto b = work("b", 5, target);
+    auto c = work("c", 6, std::make_shared<int>(2));
+    queue.add(a);
+    queue.add(b);
+    queue.add(c);
+    EXPECT_TRUE(queue.isRunning(a));
+    EXPECT_FALSE(queue.isRunning(b));
+    EXPECT_TRUE(queue.isRunning(c));
+    runner->runOne();  // a completes: b may start now
+    EXPECT_TRUE(queue.isRunning(b));
+}
+
+TEST_F(WorkQueueTest, ReadyWorksAreAnsweredWithoutRunning) {
+    auto a = work("a", 5);
+    a->ready = true;
+    queue.add(a);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"done a"}));
+    EXPECT_TRUE(runner->bodies.empty());
+    EXPECT_FALSE(queue.contains(a));
+}
+
+TEST_F(WorkQueueTest, CancelMatchingByFlagAndEverything) {
+    auto other = std::make_shared<int>(3);
+    auto a = std::make_shared<TestWork>("a", nullptr, holder, 5, log, 7);
+    auto b = std::make_shared<TestWork>("b", nullptr, other, 5, log, 7);
+    auto c = std::make_shared<TestWork>("c", nullptr, holder, 5, log, 8);
+    auto d = std::make_shared<TestWork>("d", nullptr, holder, 5, log, 7);
+    for (auto& w : {a, b, c, d}) queue.add(w);
+    queue.cancelMatching(nullptr, nullptr, 7);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted d", "aborted a", "aborted b"}));
+    EXPECT_EQ(queue.runingPool(), (std::vector<WorkPtr>{c}));
+    queue.cancelMatching(nullptr, nullptr, std::nullopt);
+    EXPECT_TRUE(queue.runingPool().empty());
+}
+
+TEST_F(WorkQueueTest, CancelledRunningWorkAbortsOnceAndCleansUpTwice) {
+    auto a = work("a", 5);
+    auto waiting = std::vector{work("b", 5), work("c", 5), work("d", 5)};
+    queue.add(a);
+    for (auto& w : waiting) queue.add(w);
+    queue.cancel(a);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
+    EXPECT_EQ(a->cleanups, 1);
+    // The freed slot stays empty until the next completion or add.
+    EXPECT_EQ(queue.runingPool().size(), 2u);
+    runner->runOne();  // a's body resolves late: nothing more is told
+    EXPECT_EQ(a->cleanups, 2);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a", "run a"}));
+    EXPECT_EQ(queue.runingPool().size(), 3u);
+}
+
+TEST_F(WorkQueueTest, OrphanedWorksAreDroppedAsAborted) {
+    auto gone = std::make_shared<int>(4);
+    auto blocker = work("blocker", 0);
+    WorkQueue one{"one", 1, runner};
+    one.add(blocker);
+    auto orphan = std::make_shared<TestWork>("orphan", nullptr, gone, 5, log);
+    one.add(orphan);
+    gone.reset();
+    runner->runOne();
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"run blocker", "done blocker", "aborted orphan"}));
+}
+
+TEST_F(WorkQueueTest, RejectedWorkIsAbortedAndDoesNotCount) {
+    auto a = work("a", 5);
+    a->rejects = true;
+    queue.add(a);
+    runner->runOne();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"run a", "aborted a"}));
+    EXPECT_EQ(queue.workCount(), 0u);
+}
+
+TEST_F(WorkQueueTest, BurstThrottlePausesAfterFiftyWorks) {
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 50), 0);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 51), 0.0051);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 51), 0.0255);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 100000), 1.0);
+    for (int i = 0; i < 51; ++i) {
+        queue.add(work("w" + std::to_string(i), 4));
+        runner->runOne();
+        clock.clock.advance(0.01);
+    }
+    EXPECT_EQ(queue.workCount(), 51u);
+    queue.add(work("paused", 4));
+    runner->runOne();
+    ASSERT_FALSE(runner->pauses.empty());
+    EXPECT_DOUBLE_EQ(runner->pauses.back(), 0.0051);
+    // Half a second without completions ends the burst.
+    clock.clock.advance(0.6);
+    queue.add(work("fresh", 10));
+    EXPECT_EQ(queue.averageWorkTime(), 0);
+    runner->runOne();
+    EXPECT_EQ(runner->pauses.size(), 1u);
+}
+
+TEST_F(WorkQueueTest, AverageWorkTimeMeasuresResolvedWorks) {
+    EXPECT_EQ(queue.averageWorkTime(), 0);
+    auto a = work("a", 5);
+    queue.add(a);
+    clock.clock.advance(0.2);
+    runner->runOne();
+    EXPECT_NEAR(queue.averageWorkTime(), 0.2, 1e-9);
+}
+
+TEST(PromiseWorkTest, HolderDefaultsToTargetThenToItself) {
+    auto target = std::make_shared<int>(1);
+    auto withTarget = PromiseWork::make(target, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(withTarget->holderKey(), target.get());
+    auto alone = PromiseWork::make(nullptr, nullptr, 0, 0, nullptr);
+    EXPECT_FALSE(alone->holderGone());
+    EXPECT_EQ(alone->holderKey(), alone.get());
+}
+
+TEST(PromiseWorkTest, RunsOnTheSharedQueueAndDeliversOnMain) {
+    std::any result;
+    bool done = false;
+    auto work = PromiseWork::make(
+        nullptr, nullptr, 0, 0,
+        [](const WorkResolve& resolve, const WorkReject&) { resolve(std::string("listed")); },
+        [&](WorkResult r) {
+            EXPECT_TRUE(platform::isMainThread());
+            result = std::move(r);
+            done = true;
+        });
+    WorkQueue::shared().add(work);
+    ASSERT_TRUE(platform::runMainUntil([&] { return done; }, 10));
+    EXPECT_EQ(std::any_cast<std::string>(result), "listed");
+}
+
+TEST_F(WorkQueueTest, AddFromAWorkerIsAnsweredBeforeItReturns) {
+    auto a = work("a", 5);
+    a->ready = true;
+    std::atomic<bool> returned{false};
+    std::vector<std::string> seenByWorker;
+    platform::workerAsync([&] {
+        queue.add(a);
+        // The main thread answered the work inside the synchronous hop.
+        seenByWorker = log.events;
+        returned = true;
+    });
+    ASSERT_TRUE(platform::runMainUntil([&] { return returned.load(); }, 10));
+    EXPECT_EQ(seenByWorker, (std::vector<std::string>{"done a"}));
+}
+
+}  // namespace
+}  // namespace gm::imaging

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// Views: frames on Qt's grid, coordinate conversion, autoresizing, hit testing, painting,
+// input forwarding and the program's own click counts.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointingDevice>
+
+#include "platform/views/click_counter.h"
+#include "platform/views/key_codes.h"
+#include "platform/views/view.h"
+#include "platform/views/view_host.h"
+
+using namespace gm::platform;
+
+namespace {
+
+class FlippedView : public View {
+  public:
+    using View::View;
+    bool isFlipped() const override { return true; }
+};
+
+QRect hostGeometry(const View& view) {
+    return static_cast<QWidget*>(view.host())->geometry();
+}
+
+TEST(View, YUpFramesPlaceHostsFromTheBottomAndFollowTheSuperviewHeight) {
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 80});
+    auto child = std::make_shared<View>(Rect{10, 5, 20, 30});
+    parent->addSubview(child);
+    EXPECT_EQ(hostGeometry(*child), QRect(10, 45, 20, 30));
+    parent->setFrameSize({100, 100});
+    EXPECT_EQ(child->frame(), (Rect{10, 5, 20, 30}));
+    EXPECT_EQ(hostGeometry(*child), QRect(10, 65, 20, 30));
+}
+
+TEST(View, FlippedSuperviewsPlaceFromTheTop) {
+    auto parent = std::make_shared<FlippedView>(Rect{0, 0, 100, 80});
+    auto child = std::make_shared<View>(Rect{10, 5, 20, 30});
+    parent->addSubview(child);
+    EXPECT_EQ(hostGeometry(*child), QRect(10, 5, 20, 30));
+}
+
+TEST(View, ConvertsPointsThroughYUpAndFlippedViews) {
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 100});
+    auto flipped = std::make_shared<FlippedView>(Rect{20, 10, 100, 50});
+    auto inner = std::make_shared<View>(Rect{5, 5, 10, 10});
+    root->addSubview(flipped);
+    flipped->addSubview(inner);
+    // The flipped view's top edge is at y = 60 in the root; its point (0, 0) is there.
+    EXPECT_EQ(flipped->convertPointToView({0, 0}, nullptr), (Point{20, 60}));
+    EXPECT_EQ(flipped->convertPointFromView({20, 60}, nullptr), (Point{0, 0}));
+    // The inner view is y-up inside a flipped view: its bottom-left is 15 below the top.
+    EXPECT_EQ(inner->convertPointToView({0, 0}, nullptr), (Point{25, 45}));
+    EXPECT_EQ(inner->convertPointToView({0, 0}, flipped.get()), (Point{5, 15}));
+    EXPECT_EQ(inner->convertRectToView({0, 0, 10, 10}, nullptr), (Rect{25, 45, 10, 10}));
+}
+
+TEST(View, HitTestFindsTheTopmostDeepestVisibleView) {
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto a = std::make_shared<View>(Rect{0, 0, 50, 50});
+    auto b = std::make_shared<View>(Rect{25, 25, 50, 50});
+    root->addSubview(a);
+    root->addSubview(b);
+    EXPECT_EQ(root->hitTest({30, 30}), b);
+    EXPECT_EQ(root->hitTest({10, 10}), a);
+    EXPECT_EQ(root->hitTest({90, 10}), root);
+    b->setHidden(true);
+    EXPECT_EQ(root->hitTest({30, 30}), a);
+    EXPECT_EQ(root->hitTest({150, 10}), nullptr);
+}
+
+struct ResizeCase {
+    const char* name;
+    AutoresizingMask mask;
+    Rect after;  // child frame after the superview grows from 100x100 to 140x120
+};
+
+const ResizeCase kResizes[] = {
+    {"NoneKeepsTheFrame", AutoresizingMask::none, {10, 10, 20, 20}},
+    {"WidthSizableTakesTheWholeChange", AutoresizingMask::widthSizable, {10, 10, 60, 20}},
+    {"MinXMarginMoves", AutoresizingMask::minXMargin, {50, 10, 20, 20}},
+    {"BothHorizontalShareEvenly",
+     AutoresizingMask::minXMargin | AutoresizingMask::widthSizable,
+     {30, 10, 40, 20}},
+    {"AllThreeShareByThirds",
+     AutoresizingMask::minXMargin | AutoresizingMask::widthSizable | AutoresizingMask::maxXMargin,
+     {10 + 40.0 / 3, 10, 20 + 40.0 / 3, 20}},
+    {"FillsBothWays",
+     AutoresizingMask::widthSizable | AutoresizingMask::heightSizable,
+     {10, 10, 60, 40}},
+    {"MinYMarginKeepsTheTopDistanceInYUp", AutoresizingMask::minYMargin, {10, 30, 20, 20}},
+};
+
+class Autoresizing : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(Autoresizing, FollowsTheMask) {
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto child = std::make_shared<View>(Rect{10, 10, 20, 20});
+    child->setAutoresizingMask(GetParam().mask);
+    parent->addSubview(child);
+    parent->setFrameSize({140, 120});
+    const Rect f = child->frame();
+    const Rect want = GetParam().after;
+    EXPECT_NEAR(f.x(), want.x(), 1e-9);
+    EXPECT_NEAR(f.y(), want.y(), 1e-9);
+    EXPECT_NEAR(f.width(), want.width(), 1e-9);
+    EXPECT_NEAR(f.height(), want.height(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Autoresizing, ::testing::ValuesIn(kResizes),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(View, PaintsItsLayerTreeYUp) {
+    auto view = std::make_shared<View>(Rect{0, 0, 20, 20});
+    auto square = std::make_shared<Layer>();
+    square->setFrame({0, 0, 10, 10});
+    square->setBackgroundColor(Color{1, 0, 0, 1});
+    view->layer()->addSublayer(square);
+    QWidget* host = view->host();
+    const QImage image = host->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(2, 17), 0xffff0000u);
+    EXPECT_NE(image.pixel(2, 2), 0xffff0000u);
+    EXPECT_EQ(view->layer()->frame(), (Rect{0, 0, 20, 20}));
+}
+
+class Recorder : public View {
+  public:
+    using View::View;
+    void mouseDown(const Event& event) override { downs.push_back(event); }
+    void mouseUp(const Event& event) override { ups.push_back(event); }
+    std::vector<Event> downs, ups;
+};
+
+void sendMouse(QWidget* host, QEvent::Type type, QPointF at, ulong timestamp) {
+    QMouseEvent event(type, at, at, at, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::ControlModifier);
+    event.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(host, &event);
+}
+
+TEST(View, UnhandledPressesGoUpToTheSuperviewWithWindowLocationsAndClickCounts) {
+    auto root = std::make_shared<Recorder>(Rect{0, 0, 100, 100});
+    auto child = std::make_shared<View>(Rect{10, 10, 20, 20});
+    root->addSubview(child);
+    QWidget* host = child->host();
+    for (ulong t : {1000ul, 1100ul}) sendMouse(host, QEvent::MouseButtonPress, {5, 5}, t);
+    sendMouse(host, QEvent::MouseButtonRelease, {5, 5}, 1150);
+    ASSERT_EQ(root->downs.size(), 2u);
+    EXPECT_EQ(root->downs[0].clickCount, 1);
+    EXPECT_EQ(root->downs[1].clickCount, 2);
+    EXPECT_EQ(root->downs[0].type, EventType::leftMouseDown);
+    EXPECT_TRUE(has(root->downs[0].modifierFlags, ModifierFlags::command));
+    // Host pixel (5, 5) of a 20 x 20 child at (10, 10) y-up is window point (15, 25).
+    EXPECT_EQ(root->downs[0].locationInWindow, (Point{15, 25}));
+    ASSERT_EQ(root->ups.size(), 1u);
+    EXPECT_EQ(root->ups[0].clickCount, 2);
+}
+
+struct ClickCase {
+    const char* name;
+    int button;
+    double time;
+    Point location;
+    int count;
+};
+
+TEST(ClickCounter, CountsSeriesWithinTheIntervalAndDistance) {
+    const ClickCase steps[] = {
+        {"first", 0, 10.0, {0, 0}, 1},        {"quick second", 0, 10.3, {2, 2}, 2},
+        {"quick third", 0, 10.6, {2, 2}, 3},  {"too late", 0, 11.2, {2, 2}, 1},
+        {"other button", 1, 11.3, {2, 2}, 1}, {"too far", 1, 11.4, {20, 2}, 1},
+        {"near again", 1, 11.5, {21, 3}, 2},
+    };
+    ClickCounter counter(0.5, 5);
+    for (const auto& step : steps) {
+        EXPECT_EQ(counter.press(step.button, step.time, step.location), step.count) << step.name;
+    }
+}
+
+TEST(KeyCodes, MapQtKeysToTheKeysThatTypeThem) {
+    const struct {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    } keys[] = {
+        {Qt::Key_A, {}, 0x00},
+        {Qt::Key_W, Qt::ControlModifier, 0x0D},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 0x12},
+        {Qt::Key_Left, {}, 0x7B},
+        {Qt::Key_Return, {}, 0x24},
+        {Qt::Key_5, Qt::KeypadModifier, 0x57},
+        {Qt::Key_F12, {}, 0x6F},
+        {Qt::Key_VolumeUp, {}, -1},
+    };
+    for (const auto& k : keys) EXPECT_EQ(keyCodeForQtKey(k.qtKey, k.modifiers), k.code) << k.qtKey;
+    EXPECT_EQ(modifierFlagsFromQt(Qt::ControlModifier | Qt::MetaModifier),
+              ModifierFlags::command | ModifierFlags::control);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// Windows on the offscreen platform: y-up frames placed on Qt's grid, the content view following
+// the frame, animated frame changes paced by a manual clock, and the close protocol.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/dispatch/timers.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_host.h"
+
+using namespace gm::platform;
+
+namespace {
+
+int screenHeight() {
+    return QGuiApplication::primaryScreen()->geometry().height();
+}
+
+QRect hostGeometry(const Window& window) {
+    return static_cast<QWidget*>(window.host())->geometry();
+}
+
+struct CloseRecorder : WindowDelegate {
+    bool allow = true;
+    int asked = 0, willClose = 0;
+    bool windowShouldClose(Window&) override {
+        ++asked;
+        return allow;
+    }
+    void windowWillClose(Window&) override { ++willClose; }
+};
+
+TEST(Window, YUpFramesArePlacedFromTheBottomOfTheMainScreen) {
+    auto window = std::make_shared<Window>(Rect{100, 50, 300, 200});
+    EXPECT_EQ(window->frame(), (Rect{100, 50, 300, 200}));
+    EXPECT_EQ(hostGeometry(*window), QRect(100, screenHeight() - 250, 300, 200));
+    window->setFrameOrigin({10, 0});
+    EXPECT_EQ(hostGeometry(*window), QRect(10, screenHeight() - 200, 300, 200));
+}
+
+TEST(Window, TheContentViewFillsTheFrame) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 300, 200});
+    auto content = std::make_shared<View>();
+    window->setContentView(content);
+    EXPECT_EQ(content->frame(), (Rect{0, 0, 300, 200}));
+    EXPECT_EQ(content->window(), window);
+    window->setFrame({0, 0, 400, 250});
+    EXPECT_EQ(content->frame(), (Rect{0, 0, 400, 250}));
+}
+
+TEST(Window, MinimumSizeHoldsForFramesAskedFor) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 300, 200});
+    window->setMinSize({320, 240});
+    window->setFrame({0, 0, 100, 100});
+    EXPECT_EQ(window->frame().size, (Size{320, 240}));
+}
+
+TEST(Window, AnimatedFrameChangesFollowTheFrameClockThenComplete) {
+    ManualClockScope clock;
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    int completions = 0;
+    window->setFrame({100, 0, 200, 100}, true, true, [&] { ++completions; });
+    EXPECT_EQ(window->frame(), (Rect{0, 0, 100, 100}));
+    clock.clock.advance(0.1);
+    clock.clock.fireFrame();
+    EXPECT_GT(window->frame().x(), 0);
+    EXPECT_LT(window->frame().x(), 100);
+    EXPECT_EQ(completions, 0);
+    clock.clock.advance(0.2);
+    clock.clock.fireFrame();
+    EXPECT_EQ(window->frame(), (Rect{100, 0, 200, 100}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(clock.clock.pendingFrames(), 0u);
+}
+
+TEST(Window, ANewFrameCutsTheAnimationShortAndStillCompletesIt) {
+    ManualClockScope clock;
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    int completions = 0;
+    window->setFrame({100, 0, 100, 100}, true, true, [&] { ++completions; });
+    window->setFrame({5, 5, 100, 100});
+    EXPECT_EQ(completions, 1);
+    clock.clock.advance(1);
+    clock.clock.fireFrame();
+    EXPECT_EQ(window->frame(), (Rect{5, 5, 100, 100}));
+}
+
+TEST(Window, PerformCloseAsksTheDelegateAndCloseDoesNot) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto delegate = std::make_shared<CloseRecorder>();
+    window->setDelegate(delegate);
+    window->orderFront();
+    delegate->allow = false;
+    window->performClose();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(delegate->asked, 1);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(delegate->asked, 1);
+    EXPECT_EQ(delegate->willClose, 1);
+}
+
+TEST(Window, AlphaIsKeptAndClamped) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    window->setAlphaValue(0.25);
+    EXPECT_EQ(window->alphaValue(), 0.25);
+    window->setAlphaValue(3);
+    EXPECT_EQ(window->alphaValue(), 1);
+}
+
+}  // namespace
