@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "foundation/weak_wrap.h"
 #include "imaging/image_ref_type.h"
 #include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
@@ -23,7 +24,7 @@ using Paths = std::vector<std::string>;
 
 struct Favorites {
     std::map<std::int64_t, Paths> cache;
-    std::map<std::int64_t, std::weak_ptr<Scanner>> scanners;
+    std::map<std::int64_t, foundation::WeakWrap<Scanner>> scanners;
 };
 
 Favorites& favorites() {
@@ -90,16 +91,16 @@ void FavoriteData::save(std::int64_t tag) {
     if (found == favorites().cache.end()) return;
     platform::SettingList list(found->second.begin(), found->second.end());
     suite().set(keyFor(tag), std::move(list));
-    const ScannerPtr live = favorites().scanners[tag].lock();
+    const ScannerPtr live = favorites().scanners[tag].get();
     if (auto* local = dynamic_cast<ScannerLocal*>(live.get())) local->setUrls(fileUrls(found->second));
 }
 
 ScannerPtr FavoriteData::scanner(std::int64_t tag) {
-    if (ScannerPtr live = favorites().scanners[tag].lock()) return live;
+    if (ScannerPtr live = favorites().scanners[tag].get()) return live;
     const Paths& paths = cached(tag);
     ScannerPtr list = ScannerPool::listScanner(fileUrls(paths), nullptr, ScannerSortKey::name);
     if (list->dirs()->size() + list->images()->size() < paths.size()) validate(tag);
-    favorites().scanners[tag] = list;
+    favorites().scanners[tag] = foundation::WeakWrap<Scanner>(list);
     return list;
 }
 

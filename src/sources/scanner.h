@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/shared_enums.h"
+#include "foundation/weak_wrap.h"
 #include "imaging/image_ref.h"
 
 namespace gm::sources {
@@ -134,7 +135,7 @@ class Scanner : public std::enable_shared_from_this<Scanner> {
     std::uint64_t _nextTicket = 0;
     std::uint64_t _publishedTicket = 0;
     // Main thread only.
-    std::vector<std::weak_ptr<ScannerListener>> _listeners;
+    std::vector<foundation::WeakWrap<ScannerListener>> _listeners;
 };
 
 }  // namespace gm::sources

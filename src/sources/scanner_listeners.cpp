@@ -17,14 +17,14 @@ constexpr std::uint64_t kListingPriority = 3;
 
 void Scanner::addListener(const std::shared_ptr<ScannerListener>& listener) {
     for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
-        if (it->lock() == listener) return;
+        if (it->get() == listener) return;
     }
-    _listeners.push_back(listener);
+    _listeners.emplace_back(listener);
 }
 
 void Scanner::removeListener(const ScannerListener* listener) {
-    std::erase_if(_listeners, [listener](const std::weak_ptr<ScannerListener>& entry) {
-        const auto held = entry.lock();
+    std::erase_if(_listeners, [listener](const foundation::WeakWrap<ScannerListener>& entry) {
+        const auto held = entry.get();
         return !held || held.get() == listener;
     });
 }
@@ -41,7 +41,7 @@ void Scanner::notifyOnMain(ScannerChangeType type, const std::any& info) {
     const ScannerPtr self = shared_from_this();
     // The count is read afresh at each step: a listener may change the list while it is told.
     for (std::size_t i = 0; i < _listeners.size();) {
-        if (const auto listener = _listeners[i].lock()) {
+        if (const auto listener = _listeners[i].get()) {
             listener->scannerChanged(self, type, info);
             ++i;
         } else {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sources/scanner_pool.h"
 
+#include "foundation/utilities.h"
 #include "imaging/image_ref_type.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
-#include "platform/files/directory_listing.h"
 #include "platform/files/file_path.h"
 #include "sources/path_helpers.h"
 #include "sources/scanner_local.h"
@@ -100,10 +100,7 @@ ScannerPtr ScannerPool::zip(const std::string& path, std::uint64_t fileSize, boo
     const std::string url = platform::canonicalPath(path);
     auto isZip = [](const Scanner& s) { return dynamic_cast<const ScannerZip*>(&s) != nullptr; };
     if (ScannerPtr found = findWhere(url, isZip)) return found;
-    if (lookupSize) {
-        const auto info = platform::fileInfo(url, platform::LinkHandling::follow);
-        fileSize = info ? info->size : 0;
-    }
+    if (lookupSize) fileSize = foundation::fileSize(url);
     ScannerPtr result;
     onMain([&] {
         if ((result = findWhere(url, isZip))) return;

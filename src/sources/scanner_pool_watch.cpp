@@ -20,13 +20,11 @@ namespace {
 
 // The target of every watcher, alive for the whole process, so that the pool's watchers stop
 // only when the pool stops them.
-const std::shared_ptr<void>& handlerTarget() {
-    static const auto* instance = new std::shared_ptr<void>(std::make_shared<int>(0));
+const std::shared_ptr<foundation::ActionWrap>& handler() {
+    static const auto* instance = new std::shared_ptr<foundation::ActionWrap>(
+        std::make_shared<foundation::ActionWrap>(
+            [](const std::any& events) { ScannerPool::onFileEvents(events); }));
     return *instance;
-}
-
-void performOnFileEvents(const std::shared_ptr<void>&, const std::any& events) {
-    ScannerPool::onFileEvents(events);
 }
 
 // Whether the root `r` already covers `p`, or lies inside it and is to be absorbed.
@@ -91,7 +89,7 @@ void ScannerPool::watch(const std::string& url) {
             }
         }
         for (const auto& watcher : absorbed) watcher->stop();
-        auto watcher = FileWatcher::init({url}, handlerTarget(), performOnFileEvents,
+        auto watcher = FileWatcher::init({url}, handler(), foundation::ActionWrap::selector(),
                                          &platform::DispatchQueue::global());
         watcher->start();
         // A watcher that could not start is not kept, so a later watch of the folder tries again.
