@@ -7,7 +7,7 @@ packages=(
   libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick unzip zip
-  libjpeg-turbo-progs exiv2
+  libjpeg-turbo-progs exiv2 webp
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,9 +4,9 @@
 // A vector icon: a painter that draws in a path space of its own, rendered on demand into a new
 // image at the screen's scale or into a drawing context, in any size, colours, scale, rotation
 // and flip. Also the whole icon set. Icons never change after they are made, so any thread may
-// render one given its colours (without colours the desktop's text colour and the screen's scale
-// are read, which belongs on the main thread); the static icons are made once, on first use,
-// safely under concurrent first use.
+// draw one into a context given its colours; `image` reads the screen's scale, and a paint
+// without colours the desktop's text colour, both of which belong on the main thread. The static
+// icons are made once, on first use, safely under concurrent first use.
 
 #include <cstdint>
 #include <functional>

@@ -6,9 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
+#include "foundation/utilities.h"
 #include "imaging/saturating.h"
 
 namespace gm::imaging {
@@ -53,29 +52,9 @@ std::optional<double> parseWholeNumber(const std::string& text) {
     return value;
 }
 
-// "yyyy:MM:dd HH:mm:ss" in the local time zone.
+// EXIF dates are written "yyyy:MM:dd HH:mm:ss" in the camera's (taken as the local) time.
 std::optional<Date> parseExifDate(const std::string& text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d:%2d:%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                    &second, &consumed) != 6 ||
-        static_cast<std::size_t>(consumed) != text.size()) {
-        return std::nullopt;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
-        return std::nullopt;
-    }
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&parts);
-    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(seconds);
+    return foundation::parseDate(text, "yyyy:MM:dd HH:mm:ss");
 }
 
 std::optional<Date> dateOf(const PropertyMap* dictionary, std::string_view key, bool& tried) {

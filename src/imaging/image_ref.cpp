@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/utilities.h"
 #include "imaging/image_ref_load_work.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/saturating.h"
@@ -71,7 +72,7 @@ std::uint64_t ImageRef::memoryCost() const {
     std::uint64_t cost = 0;
     for (const auto& [index, info] : _thumbnailCache) {
         if (!info.thumbail.isNull()) {
-            cost = saturatingAdd(cost, info.thumbail.estimatedMemorySize());
+            cost = saturatingAdd(cost, foundation::estimatedMemorySize(info.thumbail));
         }
     }
     return cost;
@@ -156,7 +157,7 @@ void ImageRef::cancelLoad(const AnyObject& holder) {
 
 std::uint64_t ImageRef::decodeMemorySize(bool contain, std::int64_t level, Size size) {
     const Size decode = pixelSize().decodeSize(contain, level, size);
-    return clampToUInt64(decode.width * decode.height * 8);
+    return foundation::estimatedMemorySize(decode.width, decode.height);
 }
 
 bool ImageRef::release(const AnyObject& holder) {
@@ -192,7 +193,7 @@ void ImageRef::emitOnMain(ImageRefChangeType type, const std::any& data) {
     // Read afresh at every step: a listener may add or remove listeners while it is told.
     std::size_t index = 0;
     while (index < _listeners.size()) {
-        auto listener = _listeners[index].lock();
+        auto listener = _listeners[index].get();
         if (!listener) {
             _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
@@ -205,14 +206,14 @@ void ImageRef::emitOnMain(ImageRefChangeType type, const std::any& data) {
 void ImageRef::addListener(const std::shared_ptr<ImageRefListener>& listener) {
     if (!listener) return;
     for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
-        if (it->lock() == listener) return;
+        if (it->get() == listener) return;
     }
-    _listeners.push_back(listener);
+    _listeners.emplace_back(listener);
 }
 
 void ImageRef::removeListener(const ImageRefListener* listener) {
-    std::erase_if(_listeners, [listener](const auto& weak) {
-        auto alive = weak.lock();
+    std::erase_if(_listeners, [listener](const auto& box) {
+        auto alive = box.get();
         return !alive || alive.get() == listener;
     });
 }

@@ -17,14 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/weak_wrap.h"
 #include "imaging/image_ref_type.h"
 #include "imaging/pixel_size.h"
 #include "imaging/work_protocal.h"
 #include "platform/graphics/image.h"
+#include "platform/text/date_parse.h"
 
 namespace gm::imaging {
 
-using Date = std::chrono::system_clock::time_point;
+using Date = platform::Date;
 
 // One entry of the frame cache: the frame's size with its orientation applied, in pixels, and,
 // once decoded, its image (null when only the size is known).
@@ -131,7 +133,7 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     mutable std::mutex _cacheMutex;
     std::map<std::int64_t, ImageInfo> _thumbnailCache;
     // Main thread only.
-    std::vector<std::weak_ptr<ImageRefListener>> _listeners;
+    std::vector<foundation::WeakWrap<ImageRefListener>> _listeners;
 };
 
 using ImageRefPtr = std::shared_ptr<ImageRef>;

@@ -7,6 +7,8 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
 #include "imaging/image_svg.h"
+#include "imaging/image_zip_source.h"
+#include "zip/archive_entry.h"
 
 namespace gm::imaging {
 namespace {
@@ -51,6 +53,20 @@ ImageRefPtr ImageRefPool::getLocal(const std::string& path, ImageRefType type) {
     auto attributes = readAttributes(path);
     if (!attributes) return nullptr;
     return get(path, type, attributes->size, attributes->created, attributes->modified);
+}
+
+ImageRefPtr ImageRefPool::getArchiveEntry(const std::shared_ptr<zip::ArchiveEntry>& entry) {
+    if (!entry || !entry->archive()) return nullptr;
+    // An archive picture is named inside its archive's path and never resolved against the
+    // archive's folder, so it can never name (or be mistaken for) a file on disk.
+    auto path = archivePicturePath(entry->archive()->filePath(), entry->fileName());
+    if (!path) return nullptr;
+    auto type = imageRefTypeFromUrl(*path);
+    if (!type || *type == ImageRefType::svg) return nullptr;
+    return findOrRegister(*path, [&]() -> ImageRefPtr {
+        return std::make_shared<ImageZipSource>(entry, *path, *type, entry->uncompressedSize(),
+                                                std::nullopt, std::nullopt);
+    });
 }
 
 ImageRefPtr ImageRefPool::getIfPicture(const std::string& path) {

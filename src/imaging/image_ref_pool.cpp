@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "foundation/cg_context_maker.h"
 #include "imaging/saturating.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
@@ -263,6 +264,28 @@ void ImageRefPool::trim() {
     }
     gTotal.store(computeTotal());
     gTrimScheduled.store(false);
+}
+
+platform::Image ImageRefPool::stackedImage(const std::vector<std::string>& paths, bool card,
+                                           Size size) {
+    std::vector<WeakRef> snapshot;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        snapshot = r.refs;
+    }
+    std::vector<platform::Image> images;
+    for (const auto& weak : snapshot) {
+        auto ref = weak.lock();
+        if (!ref || std::find(paths.begin(), paths.end(), ref->path()) == paths.end()) continue;
+        if (auto image = ref->cachedThumbnail(0, std::nullopt); !image.isNull()) {
+            images.push_back(std::move(image));
+        }
+    }
+    if (images.empty()) return {};
+    auto stacked = foundation::CGContextMaker::stackedImage(
+        images, card ? foundation::Card::white : foundation::Card::none, size);
+    return stacked.value_or(platform::Image());
 }
 
 ImageRefPtr ImageRefPool::findOrRegister(const std::string& path,

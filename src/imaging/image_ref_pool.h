@@ -58,11 +58,19 @@ class ImageRefPool {
     static ImageRefPtr findOrRegister(const std::string& path,
                                       const std::function<ImageRefPtr()>& make);
 
+    // A composite of the cached frame 0 images of those paths (in registry order), on a white
+    // card when `card` is set, or null when none has a cached image. Main thread.
+    static platform::Image stackedImage(const std::vector<std::string>& paths, bool card,
+                                        Size size);
+
     // Factory: the shared reference of a picture, made and registered on first request.
     static ImageRefPtr get(const std::string& path, ImageRefType type, std::uint64_t fileSize,
                            std::optional<Date> creationDate, std::optional<Date> addDate);
     // Reads the file's size and dates first; null when they cannot be read.
     static ImageRefPtr getLocal(const std::string& path, ImageRefType type);
+    // The picture of an archive entry, named "<archive path>/<normalised entry name>"; null
+    // for entries that are no picture, SVG entries, and names that are absolute or use "..".
+    static ImageRefPtr getArchiveEntry(const std::shared_ptr<zip::ArchiveEntry>& entry);
     // The picture of a local file path, or null for folders, archives and anything else.
     static ImageRefPtr getIfPicture(const std::string& path);
 };

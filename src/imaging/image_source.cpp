@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "foundation/cg_context_maker.h"
 #include "imaging/exif_info.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source_load_work.h"
@@ -194,6 +195,24 @@ platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t ma
     const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
     const std::int64_t m = maxPixel > 0 ? std::min(maxPixel, longest) : longest;
     return src->thumbnail(index, m, fromImageIfAbsent);
+}
+
+platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
+    const std::int64_t m = clampToInt64(std::max(size.width, size.height));
+    // A target that is not positive decodes nothing.
+    if (m <= 0) return {};
+    platform::Image cached = cachedThumbnail(index, m);
+    if (cached.isNull()) return createThumbnail(index, m, true);
+    const double iw = cached.width();
+    const double ih = cached.height();
+    const double side = static_cast<double>(m);
+    const Size target = iw > ih ? Size{side, side * ih / iw} : Size{side * iw / ih, side};
+    auto context = foundation::CGContextMaker::make(platform::Opacity::withAlpha,
+                                                    platform::Orientation::yUp, target, 1);
+    if (!context) return cached;
+    context->drawImage(cached, platform::Rect({0, 0}, target));
+    platform::Image redrawn = context->makeImage();
+    return redrawn.isNull() ? cached : redrawn;
 }
 
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {

@@ -46,6 +46,9 @@ class ImageSource : public ImageRef {
     void reload() override;
     void unload(const AnyObject& holder) override;
 
+    // Frame `index` sized for the larger side of `size` (pixels), made at once and not cached:
+    // a redraw of a good enough cached image, else a decode that may use an embedded preview.
+    platform::Image cgImageForSize(std::int64_t index, Size size);
     platform::Image createThumbnail(std::int64_t index, std::int64_t maxPixel,
                                     bool fromImageIfAbsent = false);
     platform::Image decode(std::int64_t index, std::optional<std::int64_t> maxPixel);

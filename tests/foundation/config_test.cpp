@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 #include "foundation/config.h"
 #include "platform/settings/settings_store.h"
@@ -238,4 +239,24 @@ TEST_F(ConfigTest, RecordsAreStoredOnlyInTheirShapeAndReadBackOnlyInIt) {
     const RecordShape shortcuts = RecordShape::mapOf(RecordShape::string());
     plant(ConfigKey::userShortcuts, SettingMap{{"Zoom In", "⌘="}});
     EXPECT_TRUE(Config::shared().getArchived(ConfigKey::userShortcuts, shortcuts));
+}
+
+TEST_F(ConfigTest, FirstReadsFromSeveralThreadsAgree) {
+    plant(ConfigKey::scannerSortKey, 3);
+    plant(ConfigKey::thumbnailScaleLevel, 42);
+    Config config;
+    std::vector<ScannerSortKey> keys(4);
+    std::vector<std::int64_t> levels(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        threads.emplace_back([&, i] {
+            keys[i] = config.scannerSortKey();
+            levels[i] = Config::thumbnailScaleLevel();
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i], ScannerSortKey::photoDate);
+        EXPECT_EQ(levels[i], 42);
+    }
 }

@@ -79,6 +79,8 @@ TEST(CGPathMaker, RoundedRectCornersAreClamped) {
 TEST(CGPathMaker, BoundsIsTheUnionReachingTheOrigin) {
     expectRect(CGPathMaker::bounds({boxPath(10, 10, 5, 5)}), {10, 10, 5, 5});
     expectRect(CGPathMaker::bounds({boxPath(2, 3, 4, 4), boxPath(-1, 8, 2, 2)}), {-1, 3, 7, 7});
+    // An empty path has no box of its own to add (it would otherwise pull the box to (0, 0)).
+    expectRect(CGPathMaker::bounds({Path(), boxPath(2, 3, 4, 4)}), {2, 3, 4, 4});
     const Rect empty = CGPathMaker::bounds({});
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(empty.x(), inf);

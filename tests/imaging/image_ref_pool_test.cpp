@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/fake_image_ref.h"
+#include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
 
 namespace gm::imaging {
@@ -16,8 +17,18 @@ platform::Image imageCosting(std::uint64_t bytes) {
     return platform::Image::filled(static_cast<int>(bytes / 8), 1, 0xff000000);
 }
 
+// Waits, on the real clock, for a recount or trim that earlier tests requested, so that this
+// test's manual clock sees the pool idle.
+struct PoolSettled {
+    PoolSettled() {
+        platform::runMainUntil(
+            [] { return !ImageRefPool::updateScheduled() && !ImageRefPool::trimScheduled(); }, 10);
+    }
+};
+
 class ImageRefPoolTest : public ::testing::Test {
   protected:
+    PoolSettled settled;
     ~ImageRefPoolTest() override {
         refs.clear();
         clock.clock.advance(5);

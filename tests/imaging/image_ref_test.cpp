@@ -144,8 +144,8 @@ TEST_F(ImageRefTest, EmitFromAWorkerTellsLaterOnMain) {
         ref->emit(ImageRefChangeType::reloaded, {});
         returned = true;
     });
+    ASSERT_TRUE(platform::runMainUntil([&] { return returned.load(); }, 10));
     ASSERT_TRUE(platform::runMainUntil([&] { return listener->told == 1; }, 10));
-    EXPECT_TRUE(returned.load());
 }
 
 }  // namespace

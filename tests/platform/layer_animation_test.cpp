@@ -123,6 +123,19 @@ TEST_F(LayerAnimation, RemovingAnimationsShowsTheModelAndCompletes) {
     EXPECT_EQ(layer->presentation().position, (Point{5, 5}));
 }
 
+TEST_F(LayerAnimation, AFreedLayerStillCompletesItsTransactionAtTheNextFrame) {
+    bool done = false;
+    Transaction::begin();
+    Transaction::setAnimationDuration(1);
+    Transaction::setCompletionBlock([&] { done = true; });
+    layer->setOpacity(0);
+    Transaction::commit();
+    layer.reset();
+    EXPECT_FALSE(done);
+    clock.clock.fireFrame();
+    EXPECT_TRUE(done);
+}
+
 TEST(TimingFunction, CurvesStartAndEndAtTheEndsAndEaseInStartsSlowly) {
     for (auto f : {TimingFunction::linear, TimingFunction::easeIn, TimingFunction::easeOut,
                    TimingFunction::easeInEaseOut, TimingFunction::defaultTiming}) {

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QWheelEvent>
 
 #include "platform/views/click_counter.h"
 #include "platform/views/key_codes.h"
@@ -160,6 +162,36 @@ TEST(View, UnhandledPressesGoUpToTheSuperviewWithWindowLocationsAndClickCounts) 
     EXPECT_EQ(root->downs[0].locationInWindow, (Point{15, 25}));
     ASSERT_EQ(root->ups.size(), 1u);
     EXPECT_EQ(root->ups[0].clickCount, 2);
+}
+
+class InputRecorder : public View {
+  public:
+    using View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(const Event& event) override { keys.push_back(event); }
+    void scrollWheel(const Event& event) override { scrolls.push_back(event); }
+    std::vector<Event> keys, scrolls;
+};
+
+TEST(View, KeysAndWheelsArriveWithKeyCodesTextsAndLineDeltas) {
+    auto view = std::make_shared<InputRecorder>(Rect{0, 0, 50, 50});
+    QWidget* host = view->host();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "A");
+    QCoreApplication::sendEvent(host, &key);
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+    QCoreApplication::sendEvent(host, &plain);
+    ASSERT_EQ(view->keys.size(), 2u);
+    EXPECT_EQ(view->keys[0].keyCode, 0x00);
+    EXPECT_EQ(view->keys[0].charactersIgnoringModifiers, "A");
+    EXPECT_EQ(view->keys[1].charactersIgnoringModifiers, "a");
+    EXPECT_EQ(view->keys[0].modifierFlags, ModifierFlags::command | ModifierFlags::shift);
+    QWheelEvent wheel({10, 10}, {10, 10}, {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(host, &wheel);
+    ASSERT_EQ(view->scrolls.size(), 1u);
+    EXPECT_EQ(view->scrolls[0].deltaY, 2);
+    EXPECT_FALSE(view->scrolls[0].hasPreciseScrollingDeltas);
+    EXPECT_EQ(view->scrolls[0].locationInWindow, (Point{10, 40}));
 }
 
 struct ClickCase {

@@ -37,7 +37,12 @@ std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
         case Exiv2::signedLong:
             return PropertyValue(static_cast<std::int64_t>(value.toLong(index)));
         case Exiv2::unsignedRational:
-        case Exiv2::signedRational:
+        case Exiv2::signedRational: {
+            // Divided in double precision: toFloat would round to single precision first.
+            const Exiv2::Rational r = value.toRational(index);
+            if (r.second == 0) return std::nullopt;
+            return PropertyValue(static_cast<double>(r.first) / static_cast<double>(r.second));
+        }
         case Exiv2::tiffFloat:
         case Exiv2::tiffDouble: {
             const double number = value.toFloat(index);
@@ -70,8 +75,9 @@ std::optional<double> degreesOf(const Exiv2::Value& value) {
     double degrees = 0;
     double unit = 1;
     for (long i = 0; i < value.count() && i < 3; ++i) {
-        const double part = value.toFloat(i);
-        if (!std::isfinite(part)) return std::nullopt;
+        const Exiv2::Rational r = value.toRational(i);
+        if (r.second == 0) return std::nullopt;
+        const double part = static_cast<double>(r.first) / static_cast<double>(r.second);
         degrees += part / unit;
         unit *= 60;
     }

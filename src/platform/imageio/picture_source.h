@@ -40,6 +40,11 @@ class PictureSource {
                             bool fromImageIfAbsent) const = 0;
 };
 
+// The largest picture a decode reads, in pixels: a header that claims more is reported with its
+// size but never decoded (a hostile header can otherwise make a decoder churn through billions
+// of made-up rows).
+inline constexpr std::int64_t kMaxSourcePixels = std::int64_t{1} << 30;
+
 // The largest image a decode produces, in pixels (about 1 GiB of premultiplied ARGB32).
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 28;
 

@@ -54,7 +54,9 @@ class QtPicture final : public PictureSource {
         if (index < 0 || index >= _count) return std::nullopt;
         Reader r;
         if (!r.open(_input, index)) return std::nullopt;
-        const QSize size = r.reader.size();
+        QSize size = r.reader.size();
+        // Some readers (icns) tell the size only by reading; icons are small.
+        if (!size.isValid()) size = r.reader.read().size();
         if (!size.isValid()) return std::nullopt;
         PropertyMap map;
         map[std::string(property::pixelWidth)] = static_cast<std::int64_t>(size.width());
@@ -68,7 +70,7 @@ class QtPicture final : public PictureSource {
         Reader r;
         if (!r.open(_input, index)) return {};
         const QSize size = r.reader.size();
-        if (!size.isValid() || !withinDecodeCap(size.width(), size.height())) return {};
+        if (size.isValid() && !withinDecodeCap(size.width(), size.height())) return {};
         QImage image = r.reader.read();
         if (image.isNull()) return {};
         const auto [w, h] = fittedSize(image.width(), image.height(), maxPixel);

@@ -21,6 +21,10 @@ void initPictureDecoders() {
         vips_cache_set_max(0);
         vips_cache_set_max_mem(0);
         vips_cache_set_max_files(0);
+        // Damaged pictures make libvips warn once per row; nobody reads those lines.
+        g_log_set_handler(
+            "VIPS", G_LOG_LEVEL_WARNING,
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         // Loaders libvips itself marks as unsafe for outside input (ImageMagick, FITS, ...).
         vips_block_untrusted_set(TRUE);
     });
@@ -42,8 +46,12 @@ struct VipsRef {
     VipsImage* release() { return std::exchange(image, nullptr); }
 };
 
+// Load options of every decode: a truncated or damaged picture is an error, not a picture
+// padded with made-up rows (which for a hostile header can mean billions of them).
 std::string pageOption(std::int64_t page) {
-    return page > 0 ? "page=" + std::to_string(page) : std::string();
+    std::string option = "fail_on=truncated";
+    if (page > 0) option += ",page=" + std::to_string(page);
+    return option;
 }
 
 std::string colorModelOf(VipsInterpretation interpretation) {

@@ -39,7 +39,10 @@ class VipsPicture final : public PictureSource {
     Image thumbnail(std::int64_t index, std::int64_t maxPixel, bool) const override {
         if (index < 0 || index >= count()) return {};
         auto header = pageHeader(index);
-        if (!header) return {};
+        if (!header ||
+            header->width > kMaxSourcePixels / std::max<std::int64_t>(1, header->height)) {
+            return {};
+        }
         const auto [width, height] = fittedSize(header->width, header->height, maxPixel);
         if (!withinDecodeCap(width, height)) return {};
         const std::int64_t side = maxPixel > 0 ? maxPixel : std::max(header->width, header->height);

@@ -29,6 +29,13 @@ Point anchorInBounds(const LayerState& s) {
 
 Layer::~Layer() {
     for (auto& sublayer : _sublayers) sublayer->_superlayer.reset();
+    // A layer freed while animating still lets its transactions complete, at the next frame.
+    if (_animations.empty()) return;
+    std::vector<TransactionGroups> groups;
+    for (const auto& animation : _animations) groups.push_back(animation.groups);
+    LayerAnimator::shared().runAtNextFrame([groups = std::move(groups)] {
+        for (const auto& g : groups) finishAnimationOf(g);
+    });
 }
 
 // --- tree ---

@@ -39,13 +39,15 @@ SettingsStore& SettingsStore::standard() {
 }
 
 SettingsStore& SettingsStore::suite(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<SettingsStore>, std::less<>> suites;
+    // Never destroyed: workers may still read settings while the process exits.
+    static auto* const mutex = new std::mutex();
+    static auto* const suites =
+        new std::map<std::string, std::unique_ptr<SettingsStore>, std::less<>>();
     const std::string_view stem = isSuiteName(name) ? name : std::string_view("settings");
-    std::lock_guard lock(mutex);
-    auto it = suites.find(stem);
-    if (it == suites.end()) {
-        it = suites.emplace(std::string(stem), std::make_unique<SettingsStore>(suitePath(stem)))
+    std::lock_guard lock(*mutex);
+    auto it = suites->find(stem);
+    if (it == suites->end()) {
+        it = suites->emplace(std::string(stem), std::make_unique<SettingsStore>(suitePath(stem)))
                  .first;
     }
     return *it->second;

@@ -120,6 +120,9 @@ class View : public std::enable_shared_from_this<View> {
     // Mouse moves without a pressed button are delivered only when asked for.
     void setAcceptsMouseMoved(bool accepts);
     void setCursor(CursorShape shape);
+    // A cursor from a picture made at `scale` pixels per point; the hot spot is in points from
+    // the picture's top-left corner.
+    void setCursor(const Image& image, double scale, Point hotSpot);
     void setToolTip(const std::string& text);
 
     virtual void mouseDown(const Event& event);

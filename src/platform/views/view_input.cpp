@@ -109,6 +109,13 @@ void View::setCursor(CursorShape shape) {
     _host->setCursor(kCursors[static_cast<int>(shape)]);
 }
 
+void View::setCursor(const Image& image, double scale, Point hotSpot) {
+    if (image.isNull()) return setCursor(CursorShape::arrow);
+    QPixmap pixmap = QPixmap::fromImage(ImageAccess::toQImage(image));
+    pixmap.setDevicePixelRatio(scale > 0 ? scale : 1);
+    _host->setCursor(QCursor(pixmap, static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y)));
+}
+
 void View::setToolTip(const std::string& text) {
     // Shown as plain text: escaped, inside a rich-text wrapper so the escapes are read back.
     _host->setToolTip(

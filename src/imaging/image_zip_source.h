@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The image reference of a picture stored in a zip archive: an image source that opens its
+// decoder from the entry's bytes, extracted whole into memory, instead of from a file. Its path
+// names no file and nothing here ever opens it on disk; it is never rotated. Any thread, as
+// ImageSource.
+
+#include <memory>
+
+#include "imaging/image_source.h"
+
+namespace gm::zip {
+class ArchiveEntry;
+}
+
+namespace gm::imaging {
+
+class ImageZipSource final : public ImageSource {
+  public:
+    ImageZipSource(std::shared_ptr<zip::ArchiveEntry> archiveEntry, std::string path,
+                   ImageRefType ext, std::uint64_t fileSize, std::optional<Date> creationDate,
+                   std::optional<Date> addDate);
+
+    const std::shared_ptr<zip::ArchiveEntry>& archiveEntry() const { return _archiveEntry; }
+
+  protected:
+    std::shared_ptr<platform::PictureSource> makePictureSource() override;
+    bool isArchiveMember() const override { return true; }
+
+  private:
+    const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
+};
+
+// The picture path of an archive entry: the archive's path, "/", and the normalised entry
+// name; absent for names that are absolute or climb out with "..".
+std::optional<std::string> archivePicturePath(const std::string& archivePath,
+                                              std::string_view entryName);
+
+}  // namespace gm::imaging

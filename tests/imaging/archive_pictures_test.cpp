@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// Pictures inside zip archives: named inside the archive's path, never opened on disk.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_svg.h"
+#include "imaging/image_zip_source.h"
+#include "zip/archive_entry.h"
+#include "zip/archive_reader.h"
+
+namespace gm::imaging {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Builds archive.zip in a fresh folder from fixtures, with the zip tool (deflated entries, no
+// extra fields so that entry data starts right after the name).
+std::string makeArchive() {
+    const std::string folder = testing::scratchFolder();
+    fs::create_directory(folder + "/photos");
+    fs::copy_file(testing::fixture("exif-south-west.jpg"), folder + "/photos/a.JPG");
+    fs::copy_file(testing::fixture("animated.gif"), folder + "/anim.gif");
+    std::ofstream(folder + "/photos/b.svg") << "<svg width=\"10\" height=\"10\"/>";
+    const std::string command =
+        "cd '" + folder + "' && zip -q -X archive.zip photos/a.JPG " + "photos/b.svg anim.gif";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"/photos/a.JPG", "/photos/b.svg", "/anim.gif"})
+        fs::remove(folder + name);
+    return folder + "/archive.zip";
+}
+
+std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::ArchiveReader>& archive,
+                                              const std::string& name) {
+    for (std::int64_t i = 0; i < archive->count(); ++i) {
+        auto entry = archive->entry(i);
+        if (entry && entry->fileName() == name) return entry;
+    }
+    return nullptr;
+}
+
+TEST(ArchivePicturesTest, EntryNamesStayInsideTheArchivesPath) {
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "p/./1.jpg"), "/a/b.zip/p/1.jpg");
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "../escape.jpg"));
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p/../../escape.jpg"));
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "/etc/passwd.jpg"));
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p\\..\\x.jpg"));
+}
+
+TEST(ArchivePicturesTest, PictureEntriesBecomeSharedArchiveSources) {
+    const std::string path = makeArchive();
+    auto archive = zip::ArchiveReader::open(path);
+    ASSERT_NE(archive, nullptr);
+    auto jpeg = ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->path(), path + "/photos/a.JPG");
+    EXPECT_EQ(jpeg->ext(), ImageRefType::jpeg);
+    EXPECT_FALSE(jpeg->exists());
+    EXPECT_EQ(ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")), jpeg);
+    EXPECT_EQ(ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/b.svg")), nullptr);
+    // The plain-file factory never reaches it: no file exists under that path.
+    EXPECT_EQ(ImageRefPool::getIfPicture(jpeg->path()), nullptr);
+
+    auto source = std::dynamic_pointer_cast<ImageZipSource>(jpeg);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->load(), nullptr);
+    EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
+    EXPECT_FALSE(source->decode(0, 32).isNull());
+    EXPECT_TRUE(source->shootDate().has_value());
+    const auto archiveBytes = testing::readBytes(path);
+    EXPECT_FALSE(source->rotate());
+    EXPECT_EQ(testing::readBytes(path), archiveBytes);
+
+    auto gif = std::dynamic_pointer_cast<ImageZipSource>(
+        ImageRefPool::getArchiveEntry(entryNamed(archive, "anim.gif")));
+    ASSERT_NE(gif, nullptr);
+    ASSERT_NE(gif->load(), nullptr);
+    EXPECT_EQ(gif->imageCount(), 3);
+    EXPECT_FALSE(gif->decode(2, std::nullopt).isNull());
+    gif->unload(nullptr);
+    EXPECT_FALSE(gif->isLoaded());
+    EXPECT_FALSE(gif->decode(1, std::nullopt).isNull());
+}
+
+TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
+    const std::string path = makeArchive();
+    auto bytes = testing::readBytes(path);
+    // The first entry's data starts after its 30-byte local header and its name.
+    const std::size_t start = 30 + std::string("photos/a.JPG").size();
+    for (std::size_t i = start + 8; i < start + 200 && i < bytes.size(); ++i) bytes[i] ^= 0x5A;
+    testing::writeBytes(path, bytes);
+    auto archive = zip::ArchiveReader::open(path);
+    ASSERT_NE(archive, nullptr);
+    auto source = std::dynamic_pointer_cast<ImageZipSource>(
+        ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")));
+    ASSERT_NE(source, nullptr);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(source->load(), nullptr);
+    const std::string first = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first.rfind("[ImageZipSource Error]: ", 0), 0u) << first;
+    EXPECT_TRUE(source->isLoaded());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(source->load(), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+    EXPECT_TRUE(source->decode(0, 32).isNull());
+}
+
+TEST(FactoryTest, OneReferencePerPathWhileHeld) {
+    const std::string folder = testing::scratchFolder();
+    const std::string path = folder + "/p.jpg";
+    fs::copy_file(testing::fixture("plain.jpg"), path);
+    auto first = ImageRefPool::getLocal(path, ImageRefType::jpeg);
+    ASSERT_NE(first, nullptr);
+    const auto size = first->fileSize();
+    EXPECT_EQ(size, fs::file_size(path));
+    std::ofstream(path, std::ios::app) << "more bytes";
+    // A registered picture is returned unchanged, its size not refreshed.
+    EXPECT_EQ(ImageRefPool::getLocal(path, ImageRefType::jpeg), first);
+    EXPECT_EQ(first->fileSize(), size);
+    const void* old = first.get();
+    first.reset();
+    auto again = ImageRefPool::getLocal(path, ImageRefType::jpeg);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fileSize(), fs::file_size(path));
+    (void)old;
+}
+
+TEST(FactoryTest, KindFollowsTheTypeNotTheExtension) {
+    const std::string folder = testing::scratchFolder();
+    auto svg =
+        ImageRefPool::get(folder + "/x.png", ImageRefType::svg, 0, std::nullopt, std::nullopt);
+    EXPECT_NE(std::dynamic_pointer_cast<ImageSVG>(svg), nullptr);
+    auto bitmap =
+        ImageRefPool::get(folder + "/y.svg", ImageRefType::png, 0, std::nullopt, std::nullopt);
+    EXPECT_NE(std::dynamic_pointer_cast<ImageSource>(bitmap), nullptr);
+}
+
+TEST(FactoryTest, OnlyPictureFilesArePictures) {
+    const std::string folder = testing::scratchFolder();
+    std::ofstream(folder + "/a.zip") << "PK";
+    fs::create_directory(folder + "/d.jpg");
+    EXPECT_EQ(ImageRefPool::getIfPicture(folder + "/d.jpg"), nullptr);
+    EXPECT_EQ(ImageRefPool::getIfPicture(folder + "/a.zip"), nullptr);
+    EXPECT_EQ(ImageRefPool::getIfPicture(folder + "/missing.jpg"), nullptr);
+    EXPECT_EQ(ImageRefPool::getLocal(folder + "/missing.jpg", ImageRefType::jpeg), nullptr);
+}
+
+}  // namespace
+}  // namespace gm::imaging

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/exif_info.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
+
+namespace gm::imaging {
+namespace {
+
+using platform::PropertyList;
+using platform::PropertyMap;
+using platform::PropertyValue;
+
+PropertyMap withExif(PropertyMap exif) {
+    return PropertyMap{{"{Exif}", std::move(exif)}};
+}
+
+std::tm localParts(Date date) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    return parts;
+}
+
+TEST(ExifInfoTest, EmptyDictionaryGivesEmptyValues) {
+    const ExifInfo info(PropertyMap{});
+    EXPECT_EQ(info.pixelWidth, 0);
+    EXPECT_EQ(info.pixelSize, "0 \u2715 0");
+    EXPECT_FALSE(info.colorModel || info.dateTime || info.exif || info.tiff || info.gps);
+    EXPECT_FALSE(info.flashOn || info.autoWB);
+}
+
+TEST(ExifInfoTest, TextsAreTrimmedAndBlankOnesAbsent) {
+    EXPECT_FALSE(ExifInfo(withExif({{"LensModel", "   "}})).lensModel);
+    EXPECT_EQ(ExifInfo(withExif({{"LensModel", "  50mm f/1.8 \n"}})).lensModel, "50mm f/1.8");
+    EXPECT_EQ(ExifInfo::propertyText(&static_cast<const PropertyValue&>(PropertyValue(3.0))),
+              "3.0");
+    EXPECT_EQ(ExifInfo::propertyText(&static_cast<const PropertyValue&>(PropertyValue(2.5))),
+              "2.5");
+}
+
+TEST(ExifInfoTest, ColourModelJoinsTheProfileName) {
+    EXPECT_EQ(
+        ExifInfo(PropertyMap{{"ColorModel", "RGB"}, {"ProfileName", "Display P3"}}).colorModel,
+        "RGB Display P3");
+    EXPECT_EQ(ExifInfo(PropertyMap{{"ProfileName", "Display P3"}}).colorModel, "Display P3");
+}
+
+TEST(ExifInfoTest, ExposureValuesFollowTheirRules) {
+    struct Case {
+        PropertyMap exif;
+        std::optional<double> fNumber;
+        std::optional<std::string> exposure;
+        bool flash;
+        bool autoWB;
+    };
+    const Case cases[] = {
+        {{{"FNumber", 0.0}}, std::nullopt, std::nullopt, false, false},
+        {{{"FNumber", "2.8"}}, 2.8, std::nullopt, false, false},
+        {{{"Flash", 16}}, std::nullopt, std::nullopt, false, false},
+        {{{"Flash", 25}}, std::nullopt, std::nullopt, true, false},
+        {{{"ExposureBiasValue", 0.0}}, std::nullopt, "0 EV", false, false},
+        {{{"ExposureBiasValue", 1.7}}, std::nullopt, "1 EV", false, false},
+        {{{"ExposureBiasValue", -0.7}}, std::nullopt, "0 EV", false, false},
+        {{{"ExposureBiasValue", -2}}, std::nullopt, "-2 EV", false, false},
+        {{{"ExposureBiasValue", 1e300}}, std::nullopt, std::nullopt, false, false},
+        {{{"WhiteBalance", 1}}, std::nullopt, std::nullopt, false, false},
+        {{{"WhiteBalance", 0}}, std::nullopt, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        const ExifInfo info(withExif(c.exif));
+        EXPECT_EQ(info.fNumber, c.fNumber);
+        EXPECT_EQ(info.exposureValue, c.exposure);
+        EXPECT_EQ(info.flashOn, c.flash);
+        EXPECT_EQ(info.autoWB, c.autoWB);
+    }
+}
+
+TEST(ExifInfoTest, IsoIsTheFirstOfAList) {
+    EXPECT_EQ(ExifInfo(withExif({{"ISOSpeedRatings", PropertyList{400, 800}}})).ISO, 400);
+    EXPECT_FALSE(ExifInfo(withExif({{"ISOSpeedRatings", PropertyList{}}})).ISO);
+    EXPECT_FALSE(ExifInfo(withExif({{"ISOSpeedRatings", 400}})).ISO);
+}
+
+TEST(ExifInfoTest, MalformedExifDateHidesTheTiffDate) {
+    const PropertyMap properties{
+        {"{Exif}", PropertyMap{{"DateTimeOriginal", "2019-06-30 garbage"}}},
+        {"{TIFF}", PropertyMap{{"DateTime", "2020:01:02 03:04:05"}}},
+    };
+    EXPECT_FALSE(ExifInfo::shootDate(properties));
+    EXPECT_EQ(ExifInfo(properties).dateTime, "2019-06-30 garbage");
+    const PropertyMap tiffOnly{{"{TIFF}", PropertyMap{{"DateTime", "2020:01:02 03:04:05"}}}};
+    ASSERT_TRUE(ExifInfo::shootDate(tiffOnly));
+    EXPECT_EQ(localParts(*ExifInfo::shootDate(tiffOnly)).tm_year, 120);
+}
+
+TEST(ExifInfoTest, GpsNeedsBothCoordinatesAndHonoursTheHemispheres) {
+    EXPECT_FALSE(ExifInfo(PropertyMap{{"{GPS}", PropertyMap{{"Latitude", 10.0}}}}).gps);
+    const ExifInfo north(
+        PropertyMap{{"{GPS}", PropertyMap{{"Latitude", 10.0}, {"Longitude", 20.0}}}});
+    ASSERT_TRUE(north.gps);
+    EXPECT_EQ(north.gps->latitude, 10.0);
+    EXPECT_EQ(north.gps->longitude, 20.0);
+}
+
+TEST(ExifInfoTest, ReadsTheFixturesKnownValues) {
+    auto source = std::dynamic_pointer_cast<ImageSource>(
+        ImageRefPool::getIfPicture(testing::fixture("exif-south-west.jpg")));
+    ASSERT_NE(source, nullptr);
+    auto properties = source->properties(0);
+    ASSERT_TRUE(properties);
+    const ExifInfo info(*properties);
+    EXPECT_EQ(info.pixelSize, "64 \u2715 48");
+    EXPECT_EQ(info.colorModel, "RGB");
+    EXPECT_EQ(info.make, "Short-Lens Camera Co");
+    EXPECT_EQ(info.makeModel, "Model 7");
+    EXPECT_EQ(info.artist, "A. Photographer");
+    EXPECT_EQ(info.dateTime, "2019:06:30 12:34:56");
+    EXPECT_EQ(info.lensModel, "Lens 50mm");
+    EXPECT_DOUBLE_EQ(*info.fNumber, 2.8);
+    EXPECT_EQ(info.ISO, 400);
+    EXPECT_DOUBLE_EQ(*info.focalLength, 50);
+    EXPECT_DOUBLE_EQ(*info.exposureTime, 1.0 / 250);
+    EXPECT_EQ(info.exposureValue, "0 EV");
+    EXPECT_TRUE(info.flashOn);
+    EXPECT_TRUE(info.autoWB);
+    ASSERT_TRUE(info.gps);
+    EXPECT_NEAR(info.gps->latitude, -(33 + 51 / 60.0 + 54 / 3600.0), 1e-9);
+    EXPECT_NEAR(info.gps->longitude, -(151 + 12 / 60.0 + 36 / 3600.0), 1e-9);
+    auto shot = source->shootDate();
+    ASSERT_TRUE(shot);
+    const std::tm parts = localParts(*shot);
+    EXPECT_EQ(parts.tm_year, 119);
+    EXPECT_EQ(parts.tm_mon, 5);
+    EXPECT_EQ(parts.tm_mday, 30);
+    EXPECT_EQ(parts.tm_hour, 12);
+    EXPECT_EQ(parts.tm_min, 34);
+}
+
+}  // namespace
+}  // namespace gm::imaging

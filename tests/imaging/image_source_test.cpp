@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The image source's requests: cache hits, the works they queue, the memory gate, unload.
+
+#include "imaging/image_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_source_load_work.h"
+#include "imaging/queue_blocker.h"
+#include "platform/dispatch/timers.h"
+
+namespace gm::imaging {
+namespace {
+
+std::shared_ptr<ImageSource> copyOfPlain() {
+    const std::string path = testing::scratchFolder() + "/plain.jpg";
+    std::filesystem::copy_file(testing::fixture("plain.jpg"), path);
+    return std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(path));
+}
+
+const void* keyOf(const std::shared_ptr<ImageSource>& source) {
+    return static_cast<const ImageRef*>(source.get());
+}
+
+TEST(ImageSourceTest, DefaultFlagsCombineSideAndFrame) {
+    EXPECT_EQ(ImageSourceLoadCGImageWork::defaultFlag(1024, 3), 1024 * 1000000 + 30);
+    EXPECT_EQ(ImageSourceLoadCGImageWork::defaultFlag(std::nullopt, 0), 0);
+    EXPECT_EQ(ImageSourceLoadCGImageWork::defaultFlag(std::numeric_limits<std::int64_t>::max(), 1),
+              std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ImageSourceTest, AMissingFileIsTriedOnceUntilUnloaded) {
+    const std::string folder = testing::scratchFolder();
+    auto source = std::dynamic_pointer_cast<ImageSource>(ImageRefPool::get(
+        folder + "/later.jpg", ImageRefType::jpeg, 0, std::nullopt, std::nullopt));
+    EXPECT_EQ(source->load(), nullptr);
+    EXPECT_TRUE(source->isLoaded());
+    std::filesystem::copy_file(testing::fixture("plain.jpg"), folder + "/later.jpg");
+    EXPECT_EQ(source->load(), nullptr);
+    source->unload(nullptr);
+    EXPECT_EQ(source->load(), source);
+}
+
+TEST(ImageSourceTest, ReloadOfADeletedFileStillTellsListeners) {
+    auto source = copyOfPlain();
+    ASSERT_NE(source->load(), nullptr);
+    EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
+    std::filesystem::remove(source->path());
+    source->reload();
+    EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+    EXPECT_EQ(source->load(), nullptr);
+}
+
+TEST(ImageSourceTest, RequestsQueueWorksWithTheirPrioritiesAndFlags) {
+    auto source = copyOfPlain();
+    auto holder = std::make_shared<int>(0);
+    testing::QueueBlocker blocker;
+    source->loadCGImageForSize(holder, 5, -997, true, 0, {32, 32}, nullptr);
+    EXPECT_FALSE(source->isLoaded());
+    auto work = testing::QueueBlocker::waitingWorkOn(keyOf(source));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->priority(), 50u);
+    EXPECT_EQ(work->flag(), -997);
+    EXPECT_FALSE(work->check().first);
+    EXPECT_FALSE(source->isLoaded());
+    source->unload(holder);
+
+    source->setCachePriority(9);
+    source->loadFrame(holder, 1, 1024, 3, nullptr, nullptr);
+    work = testing::QueueBlocker::waitingWorkOn(keyOf(source));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->priority(), 4u);
+    EXPECT_EQ(work->flag(), 1024 * 1000000 + 30);
+    EXPECT_EQ(source->cachePriority(), 0u);
+    source->unload(holder);
+
+    source->preloadCGImage(holder, 1, -996, 16, nullptr);
+    work = testing::QueueBlocker::waitingWorkOn(keyOf(source));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->priority(), 10u);
+    EXPECT_EQ(source->cachePriority(), 1u);
+}
+
+TEST(ImageSourceTest, UnloadCancelsOnlyTheGivenHoldersWorks) {
+    auto source = copyOfPlain();
+    auto mine = std::make_shared<int>(0);
+    auto theirs = std::make_shared<int>(0);
+    testing::QueueBlocker blocker;
+    int myAborts = 0;
+    int theirAborts = 0;
+    source->loadCGImage(mine, 4, 16, nullptr, [&] { ++myAborts; });
+    source->loadFrame(theirs, 4, 16, 0, nullptr, [&] { ++theirAborts; });
+    source->unload(mine);
+    EXPECT_EQ(myAborts, 1);
+    EXPECT_EQ(theirAborts, 0);
+    source->unload(nullptr);
+    EXPECT_EQ(theirAborts, 1);
+}
+
+TEST(ImageSourceTest, CacheHitsAnswerAtOnce) {
+    auto source = copyOfPlain();
+    ASSERT_FALSE(source->decode(0, 32).isNull());
+    source->setCachePriority(7);
+    bool hit = false;
+    source->preloadCGImage(nullptr, 3, 0, 32, [&](WorkResult) { hit = true; });
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(source->cachePriority(), 7u);
+    hit = false;
+    source->loadCGImage(
+        nullptr, 0, 16, [&](WorkResult) { hit = true; }, nullptr);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(source->cachePriority(), 0u);
+    // A scaled copy for a box is made from the cached image and not cached itself.
+    auto scaled = source->cgImageForSize(0, {20, 10});
+    EXPECT_EQ(scaled.width(), 20);
+    EXPECT_EQ(scaled.height(), 15);
+    EXPECT_TRUE(source->cgImageForSize(0, {0, 0}).isNull());
+}
+
+TEST(ImageSourceTest, PreloadsAreGatedByThePoolsLimitButDisplayLoadsAreNot) {
+    platform::ManualClockScope clock;
+    auto source = copyOfPlain();
+    ImageRefPool::setMaxMemory(0);
+    bool preloaded = false;
+    source->preloadCGImage(source, 1, 0, 32, [&](WorkResult) { preloaded = true; });
+    platform::Image shown;
+    bool loaded = false;
+    source->loadCGImage(
+        source, 0, 32,
+        [&](WorkResult r) {
+            if (auto image = std::any_cast<platform::Image>(&r)) shown = *image;
+            loaded = true;
+        },
+        nullptr);
+    ASSERT_TRUE(platform::runMainUntil([&] { return loaded; }, 20));
+    EXPECT_FALSE(preloaded);
+    EXPECT_FALSE(shown.isNull());
+    clock.clock.advance(5);
+}
+
+TEST(ImageSourceTest, AWorkWhoseHolderIsGoneEndsWithoutHoldingASlot) {
+    auto source = copyOfPlain();
+    bool aborted = false;
+    {
+        auto holder = std::make_shared<int>(0);
+        testing::QueueBlocker blocker;
+        source->loadCGImage(
+            holder, 4, 16, [](WorkResult) { FAIL() << "no callback"; }, [&] { aborted = true; });
+        holder.reset();
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(WorkQueue::shared().runingPool().empty());
+}
+
+}  // namespace
+}  // namespace gm::imaging

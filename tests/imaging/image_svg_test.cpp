@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/image_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <fstream>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/image_svg_load_work.h"
+#include "imaging/queue_blocker.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
+
+namespace gm::imaging {
+namespace {
+
+const char* kGreen = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="500">)"
+                     R"(<rect width="1000" height="500" fill="#00ff00"/></svg>)";
+
+std::string writeText(const std::string& folder, const std::string& name, const std::string& text) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::shared_ptr<ImageSVG> openSvg(const std::string& path) {
+    return std::dynamic_pointer_cast<ImageSVG>(ImageRefPool::getIfPicture(path));
+}
+
+platform::Image render(const ImageRefPtr& ref, std::optional<std::int64_t> maxPixel) {
+    platform::Image result;
+    bool done = false;
+    ref->loadCGImage(
+        ref, 0, maxPixel,
+        [&](WorkResult r) {
+            if (auto image = std::any_cast<platform::Image>(&r)) result = *image;
+            done = true;
+        },
+        [&] { done = true; });
+    EXPECT_TRUE(platform::runMainUntil([&] { return done; }, 20));
+    return result;
+}
+
+TEST(ImageSVGTest, TextIsReadOnceAndAgainAfterReload) {
+    const std::string folder = testing::scratchFolder();
+    const std::string path = writeText(folder, "a.svg", kGreen);
+    auto svg = openSvg(path);
+    ASSERT_NE(svg, nullptr);
+    EXPECT_FALSE(svg->isLoaded());
+    EXPECT_EQ(svg->load(), svg);
+    writeText(folder, "a.svg", R"(<svg width="10" height="20"/>)");
+    EXPECT_EQ(svg->svgXml(), kGreen);
+    EXPECT_EQ(svg->pixelSize(), PixelSize(1000, 500));
+    svg->reload();
+    EXPECT_EQ(svg->svgXml(), R"(<svg width="10" height="20"/>)");
+    // The size, once measured, stays.
+    EXPECT_EQ(svg->pixelSize(), PixelSize(1000, 500));
+    svg->unload(nullptr);
+    EXPECT_FALSE(svg->isLoaded());
+}
+
+TEST(ImageSVGTest, PageWrapsTheTextUnchanged) {
+    const std::string folder = testing::scratchFolder();
+    auto svg = openSvg(writeText(folder, "b.svg", "<svg/>"));
+    ASSERT_NE(svg, nullptr);
+    EXPECT_EQ(svg->html(),
+              "<html><head><style>html,body{margin:0;padding:0;background:transparent} "
+              "svg{width:100%; height:100%}</style></head><body><svg/></body></html>");
+}
+
+TEST(ImageSVGTest, UnreadableTextCountsAsLoadedAndEmpty) {
+    const std::string folder = testing::scratchFolder();
+    const std::string path = folder + "/missing.svg";
+    auto svg = std::dynamic_pointer_cast<ImageSVG>(
+        ImageRefPool::get(path, ImageRefType::svg, 0, std::nullopt, std::nullopt));
+    ASSERT_NE(svg, nullptr);
+    EXPECT_EQ(svg->load(), nullptr);
+    EXPECT_TRUE(svg->isLoaded());
+    EXPECT_EQ(svg->load(), svg);
+    EXPECT_EQ(svg->html(), "");
+    EXPECT_EQ(svg->pixelSize(), PixelSize(0, 0));
+    // Nothing to render: the request ends with no image rather than holding a slot.
+    EXPECT_TRUE(render(svg, 100).isNull());
+    auto latin1 = openSvg(writeText(folder, "latin1.svg", "<svg><text>\xE9</text></svg>"));
+    EXPECT_EQ(latin1->load(), nullptr);
+}
+
+TEST(ImageSVGTest, RendersAtTheRequestedLongestSideAndCaches) {
+    const std::string folder = testing::scratchFolder();
+    auto svg = openSvg(writeText(folder, "green.svg", kGreen));
+    auto image = render(svg, 400);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 400);
+    EXPECT_EQ(image.height(), 200);
+    EXPECT_EQ(image.pixel(200, 100), 0xff00ff00u);
+    EXPECT_EQ(svg->cachedThumbnail(0, 400), image);
+    // Answered from the cache at once, on this thread.
+    bool hit = false;
+    svg->loadCGImage(
+        nullptr, 0, 300, [&](WorkResult) { hit = true; }, nullptr);
+    EXPECT_TRUE(hit);
+}
+
+TEST(ImageSVGTest, NothingExternalLoadsAndNoScriptRuns) {
+    const std::string folder = testing::scratchFolder();
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(folder + "/secret.png"), "PNG"));
+    const std::string hostile =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(width="100" height="100">)"
+        R"(<rect width="100" height="100" fill="#00ff00"/>)"
+        R"(<image href="secret.png" width="100" height="100"/>)"
+        R"(<image xlink:href="file://)" +
+        folder +
+        R"(/secret.png" width="100" height="100"/>)"
+        R"(<use href="other.svg#shape"/>)"
+        R"svg(<script>document.documentElement.setAttribute('fill', 'red')</script>)svg"
+        R"svg(<rect width="10" height="10" fill="#00ff00" onload="this.setAttribute('fill','red')"/>)svg"
+        R"(</svg>)";
+    writeText(
+        folder, "other.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg"><rect id="shape" width="100" height="100" fill="red"/></svg>)");
+    auto svg = openSvg(writeText(folder, "hostile.svg", hostile));
+    auto image = render(svg, 100);
+    ASSERT_FALSE(image.isNull());
+    for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 7) {
+            ASSERT_EQ(image.pixel(x, y), 0xff00ff00u) << x << "," << y;
+        }
+    }
+}
+
+TEST(ImageSVGTest, RequestsSetPrioritiesAndNeverReadOnTheCallersThread) {
+    const std::string folder = testing::scratchFolder();
+    auto svg = openSvg(writeText(folder, "prio.svg", kGreen));
+    auto holder = std::make_shared<int>(0);
+    testing::QueueBlocker blocker;
+    const void* key = static_cast<ImageRef*>(svg.get());
+    svg->loadCGImageForSize(holder, 7, -997, true, 0, {100, 100}, nullptr);
+    EXPECT_FALSE(svg->isLoaded());
+    EXPECT_EQ(svg->cachePriority(), 7u);
+    auto work = testing::QueueBlocker::waitingWorkOn(key);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->priority(), 70u);
+    EXPECT_EQ(work->flag(), -997);
+    // Not loaded yet: the ready test does not read the file either.
+    EXPECT_FALSE(work->check().first);
+    EXPECT_FALSE(svg->isLoaded());
+    svg->unload(holder);
+    svg->loadCGImage(holder, 1, 400, nullptr, nullptr);
+    work = testing::QueueBlocker::waitingWorkOn(key);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->priority(), 4u);
+    EXPECT_EQ(work->flag(), 0);
+    EXPECT_EQ(svg->cachePriority(), 0u);
+    svg->unload(holder);
+    EXPECT_EQ(testing::QueueBlocker::waitingWorkOn(key), nullptr);
+}
+
+TEST(ImageSVGTest, ThePoolsLimitRefusesPreloads) {
+    platform::ManualClockScope clock;
+    const std::string folder = testing::scratchFolder();
+    auto svg = openSvg(writeText(folder, "gate.svg", kGreen));
+    ImageRefPool::setMaxMemory(1000);
+    bool called = false;
+    auto holder = std::make_shared<int>(0);
+    svg->preloadCGImage(holder, 1, 0, 400, [&](WorkResult) { called = true; });
+    platform::runMainUntil(
+        [&] {
+            return WorkQueue::shared().runingPool().empty() &&
+                   WorkQueue::shared().waitingPool().empty();
+        },
+        20);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(svg->cachedThumbnail(0, std::nullopt).isNull());
+    ImageRefPool::setMaxMemory(0);
+    clock.clock.advance(5);
+}
+
+}  // namespace
+}  // namespace gm::imaging
