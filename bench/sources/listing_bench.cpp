@@ -37,8 +37,8 @@ void makeFolder() {
     char name[64];
     for (int i = 0; i < kFiles; ++i) {
         const bool picture = i % kPictureEvery == 0;
-        std::snprintf(name, sizeof name, "/%s_%06d.%s", picture ? "img" : "doc", (i * 7919) % kFiles,
-                      picture ? "jpg" : "txt");
+        std::snprintf(name, sizeof name, "/%s_%06d.%s", picture ? "img" : "doc",
+                      (i * 7919) % kFiles, picture ? "jpg" : "txt");
         const int fd = ::open((folder() + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
     }

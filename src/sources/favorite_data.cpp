@@ -92,7 +92,8 @@ void FavoriteData::save(std::int64_t tag) {
     platform::SettingList list(found->second.begin(), found->second.end());
     suite().set(keyFor(tag), std::move(list));
     const ScannerPtr live = favorites().scanners[tag].get();
-    if (auto* local = dynamic_cast<ScannerLocal*>(live.get())) local->setUrls(fileUrls(found->second));
+    if (auto* local = dynamic_cast<ScannerLocal*>(live.get()))
+        local->setUrls(fileUrls(found->second));
 }
 
 ScannerPtr FavoriteData::scanner(std::int64_t tag) {

@@ -150,8 +150,7 @@ std::optional<std::size_t> Scanner::indexOfDir(const ScannerPtr& dir) {
     return std::nullopt;
 }
 
-std::optional<std::size_t> Scanner::indexOfDirUrl(const std::string& url,
-                                                  const ScannerList& dirs) {
+std::optional<std::size_t> Scanner::indexOfDirUrl(const std::string& url, const ScannerList& dirs) {
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         if (dirs[i]->url() == url) return i;
     }

@@ -53,8 +53,8 @@ void Scanner::notifyOnMain(ScannerChangeType type, const std::any& info) {
 void Scanner::loadAsync(bool reload, std::function<void(const ScannerPtr&)> completion) {
     if (isLoaded() && !reload) return completion(shared_from_this());
     const ScannerPtr self = shared_from_this();
-    auto promise = [weak = std::weak_ptr<Scanner>(self), reload](const imaging::WorkResolve& resolve,
-                                                                 const imaging::WorkReject&) {
+    auto promise = [weak = std::weak_ptr<Scanner>(self), reload](
+                       const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
         const ScannerPtr scanner = weak.lock();
         if (!scanner) return resolve({});
         if (reload) {

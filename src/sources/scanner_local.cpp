@@ -42,7 +42,8 @@ struct ScannerLocal::Previous {
         for (const ScannerPtr& dir : *dirList) dirUrls.push_back(dir->url().value_or(""));
         // The first position wins, as in a lookup from the front.
         for (std::size_t k = dirList->size(); k > 0; --k) dirs[dirUrls[k - 1]] = (*dirList)[k - 1];
-        for (auto it = imageList->rbegin(); it != imageList->rend(); ++it) images[(*it)->path()] = *it;
+        for (auto it = imageList->rbegin(); it != imageList->rend(); ++it)
+            images[(*it)->path()] = *it;
     }
     ScannerPtr dir(const std::string& url) const {
         const auto found = dirs.find(url);
@@ -127,13 +128,12 @@ bool ScannerLocal::scan(bool isReload) {
             found.images.push_back(std::move(kept));
         } else if (const auto type = imaging::imageRefTypeFromUrl(entry.name)) {
             found.imagesChanged = true;
-            found.images.push_back(imaging::ImageRefPool::get(
-                path, *type, entry.info.size, dateOf(entry.info.creationTime),
-                dateOf(entry.info.modificationTime)));
+            found.images.push_back(imaging::ImageRefPool::get(path, *type, entry.info.size,
+                                                              dateOf(entry.info.creationTime),
+                                                              dateOf(entry.info.modificationTime)));
         } else if (platform::pathExtension(entry.name) == "zip") {
-            found.addDir(previous.dir(path), [&] {
-                return ScannerPool::zip(path, entry.info.size, false, self, key);
-            });
+            found.addDir(previous.dir(path),
+                         [&] { return ScannerPool::zip(path, entry.info.size, false, self, key); });
         }
     }
     return publish(ticket, previous, std::move(found));
@@ -161,7 +161,8 @@ void ScannerLocal::setUrls(const std::vector<std::string>& urls) {
         } else if (kind == imaging::UrlType::Dir) {
             found.addDir(previous.dir(url), [&] { return ScannerPool::local(url, self, key); });
         } else if (kind == imaging::UrlType::Zip) {
-            found.addDir(previous.dir(url), [&] { return ScannerPool::zip(url, 0, true, self, key); });
+            found.addDir(previous.dir(url),
+                         [&] { return ScannerPool::zip(url, 0, true, self, key); });
         }
     }
     publish(ticket, previous, std::move(found));

@@ -8,8 +8,8 @@
 #include "platform/files/file_path.h"
 #include "sources/path_helpers.h"
 #include "sources/scanner_local.h"
-#include "sources/scanner_zip.h"
 #include "sources/scanner_pool_state.h"
+#include "sources/scanner_zip.h"
 
 namespace gm::sources {
 using pool_detail::onMain;

@@ -21,8 +21,8 @@ namespace {
 // The target of every watcher, alive for the whole process, so that the pool's watchers stop
 // only when the pool stops them.
 const std::shared_ptr<foundation::ActionWrap>& handler() {
-    static const auto* instance = new std::shared_ptr<foundation::ActionWrap>(
-        std::make_shared<foundation::ActionWrap>(
+    static const auto* instance =
+        new std::shared_ptr<foundation::ActionWrap>(std::make_shared<foundation::ActionWrap>(
             [](const std::any& events) { ScannerPool::onFileEvents(events); }));
     return *instance;
 }

@@ -10,7 +10,10 @@ namespace {
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i++]);
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t cp = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
+    char32_t cp = extra == 3   ? lead & 0x07
+                  : extra == 2 ? lead & 0x0F
+                  : extra == 1 ? lead & 0x1F
+                               : lead;
     for (; extra > 0 && i < s.size(); --extra) {
         const auto byte = static_cast<unsigned char>(s[i]);
         if ((byte & 0xC0) != 0x80) break;
@@ -23,8 +26,8 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 char32_t folded(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if (c < 0x80) return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;        // Latin-1
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138) {    // Latin Extended-A pairs
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;      // Latin-1
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138) {  // Latin Extended-A pairs
         const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
         return oddPairs ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
     }

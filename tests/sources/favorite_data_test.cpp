@@ -51,7 +51,8 @@ TEST_F(FavoriteDataTest, AddTakesFoldersArchivesAndPicturesOnce) {
     const std::vector<std::string> five{dir.path("f"), dir.path("a.zip"), dir.path("p.jpg"),
                                         dir.path("t.txt"), dir.path("missing")};
     EXPECT_EQ(FavoriteData::add(five), 3);
-    const auto expected = std::vector<std::string>{dir.path("f"), dir.path("a.zip"), dir.path("p.jpg")};
+    const auto expected =
+        std::vector<std::string>{dir.path("f"), dir.path("a.zip"), dir.path("p.jpg")};
     EXPECT_EQ(FavoriteData::paths(), expected);
     EXPECT_EQ(stored(), listOf(expected));
     suite().remove(kKey);
@@ -85,8 +86,9 @@ TEST_F(FavoriteDataTest, ContainsNeedsEveryPath) {
 }
 
 TEST_F(FavoriteDataTest, StoredDataOfAnotherShapeReadsAsNoFavourites) {
-    for (const SettingValue& odd : {SettingValue("/a/plain/string"), SettingValue(SettingList{1, 2}),
-                                    SettingValue(SettingList{"/ok", 3})}) {
+    for (const SettingValue& odd :
+         {SettingValue("/a/plain/string"), SettingValue(SettingList{1, 2}),
+          SettingValue(SettingList{"/ok", 3})}) {
         suite().set(kKey, odd);
         FavoriteData::clearCache();
         EXPECT_TRUE(FavoriteData::paths().empty());

@@ -147,8 +147,8 @@ TEST(FileWatcher, AWatcherWhoseTargetWentStopsAndDeliversNothing) {
     TempFolder dir;
     std::atomic<int> calls{0};
     auto target = std::make_shared<gm::foundation::ActionWrap>([&](const std::any&) { ++calls; });
-    auto watcher = FileWatcher::init({dir.root()}, target, gm::foundation::ActionWrap::selector(),
-                                     nullptr);
+    auto watcher =
+        FileWatcher::init({dir.root()}, target, gm::foundation::ActionWrap::selector(), nullptr);
     watcher->start();
     ASSERT_TRUE(watcher->isRunning());
     target.reset();

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "fakes/fake_scanner.h"
 #include "sources/scanner_local.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
-#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -137,7 +137,8 @@ TEST(ScannerLocal, EmptyMissingAndPlainFileFoldersEndLoadedAndEmpty) {
     TempFolder dir;
     dir.makeFolder("empty");
     dir.writeFile("plain.txt");
-    for (const std::string& path : {dir.path("empty"), dir.path("missing"), dir.path("plain.txt")}) {
+    for (const std::string& path :
+         {dir.path("empty"), dir.path("missing"), dir.path("plain.txt")}) {
         Listed listed(path);
         EXPECT_FALSE(listed.scanner->scan(false)) << path;
         EXPECT_TRUE(listed.scanner->isLoaded());
@@ -176,7 +177,8 @@ TEST(ScannerLocal, ListScannersKeepWhatTheyCanShow) {
         nullptr, ScannerSortKey::name);
     EXPECT_TRUE(listed->isLoaded());
     EXPECT_EQ(listed->url(), std::nullopt);
-    EXPECT_EQ(imagePaths(*listed), (std::vector<std::string>{dir.path("1.jpg"), dir.path("2.png")}));
+    EXPECT_EQ(imagePaths(*listed),
+              (std::vector<std::string>{dir.path("1.jpg"), dir.path("2.png")}));
     EXPECT_EQ(dirUrls(*listed),
               (std::vector<std::string>{dir.path("archive.zip"), dir.path("z-folder")}));
     EXPECT_FALSE(listed->reload());

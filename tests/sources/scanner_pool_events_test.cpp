@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 #include "imaging/image_ref_pool.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
 #include "sources/scanner_pool.h"
 #include "sources_test_support.h"
-#include "fakes/fake_image_ref.h"
-#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -81,7 +81,9 @@ TEST(ScannerPoolEvents, PicturesAndFoldersComingAndGoingUpdateTheFolder) {
     EXPECT_TRUE(runMainUntil([&] { return listsDir(scanner, dir.path("album")); }, kTimeout));
     fs::rename(dir.path("album"), dir.path("album2"));
     EXPECT_TRUE(runMainUntil(
-        [&] { return listsDir(scanner, dir.path("album2")) && !listsDir(scanner, dir.path("album")); },
+        [&] {
+            return listsDir(scanner, dir.path("album2")) && !listsDir(scanner, dir.path("album"));
+        },
         kTimeout));
     fs::remove(dir.path("album2"));
     EXPECT_TRUE(runMainUntil([&] { return scanner->dirs()->empty(); }, kTimeout));
@@ -146,7 +148,8 @@ TEST(ScannerPoolEvents, HandlerIgnoresOtherPayloadsAndUnloadedObjects) {
     TempFolder dir;
     auto fake = FakeScanner::make(dir.root());
     ScannerPool::add(fake);
-    const FileWatcher::Events events{{1, dir.path("x.jpg"), 0x10100}, {2, dir.path(".DS_Store"), 0x10200}};
+    const FileWatcher::Events events{{1, dir.path("x.jpg"), 0x10100},
+                                     {2, dir.path(".DS_Store"), 0x10200}};
     ScannerPool::onFileEvents(std::any(events));
     EXPECT_EQ(fake->reloads.load(), 0);
     fake->load();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "fakes/fake_scanner.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
 #include "platform/files/file_event_service.h"
@@ -14,7 +15,6 @@
 #include "sources/scanner_pool.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
-#include "fakes/fake_scanner.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -104,8 +104,8 @@ TEST(ScannerPool, ListsOfSeveralPathsAreNeitherRegisteredNorWatched) {
     TempFolder dir;
     dir.makeFolder("f");
     dir.writeFile("p.png");
-    auto list = ScannerPool::scannerFor({dir.path("f"), dir.path("p.png")}, nullptr,
-                                        ScannerSortKey::name);
+    auto list =
+        ScannerPool::scannerFor({dir.path("f"), dir.path("p.png")}, nullptr, ScannerSortKey::name);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->url(), std::nullopt);
     EXPECT_EQ(list->dirs()->size(), 1u);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sources/standard_order.h"
 #include "fakes/fake_image_ref.h"
 #include "fakes/fake_scanner.h"
+#include "sources/standard_order.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -25,10 +25,18 @@ struct OrderCase {
 };
 
 const OrderCase kOrderCases[] = {
-    {"a2", "a10", -1},   {"a10", "a2", 1},     {"B", "a", 1},     {"a", "B", -1},
-    {"img 9.jpg", "img 10.jpg", -1},           {"x01", "x1", -1}, {"abc", "abc", 0},
-    {"Éclair", "eclair", 1},                   {"é", "É", 1},     {"zeta", "Ärger", -1},
-    {"a/b", "a b", 1},   {"", "a", -1},
+    {"a2", "a10", -1},
+    {"a10", "a2", 1},
+    {"B", "a", 1},
+    {"a", "B", -1},
+    {"img 9.jpg", "img 10.jpg", -1},
+    {"x01", "x1", -1},
+    {"abc", "abc", 0},
+    {"Éclair", "eclair", 1},
+    {"é", "É", 1},
+    {"zeta", "Ärger", -1},
+    {"a/b", "a b", 1},
+    {"", "a", -1},
 };
 
 }  // namespace
@@ -42,16 +50,19 @@ TEST(StandardOrder, Table) {
 
 TEST(ScannerSort, ByNameInTheFileManagersOrder) {
     ImageList list;
-    for (const char* p : {"/f/b10.jpg", "/f/B2.jpg", "/f/a.jpg"}) list.push_back(FakeImageRef::named(p));
+    for (const char* p : {"/f/b10.jpg", "/f/B2.jpg", "/f/a.jpg"})
+        list.push_back(FakeImageRef::named(p));
     Scanner::sortImages(list, ScannerSortKey::name);
     EXPECT_EQ(pathsOf(list), (std::vector<std::string>{"/f/a.jpg", "/f/B2.jpg", "/f/b10.jpg"}));
 }
 
 TEST(ScannerSort, DatesNewestFirstWithUndatedLast) {
     auto onlyCreated = FakeImageRef::make({.path = "/c", .creationDate = dateAt(200)});
-    auto added = FakeImageRef::make({.path = "/a", .creationDate = dateAt(500), .addDate = dateAt(100)});
+    auto added =
+        FakeImageRef::make({.path = "/a", .creationDate = dateAt(500), .addDate = dateAt(100)});
     auto undated = FakeImageRef::named("/u");
-    auto shot = FakeImageRef::make({.path = "/s", .creationDate = dateAt(50), .shootDate = dateAt(900)});
+    auto shot =
+        FakeImageRef::make({.path = "/s", .creationDate = dateAt(50), .shootDate = dateAt(900)});
     ImageList list{undated, added, onlyCreated, shot};
 
     Scanner::sortImages(list, ScannerSortKey::addDate);

@@ -6,9 +6,9 @@
 
 #include <thread>
 
-#include "platform/dispatch/dispatch.h"
 #include "fakes/fake_image_ref.h"
 #include "fakes/fake_scanner.h"
+#include "platform/dispatch/dispatch.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -43,12 +43,9 @@ struct IndexCase {
 };
 
 const IndexCase kIndexCases[] = {
-    {5, 4, 5, 4, ScannerIndexFlag::nextOut, false},
-    {5, 4, 9, 4, ScannerIndexFlag::nextOut, false},
-    {5, 4, 2, 2, ScannerIndexFlag::normal, true},
-    {5, 2, 2, 2, ScannerIndexFlag::normal, false},
-    {5, 2, -1, 0, ScannerIndexFlag::prevOut, true},
-    {0, 0, 0, 0, ScannerIndexFlag::nextOut, false},
+    {5, 4, 5, 4, ScannerIndexFlag::nextOut, false},  {5, 4, 9, 4, ScannerIndexFlag::nextOut, false},
+    {5, 4, 2, 2, ScannerIndexFlag::normal, true},    {5, 2, 2, 2, ScannerIndexFlag::normal, false},
+    {5, 2, -1, 0, ScannerIndexFlag::prevOut, true},  {0, 0, 0, 0, ScannerIndexFlag::nextOut, false},
     {0, 0, -1, 0, ScannerIndexFlag::prevOut, false},
 };
 

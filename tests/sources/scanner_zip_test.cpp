@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "sources/scanner_zip.h"
-#include "sources_test_support.h"
 #include "fakes/fake_scanner.h"
 #include "fakes/zip_writer.h"
+#include "sources/scanner_zip.h"
+#include "sources_test_support.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;

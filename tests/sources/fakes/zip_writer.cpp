@@ -28,11 +28,11 @@ void put32(std::string& out, std::uint32_t v) {
 
 // The fields a local header and a central record share, from "version needed" on.
 void putCommon(std::string& out, const ZipItem& item) {
-    put16(out, 20);  // version needed
+    put16(out, 20);      // version needed
     put16(out, 0x0800);  // names are UTF-8
-    put16(out, 0);   // stored
-    put16(out, 0);   // time
-    put16(out, 0x21);  // date 1980-01-01
+    put16(out, 0);       // stored
+    put16(out, 0);       // time
+    put16(out, 0x21);    // date 1980-01-01
     put32(out, crc32(item.data));
     put32(out, static_cast<std::uint32_t>(item.data.size()));
     put32(out, static_cast<std::uint32_t>(item.data.size()));
