@@ -136,6 +136,21 @@ TEST_F(LayerAnimation, AFreedLayerStillCompletesItsTransactionAtTheNextFrame) {
     EXPECT_TRUE(done);
 }
 
+TEST(LayerHitTest, FindsTheTopmostLayerByZPositionThenOrder) {
+    auto root = std::make_shared<Layer>();
+    root->setFrame({0, 0, 100, 100});
+    auto low = std::make_shared<Layer>(), high = std::make_shared<Layer>();
+    low->setFrame({0, 0, 50, 50});
+    high->setFrame({0, 0, 50, 50});
+    high->setZPosition(1);
+    root->addSublayer(high);
+    root->addSublayer(low);
+    EXPECT_EQ(root->hitTest({10, 10}), high);
+    EXPECT_EQ(root->hitTest({80, 80}), root);
+    high->setHidden(true);
+    EXPECT_EQ(root->hitTest({10, 10}), low);
+}
+
 TEST(TimingFunction, CurvesStartAndEndAtTheEndsAndEaseInStartsSlowly) {
     for (auto f : {TimingFunction::linear, TimingFunction::easeIn, TimingFunction::easeOut,
                    TimingFunction::easeInEaseOut, TimingFunction::defaultTiming}) {

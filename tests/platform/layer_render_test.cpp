@@ -172,6 +172,14 @@ const RenderCase kCases[] = {
          child(root, {0, 0, 5, 5}, red);
      },
      {{2, 2, kRed}, {7, 7, kBlue}}},
+    {"HigherZPositionsDrawAboveLaterSiblings",
+     Orientation::flipped,
+     1,
+     [](Layer& root) {
+         child(root, {0, 0, 10, 10}, blue)->setZPosition(10);
+         child(root, {0, 0, 5, 5}, red);
+     },
+     {{2, 2, kBlue}, {7, 7, kBlue}}},
     {"ContentsStayUprightInAYUpView",
      Orientation::yUp,
      1,

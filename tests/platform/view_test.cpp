@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "platform/views/click_counter.h"
+#include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -60,6 +61,15 @@ TEST(View, ConvertsPointsThroughYUpAndFlippedViews) {
     EXPECT_EQ(inner->convertPointToView({0, 0}, nullptr), (Point{25, 45}));
     EXPECT_EQ(inner->convertPointToView({0, 0}, flipped.get()), (Point{5, 15}));
     EXPECT_EQ(inner->convertRectToView({0, 0, 10, 10}, nullptr), (Rect{25, 45, 10, 10}));
+}
+
+TEST(View, TheRootLayerIsGeometryFlippedWithItsView) {
+    auto flipped = std::make_shared<FlippedView>(Rect{0, 0, 10, 10});
+    auto plain = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto sublayer = std::make_shared<Layer>();
+    flipped->layer()->addSublayer(sublayer);
+    EXPECT_TRUE(sublayer->isGeometryFlipped());
+    EXPECT_FALSE(plain->layer()->isGeometryFlipped());
 }
 
 TEST(View, HitTestFindsTheTopmostDeepestVisibleView) {
@@ -192,6 +202,33 @@ TEST(View, KeysAndWheelsArriveWithKeyCodesTextsAndLineDeltas) {
     EXPECT_EQ(view->scrolls[0].deltaY, 2);
     EXPECT_FALSE(view->scrolls[0].hasPreciseScrollingDeltas);
     EXPECT_EQ(view->scrolls[0].locationInWindow, (Point{10, 40}));
+}
+
+TEST(EventMonitors, LocalMonitorsSeeEventsFirstAndMayChangeOrSwallowThem) {
+    auto view = std::make_shared<InputRecorder>(Rect{0, 0, 50, 50});
+    QWidget* host = view->host();
+    int seen = 0;
+    const auto swallowEscape = EventMonitors::addLocal(
+        maskOf(EventType::keyDown), [&](const Event& event) -> std::optional<Event> {
+            ++seen;
+            if (event.keyCode == 0x35) return std::nullopt;
+            Event changed = event;
+            changed.characters = "changed";
+            return changed;
+        });
+    const auto global = EventMonitors::addGlobal(EventMask::any, [&](const Event&) { ++seen; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &escape);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QCoreApplication::sendEvent(host, &letter);
+    EXPECT_EQ(seen, 2);  // global monitors never see the program's own events
+    ASSERT_EQ(view->keys.size(), 1u);
+    EXPECT_EQ(view->keys[0].characters, "changed");
+    EventMonitors::remove(swallowEscape);
+    EventMonitors::remove(global);
+    QCoreApplication::sendEvent(host, &escape);
+    EXPECT_EQ(view->keys.size(), 2u);
+    EXPECT_EQ(seen, 2);
 }
 
 struct ClickCase {

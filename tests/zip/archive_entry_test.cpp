@@ -202,12 +202,18 @@ TEST_F(ArchiveEntryTest, SizeComesFromTheDescriptorUnlessZip64) {
     EXPECT_EQ(plain->uncompressedSize(), 5u);
     plain->setDescInfo(std::nullopt);
     EXPECT_EQ(plain->uncompressedSize(), 99u);
-    auto wide = first(
-        single({.name = "w", .content = bytesOf("12345"), .dataDescriptor = true, .zip64 = true}));
+    // The descriptor says 5; a ZIP64 entry keeps the central size all the same.
+    auto wide = first(single({.name = "w",
+                              .content = bytesOf("12345"),
+                              .method = 8,
+                              .dataDescriptor = true,
+                              .zip64 = true,
+                              .centralUncompressedSize = 99}));
     EXPECT_TRUE(wide->directoryInfo().isZIP64);
-    EXPECT_TRUE(wide->descInfo());
+    ASSERT_TRUE(wide->descInfo());
+    EXPECT_EQ(wide->descInfo()->uncompressedSize, 5u);
     EXPECT_EQ(wide->data(true), bytesOf("12345"));
-    EXPECT_EQ(wide->uncompressedSize(), 5u);
+    EXPECT_EQ(wide->uncompressedSize(), 99u);
 }
 
 TEST_F(ArchiveEntryTest, EntriesOfDifferentArchivesCompareByNameOffsetAndLocalCrc) {

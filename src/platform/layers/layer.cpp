@@ -74,6 +74,35 @@ void Layer::removeAllSublayers() {
     invalidate();
 }
 
+std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
+    std::vector<Layer*> order;
+    order.reserve(_sublayers.size());
+    for (const auto& sublayer : _sublayers) order.push_back(sublayer.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Layer* a, const Layer* b) { return a->_zPosition < b->_zPosition; });
+    return order;
+}
+
+void Layer::setZPosition(double z) {
+    _zPosition = z;
+    invalidate();
+}
+
+bool Layer::isGeometryFlipped() const {
+    std::shared_ptr<const Layer> keep;
+    const Layer* layer = this;
+    while (auto parent = layer->_superlayer.lock()) {
+        keep = parent;
+        layer = keep.get();
+    }
+    return layer->_geometryFlipped;
+}
+
+void Layer::setGeometryFlipped(bool flipped) {
+    _geometryFlipped = flipped;
+    invalidate();
+}
+
 // --- geometry ---
 
 Rect Layer::frame() const {
@@ -216,7 +245,8 @@ std::shared_ptr<Layer> Layer::hitTest(Point point) {
     const Point local = convertFromSuperlayer(point);
     const bool inside = _model.bounds.contains(local);
     if (_masksToBounds && !inside) return nullptr;
-    for (auto it = _sublayers.rbegin(); it != _sublayers.rend(); ++it) {
+    const auto order = sublayersInDrawingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (auto hit = (*it)->hitTest(local)) return hit;
     }
     return inside ? shared_from_this() : nullptr;

@@ -52,6 +52,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
     void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
     void removeFromSuperlayer();
     void removeAllSublayers();
+    // Sublayers drawn from back to front: by zPosition, then in their order.
+    std::vector<Layer*> sublayersInDrawingOrder() const;
 
     // --- geometry (model values; what is on screen may still be animating towards them) ---
     Rect frame() const;
@@ -87,6 +89,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // Pixels per point of the contents image (the backing scale it was made for).
     double contentsScale() const { return _contentsScale; }
     void setContentsScale(double scale);
+    // Higher values are drawn above lower ones among siblings (0 unless set).
+    double zPosition() const { return _zPosition; }
+    void setZPosition(double z);
+    // Whether y grows downward in this layer's tree: the hosting view sets it on the root layer
+    // from its own flippedness, and every layer of the tree reads it from there.
+    bool isGeometryFlipped() const;
+    void setGeometryFlipped(bool flipped);
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
 
@@ -152,6 +161,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
     Image _contents;
     ContentsGravity _contentsGravity = ContentsGravity::resize;
     double _contentsScale = 1;
+    double _zPosition = 0;
+    bool _geometryFlipped = false;
     std::string _name;
     std::weak_ptr<Layer> _superlayer;
     std::vector<std::shared_ptr<Layer>> _sublayers;

@@ -136,7 +136,7 @@ void paintLayer(PaintContext& context, const Layer& layer) {
     paintContents(context, layer, bounds);
     paintDrawnContent(context, layer, s.bounds);
     layer.paintOwnContent(context);
-    for (const auto& sublayer : layer.sublayers()) paintLayer(context, *sublayer);
+    for (const Layer* sublayer : layer.sublayersInDrawingOrder()) paintLayer(context, *sublayer);
     p.restore();
     paintBorder(context, s, bounds);
     p.restore();

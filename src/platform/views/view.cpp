@@ -224,6 +224,12 @@ std::shared_ptr<View> View::hitTest(Point point) {
 
 // --- display ---
 
+const std::shared_ptr<Layer>& View::layer() const {
+    // isFlipped is fixed per class, but cannot be asked while the base is being constructed.
+    if (_layer->isGeometryFlipped() != isFlipped()) _layer->setGeometryFlipped(isFlipped());
+    return _layer;
+}
+
 void View::setNeedsDisplay() {
     _host->update();
 }

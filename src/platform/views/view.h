@@ -106,8 +106,9 @@ class View : public std::enable_shared_from_this<View> {
     std::shared_ptr<View> hitTest(Point point);
 
     // --- display ---
-    // The root of this view's layer tree; its frame always equals the view's bounds.
-    const std::shared_ptr<Layer>& layer() const { return _layer; }
+    // The root of this view's layer tree; its frame always equals the view's bounds and its
+    // geometry is flipped when the view is.
+    const std::shared_ptr<Layer>& layer() const;
     void setNeedsDisplay();
     // Pixels per point of the screen the view is on.
     double backingScaleFactor() const;

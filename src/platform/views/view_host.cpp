@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "platform/layers/layer_painter.h"
+#include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
 
 namespace gm::platform {
@@ -17,25 +18,32 @@ namespace {
 
 using Hook = void (View::*)(const Event&);
 
-struct ButtonHooks {
-    EventType down, up, dragged;
-    Hook onDown, onUp, onDragged;
+// One hook per EventType, in its order.
+constexpr Hook kHooks[] = {
+    &View::mouseDown,      &View::mouseUp,      &View::mouseDragged,
+    &View::rightMouseDown, &View::rightMouseUp, &View::rightMouseDragged,
+    &View::otherMouseDown, &View::otherMouseUp, &View::otherMouseDragged,
+    &View::mouseMoved,     &View::mouseEntered, &View::mouseExited,
+    &View::scrollWheel,    &View::keyDown,      &View::keyUp,
+    &View::flagsChanged,
 };
 
-ButtonHooks hooksFor(Qt::MouseButton button) {
+// The event types of one mouse button: down, up and dragged.
+struct ButtonTypes {
+    EventType down, up, dragged;
+};
+
+ButtonTypes typesFor(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
-            return {EventType::leftMouseDown, EventType::leftMouseUp, EventType::leftMouseDragged,
-                    &View::mouseDown,         &View::mouseUp,         &View::mouseDragged};
+            return {EventType::leftMouseDown, EventType::leftMouseUp, EventType::leftMouseDragged};
         case Qt::RightButton:
-            return {EventType::rightMouseDown,    EventType::rightMouseUp,
-                    EventType::rightMouseDragged, &View::rightMouseDown,
-                    &View::rightMouseUp,          &View::rightMouseDragged};
+            return {EventType::rightMouseDown, EventType::rightMouseUp,
+                    EventType::rightMouseDragged};
         default:
             break;
     }
-    return {EventType::otherMouseDown, EventType::otherMouseUp, EventType::otherMouseDragged,
-            &View::otherMouseDown,     &View::otherMouseUp,     &View::otherMouseDragged};
+    return {EventType::otherMouseDown, EventType::otherMouseUp, EventType::otherMouseDragged};
 }
 
 // The button a drag is made with: left before right before the others.
@@ -72,10 +80,17 @@ void View::Host::paintEvent(QPaintEvent*) {
     paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation);
 }
 
+void deliverToView(View& view, const Event& event) {
+    // Local monitors see every event first and may change or swallow it.
+    const auto delivered = EventMonitors::filter(event);
+    if (!delivered) return;
+    (view.*kHooks[static_cast<int>(delivered->type)])(*delivered);
+}
+
 void View::Host::press(QMouseEvent* event) {
     pressClickCount = countClick(*event);
-    const auto hooks = hooksFor(event->button());
-    (view.*hooks.onDown)(mouseEventFromQt(*event, *this, hooks.down, pressClickCount));
+    const auto types = typesFor(event->button());
+    deliverToView(view, mouseEventFromQt(*event, *this, types.down, pressClickCount));
     event->accept();
 }
 
@@ -89,41 +104,42 @@ void View::Host::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void View::Host::mouseReleaseEvent(QMouseEvent* event) {
-    const auto hooks = hooksFor(event->button());
-    (view.*hooks.onUp)(mouseEventFromQt(*event, *this, hooks.up, pressClickCount));
+    const auto types = typesFor(event->button());
+    deliverToView(view, mouseEventFromQt(*event, *this, types.up, pressClickCount));
     event->accept();
 }
 
 void View::Host::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() == Qt::NoButton) {
-        view.mouseMoved(mouseEventFromQt(*event, *this, EventType::mouseMoved, 0));
+        deliverToView(view, mouseEventFromQt(*event, *this, EventType::mouseMoved, 0));
     } else {
-        const auto hooks = hooksFor(dragButton(event->buttons()));
-        (view.*hooks.onDragged)(mouseEventFromQt(*event, *this, hooks.dragged, pressClickCount));
+        const auto types = typesFor(dragButton(event->buttons()));
+        deliverToView(view, mouseEventFromQt(*event, *this, types.dragged, pressClickCount));
     }
     event->accept();
 }
 
 void View::Host::enterEvent(QEnterEvent* event) {
-    view.mouseEntered(crossingEvent(*this, EventType::mouseEntered, event->position()));
+    deliverToView(view, crossingEvent(*this, EventType::mouseEntered, event->position()));
 }
 
 void View::Host::leaveEvent(QEvent*) {
-    view.mouseExited(crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
+    deliverToView(view,
+                  crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
 }
 
 void View::Host::wheelEvent(QWheelEvent* event) {
-    view.scrollWheel(scrollEventFromQt(*event, *this));
+    deliverToView(view, scrollEventFromQt(*event, *this));
     event->accept();
 }
 
 void View::Host::keyPressEvent(QKeyEvent* event) {
-    view.keyDown(keyEventFromQt(*event, *this, EventType::keyDown));
+    deliverToView(view, keyEventFromQt(*event, *this, EventType::keyDown));
     event->accept();
 }
 
 void View::Host::keyReleaseEvent(QKeyEvent* event) {
-    view.keyUp(keyEventFromQt(*event, *this, EventType::keyUp));
+    deliverToView(view, keyEventFromQt(*event, *this, EventType::keyUp));
     event->accept();
 }
 

@@ -42,6 +42,9 @@ struct View::Host : public QWidget {
     DragInfo dragInfo(const QDropEvent* event) const;
 };
 
+// Passes the event through the local monitors, then to the view's hook for its type.
+void deliverToView(View& view, const Event& event);
+
 // Builders of the views' events from Qt's; `host` is the widget that received the Qt event.
 Event mouseEventFromQt(const QMouseEvent& event, const QWidget& host, EventType type,
                        int clickCount);

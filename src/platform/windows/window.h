@@ -66,6 +66,9 @@ class Window : public std::enable_shared_from_this<Window> {
     // that no view handles move the window.
     double titleBarHeight() const { return _titleBarHeight; }
     void setTitleBarHeight(double height) { _titleBarHeight = height; }
+    // Presses that no view handles move the window from anywhere, not only the title bar.
+    bool isMovableByWindowBackground() const { return _movableByBackground; }
+    void setMovableByWindowBackground(bool movable) { _movableByBackground = movable; }
     bool isResizable() const { return _resizable; }
     void setResizable(bool resizable) { _resizable = resizable; }
     const std::string& title() const { return _title; }
@@ -74,6 +77,13 @@ class Window : public std::enable_shared_from_this<Window> {
     // --- appearance and order ---
     double alphaValue() const { return _alpha; }
     void setAlphaValue(double alpha);
+    // A window that is not opaque shows its content's transparent parts as transparent (with a
+    // compositing window manager); set before the window is first shown.
+    bool isOpaque() const { return _opaque; }
+    void setOpaque(bool opaque);
+    // Kept for the program's settings; frameless windows get no shadow from the window system.
+    bool hasShadow() const { return _hasShadow; }
+    void setHasShadow(bool shadow) { _hasShadow = shadow; }
     WindowLevel level() const { return _level; }
     void setLevel(WindowLevel level);
     bool isVisible() const;
@@ -92,6 +102,8 @@ class Window : public std::enable_shared_from_this<Window> {
     // Toggles between the maximised and the previous frame.
     void zoom();
     bool isZoomed() const;
+    void toggleFullScreen();
+    bool isFullScreen() const;
     // Starts moving the window with the pointer (from a press).
     void performWindowDrag();
 
@@ -128,6 +140,9 @@ class Window : public std::enable_shared_from_this<Window> {
     Size _maxSize{1e6, 1e6};
     double _titleBarHeight = 0;
     bool _resizable = true;
+    bool _movableByBackground = false;
+    bool _opaque = true;
+    bool _hasShadow = false;
     std::string _title;
     WindowLevel _level = WindowLevel::normal;
     std::shared_ptr<View> _contentView;

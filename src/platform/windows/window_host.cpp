@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/views/event_monitor.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
@@ -75,17 +76,34 @@ void Window::Host::moveEvent(QMoveEvent*) {
     window.frameChangedByUser(true, false);
 }
 
+// Events that reach the window itself (no view has the focus, or none is under the pointer)
+// pass the local monitors too.
+void Window::Host::deliver(const Event& event) {
+    const auto delivered = EventMonitors::filter(event);
+    if (!delivered) return;
+    switch (delivered->type) {
+        case EventType::keyDown:
+            return window.keyDown(*delivered);
+        case EventType::keyUp:
+            return window.keyUp(*delivered);
+        case EventType::leftMouseDown:
+            return window.mouseDown(*delivered);
+        default:
+            return;
+    }
+}
+
 void Window::Host::keyPressEvent(QKeyEvent* event) {
-    window.keyDown(keyEventFromQt(*event, *this, EventType::keyDown));
+    deliver(keyEventFromQt(*event, *this, EventType::keyDown));
 }
 
 void Window::Host::keyReleaseEvent(QKeyEvent* event) {
-    window.keyUp(keyEventFromQt(*event, *this, EventType::keyUp));
+    deliver(keyEventFromQt(*event, *this, EventType::keyUp));
 }
 
 void Window::Host::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    window.mouseDown(mouseEventFromQt(*event, *this, EventType::leftMouseDown, countClick(*event)));
+    deliver(mouseEventFromQt(*event, *this, EventType::leftMouseDown, countClick(*event)));
 }
 
 Qt::Edges Window::Host::edgesAt(QPointF global) const {

@@ -30,6 +30,7 @@ struct Window::Host : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void deliver(const Event& event);
     Qt::Edges edgesAt(QPointF global) const;
     bool _edgeCursor = false;
 };

@@ -121,6 +121,23 @@ bool Window::isZoomed() const {
     return _host->isMaximized();
 }
 
+void Window::toggleFullScreen() {
+    if (_host->isFullScreen()) {
+        _host->showNormal();
+    } else {
+        _host->showFullScreen();
+    }
+}
+
+bool Window::isFullScreen() const {
+    return _host->isFullScreen();
+}
+
+void Window::setOpaque(bool opaque) {
+    _opaque = opaque;
+    _host->setAttribute(Qt::WA_TranslucentBackground, !opaque);
+}
+
 void Window::performWindowDrag() {
     if (auto* handle = _host->windowHandle()) handle->startSystemMove();
 }
@@ -139,8 +156,9 @@ std::shared_ptr<View> Window::firstResponder() const {
 }
 
 void Window::mouseDown(const Event& event) {
-    const bool inTitleBar = event.locationInWindow.y >= _frame.height() - _titleBarHeight;
-    if (event.type == EventType::leftMouseDown && _titleBarHeight > 0 && inTitleBar) {
+    const bool inTitleBar =
+        _titleBarHeight > 0 && event.locationInWindow.y >= _frame.height() - _titleBarHeight;
+    if (event.type == EventType::leftMouseDown && (inTitleBar || _movableByBackground)) {
         performWindowDrag();
     }
 }
