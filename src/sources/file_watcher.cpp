@@ -21,22 +21,25 @@ std::shared_ptr<FileWatcher> FileWatcher::initWithCallback(std::vector<std::stri
 }
 
 std::shared_ptr<FileWatcher> FileWatcher::init(std::vector<std::string> paths,
-                                               const std::shared_ptr<void>& target,
-                                               Selector selector, platform::DispatchQueue* queue) {
+                                               const std::shared_ptr<Target>& target,
+                                               std::string_view selector,
+                                               platform::DispatchQueue* queue) {
     std::shared_ptr<FileWatcher> watcher(new FileWatcher(std::move(paths), queue));
     watcher->_target = target;
-    watcher->_selector = std::move(selector);
+    watcher->_hadTarget = target != nullptr;
+    watcher->_selector = selector;
     return watcher;
 }
 
-std::shared_ptr<void> FileWatcher::target() const {
+std::shared_ptr<FileWatcher::Target> FileWatcher::target() const {
     std::lock_guard lock(_mutex);
     return _target.lock();
 }
 
-void FileWatcher::setTarget(const std::shared_ptr<void>& target) {
+void FileWatcher::setTarget(const std::shared_ptr<Target>& target) {
     std::lock_guard lock(_mutex);
     _target = target;
+    _hadTarget = target != nullptr;
 }
 
 FileWatcher::Callback FileWatcher::callback() const {
@@ -88,33 +91,28 @@ void FileWatcher::stop() {
     for (const std::string& path : _paths) service.removeFolder(path);
 }
 
-void FileWatcher::targetFreed() {
-    stop();
-}
-
 void FileWatcher::deliver(const std::vector<platform::FileEvent>& batch) {
     Callback callback;
-    Selector selector;
-    std::shared_ptr<void> target;
+    bool hasSelector = false;
+    bool targetGone = false;
     {
         std::lock_guard lock(_mutex);
         callback = _callback;
-        selector = _selector;
-        target = _target.lock();
+        hasSelector = _selector == Target::selector();
+        targetGone = _hadTarget && _target.expired();
     }
+    // A watcher made for a target ends with it.
+    if (targetGone) return stop();
     // Events are built only when somebody will receive them.
-    if (!callback && !(target && selector)) return;
+    if (!callback && !(hasSelector && target())) return;
     Events events;
     events.reserve(batch.size());
     for (const platform::FileEvent& e : batch) events.push_back({e.id, e.path, e.flags});
     if (callback) callback(events);
-    // A target freed while the callback ran receives nothing.
-    target.reset();
-    {
-        std::lock_guard lock(_mutex);
-        target = _target.lock();
+    // Read after the callback: a target freed meanwhile receives nothing.
+    if (const auto receiver = hasSelector ? target() : nullptr) {
+        receiver->sendAction(std::any(events));
     }
-    if (target && selector) selector(target, std::any(events));
 }
 
 }  // namespace gm::sources

@@ -6,12 +6,14 @@
 // on the watcher's queue (the main queue when none is given). Start and stop it on one thread
 // (the scanner pool does so on the main thread); a running watcher stays alive until stopped.
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "foundation/action_wrap.h"
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event.h"
@@ -23,18 +25,18 @@ class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
   public:
     using Events = std::vector<FileWatcherEvent>;
     using Callback = std::function<void(const Events& events)>;
-    // The action performed on the target with the event list as its one argument.
-    using Selector = std::function<void(const std::shared_ptr<void>& target, const std::any& arg)>;
+    using Target = foundation::ActionWrap;
 
     // A stopped watcher with a callback and no target.
     static std::shared_ptr<FileWatcher> initWithCallback(std::vector<std::string> paths,
                                                          Callback callback,
                                                          platform::DispatchQueue* queue);
-    // A stopped watcher with a target (held weakly) and a selector. It stops itself when the
-    // target is freed, which the caller reports through `targetFreed` (see foundation's
-    // deinit watcher); the pool's target lives for the whole process.
+    // A stopped watcher with a target (held weakly) whose action `selector` receives the event
+    // list as its one argument. A watcher whose target has gone stops itself at its next
+    // delivery; the pool's target lives for the whole process.
     static std::shared_ptr<FileWatcher> init(std::vector<std::string> paths,
-                                             const std::shared_ptr<void>& target, Selector selector,
+                                             const std::shared_ptr<Target>& target,
+                                             std::string_view selector,
                                              platform::DispatchQueue* queue);
     ~FileWatcher();
     FileWatcher(const FileWatcher&) = delete;
@@ -42,8 +44,8 @@ class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
 
     const std::vector<std::string>& paths() const { return _paths; }
     platform::DispatchQueue* queue() const { return _queue; }
-    std::shared_ptr<void> target() const;
-    void setTarget(const std::shared_ptr<void>& target);
+    std::shared_ptr<Target> target() const;
+    void setTarget(const std::shared_ptr<Target>& target);
     Callback callback() const;
     void setCallback(Callback callback);
 
@@ -53,8 +55,6 @@ class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
     // system's file events cannot be had or a path cannot be watched.
     void start();
     void stop();
-    // Stops the watcher when its target has gone (the target's deinit callback).
-    void targetFreed();
 
   private:
     FileWatcher(std::vector<std::string> paths, platform::DispatchQueue* queue);
@@ -63,8 +63,9 @@ class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
     const std::vector<std::string> _paths;
     platform::DispatchQueue* const _queue;
     mutable std::mutex _mutex;
-    std::weak_ptr<void> _target;
-    Selector _selector;
+    std::weak_ptr<Target> _target;
+    bool _hadTarget = false;
+    std::string _selector;
     Callback _callback;
     std::uint64_t _subscription = 0;  // the running stream; 0 when stopped
 };

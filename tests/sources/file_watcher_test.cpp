@@ -117,16 +117,12 @@ TEST(FileWatcher, CallbackFirstThenTargetOnTheGivenQueue) {
     std::mutex mutex;
     std::vector<std::string> order;
     std::atomic<bool> offMain{true};
-    auto target = std::make_shared<int>(7);
-    auto watcher = FileWatcher::init(
-        {dir.root()}, target,
-        [&](const std::shared_ptr<void>& t, const std::any& arg) {
-            std::lock_guard lock(mutex);
-            if (*static_cast<int*>(t.get()) == 7 && std::any_cast<FileWatcher::Events>(&arg)) {
-                order.push_back("target");
-            }
-        },
-        &gm::platform::DispatchQueue::global());
+    auto target = std::make_shared<gm::foundation::ActionWrap>([&](const std::any& arg) {
+        std::lock_guard lock(mutex);
+        if (std::any_cast<FileWatcher::Events>(&arg) != nullptr) order.push_back("target");
+    });
+    auto watcher = FileWatcher::init({dir.root()}, target, gm::foundation::ActionWrap::selector(),
+                                     &gm::platform::DispatchQueue::global());
     watcher->setCallback([&](const FileWatcher::Events&) {
         if (gm::platform::isMainThread()) offMain = false;
         std::lock_guard lock(mutex);
@@ -147,16 +143,31 @@ TEST(FileWatcher, CallbackFirstThenTargetOnTheGivenQueue) {
     EXPECT_TRUE(offMain.load());
 }
 
-TEST(FileWatcher, FreedTargetReceivesNothingAndStopsTheWatcher) {
+TEST(FileWatcher, AWatcherWhoseTargetWentStopsAndDeliversNothing) {
     TempFolder dir;
     std::atomic<int> calls{0};
-    auto target = std::make_shared<int>(1);
-    auto watcher = FileWatcher::init(
-        {dir.root()}, target, [&](const auto&, const auto&) { ++calls; }, nullptr);
+    auto target = std::make_shared<gm::foundation::ActionWrap>([&](const std::any&) { ++calls; });
+    auto watcher =
+        FileWatcher::init({dir.root()}, target, gm::foundation::ActionWrap::selector(), nullptr);
     watcher->start();
+    ASSERT_TRUE(watcher->isRunning());
     target.reset();
     EXPECT_EQ(watcher->target(), nullptr);
-    watcher->targetFreed();
-    EXPECT_FALSE(watcher->isRunning());
+    dir.writeFile("after.jpg");
+    EXPECT_TRUE(runMainUntil([&] { return !watcher->isRunning(); }, kTimeout));
+    EXPECT_EQ(calls.load(), 0);
+}
+
+TEST(FileWatcher, AnotherSelectorReachesNoTarget) {
+    TempFolder dir;
+    std::atomic<int> calls{0};
+    bool delivered = false;
+    auto target = std::make_shared<gm::foundation::ActionWrap>([&](const std::any&) { ++calls; });
+    auto watcher = FileWatcher::init({dir.root()}, target, "other:", nullptr);
+    watcher->setCallback([&](const FileWatcher::Events&) { delivered = true; });
+    watcher->start();
+    dir.writeFile("x.jpg");
+    ASSERT_TRUE(runMainUntil([&] { return delivered; }, kTimeout));
+    watcher->stop();
     EXPECT_EQ(calls.load(), 0);
 }

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The pool's watching: one watcher per root folder (a folder inside a watched root adds none,
+// a new ancestor absorbs the roots inside it), and the handler of their events.
+
+#include <unordered_map>
+
+#include "imaging/image_ref_pool.h"
+#include "platform/files/file_path.h"
+#include "sources/path_helpers.h"
+#include "sources/scanner_pool.h"
+#include "sources/scanner_pool_state.h"
+#include "sources/utf8_text.h"
+
+namespace gm::sources {
+
+using pool_detail::onMain;
+using pool_detail::state;
+
+namespace {
+
+// The target of every watcher, alive for the whole process, so that the pool's watchers stop
+// only when the pool stops them.
+const std::shared_ptr<foundation::ActionWrap>& handler() {
+    static const auto* instance =
+        new std::shared_ptr<foundation::ActionWrap>(std::make_shared<foundation::ActionWrap>(
+            [](const std::any& events) { ScannerPool::onFileEvents(events); }));
+    return *instance;
+}
+
+// Whether the root `r` already covers `p`, or lies inside it and is to be absorbed.
+enum class RootRelation { covers, absorbed, apart };
+
+RootRelation relation(const std::string& r, const std::string& p) {
+    const std::size_t lr = utf8Length(r), lp = utf8Length(p);
+    if (lr == lp) return r == p ? RootRelation::covers : RootRelation::apart;
+    if (lr < lp) return isAncestorUrl(r, p) ? RootRelation::covers : RootRelation::apart;
+    return isAncestorUrl(p, r) ? RootRelation::absorbed : RootRelation::apart;
+}
+
+// Lookups of one batch: a key present with a null value records a lookup that found nothing.
+struct BatchTargets {
+    std::unordered_map<std::string, ScannerPtr> folders;
+    std::unordered_map<std::string, ImageRefPtr> pictures;
+
+    void folder(const std::string& url) {
+        if (!folders.count(url)) folders.emplace(url, ScannerPool::find(url));
+    }
+    void picture(const std::string& url) {
+        if (!pictures.count(url)) pictures.emplace(url, imaging::ImageRefPool::find(url));
+    }
+    // Events were lost below `root`: every registered scanner at or inside it is listed again.
+    void everythingBelow(const std::string& root) {
+        for (const auto& entry : ScannerPool::scanners()) {
+            ScannerPtr scanner = entry.scanner.lock();
+            const auto url = scanner ? scanner->url() : std::nullopt;
+            if (url && platform::isPathInside(*url, root)) folders[*url] = std::move(scanner);
+        }
+    }
+    void add(const FileWatcherEvent& e) {
+        if (e.mustRescan()) return everythingBelow(e.path);
+        if (platform::lastPathComponent(e.path) == ".DS_Store") return;
+        if (e.isCreated() || e.isRemoved() || e.isRenamed()) folder(platform::parentPath(e.path));
+        if (e.isDir()) {
+            if (e.isRemoved() || e.isRenamed()) folder(e.path);
+        } else if (e.isFile()) {
+            if (e.isModified() || e.isXattrModified() || e.isRemoved() || e.isRenamed()) {
+                picture(e.path);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void ScannerPool::watch(const std::string& url) {
+    if (url.empty() || url.front() != '/') return;
+    onMain([&url] {
+        std::vector<std::shared_ptr<FileWatcher>> absorbed;
+        {
+            std::lock_guard lock(state().mutex);
+            auto& list = state().watchers;
+            for (std::size_t i = list.size(); i > 0; --i) {
+                const RootRelation r = relation(list[i - 1]->paths().front(), url);
+                if (r == RootRelation::covers) return;
+                if (r == RootRelation::absorbed) {
+                    absorbed.push_back(list[i - 1]);
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                }
+            }
+        }
+        for (const auto& watcher : absorbed) watcher->stop();
+        auto watcher = FileWatcher::init({url}, handler(), foundation::ActionWrap::selector(),
+                                         &platform::DispatchQueue::global());
+        watcher->start();
+        // A watcher that could not start is not kept, so a later watch of the folder tries again.
+        if (!watcher->isRunning()) return;
+        std::lock_guard lock(state().mutex);
+        state().watchers.push_back(std::move(watcher));
+    });
+}
+
+void ScannerPool::unwatch(const std::string& url) {
+    onMain([&url] {
+        for (const auto& entry : scanners()) {
+            const ScannerPtr scanner = entry.scanner.lock();
+            const auto u = scanner ? scanner->url() : std::nullopt;
+            if (u && (*u == url || isAncestorUrl(url, *u))) return;
+        }
+        std::shared_ptr<FileWatcher> ended;
+        {
+            std::lock_guard lock(state().mutex);
+            auto& list = state().watchers;
+            for (std::size_t i = list.size(); i > 0; --i) {
+                if (list[i - 1]->paths().front() != url) continue;
+                ended = list[i - 1];
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                break;
+            }
+        }
+        if (ended) ended->stop();
+    });
+}
+
+void ScannerPool::onFileEvents(const std::any& payload) {
+    const auto* events = std::any_cast<FileWatcher::Events>(&payload);
+    if (events == nullptr) return;
+    BatchTargets targets;
+    for (const FileWatcherEvent& e : *events) targets.add(e);
+    for (const auto& [url, scanner] : targets.folders) {
+        if (scanner && scanner->isLoaded()) scanner->reload();
+    }
+    for (const auto& [url, picture] : targets.pictures) {
+        if (picture && picture->isLoaded()) picture->reload();
+    }
+}
+
+}  // namespace gm::sources

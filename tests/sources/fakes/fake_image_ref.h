@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A picture reference with fixed identity, dates and aspect ratio that never touches a file,
+// for tests of the scanners' shared behaviour. Counts its reloads.
+
+#include <atomic>
+
+#include "imaging/image_ref.h"
+
+namespace gm::sources::testing {
+
+class FakeImageRef final : public imaging::ImageRef {
+  public:
+    struct Fields {
+        std::string path = {};
+        std::uint64_t fileSize = 0;
+        std::optional<imaging::Date> creationDate = std::nullopt;
+        std::optional<imaging::Date> addDate = std::nullopt;
+        std::optional<imaging::Date> shootDate = std::nullopt;
+        double width = 0;
+        double height = 0;
+    };
+    static std::shared_ptr<FakeImageRef> make(Fields fields);
+    static std::shared_ptr<FakeImageRef> named(const std::string& path) {
+        return make(Fields{.path = path});
+    }
+
+    std::optional<imaging::Date> shootDate() override { return _shootDate; }
+    bool isLoaded() const override { return _loaded.load(); }
+    imaging::PixelSize pixelSize() override { return imaging::PixelSize(_width, _height); }
+    imaging::ImageRefPtr load() override;
+    void reload() override;
+    void loadCGImage(const imaging::AnyObject&, std::uint64_t, std::optional<std::int64_t>,
+                     imaging::WorkCallback, imaging::WorkAborted) override {}
+    void preloadCGImage(const imaging::AnyObject&, std::uint64_t, std::int64_t, std::int64_t,
+                        imaging::WorkCallback) override {}
+    void loadCGImageForSize(const imaging::AnyObject&, std::uint64_t, std::int64_t, bool,
+                            std::int64_t, imaging::Size, imaging::WorkCallback) override {}
+    void unload(const imaging::AnyObject&) override { _loaded = false; }
+
+    int reloads() const { return _reloads.load(); }
+
+  private:
+    explicit FakeImageRef(const Fields& fields);
+    std::optional<imaging::Date> _shootDate;
+    double _width = 0;
+    double _height = 0;
+    std::atomic<bool> _loaded{false};
+    std::atomic<int> _reloads{0};
+};
+
+// A date `seconds` after 1970-01-01 00:00:00 UTC.
+imaging::Date dateAt(double seconds);
+
+}  // namespace gm::sources::testing

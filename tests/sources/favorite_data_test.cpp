@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// Favourites over the "favorite" settings suite (in the test's private settings folder).
+
+#include <gtest/gtest.h>
+
+#include "platform/dispatch/dispatch.h"
+#include "platform/settings/settings_store.h"
+#include "sources/favorite_data.h"
+#include "sources_test_support.h"
+
+using namespace gm::sources;
+using gm::platform::SettingList;
+using gm::platform::SettingsStore;
+using gm::platform::SettingValue;
+
+namespace {
+
+constexpr const char* kKey = "favorite_tag_0";
+
+SettingsStore& suite() {
+    return SettingsStore::suite("favorite");
+}
+
+// Each test starts from an empty suite and an empty cache.
+class FavoriteDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        suite().remove(kKey);
+        FavoriteData::clearCache();
+    }
+    void TearDown() override { SetUp(); }
+
+    TempFolder dir;
+};
+
+std::optional<SettingValue> stored() {
+    return suite().value(kKey);
+}
+
+SettingValue listOf(const std::vector<std::string>& paths) {
+    return SettingList(paths.begin(), paths.end());
+}
+
+}  // namespace
+
+TEST_F(FavoriteDataTest, AddTakesFoldersArchivesAndPicturesOnce) {
+    dir.makeFolder("f");
+    dir.writeFile("a.zip");
+    dir.writeFile("p.jpg");
+    dir.writeFile("t.txt");
+    const std::vector<std::string> five{dir.path("f"), dir.path("a.zip"), dir.path("p.jpg"),
+                                        dir.path("t.txt"), dir.path("missing")};
+    EXPECT_EQ(FavoriteData::add(five), 3);
+    const auto expected =
+        std::vector<std::string>{dir.path("f"), dir.path("a.zip"), dir.path("p.jpg")};
+    EXPECT_EQ(FavoriteData::paths(), expected);
+    EXPECT_EQ(stored(), listOf(expected));
+    suite().remove(kKey);
+    EXPECT_EQ(FavoriteData::add(five), 0);
+    EXPECT_FALSE(stored().has_value());
+    EXPECT_EQ(FavoriteData::add({dir.path("p.jpg/"), dir.path("f/./")}), 0);
+}
+
+TEST_F(FavoriteDataTest, ToggleAppendsAndRemovesWithoutATypeCheck) {
+    const std::string missing = dir.path("missing");
+    EXPECT_EQ(FavoriteData::toggle({missing}), 1);
+    EXPECT_EQ(stored(), listOf({missing}));
+    EXPECT_EQ(FavoriteData::toggle({missing}), 0);
+    EXPECT_EQ(stored(), listOf({}));
+    EXPECT_EQ(FavoriteData::toggle({}), 0);
+}
+
+TEST_F(FavoriteDataTest, RemoveOfNonFavouritesStoresNothing) {
+    FavoriteData::remove({dir.path("x")});
+    EXPECT_FALSE(stored().has_value());
+    FavoriteData::toggle({dir.path("x"), dir.path("y")});
+    FavoriteData::remove({dir.path("x")});
+    EXPECT_EQ(stored(), listOf({dir.path("y")}));
+}
+
+TEST_F(FavoriteDataTest, ContainsNeedsEveryPath) {
+    FavoriteData::toggle({dir.path("x")});
+    EXPECT_TRUE(FavoriteData::contains({}));
+    EXPECT_TRUE(FavoriteData::contains({dir.path("x")}));
+    EXPECT_FALSE(FavoriteData::contains({dir.path("x"), dir.path("y")}));
+}
+
+TEST_F(FavoriteDataTest, StoredDataOfAnotherShapeReadsAsNoFavourites) {
+    for (const SettingValue& odd :
+         {SettingValue("/a/plain/string"), SettingValue(SettingList{1, 2}),
+          SettingValue(SettingList{"/ok", 3})}) {
+        suite().set(kKey, odd);
+        FavoriteData::clearCache();
+        EXPECT_TRUE(FavoriteData::paths().empty());
+        EXPECT_EQ(stored(), odd);
+    }
+}
+
+TEST_F(FavoriteDataTest, FavouritesSurviveARestartOfTheStore) {
+    dir.makeFolder("kept");
+    FavoriteData::add({dir.path("kept")});
+    SettingsStore reopened(suite().filePath());
+    EXPECT_EQ(reopened.value(kKey), listOf({dir.path("kept")}));
+    suite().reload();
+    FavoriteData::clearCache();
+    EXPECT_EQ(FavoriteData::paths(), std::vector<std::string>{dir.path("kept")});
+}
+
+TEST_F(FavoriteDataTest, TheScannerShowsWhatExistsAndTheCheckDropsWhatVanished) {
+    dir.makeFolder("f");
+    dir.writeFile("p.png");
+    const std::vector<std::string> four{dir.path("f"), dir.path("p.png"), dir.path("gone.jpg"),
+                                        "/media/NotMounted/x.jpg"};
+    suite().set(kKey, listOf(four));
+    auto scanner = FavoriteData::scanner();
+    EXPECT_EQ(scanner->dirs()->size() + scanner->images()->size(), 2u);
+    EXPECT_EQ(FavoriteData::scanner(), scanner);
+    // Added while the check runs: survives its completion.
+    dir.writeFile("late.jpg");
+    EXPECT_EQ(FavoriteData::add({dir.path("late.jpg")}), 1);
+    const std::vector<std::string> expected{dir.path("f"), dir.path("p.png"),
+                                            "/media/NotMounted/x.jpg", dir.path("late.jpg")};
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return FavoriteData::paths() == expected; }, 20));
+    EXPECT_EQ(stored(), listOf(expected));
+    EXPECT_EQ(scanner->images()->size(), 2u);
+    EXPECT_EQ(scanner->dirs()->size(), 1u);
+}
+
+TEST_F(FavoriteDataTest, ALetGoScannerIsBuiltAgainFromTheList) {
+    dir.writeFile("p.png");
+    FavoriteData::add({dir.path("p.png")});
+    std::weak_ptr<Scanner> first = FavoriteData::scanner();
+    EXPECT_TRUE(first.expired());
+    dir.writeFile("q.png");
+    FavoriteData::add({dir.path("q.png")});
+    auto second = FavoriteData::scanner();
+    EXPECT_EQ(second->images()->size(), 2u);
+}

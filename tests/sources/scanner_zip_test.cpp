@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The archive scanner over small archives written by the test.
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_scanner.h"
+#include "fakes/zip_writer.h"
+#include "sources/scanner_zip.h"
+#include "sources_test_support.h"
+
+using namespace gm::sources;
+using namespace gm::sources::testing;
+using Change = ScannerChangeType;
+
+namespace {
+
+std::shared_ptr<ScannerZip> archiveScanner(const std::string& path) {
+    return ScannerZip::init(path, 0, nullptr, ScannerSortKey::name);
+}
+
+std::vector<std::string> imagePaths(Scanner& scanner) {
+    std::vector<std::string> paths;
+    for (const auto& image : *scanner.images()) paths.push_back(image->path());
+    return paths;
+}
+
+}  // namespace
+
+TEST(ScannerZip, UnreadableArchivesEndLoadedAndEmpty) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("empty.zip"), {}));
+    dir.writeFile("fake.zip", "this is no archive");
+    for (const char* name : {"empty.zip", "fake.zip", "missing.zip"}) {
+        auto scanner = archiveScanner(dir.path(name));
+        scanner->load();
+        EXPECT_TRUE(scanner->isLoaded()) << name;
+        EXPECT_TRUE(scanner->isEmpty()) << name;
+        EXPECT_EQ(scanner->imageIndex(), 0);
+        EXPECT_EQ(scanner->imageIndexFlag(), ScannerIndexFlag::prevOut) << name;
+    }
+    // A second load does not read the file again.
+    auto scanner = archiveScanner(dir.path("later.zip"));
+    scanner->load();
+    ASSERT_TRUE(writeStoredZip(dir.path("later.zip"), {{"p.jpg", "x"}}));
+    scanner->load();
+    EXPECT_TRUE(scanner->images()->empty());
+}
+
+TEST(ScannerZip, OnlyPictureFilesOtherThanSvgAreListed) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"), {{"folder/", ""},
+                                                   {"drawing.svg", "<svg/>"},
+                                                   {"notes.txt", "x"},
+                                                   {"inner.zip", "x"},
+                                                   {"/abs.jpg", "x"},
+                                                   {"../escape.jpg", "x"},
+                                                   {"b/../c.jpg", "x"}}));
+    auto scanner = archiveScanner(dir.path("a.zip"));
+    scanner->load();
+    EXPECT_TRUE(scanner->images()->empty());
+    EXPECT_TRUE(scanner->dirs()->empty());
+}
+
+TEST(ScannerZip, PicturesOfInnerFoldersAreListedFlatAndSortedByInnerPath) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"),
+                               {{"top.JPG", "x"}, {"b/2.png", "xx"}, {"a/1.jpg", "xxx"}}));
+    auto scanner = archiveScanner(dir.path("a.zip"));
+    auto listener = std::make_shared<RecordingListener>();
+    scanner->addListener(listener);
+    scanner->load();
+    ASSERT_EQ(imagePaths(*scanner),
+              (std::vector<std::string>{dir.path("a.zip/a/1.jpg"), dir.path("a.zip/b/2.png"),
+                                        dir.path("a.zip/top.JPG")}));
+    EXPECT_EQ(scanner->imageIndexFlag(), ScannerIndexFlag::normal);
+    EXPECT_TRUE(listener->changes.empty());
+    EXPECT_NE(scanner->archive(), nullptr);
+
+    EXPECT_FALSE(scanner->reload());
+    EXPECT_EQ(scanner->images()->size(), 3u);
+    scanner->setSortKey(ScannerSortKey::name);
+    EXPECT_TRUE(listener->changes.empty());
+    scanner->setSortKey(ScannerSortKey::byte);
+    EXPECT_EQ(listener->changes, std::vector<Change>{Change::sorted});
+    EXPECT_EQ(imagePaths(*scanner).front(), dir.path("a.zip/top.JPG"));
+}
