@@ -107,6 +107,27 @@ const RenderCase kCases[] = {
          child(*parent, {0, 0, 4, 4}, red);
      },
      {{1, 1, 0x80800000}, {6, 6, kClear}}},
+    {"TranslucentLayersFadeAsOnePicture",
+     Orientation::flipped,
+     1,
+     [](Layer& root) {
+         auto parent = child(root, {2, 2, 12, 12}, std::nullopt);
+         parent->setOpacity(0.5);
+         child(*parent, {0, 0, 6, 6}, red);
+         child(*parent, {3, 3, 6, 6}, blue);
+         child(*parent, {10, 10, 6, 6}, green);  // reaches past the parent, which does not clip
+     },
+     {{6, 6, 0x80000080}, {3, 3, 0x80800000}, {16, 16, 0x80008000}, {1, 1, kClear}}},
+    {"TranslucentGroupsKeepTheirTransformAndScale",
+     Orientation::yUp,
+     2,
+     [](Layer& root) {
+         auto parent = child(root, {0, 0, 10, 10}, std::nullopt);
+         parent->setOpacity(0.5);
+         parent->setTransform(AffineTransform::translation(5, 0));
+         child(*parent, {0, 0, 4, 4}, red);
+     },
+     {{12, 38, 0x80800000}, {2, 38, kClear}, {12, 28, kClear}}},
     {"TransformScalesAboutTheCentre",
      Orientation::flipped,
      1,

@@ -130,6 +130,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // Draws this layer's own content between its contents image and its sublayers, in its own
     // coordinates. Subclasses inside the platform layer (shape and text layers) override it.
     virtual void paintOwnContent(PaintContext& context) const;
+    // The rect, in its own coordinates, that the layer's own drawing may cover: its bounds,
+    // unless its own content reaches beyond them.
+    virtual Rect paintBounds(const Rect& bounds) const { return bounds; }
 
   protected:
     // Asks the hosting view to paint again without marking drawn content stale.

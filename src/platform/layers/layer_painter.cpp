@@ -118,14 +118,12 @@ void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& 
     p.restore();
 }
 
-void paintLayer(PaintContext& context, const Layer& layer) {
-    if (layer.isHidden()) return;
-    const LayerState s = layer.presentation();
-    if (s.opacity <= 0) return;
+namespace {
+
+// Everything a layer draws, in its own coordinates: background, contents, drawn content, own
+// content and sublayers (clipped when it masks to its bounds), then the border on top.
+void paintBody(PaintContext& context, const Layer& layer, const LayerState& s) {
     auto& p = context.painter;
-    p.save();
-    p.setTransform(toSuperlayer(s), true);
-    p.setOpacity(p.opacity() * s.opacity);
     const QRectF bounds = toQRect(s.bounds);
     const QPainterPath shape = roundedRect(bounds, s.cornerRadius);
     if (s.backgroundColor && s.backgroundColor->alpha > 0) {
@@ -139,6 +137,63 @@ void paintLayer(PaintContext& context, const Layer& layer) {
     for (const Layer* sublayer : layer.sublayersInDrawingOrder()) paintLayer(context, *sublayer);
     p.restore();
     paintBorder(context, s, bounds);
+}
+
+// Device pixels that the layer and its sublayers may cover under the device transform `device`
+// of its superlayer.
+QRectF subtreeDeviceBounds(const Layer& layer, const LayerState& s, const QTransform& device) {
+    const QTransform own = toSuperlayer(s) * device;
+    QRectF area = own.mapRect(toQRect(layer.paintBounds(s.bounds)));
+    if (layer.masksToBounds()) return area;
+    for (const Layer* sublayer : layer.sublayersInDrawingOrder()) {
+        if (!sublayer->isHidden()) {
+            area |= subtreeDeviceBounds(*sublayer, sublayer->presentation(), own);
+        }
+    }
+    return area;
+}
+
+// A translucent layer with sublayers fades as one picture: it is painted opaque into a scratch
+// image of the device pixels it covers, which is then drawn at the layer's opacity, so that its
+// overlapping parts do not show through each other.
+void paintGroup(PaintContext& context, const Layer& layer, const LayerState& s) {
+    auto& p = context.painter;
+    const QPaintDevice* device = p.device();
+    const double ratio = device->devicePixelRatioF();
+    QRectF area = subtreeDeviceBounds(layer, s, p.deviceTransform());
+    area &= QRectF(0, 0, device->width() * ratio, device->height() * ratio);
+    if (p.hasClipping()) area &= p.deviceTransform().mapRect(p.clipBoundingRect());
+    const QRect pixels = area.toAlignedRect();
+    if (pixels.isEmpty()) return;
+    QImage group(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    group.fill(Qt::transparent);
+    {
+        QPainter groupPainter(&group);
+        groupPainter.setRenderHints(p.renderHints());
+        groupPainter.setTransform(toSuperlayer(s) * p.deviceTransform() *
+                                  QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        PaintContext groupContext{groupPainter, context.yUp, context.scale};
+        paintBody(groupContext, layer, s);
+    }
+    p.save();
+    p.resetTransform();
+    p.setOpacity(p.opacity() * s.opacity);
+    p.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), group);
+    p.restore();
+}
+
+}  // namespace
+
+void paintLayer(PaintContext& context, const Layer& layer) {
+    if (layer.isHidden()) return;
+    const LayerState s = layer.presentation();
+    if (s.opacity <= 0) return;
+    if (s.opacity < 1 && !layer.sublayers().empty()) return paintGroup(context, layer, s);
+    auto& p = context.painter;
+    p.save();
+    p.setTransform(toSuperlayer(s), true);
+    p.setOpacity(p.opacity() * s.opacity);
+    paintBody(context, layer, s);
     p.restore();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/layers/shape_layer.h"
 
+#include <algorithm>
+
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/path_qt.h"
 #include "platform/layers/layer_painter.h"
@@ -65,6 +67,17 @@ void ShapeLayer::setLineJoin(LineJoin join) {
 void ShapeLayer::setLineDashPattern(std::vector<double> pattern) {
     _dashPattern = std::move(pattern);
     invalidate();
+}
+
+Rect ShapeLayer::paintBounds(const Rect& bounds) const {
+    if (_path.isEmpty()) return bounds;
+    const double half = _strokeColor ? _lineWidth / 2 : 0;
+    const Rect path = _path.bounds().insetBy(-half - 1, -half - 1);
+    const double x0 = std::min(bounds.minX(), path.minX()),
+                 y0 = std::min(bounds.minY(), path.minY());
+    const double x1 = std::max(bounds.maxX(), path.maxX()),
+                 y1 = std::max(bounds.maxY(), path.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void ShapeLayer::paintOwnContent(PaintContext& context) const {

@@ -32,6 +32,8 @@ class ShapeLayer : public Layer {
     void setLineDashPattern(std::vector<double> pattern);
 
     void paintOwnContent(PaintContext& context) const override;
+    // The path may reach past the bounds; its stroke by half the line width.
+    Rect paintBounds(const Rect& bounds) const override;
 
   private:
     Path _path;

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Large benchmark inputs, made at run time in a temporary folder.
+
+#include <string>
+#include <vector>
+
+namespace gm::bench {
+
+// `count` distinct JPEG files of width x height pixels in `folder`: a few noisy base pictures,
+// each copy made distinct by its own comment segment. Returns their paths.
+std::vector<std::string> makeJpegs(const std::string& folder, int count, int width, int height);
+
+}  // namespace gm::bench
