@@ -49,11 +49,6 @@ class Delayer : public std::enable_shared_from_this<Delayer> {
         Bits _bits{};
     };
 
-    // The placeholder handle of delayers made without one; no caller can reach it.
-    struct Empty {
-        static const Handle& shared();
-    };
-
     // --- static entry points ---
     static void timeout(const Handle& handle, std::int64_t tag, Block block, double interval,
                         std::optional<bool> repeats = std::nullopt);
@@ -82,7 +77,8 @@ class Delayer : public std::enable_shared_from_this<Delayer> {
     // --- construction ---
     // (a) A stopped delayer keyed by a handle alone.
     static std::shared_ptr<Delayer> make(const Handle& handle);
-    // (c) A block delayer; a null handle becomes Empty::shared(). Starts when given an interval.
+    // (c) A block delayer; a null handle becomes a placeholder that matches no key. Starts when
+    // given an interval.
     static std::shared_ptr<Delayer> make(const Handle& handle, std::int64_t tag, Block block,
                                          std::optional<double> interval, bool repeats = false);
     // (b) A selector delayer. Starts when given an interval.
@@ -123,6 +119,11 @@ class Delayer : public std::enable_shared_from_this<Delayer> {
     void fire();
 
   private:
+    // The placeholder handle of delayers made without one; no caller can reach it, so such
+    // delayers never match a key.
+    struct Empty {
+        static const Handle& shared();
+    };
     // A selector with the call that sends it to its (weakly held) handle.
     struct BoundSelector {
         Handle handle;

@@ -121,8 +121,11 @@ void ScannerPool::add(const ScannerPtr& scanner) {
         {
             std::lock_guard lock(state().mutex);
             auto& list = state().scanners;
+            // Compared by owner, so that no scanner is briefly held (and maybe freed) here.
             for (const auto& entry : list) {
-                if (entry.scanner.lock() == scanner) return;
+                const bool same =
+                    !entry.scanner.owner_before(scanner) && !scanner.owner_before(entry.scanner);
+                if (same && !entry.scanner.expired()) return;
             }
             list.push_back({scanner, scanner->url()});
             crowded = list.size() > kCleanThreshold;

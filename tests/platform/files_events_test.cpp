@@ -156,9 +156,16 @@ TEST(FileEventService, BurstIsCoalescedIntoFewBatches) {
     Recorder recorder({dir.root});
     constexpr int kFiles = 10000;
     for (int i = 0; i < kFiles; ++i) touch(dir.path(("f" + std::to_string(i)).c_str()));
-    ASSERT_TRUE(recorder.waitFor(dir.path("f9999"), ff::itemCreated));
+    // A slow reader may let the kernel queue overflow; then a rescan of the root stands for
+    // the events it lost.
+    const auto overflowed = [&] { return recorder.seen(dir.root, ff::mustScanSubDirs); };
+    ASSERT_TRUE(runMainUntil(
+        [&] { return recorder.seen(dir.path("f9999"), ff::itemCreated) || overflowed(); },
+        kTimeout));
+    if (!overflowed()) {
+        EXPECT_EQ(recorder.distinctPathsSeen(), static_cast<std::size_t>(kFiles));
+    }
     // Every create brings a close-after-write too; both reach one event per path and batch.
-    EXPECT_EQ(recorder.distinctPathsSeen(), static_cast<std::size_t>(kFiles));
     EXPECT_TRUE(recorder.everyBatchHasDistinctPaths());
     EXPECT_LE(recorder.batchCount(), 200u);
 }

@@ -67,13 +67,18 @@ expect_clean_exit() {
     echo "ok: $how ends the program with status 0"
 }
 
-# A window that shows anything has more than one colour inside its frame.
+# A window that shows anything has more than one colour inside its frame; a busy machine may
+# take a moment to paint it, so the screen is read again for up to ten seconds.
 expect_painted_window() {
-    sleep 0.5
-    import -window root "$work/screen.png" || fail "no screenshot"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local colours
-    colours=$(convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %k info:)
+    local colours=0
+    for _ in $(seq 20); do
+        sleep 0.5
+        import -window root "$work/screen.png" || fail "no screenshot"
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        colours=$(convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+            -format %k info:)
+        [ "${colours:-0}" -gt 1 ] && break
+    done
     [ "${colours:-0}" -gt 1 ] || fail "the window is blank (${colours:-no} colours)"
     echo "ok: the window shows $colours colours"
 }

@@ -159,3 +159,12 @@ TEST(ScannerPoolEvents, HandlerIgnoresOtherPayloadsAndUnloadedObjects) {
     ScannerPool::onFileEvents(std::any(FileWatcher::Events{{3, dir.path("y.jpg"), 0x18800}}));
     EXPECT_EQ(fake->reloads.load(), 1);
 }
+
+TEST(ScannerPoolEvents, AFolderListedAgainAfterABurstShowsEveryNewPicture) {
+    TempFolder dir;
+    auto scanner = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
+    scanner->load();
+    constexpr std::size_t kPictures = 500;
+    for (std::size_t i = 0; i < kPictures; ++i) dir.writeFile("p" + std::to_string(i) + ".jpg");
+    EXPECT_TRUE(runMainUntil([&] { return scanner->images()->size() == kPictures; }, kTimeout));
+}

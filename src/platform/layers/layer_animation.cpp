@@ -15,6 +15,8 @@ void Layer::change(std::initializer_list<LayerProperty> properties,
     mutate(_model);
     AnimationParameters parameters = currentAnimationParameters();
     dropAnimations(properties);
+    // The animator already advances a layer that has animations.
+    const bool tracked = !_animations.empty();
     if (parameters.duration > 0 && !(before == _model)) {
         const double start = LayerAnimator::now();
         for (auto property : properties) {
@@ -24,7 +26,7 @@ void Layer::change(std::initializer_list<LayerProperty> properties,
         }
         // A layer not owned by a shared pointer cannot be tracked; it shows its end values.
         if (auto self = weak_from_this().lock()) {
-            LayerAnimator::shared().track(self);
+            if (!tracked) LayerAnimator::shared().track(self);
         } else {
             removeAllAnimations();
         }

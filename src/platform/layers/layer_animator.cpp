@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/layers/layer_animator.h"
 
-#include <algorithm>
-
 #include "platform/dispatch/timers.h"
 #include "platform/layers/layer.h"
 #include "platform/layers/transaction_group.h"
@@ -19,10 +17,10 @@ double LayerAnimator::now() {
     return TimerService::current().now();
 }
 
+// Layers ask once, when their first animation starts; a layer listed twice (its animations
+// ended and began again before a frame) is only advanced twice to the same time.
 void LayerAnimator::track(const std::shared_ptr<Layer>& layer) {
-    const bool known = std::any_of(_layers.begin(), _layers.end(),
-                                   [&](const auto& weak) { return weak.lock() == layer; });
-    if (!known) _layers.push_back(layer);
+    _layers.push_back(layer);
     requestFrameIfNeeded();
 }
 
