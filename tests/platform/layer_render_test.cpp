@@ -343,4 +343,29 @@ TEST(TextLayerRender, TextSitsAtTheTopOfItsBounds) {
     }
 }
 
+int alphaAt(const Image& image, int x, int y) {
+    return static_cast<int>(image.pixel(x, y) >> 24);
+}
+
+TEST(LayerShadowRender, ShadowsSpreadAroundTheBoundsAndFollowTheirOffset) {
+    auto render = [](double opacity, Size offset) {
+        auto root = std::make_shared<Layer>();
+        root->setFrame({0, 0, 30, 30});
+        auto layer = child(*root, {10, 10, 10, 10}, red);
+        layer->setShadowOpacity(opacity);
+        layer->setShadowRadius(2);
+        layer->setShadowOffset(offset);
+        return renderLayerTree(*root, {30, 30}, 1, Orientation::yUp);
+    };
+    const Image none = render(0, {0, 0});
+    EXPECT_EQ(alphaAt(none, 9, 15), 0);
+    const Image centred = render(1, {0, 0});
+    EXPECT_GT(alphaAt(centred, 9, 15), 0);   // just left of the layer
+    EXPECT_EQ(alphaAt(centred, 4, 15), 0);   // beyond the blur's reach
+    EXPECT_EQ(centred.pixel(15, 15), kRed);  // the layer stays on top of its shadow
+    // A negative y offset in a y-up view drops the shadow below the layer on screen.
+    const Image dropped = render(1, {0, -4});
+    EXPECT_GT(alphaAt(dropped, 15, 22), alphaAt(dropped, 15, 7));
+}
+
 }  // namespace

@@ -83,6 +83,23 @@ std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
     return order;
 }
 
+void Layer::setShadowColor(std::optional<Color> color) {
+    _shadow.color = color;
+    invalidate();
+}
+void Layer::setShadowOpacity(double opacity) {
+    _shadow.opacity = std::clamp(opacity, 0.0, 1.0);
+    invalidate();
+}
+void Layer::setShadowOffset(Size offset) {
+    _shadow.offset = offset;
+    invalidate();
+}
+void Layer::setShadowRadius(double radius) {
+    _shadow.radius = std::max(0.0, radius);
+    invalidate();
+}
+
 void Layer::setZPosition(double z) {
     _zPosition = z;
     invalidate();

@@ -89,6 +89,18 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // Pixels per point of the contents image (the backing scale it was made for).
     double contentsScale() const { return _contentsScale; }
     void setContentsScale(double scale);
+    // A soft shadow of the layer's rounded bounds, drawn below it: shown when the opacity is
+    // above 0. The offset is in the layer's coordinates (y-up: negative y falls downward on
+    // screen); the radius is the blur's reach in points.
+    std::optional<Color> shadowColor() const { return _shadow.color; }
+    void setShadowColor(std::optional<Color> color);
+    double shadowOpacity() const { return _shadow.opacity; }
+    void setShadowOpacity(double opacity);
+    Size shadowOffset() const { return _shadow.offset; }
+    void setShadowOffset(Size offset);
+    double shadowRadius() const { return _shadow.radius; }
+    void setShadowRadius(double radius);
+
     // Higher values are drawn above lower ones among siblings (0 unless set).
     double zPosition() const { return _zPosition; }
     void setZPosition(double z);
@@ -179,6 +191,24 @@ class Layer : public std::enable_shared_from_this<Layer> {
         bool stale = true;
     };
     mutable DrawnContent _drawn;
+    struct Shadow {
+        std::optional<Color> color = Color{0, 0, 0, 1};
+        double opacity = 0;
+        Size offset{0, -3};
+        double radius = 3;
+    };
+    Shadow _shadow;
+    // The blurred shape last made, and what it was made for.
+    struct ShadowPicture {
+        Image image;
+        Size size;
+        double cornerRadius = 0;
+        double radius = 0;
+        double scale = 0;
+        Color color;
+    };
+    mutable ShadowPicture _shadowPicture;
+    friend struct LayerShadowAccess;
     friend const Image& drawnContentOf(const Layer& layer, Size size, double scale,
                                        Orientation orientation);
 };

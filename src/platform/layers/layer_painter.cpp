@@ -126,6 +126,7 @@ void paintBody(PaintContext& context, const Layer& layer, const LayerState& s) {
     auto& p = context.painter;
     const QRectF bounds = toQRect(s.bounds);
     const QPainterPath shape = roundedRect(bounds, s.cornerRadius);
+    paintShadow(context, layer, s);
     if (s.backgroundColor && s.backgroundColor->alpha > 0) {
         p.fillPath(shape, toQColor(*s.backgroundColor));
     }
@@ -144,6 +145,9 @@ void paintBody(PaintContext& context, const Layer& layer, const LayerState& s) {
 QRectF subtreeDeviceBounds(const Layer& layer, const LayerState& s, const QTransform& device) {
     const QTransform own = toSuperlayer(s) * device;
     QRectF area = own.mapRect(toQRect(layer.paintBounds(s.bounds)));
+    if (const Rect shadow = shadowBounds(layer, s); !shadow.isEmpty()) {
+        area |= own.mapRect(toQRect(shadow));
+    }
     if (layer.masksToBounds()) return area;
     for (const Layer* sublayer : layer.sublayersInDrawingOrder()) {
         if (!sublayer->isHidden()) {

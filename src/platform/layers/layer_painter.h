@@ -24,6 +24,10 @@ void paintLayerTree(QPainter& painter, const Layer& root, double height, double 
 // Paints one layer and its sublayers; the painter is in the superlayer's coordinates.
 void paintLayer(PaintContext& context, const Layer& layer);
 
+// Draws the layer's shadow below everything else it draws (layer coordinates).
+void paintShadow(PaintContext& context, const Layer& layer, const LayerState& s);
+// The rect the layer's shadow covers (layer coordinates); empty without a shadow.
+Rect shadowBounds(const Layer& layer, const LayerState& s);
 // Draws `image` upright into `rect` (layer coordinates).
 void drawImageUpright(PaintContext& context, const QImage& image, const QRectF& rect);
 
