@@ -146,6 +146,22 @@ TEST_F(ImageRefPoolTest, HeldReferencesLoseUnheldThenAllFrames) {
     EXPECT_EQ(ImageRefPool::total(), 0u);
 }
 
+TEST_F(ImageRefPoolTest, StackedImageOfCachedFramesOnly) {
+    make("/pool/stack-a.jpg", 800, 0);
+    make("/pool/stack-b.jpg", 0, 0);
+    EXPECT_TRUE(ImageRefPool::stackedImage({"/pool/stack-b.jpg"}, true, {120, 120}).isNull());
+    auto stacked =
+        ImageRefPool::stackedImage({"/pool/stack-a.jpg", "/pool/stack-b.jpg"}, true, {120, 120});
+    ASSERT_FALSE(stacked.isNull());
+    EXPECT_EQ(stacked.width(), 240);
+}
+
+TEST_F(ImageRefPoolTest, DecodeMemorySizeEstimatesWithoutDecoding) {
+    auto ref = make("/pool/estimate.jpg", 0, 0);
+    // A 4000 x 3000 picture in a 400 x 300 box decodes at 400 x 300: 8 bytes a pixel.
+    EXPECT_EQ(ref->decodeMemorySize(true, 0, {400, 300}), 400u * 300u * 8u);
+}
+
 TEST_F(ImageRefPoolTest, MemoryGateRefusesAtTheLimit) {
     ImageRefPool::setMaxMemory(0);
     EXPECT_TRUE(ImageRefPool::refusesDecode(1));

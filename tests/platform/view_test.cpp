@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
+#include <string>
 
 #include "platform/views/click_counter.h"
 #include "platform/views/event_monitor.h"
@@ -229,6 +230,57 @@ TEST(EventMonitors, LocalMonitorsSeeEventsFirstAndMayChangeOrSwallowThem) {
     QCoreApplication::sendEvent(host, &escape);
     EXPECT_EQ(view->keys.size(), 2u);
     EXPECT_EQ(seen, 2);
+}
+
+class Tracker : public View {
+  public:
+    using View::View;
+    void mouseEntered(const Event&) override { log += "in "; }
+    void mouseExited(const Event&) override { log += "out "; }
+    void mouseMoved(const Event&) override { log += "move "; }
+    std::string log;
+};
+
+void movePointer(QWidget* host, QPointF at) {
+    QMouseEvent event(QEvent::MouseMove, at, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &event);
+}
+
+TEST(TrackingAreas, CrossingsBecomeEnterAndExitAndMovesInsideAreReported) {
+    auto view = std::make_shared<Tracker>(Rect{0, 0, 100, 100});
+    QWidget* host = view->host();
+    int owner = 0;
+    // The lower-left quarter (y-up view coordinates), moves reported inside it.
+    view->addTrackingArea({0, 0, 50, 50},
+                          TrackingOptions::mouseEnteredAndExited | TrackingOptions::mouseMoved |
+                              TrackingOptions::activeAlways,
+                          &owner);
+    EXPECT_TRUE(host->hasMouseTracking());
+    movePointer(host, {10, 10});  // the top-left: outside
+    movePointer(host, {10, 90});  // inside
+    movePointer(host, {20, 80});  // still inside
+    movePointer(host, {90, 90});  // out again
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(host, &leave);
+    EXPECT_EQ(view->log, "in move move out ");
+}
+
+TEST(TrackingAreas, KeyWindowAreasStayQuietOutsideTheKeyWindowAndOwnersRemoveTheirOwn) {
+    auto view = std::make_shared<Tracker>(Rect{0, 0, 100, 100});
+    QWidget* host = view->host();
+    int mine = 0, theirs = 0;
+    view->addTrackingArea({},
+                          TrackingOptions::mouseEnteredAndExited |
+                              TrackingOptions::activeInKeyWindow | TrackingOptions::inVisibleRect,
+                          &mine);
+    view->addTrackingArea({0, 0, 10, 10}, TrackingOptions::mouseEnteredAndExited, &theirs);
+    movePointer(host, {50, 50});
+    EXPECT_EQ(view->log, "");  // the view is in no window, so none is key
+    view->removeTrackingAreasOwnedBy(&mine);
+    ASSERT_EQ(view->trackingAreas().size(), 1u);
+    EXPECT_EQ(view->trackingAreas()[0].owner, &theirs);
+    view->removeTrackingAreasOwnedBy(&theirs);
+    EXPECT_FALSE(host->hasMouseTracking());
 }
 
 struct ClickCase {

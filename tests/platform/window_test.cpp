@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/dispatch/timers.h"
+#include "platform/settings/settings_store.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_host.h"
 
@@ -102,6 +103,36 @@ TEST(Window, PerformCloseAsksTheDelegateAndCloseDoesNot) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(delegate->asked, 1);
     EXPECT_EQ(delegate->willClose, 1);
+}
+
+TEST(Window, AutosavedFramesAreRestoredAndFollowLaterChanges) {
+    ManualClockScope clock;
+    auto first = std::make_shared<Window>(Rect{10, 20, 300, 200});
+    first->setFrameAutosaveName("FrameTest");
+    clock.clock.advance(0.5);
+    auto second = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    second->setFrameAutosaveName("FrameTest");
+    EXPECT_EQ(second->frame(), (Rect{10, 20, 300, 200}));
+    second->setFrame({40, 50, 320, 240});
+    clock.clock.advance(0.4);
+    auto third = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    third->setFrameAutosaveName("FrameTest");
+    EXPECT_EQ(third->frame(), (Rect{10, 20, 300, 200}));  // not saved yet
+    third.reset();
+    clock.clock.advance(0.1);
+    auto fourth = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    fourth->setFrameAutosaveName("FrameTest");
+    EXPECT_EQ(fourth->frame(), (Rect{40, 50, 320, 240}));
+}
+
+TEST(Window, StoredFramesOfTheWrongShapeAreIgnored) {
+    SettingsStore::standard().set("Window Frame Damaged", SettingValue("10 20 30 40"));
+    SettingsStore::standard().set("Window Frame Empty", SettingList{1.0, 2.0, 0.0, 5.0});
+    for (const char* name : {"Damaged", "Empty"}) {
+        auto window = std::make_shared<Window>(Rect{5, 5, 100, 100});
+        window->setFrameAutosaveName(name);
+        EXPECT_EQ(window->frame(), (Rect{5, 5, 100, 100})) << name;
+    }
 }
 
 TEST(Window, AlphaIsKeptAndClamped) {

@@ -171,6 +171,31 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
     return imageFromVips(out);
 }
 
+namespace {
+
+// Shrinks an already loaded image (no shrink-on-load), turning it upright by its orientation.
+Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
+    const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
+    VipsImage* out = nullptr;
+    if (vips_thumbnail_image(image, &out, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr)) {
+        vips_error_clear();
+        return {};
+    }
+    return imageFromVips(out);
+}
+
+}  // namespace
+
+Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
+                                 std::int64_t maxPixel) {
+    VipsRef loaded(loadHeader(input, page));
+    if (!loaded.image) {
+        vips_error_clear();
+        return {};
+    }
+    return thumbnailOfImage(loaded.image, maxPixel);
+}
+
 Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
                                    int orientation) {
     VipsRef loaded(loadHeader(input, 0));
@@ -181,14 +206,7 @@ Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPi
     }
     VipsRef oriented(copy);
     vips_image_set_int(oriented.image, VIPS_META_ORIENTATION, orientation);
-    const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
-    VipsImage* out = nullptr;
-    if (vips_thumbnail_image(oriented.image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
-                             nullptr)) {
-        vips_error_clear();
-        return {};
-    }
-    return imageFromVips(out);
+    return thumbnailOfImage(oriented.image, maxPixel);
 }
 
 Image imageFromVips(VipsImage* decoded) {

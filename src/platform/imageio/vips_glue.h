@@ -33,6 +33,10 @@ struct VipsHeader {
 std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page);
 // Decodes page `page`, upright and shrunk on load to at most maxPixel on its longer side.
 Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel);
+// Decodes page `page` from the full picture, never from a preview embedded in the file (libvips'
+// own thumbnailing would take a large enough HEIF thumbnail instead).
+Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
+                                 std::int64_t maxPixel);
 // Decodes a single-page picture with the given orientation (its own tag ignored).
 Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
                                    int orientation);

@@ -46,6 +46,7 @@ class VipsPicture final : public PictureSource {
         const auto [width, height] = fittedSize(header->width, header->height, maxPixel);
         if (!withinDecodeCap(width, height)) return {};
         const std::int64_t side = maxPixel > 0 ? maxPixel : std::max(header->width, header->height);
+        if (_loader == "heifload") return vipsThumbnailOfFullPicture(_input, index, side);
         return vipsThumbnail(_input, index, side);
     }
 

@@ -138,6 +138,7 @@ void View::sizeChanged(Size oldSize) {
     }
     // A y-up view's subviews keep their frames but move on Qt's y-down grid.
     placeSubviewHosts();
+    updateTrackingAreas();
     layout();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,30 @@ struct DragInfo {
     std::vector<std::string> paths;
     Point location;  // the view's coordinates
     ModifierFlags modifierFlags = ModifierFlags::none;
+};
+
+// What a tracking area reports, and when.
+enum class TrackingOptions : unsigned {
+    none = 0,
+    mouseEnteredAndExited = 1,  // mouseEntered and mouseExited as the pointer crosses its edge
+    mouseMoved = 2,             // mouseMoved while the pointer is inside
+    activeInKeyWindow = 4,      // only while the view's window is the key window
+    activeAlways = 8,
+    inVisibleRect = 16,  // the area follows the view's bounds; its own rect is ignored
+};
+constexpr TrackingOptions operator|(TrackingOptions a, TrackingOptions b) {
+    return static_cast<TrackingOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool has(TrackingOptions options, TrackingOptions flag) {
+    return (static_cast<unsigned>(options) & static_cast<unsigned>(flag)) != 0;
+}
+
+// A rect of a view (its coordinates) whose crossings the view is told about.
+struct TrackingArea {
+    Rect rect;
+    TrackingOptions options = TrackingOptions::none;
+    const void* owner = nullptr;  // compared by identity only
+    bool inside = false;          // the pointer was inside at the last look
 };
 
 enum class CursorShape {
@@ -120,6 +145,7 @@ class View : public std::enable_shared_from_this<View> {
     virtual void resignFirstResponder() {}
     // Mouse moves without a pressed button are delivered only when asked for.
     void setAcceptsMouseMoved(bool accepts);
+    bool acceptsMouseMoved() const { return _acceptsMouseMoved; }
     void setCursor(CursorShape shape);
     // A cursor from a picture made at `scale` pixels per point; the hot spot is in points from
     // the picture's top-left corner.
@@ -136,13 +162,23 @@ class View : public std::enable_shared_from_this<View> {
     virtual void otherMouseDown(const Event& event);
     virtual void otherMouseUp(const Event& event);
     virtual void otherMouseDragged(const Event& event);
-    // Enter and exit concern this view only and are not passed on.
+    // Enter and exit come from the view's tracking areas only and are not passed on.
     virtual void mouseEntered(const Event& event);
     virtual void mouseExited(const Event& event);
     virtual void scrollWheel(const Event& event);
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
     virtual void flagsChanged(const Event& event);
+
+    // --- tracking areas ---
+    void addTrackingArea(const Rect& rect, TrackingOptions options, const void* owner);
+    // Removes, last first, every area whose owner is that very object.
+    void removeTrackingAreasOwnedBy(const void* owner);
+    const std::vector<TrackingArea>& trackingAreas() const { return _trackingAreas; }
+    // Called when the view's size changed, so that subclasses renew their areas.
+    virtual void updateTrackingAreas() {}
+    // Looks where the pointer is (view coordinates, or nowhere) and reports crossings.
+    void trackPointer(std::optional<Point> location, const Event& cause);
 
     // --- drag and drop ---
     // A view that accepts file drops is asked about files dragged over it.
@@ -178,6 +214,8 @@ class View : public std::enable_shared_from_this<View> {
     std::shared_ptr<Layer> _layer;
     Host* _host;                    // owned: deleted with the view
     std::weak_ptr<Window> _window;  // set on the content view by its window
+    std::vector<TrackingArea> _trackingAreas;
+    bool _acceptsMouseMoved = false;
     friend class Window;
 };
 

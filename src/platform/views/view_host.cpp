@@ -110,22 +110,27 @@ void View::Host::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void View::Host::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton) {
-        deliverToView(view, mouseEventFromQt(*event, *this, EventType::mouseMoved, 0));
-    } else {
-        const auto types = typesFor(dragButton(event->buttons()));
-        deliverToView(view, mouseEventFromQt(*event, *this, types.dragged, pressClickCount));
+    const Event moved =
+        event->buttons() == Qt::NoButton
+            ? mouseEventFromQt(*event, *this, EventType::mouseMoved, 0)
+            : mouseEventFromQt(*event, *this, typesFor(dragButton(event->buttons())).dragged,
+                               pressClickCount);
+    view.trackPointer(view.convertPointFromView(moved.locationInWindow, nullptr), moved);
+    // Views that only track areas hear of moves inside those areas, from trackPointer.
+    if (moved.type != EventType::mouseMoved || view.acceptsMouseMoved()) {
+        deliverToView(view, moved);
     }
     event->accept();
 }
 
 void View::Host::enterEvent(QEnterEvent* event) {
-    deliverToView(view, crossingEvent(*this, EventType::mouseEntered, event->position()));
+    const Event entered = crossingEvent(*this, EventType::mouseMoved, event->position());
+    view.trackPointer(view.convertPointFromView(entered.locationInWindow, nullptr), entered);
 }
 
 void View::Host::leaveEvent(QEvent*) {
-    deliverToView(view,
-                  crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
+    view.trackPointer(std::nullopt,
+                      crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
 }
 
 void View::Host::wheelEvent(QWheelEvent* event) {

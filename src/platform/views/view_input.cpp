@@ -102,7 +102,8 @@ void View::flagsChanged(const Event& event) {
 }
 
 void View::setAcceptsMouseMoved(bool accepts) {
-    _host->setMouseTracking(accepts);
+    _acceptsMouseMoved = accepts;
+    _host->setMouseTracking(accepts || !_trackingAreas.empty());
 }
 
 void View::setCursor(CursorShape shape) {

@@ -33,6 +33,8 @@ Window::Window(const Rect& frame) : _host(new Host(*this)) {
 
 Window::~Window() {
     _frameAnimation.reset();
+    // A change made just before the window goes is still kept.
+    if (_frameSaveTimer != 0) saveFrameNow();
     if (_contentView) {
         _contentView->detachHost();
         _contentView->_window.reset();
@@ -59,6 +61,7 @@ void Window::applyFrame(const Rect& frame) {
         _host->resize(qt.size());
     }
     if (_contentView) _contentView->setFrame({0, 0, f.width(), f.height()});
+    scheduleFrameSave();
 }
 
 void Window::frameChangedByUser(bool moved, bool resized) {
@@ -71,6 +74,7 @@ void Window::frameChangedByUser(bool moved, bool resized) {
         if (!supportsPlacement()) now.origin = _frame.origin;
         _frame = now;
         if (_contentView) _contentView->setFrame({0, 0, now.width(), now.height()});
+        scheduleFrameSave();
     }
     auto d = delegate();
     if (!d) return;

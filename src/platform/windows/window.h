@@ -47,6 +47,10 @@ class Window : public std::enable_shared_from_this<Window> {
     // `completion` (also when a later frame change cuts the animation short).
     void setFrame(const Rect& frame, bool display, bool animate, std::function<void()> completion);
     void setFrameOrigin(Point origin);
+    // Names the place in the settings where the frame is kept: a frame saved there is restored
+    // at once, and later frame changes are saved there (half a second after the last one).
+    void setFrameAutosaveName(std::string name);
+    const std::string& frameAutosaveName() const { return _autosaveName; }
     Size minSize() const { return _minSize; }
     void setMinSize(Size size);
     Size maxSize() const { return _maxSize; }
@@ -132,6 +136,8 @@ class Window : public std::enable_shared_from_this<Window> {
     void finishFrameAnimation();
     void stepFrameAnimation(std::uint64_t serial);
     void registerShown();
+    void scheduleFrameSave();
+    void saveFrameNow();
     friend struct Host;
 
     Rect _frame;
@@ -149,7 +155,9 @@ class Window : public std::enable_shared_from_this<Window> {
     std::weak_ptr<WindowDelegate> _delegate;
     std::unique_ptr<FrameAnimation> _frameAnimation;
     std::uint64_t _frameAnimationSerial = 0;
-    Host* _host;  // owned: deleted with the window
+    std::string _autosaveName;
+    std::uint64_t _frameSaveTimer = 0;  // a pending save of the frame (0: none)
+    Host* _host;                        // owned: deleted with the window
 };
 
 }  // namespace gm::platform
