@@ -60,35 +60,39 @@ bool FileWatcher::isRunning() const {
 void FileWatcher::start() {
     if (isRunning()) return;
     auto& service = FileEventService::shared();
-    std::size_t watched = 0;
-    while (watched < _paths.size() && service.addFolder(_paths[watched])) ++watched;
-    if (watched < _paths.size()) {
-        // A path that cannot be watched would be a silent hole: roll back and stay stopped.
-        for (std::size_t i = 0; i < watched; ++i) service.removeFolder(_paths[i]);
-        return;
+    std::vector<FileEventService::FolderWatchId> folders;
+    for (const std::string& path : _paths) {
+        const auto id = service.addFolder(path);
+        if (id == 0) break;
+        folders.push_back(id);
     }
+    // A path that cannot be watched would be a silent hole: roll back and stay stopped.
+    const auto rollBack = [&] {
+        for (const auto id : folders) service.removeFolder(id);
+    };
+    if (folders.size() < _paths.size()) return rollBack();
     // The stream's sink holds the watcher, so a running watcher lives until it is stopped.
     auto self = shared_from_this();
     const auto id = service.subscribe(_paths, _queue ? *_queue : platform::DispatchQueue::main(),
                                       [self](const auto& batch) { self->deliver(batch); });
-    if (id == 0) {
-        for (const std::string& path : _paths) service.removeFolder(path);
-        return;
-    }
+    if (id == 0) return rollBack();
     std::lock_guard lock(_mutex);
     _subscription = id;
+    _folders = std::move(folders);
 }
 
 void FileWatcher::stop() {
     std::uint64_t id = 0;
+    std::vector<FileEventService::FolderWatchId> folders;
     {
         std::lock_guard lock(_mutex);
         std::swap(id, _subscription);
+        std::swap(folders, _folders);
     }
     if (id == 0) return;
     auto& service = FileEventService::shared();
     service.unsubscribe(id);
-    for (const std::string& path : _paths) service.removeFolder(path);
+    for (const auto folder : folders) service.removeFolder(folder);
 }
 
 void FileWatcher::deliver(const std::vector<platform::FileEvent>& batch) {

@@ -67,7 +67,8 @@ class FileWatcher : public std::enable_shared_from_this<FileWatcher> {
     bool _hadTarget = false;
     std::string _selector;
     Callback _callback;
-    std::uint64_t _subscription = 0;  // the running stream; 0 when stopped
+    std::uint64_t _subscription = 0;      // the running stream; 0 when stopped
+    std::vector<std::uint64_t> _folders;  // the watches of the paths while running
 };
 
 }  // namespace gm::sources

@@ -91,7 +91,7 @@ std::shared_ptr<ScannerLocal> ScannerLocal::initWithUrls(const std::vector<std::
 
 ScannerLocal::~ScannerLocal() {
     if (!_watchedFolder) return;
-    platform::FileEventService::shared().removeFolder(*_watchedFolder);
+    platform::FileEventService::shared().removeFolder(_folderWatch);
     ScannerPool::scannerGone(*_watchedFolder);
 }
 
@@ -101,9 +101,13 @@ std::optional<std::string> ScannerLocal::url() const {
 }
 
 void ScannerLocal::startFolderWatch() {
-    const auto folder = url();
-    if (!folder || _watchedFolder) return;
-    if (platform::FileEventService::shared().addFolder(*folder)) _watchedFolder = folder;
+    std::lock_guard lock(_urlMutex);
+    if (!_url && !_watchedFolder) return;
+    auto& service = platform::FileEventService::shared();
+    if (_folderWatch != 0 && service.isActive(_folderWatch)) return;
+    if (!_watchedFolder) _watchedFolder = _url;
+    service.removeFolder(_folderWatch);
+    _folderWatch = service.addFolder(*_watchedFolder);
 }
 
 bool ScannerLocal::scan(bool isReload) {

@@ -32,7 +32,8 @@ class ScannerLocal final : public Scanner {
     // paths, in their order; unsupported and missing paths are left out.
     void setUrls(const std::vector<std::string>& urls);
 
-    // Watches the scanner's folder for changes until the scanner goes (the pool calls it).
+    // Watches the scanner's folder for changes until the scanner goes (the pool calls it), and
+    // watches it again when the folder was removed and has come back.
     void startFolderWatch();
 
   private:
@@ -43,7 +44,8 @@ class ScannerLocal final : public Scanner {
 
     mutable std::mutex _urlMutex;
     std::optional<std::string> _url;
-    std::optional<std::string> _watchedFolder;  // set once, by startFolderWatch
+    std::optional<std::string> _watchedFolder;  // the folder asked to be watched
+    std::uint64_t _folderWatch = 0;             // its registration with the event service
 };
 
 }  // namespace gm::sources

@@ -7,6 +7,7 @@
 #include "imaging/image_ref_pool.h"
 #include "platform/files/file_path.h"
 #include "sources/path_helpers.h"
+#include "sources/scanner_local.h"
 #include "sources/scanner_pool.h"
 #include "sources/scanner_pool_state.h"
 #include "sources/utf8_text.h"
@@ -48,6 +49,10 @@ struct BatchTargets {
     void picture(const std::string& url) {
         if (!pictures.count(url)) pictures.emplace(url, imaging::ImageRefPool::find(url));
     }
+    void rewatch(const std::string& url) {
+        const ScannerPtr scanner = ScannerPool::find(url);
+        if (auto* local = dynamic_cast<ScannerLocal*>(scanner.get())) local->startFolderWatch();
+    }
     // Events were lost below `root`: every registered scanner at or inside it is listed again.
     void everythingBelow(const std::string& root) {
         for (const auto& entry : ScannerPool::scanners()) {
@@ -62,6 +67,8 @@ struct BatchTargets {
         if (e.isCreated() || e.isRemoved() || e.isRenamed()) folder(platform::parentPath(e.path));
         if (e.isDir()) {
             if (e.isRemoved() || e.isRenamed()) folder(e.path);
+            // A folder that came (back) under a path with a live scanner is watched again.
+            if (e.isCreated() || e.isRenamed()) rewatch(e.path);
         } else if (e.isFile()) {
             if (e.isModified() || e.isXattrModified() || e.isRemoved() || e.isRenamed()) {
                 picture(e.path);

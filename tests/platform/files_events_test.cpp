@@ -79,12 +79,14 @@ class Recorder {
 
 struct WatchedFolder {
     WatchedFolder() : root(canonicalPath(tmp.path().toStdString())) {
-        EXPECT_TRUE(FileEventService::shared().addFolder(root));
+        watch = FileEventService::shared().addFolder(root);
+        EXPECT_NE(watch, 0u);
     }
-    ~WatchedFolder() { FileEventService::shared().removeFolder(root); }
+    ~WatchedFolder() { FileEventService::shared().removeFolder(watch); }
     std::string path(const char* name) const { return appendPathComponent(root, name); }
     QTemporaryDir tmp;
     std::string root;
+    FileEventService::FolderWatchId watch = 0;
 };
 
 void touch(const std::string& path) {
@@ -123,20 +125,46 @@ TEST(FileEventService, DeliversOnlyBelowTheRoots) {
     EXPECT_FALSE(recorder.seen(outside.path("o.png"), 0));
 }
 
-TEST(FileEventService, FolderWatchesAreCountedAndEnd) {
+TEST(FileEventService, FolderWatchesLastWhileAnyRegistrationDoes) {
     QTemporaryDir tmp;
     const std::string root = canonicalPath(tmp.path().toStdString());
     auto& service = FileEventService::shared();
     const std::size_t before = service.watchedFolderCount();
-    EXPECT_TRUE(service.addFolder(root));
-    EXPECT_TRUE(service.addFolder(root));
+    const auto first = service.addFolder(root);
+    const auto second = service.addFolder(root);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(first, second);
     EXPECT_EQ(service.watchedFolderCount(), before + 1);
-    service.removeFolder(root);
+    service.removeFolder(first);
+    service.removeFolder(first);
     EXPECT_TRUE(service.isWatching(root));
-    service.removeFolder(root);
+    EXPECT_TRUE(service.isActive(second));
+    service.removeFolder(second);
     EXPECT_FALSE(service.isWatching(root));
-    EXPECT_FALSE(service.addFolder(appendPathComponent(root, "missing")));
+    EXPECT_FALSE(service.isActive(second));
+    EXPECT_EQ(service.addFolder(appendPathComponent(root, "missing")), 0u);
     EXPECT_EQ(service.watchedFolderCount(), before);
+}
+
+TEST(FileEventService, ARemovedFolderEndsItsWatchAndComesBackAfresh) {
+    WatchedFolder parent;
+    Recorder recorder({parent.root});
+    const std::string folder = parent.path("gone");
+    fs::create_directory(folder);
+    auto& service = FileEventService::shared();
+    const auto old = service.addFolder(folder);
+    ASSERT_NE(old, 0u);
+    fs::remove(folder);
+    ASSERT_TRUE(recorder.waitFor(folder, ff::itemRemoved | ff::itemIsDir));
+    ASSERT_TRUE(runMainUntil([&] { return !service.isActive(old); }, kTimeout));
+    fs::create_directory(folder);
+    const auto again = service.addFolder(folder);
+    ASSERT_NE(again, 0u);
+    service.removeFolder(old);  // an ended registration does not end the new one
+    touch(appendPathComponent(folder, "inside.jpg"));
+    EXPECT_TRUE(recorder.waitFor(appendPathComponent(folder, "inside.jpg"), ff::itemCreated));
+    service.removeFolder(again);
 }
 
 TEST(FileEventService, UnsubscribedReceivesNothingMore) {

@@ -117,13 +117,14 @@ TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
     // The registered fake stands for "sub" and counts the reloads that its batches cause.
     auto fake = registeredFake(dir.path("sub"));
     auto& service = gm::platform::FileEventService::shared();
-    ASSERT_TRUE(service.addFolder(dir.path("sub")));
+    const auto subWatch = service.addFolder(dir.path("sub"));
+    ASSERT_NE(subWatch, 0u);
     constexpr int kChanges = 10000;
     for (int i = 0; i < kChanges; ++i) dir.writeFile("sub/f" + std::to_string(i) + ".txt");
     ASSERT_TRUE(waitUntilQuiet([&] { return fake->reloads.load(); }));
     EXPECT_GE(fake->reloads.load(), 1);
     EXPECT_LE(fake->reloads.load(), 100);
-    service.removeFolder(dir.path("sub"));
+    service.removeFolder(subWatch);
 }
 
 TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerBelowTheRoot) {
@@ -167,4 +168,20 @@ TEST(ScannerPoolEvents, AFolderListedAgainAfterABurstShowsEveryNewPicture) {
     constexpr std::size_t kPictures = 500;
     for (std::size_t i = 0; i < kPictures; ++i) dir.writeFile("p" + std::to_string(i) + ".jpg");
     EXPECT_TRUE(runMainUntil([&] { return scanner->images()->size() == kPictures; }, kTimeout));
+}
+
+TEST(ScannerPoolEvents, AFolderRemovedAndMadeAgainIsWatchedAgain) {
+    TempFolder dir;
+    dir.makeFolder("album");
+    auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
+    const ScannerPtr album = (*top->dirs())[0];
+    album->load();
+    std::filesystem::remove(dir.path("album"));
+    ASSERT_TRUE(runMainUntil([&] { return top->dirs()->empty(); }, kTimeout));
+    dir.makeFolder("album");
+    ASSERT_TRUE(runMainUntil([&] { return listsDir(top, dir.path("album")); }, kTimeout));
+    EXPECT_EQ((*top->dirs())[0], album);
+    dir.writeFile("album/back.jpg");
+    EXPECT_TRUE(
+        runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
 }

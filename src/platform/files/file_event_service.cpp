@@ -80,6 +80,7 @@ struct FileEventService::State {
     InotifySource source;
     std::map<SubscriptionId, std::shared_ptr<Subscription>> subscriptions;
     SubscriptionId nextSubscription = 1;
+    FolderWatchId nextFolderWatch = 1;
     std::uint64_t nextEventId = 1;
     bool started = false;
     bool failed = false;
@@ -175,15 +176,21 @@ void FileEventService::unsubscribe(SubscriptionId id) {
     _state->subscriptions.erase(found);
 }
 
-bool FileEventService::addFolder(const std::string& path) {
-    if (!start()) return false;
+FileEventService::FolderWatchId FileEventService::addFolder(const std::string& path) {
+    if (!start()) return 0;
     std::lock_guard lock(_state->mutex);
-    return _state->source.add(path);
+    const FolderWatchId id = _state->nextFolderWatch++;
+    return _state->source.add(path, id) ? id : 0;
 }
 
-void FileEventService::removeFolder(const std::string& path) {
+void FileEventService::removeFolder(FolderWatchId id) {
     std::lock_guard lock(_state->mutex);
-    _state->source.remove(path);
+    _state->source.remove(id);
+}
+
+bool FileEventService::isActive(FolderWatchId id) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->source.isActive(id);
 }
 
 bool FileEventService::isWatching(const std::string& path) const {

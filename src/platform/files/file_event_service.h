@@ -23,6 +23,7 @@ namespace gm::platform {
 class FileEventService {
   public:
     using SubscriptionId = std::uint64_t;
+    using FolderWatchId = std::uint64_t;
     using Sink = std::function<void(const std::vector<FileEvent>& batch)>;
 
     static FileEventService& shared();
@@ -36,10 +37,13 @@ class FileEventService {
     // After this returns no new batch starts for the subscription; unknown ids are ignored.
     void unsubscribe(SubscriptionId id);
 
-    // Watches the folder at the canonical `path` (counted); false when it cannot be watched.
-    bool addFolder(const std::string& path);
-    // Gives up one count of a folder watch; the watch ends with its last count.
-    void removeFolder(const std::string& path);
+    // Watches the folder at the canonical `path` for the caller: one registration, 0 when the
+    // folder cannot be watched. A folder stays watched while any registration lasts.
+    FolderWatchId addFolder(const std::string& path);
+    // Ends a registration; unknown and ended ones are ignored.
+    void removeFolder(FolderWatchId id);
+    // False once the registration ended, also when the folder was removed or moved away.
+    bool isActive(FolderWatchId id) const;
     bool isWatching(const std::string& path) const;
     std::size_t watchedFolderCount() const;
 

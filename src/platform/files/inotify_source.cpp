@@ -60,23 +60,28 @@ bool InotifySource::open() {
     return _fd >= 0;
 }
 
-bool InotifySource::add(const std::string& path) {
+bool InotifySource::add(const std::string& path, std::uint64_t id) {
     auto found = _byPath.find(path);
-    if (found != _byPath.end()) {
-        ++found->second.count;
-        return true;
+    if (found == _byPath.end()) {
+        if (_fd < 0) return false;
+        const int wd = ::inotify_add_watch(_fd, path.c_str(), kWatchMask);
+        if (wd < 0) return false;
+        found = _byPath.emplace(path, Watch{wd, {}}).first;
+        _byWatch[wd].push_back(path);
     }
-    if (_fd < 0) return false;
-    const int wd = ::inotify_add_watch(_fd, path.c_str(), kWatchMask);
-    if (wd < 0) return false;
-    _byPath[path] = Watch{wd, 1};
-    _byWatch[wd].push_back(path);
+    found->second.ids.insert(id);
+    _pathOfId[id] = path;
     return true;
 }
 
-void InotifySource::remove(const std::string& path) {
+void InotifySource::remove(std::uint64_t id) {
+    const auto owner = _pathOfId.find(id);
+    if (owner == _pathOfId.end()) return;
+    const std::string path = owner->second;
+    _pathOfId.erase(owner);
     auto found = _byPath.find(path);
-    if (found == _byPath.end() || --found->second.count > 0) return;
+    found->second.ids.erase(id);
+    if (!found->second.ids.empty()) return;
     const int wd = found->second.wd;
     _byPath.erase(found);
     auto& paths = _byWatch[wd];
@@ -84,14 +89,18 @@ void InotifySource::remove(const std::string& path) {
     // Two paths of one folder (through a link) share the kernel's watch until both let go.
     if (!paths.empty()) return;
     _byWatch.erase(wd);
-    if (wd >= 0) ::inotify_rm_watch(_fd, wd);
+    ::inotify_rm_watch(_fd, wd);
 }
 
 void InotifySource::forgetWatch(int wd) {
     auto found = _byWatch.find(wd);
     if (found == _byWatch.end()) return;
-    // The kernel dropped the watch (its folder went away); a later add watches afresh.
-    for (const std::string& path : found->second) _byPath.erase(path);
+    // The kernel dropped the watch (its folder went away): its registrations end with it, so
+    // that a folder made again at the path is watched afresh by whoever asks next.
+    for (const std::string& path : found->second) {
+        for (const std::uint64_t id : _byPath[path].ids) _pathOfId.erase(id);
+        _byPath.erase(path);
+    }
     _byWatch.erase(found);
 }
 

@@ -5,7 +5,9 @@
 // file events. Private to the file event service: its lock guards the table (add, remove,
 // translate); only its reading thread calls wait and readBytes.
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,11 @@ class InotifySource {
     bool open();
     bool isOpen() const { return _fd >= 0; }
 
-    bool add(const std::string& path);
-    void remove(const std::string& path);
+    // Adds one registration `id` of the folder; false when the folder cannot be watched.
+    bool add(const std::string& path, std::uint64_t id);
+    // Ends one registration; the kernel's watch ends with the last one.
+    void remove(std::uint64_t id);
+    bool isActive(std::uint64_t id) const { return _pathOfId.count(id) != 0; }
     bool isWatching(const std::string& path) const { return _byPath.count(path) != 0; }
     std::size_t count() const { return _byPath.size(); }
 
@@ -47,7 +52,7 @@ class InotifySource {
   private:
     struct Watch {
         int wd = -1;
-        int count = 0;
+        std::set<std::uint64_t> ids;
     };
     void forgetWatch(int wd);
 
@@ -55,6 +60,7 @@ class InotifySource {
     int _wakeFd = -1;
     std::map<std::string, Watch> _byPath;
     std::map<int, std::vector<std::string>> _byWatch;
+    std::map<std::uint64_t, std::string> _pathOfId;
 };
 
 }  // namespace gm::platform
