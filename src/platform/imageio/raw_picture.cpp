@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Camera raw pictures read by libraw: the embedded preview when it is large enough for the
-// request, else a half-size decode when that is, else a full decode.
+// Camera raw pictures read by libraw: a half-size decode when that is large enough for the
+// request, else a full decode. The embedded preview serves only when the caller allows it
+// (`fromImageIfAbsent`); the display's decode road never does, so what is shown is the sensor data.
 
 #include <libraw/libraw.h>
 
@@ -70,13 +71,16 @@ class RawPicture final : public PictureSource {
         return map;
     }
 
-    Image thumbnail(std::int64_t index, std::int64_t maxPixel, bool) const override {
+    Image thumbnail(std::int64_t index, std::int64_t maxPixel,
+                    bool fromImageIfAbsent) const override {
         if (index != 0) return {};
         const std::int64_t longest = std::max(_info.width, _info.height);
         const std::int64_t wanted = maxPixel > 0 ? std::min(maxPixel, longest) : longest;
         const auto [w, h] = fittedSize(_info.width, _info.height, wanted);
         if (!withinDecodeCap(w, h)) return {};
-        if (auto preview = fromPreview(wanted); !preview.isNull()) return preview;
+        if (fromImageIfAbsent) {
+            if (auto preview = fromPreview(wanted); !preview.isNull()) return preview;
+        }
         return fromSensor(wanted);
     }
 
