@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QUrl>
 #include <QWheelEvent>
 #include <string>
 
@@ -281,6 +285,37 @@ TEST(TrackingAreas, KeyWindowAreasStayQuietOutsideTheKeyWindowAndOwnersRemoveThe
     EXPECT_EQ(view->trackingAreas()[0].owner, &theirs);
     view->removeTrackingAreasOwnedBy(&theirs);
     EXPECT_FALSE(host->hasMouseTracking());
+}
+
+class DropTarget : public View {
+  public:
+    using View::View;
+    DragOperation draggingEntered(const DragInfo& info) override {
+        entered = info;
+        return DragOperation::copy;
+    }
+    bool performDragOperation(const DragInfo& info) override {
+        dropped = info.paths;
+        return true;
+    }
+    DragInfo entered;
+    std::vector<std::string> dropped;
+};
+
+TEST(View, FileDropsReachViewsThatAcceptThemWithLocalPathsOnly) {
+    auto view = std::make_shared<DropTarget>(Rect{0, 0, 100, 100});
+    view->setAcceptsFileDrops(true);
+    QWidget* host = view->host();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a b.jpg"), QUrl("https://example.org/c.png")});
+    QDragEnterEvent enter(QPoint(10, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(view->entered.paths, std::vector<std::string>{"/tmp/a b.jpg"});
+    EXPECT_EQ(view->entered.location, (Point{10, 70}));
+    QDropEvent drop(QPointF(10, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &drop);
+    EXPECT_EQ(view->dropped, std::vector<std::string>{"/tmp/a b.jpg"});
 }
 
 struct ClickCase {
