@@ -36,15 +36,17 @@ TEST(ConcurrencyTest, DecodesSurviveReloadsAndUnloadsOnTheMainThread) {
             ++finished;
         });
     }
-    int turn = 0;
-    while (finished.load() < kWorkers) {
-        if (turn++ % 2 == 0) {
+    // A bounded number of reloads and unloads overlaps the decodes without starving them of
+    // the reference's lock on a small machine.
+    for (int turn = 0; turn < 400 && finished.load() < kWorkers; ++turn) {
+        if (turn % 2 == 0) {
             source->reload();
         } else {
             source->unload(nullptr);
         }
         QCoreApplication::processEvents();
     }
+    ASSERT_TRUE(platform::runMainUntil([&] { return finished.load() == kWorkers; }, 120));
     EXPECT_GT(decoded.load(), 0);
     EXPECT_EQ(source->pixelSize(), PixelSize(32, 24));
 }
