@@ -55,21 +55,7 @@ bool fileStatus(std::string_view url) {
 }
 
 std::vector<std::string> normalizedPathComponents(std::string_view path) {
-    // Resolved front to back, so that a run of ".." climbs one component per "..".
-    Components result;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!result.empty()) result.pop_back();
-        } else if (!part.empty() && part != ".") {
-            result.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return result;
+    return platform::resolvedPathSegments(path);
 }
 
 bool isVolumePath(std::string_view path) {

@@ -15,10 +15,11 @@ std::string currentFolder() {
     return buffer;
 }
 
-// Splits on "/" and resolves "." and ".." segments from the front, so that any run of ".."
-// climbs as many folders as it names and never above the root.
-std::vector<std::string_view> resolvedSegments(std::string_view path) {
-    std::vector<std::string_view> segments;
+}  // namespace
+
+std::vector<std::string> resolvedPathSegments(std::string_view path) {
+    // Resolved front to back, so that a run of ".." climbs one segment per "..".
+    std::vector<std::string> segments;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
@@ -27,14 +28,12 @@ std::vector<std::string_view> resolvedSegments(std::string_view path) {
         if (part == "..") {
             if (!segments.empty()) segments.pop_back();
         } else if (!part.empty() && part != ".") {
-            segments.push_back(part);
+            segments.emplace_back(part);
         }
         start = end + 1;
     }
     return segments;
 }
-
-}  // namespace
 
 std::string canonicalPath(std::string_view path) {
     std::string absolute;
@@ -45,7 +44,7 @@ std::string canonicalPath(std::string_view path) {
     absolute += path;
     std::string result;
     result.reserve(absolute.size());
-    for (const std::string_view segment : resolvedSegments(absolute)) {
+    for (const std::string& segment : resolvedPathSegments(absolute)) {
         result += '/';
         result += segment;
     }

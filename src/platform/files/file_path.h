@@ -8,12 +8,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::platform {
 
 // The canonical form of `path`; a relative path is taken from the current folder, an empty
 // path gives the current folder.
 std::string canonicalPath(std::string_view path);
+
+// The segments of `path` with "." and empty ones dropped and each ".." removing the segment
+// before it (never climbing above the root): "/a/b/../../c" gives {"c"}.
+std::vector<std::string> resolvedPathSegments(std::string_view path);
 
 // The path without its last component ("/" for "/a" and for "/"); `path` must be canonical.
 std::string parentPath(std::string_view path);

@@ -12,32 +12,8 @@
 namespace gm::platform {
 namespace {
 
-Qt::PenCapStyle qtCap(LineCap cap) {
-    switch (cap) {
-        case LineCap::round:
-            return Qt::RoundCap;
-        case LineCap::square:
-            return Qt::SquareCap;
-        case LineCap::butt:
-            break;
-    }
-    return Qt::FlatCap;
-}
-
-Qt::PenJoinStyle qtJoin(LineJoin join) {
-    switch (join) {
-        case LineJoin::round:
-            return Qt::RoundJoin;
-        case LineJoin::bevel:
-            return Qt::BevelJoin;
-        case LineJoin::miter:
-            break;
-    }
-    return Qt::SvgMiterJoin;  // a miter past the limit falls back to a bevel, as in Core Graphics
-}
-
 QPen makePen(const GraphicsState& s) {
-    QPen pen(toQColor(s.stroke), s.lineWidth, Qt::SolidLine, qtCap(s.cap), qtJoin(s.join));
+    QPen pen(toQColor(s.stroke), s.lineWidth, Qt::SolidLine, toQtCap(s.cap), toQtJoin(s.join));
     // Qt limits how far a miter reaches from the join point, in line widths; Core Graphics
     // limits the whole miter length over the width, about twice that reach.
     pen.setMiterLimit(s.miterLimit / 2);
@@ -86,6 +62,30 @@ Path rectPath(const Rect& rect) {
 }
 
 }  // namespace
+
+Qt::PenCapStyle toQtCap(LineCap cap) {
+    switch (cap) {
+        case LineCap::round:
+            return Qt::RoundCap;
+        case LineCap::square:
+            return Qt::SquareCap;
+        case LineCap::butt:
+            break;
+    }
+    return Qt::FlatCap;
+}
+
+Qt::PenJoinStyle toQtJoin(LineJoin join) {
+    switch (join) {
+        case LineJoin::round:
+            return Qt::RoundJoin;
+        case LineJoin::bevel:
+            return Qt::BevelJoin;
+        case LineJoin::miter:
+            break;
+    }
+    return Qt::SvgMiterJoin;
+}
 
 void DrawingContext::fillPath(FillRule rule) {
     fillDevicePath(*_impl, _impl->path, rule);

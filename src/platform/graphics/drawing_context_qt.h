@@ -42,6 +42,10 @@ struct DrawingContext::Impl {
     QTransform userToQt() const;
 };
 
+// Line caps and joins as Qt's pen styles; a miter past the limit falls back to a bevel.
+Qt::PenCapStyle toQtCap(LineCap cap);
+Qt::PenJoinStyle toQtJoin(LineJoin join);
+
 inline QColor toQColor(Color c) {
     return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green),
                             static_cast<float>(c.blue), static_cast<float>(c.alpha));

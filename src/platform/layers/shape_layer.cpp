@@ -8,33 +8,6 @@
 #include "platform/layers/layer_painter.h"
 
 namespace gm::platform {
-namespace {
-
-Qt::PenCapStyle toQt(LineCap cap) {
-    switch (cap) {
-        case LineCap::round:
-            return Qt::RoundCap;
-        case LineCap::square:
-            return Qt::SquareCap;
-        case LineCap::butt:
-            break;
-    }
-    return Qt::FlatCap;
-}
-
-Qt::PenJoinStyle toQt(LineJoin join) {
-    switch (join) {
-        case LineJoin::round:
-            return Qt::RoundJoin;
-        case LineJoin::bevel:
-            return Qt::BevelJoin;
-        case LineJoin::miter:
-            break;
-    }
-    return Qt::MiterJoin;
-}
-
-}  // namespace
 
 void ShapeLayer::setPath(Path path) {
     _path = std::move(path);
@@ -87,7 +60,8 @@ void ShapeLayer::paintOwnContent(PaintContext& context) const {
     auto& p = context.painter;
     if (_fillColor && _fillColor->alpha > 0) p.fillPath(path, toQColor(*_fillColor));
     if (!_strokeColor || _strokeColor->alpha <= 0 || _lineWidth <= 0) return;
-    QPen pen(toQColor(*_strokeColor), _lineWidth, Qt::SolidLine, toQt(_lineCap), toQt(_lineJoin));
+    QPen pen(toQColor(*_strokeColor), _lineWidth, Qt::SolidLine, toQtCap(_lineCap),
+             toQtJoin(_lineJoin));
     if (!_dashPattern.empty()) {
         // Qt counts dash lengths in line widths; ours are in points.
         QList<qreal> dashes;
