@@ -216,12 +216,35 @@ platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
 }
 
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {
+    const std::uint64_t generation = currentGeneration();
     const PixelSize size = index == 0 ? pixelSize() : PixelSize(originalSize(index));
     const std::int64_t m =
         std::min(maxPixel.value_or(std::numeric_limits<std::int64_t>::max()), size.maxSide());
     platform::Image image = createThumbnail(index, m, false);
-    if (!image.isNull()) setThumbnail(index, image);
+    if (!image.isNull()) storeDecoded(index, image, generation);
     return image;
+}
+
+std::uint64_t ImageSource::currentGeneration() const {
+    std::lock_guard lock(_stateMutex);
+    return _generation;
+}
+
+void ImageSource::storeDecoded(std::int64_t index, const platform::Image& image,
+                               std::uint64_t generation) {
+    // A reload or unload while the frame was decoded emptied the cache for a reason (the file
+    // changed, or the pool freed the memory): the frame is handed out but not kept. Tested on
+    // the main thread, where the cache is written.
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    auto store = [&] {
+        auto self = std::static_pointer_cast<ImageSource>(weak.lock());
+        if (self && self->currentGeneration() == generation) self->setThumbnail(index, image);
+    };
+    if (platform::isMainThread()) {
+        store();
+    } else {
+        platform::mainSync(store);
+    }
 }
 
 platform::Image ImageSource::cgImage(std::int64_t index, std::optional<std::int64_t> maxPixel) {
