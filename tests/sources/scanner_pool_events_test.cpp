@@ -170,18 +170,31 @@ TEST(ScannerPoolEvents, AFolderListedAgainAfterABurstShowsEveryNewPicture) {
     EXPECT_TRUE(runMainUntil([&] { return scanner->images()->size() == kPictures; }, kTimeout));
 }
 
-TEST(ScannerPoolEvents, AFolderRemovedAndMadeAgainIsWatchedAgain) {
-    TempFolder dir;
-    dir.makeFolder("album");
-    auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
-    const ScannerPtr album = (*top->dirs())[0];
-    album->load();
-    std::filesystem::remove(dir.path("album"));
-    ASSERT_TRUE(runMainUntil([&] { return top->dirs()->empty(); }, kTimeout));
-    dir.makeFolder("album");
-    ASSERT_TRUE(runMainUntil([&] { return listsDir(top, dir.path("album")); }, kTimeout));
-    EXPECT_EQ((*top->dirs())[0], album);
-    dir.writeFile("album/back.jpg");
-    EXPECT_TRUE(
-        runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
+// Ways a listed folder leaves its path before a folder is made there again.
+struct FolderGoneCase {
+    const char* name;
+    void (*takeAway)(const std::string& folder);
+};
+const FolderGoneCase kFolderGoneCases[] = {
+    {"removed", [](const std::string& folder) { fs::remove(folder); }},
+    {"renamed away", [](const std::string& folder) { fs::rename(folder, folder + "-moved"); }},
+};
+
+TEST(ScannerPoolEvents, AFolderThatGoesAwayAndIsMadeAgainIsWatchedAgain) {
+    for (const FolderGoneCase& c : kFolderGoneCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.makeFolder("album");
+        auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
+        const ScannerPtr album = (*top->dirs())[0];
+        album->load();
+        c.takeAway(dir.path("album"));
+        ASSERT_TRUE(runMainUntil([&] { return !listsDir(top, dir.path("album")); }, kTimeout));
+        dir.makeFolder("album");
+        ASSERT_TRUE(runMainUntil([&] { return listsDir(top, dir.path("album")); }, kTimeout));
+        EXPECT_EQ(top->indexOfDir(album).has_value(), true);
+        dir.writeFile("album/back.jpg");
+        EXPECT_TRUE(
+            runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
+    }
 }
