@@ -127,7 +127,7 @@ TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
     service.removeFolder(subWatch);
 }
 
-TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerBelowTheRoot) {
+TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerAndOpenPictureBelowTheRoot) {
     std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
     long limit = 0;
     limitFile >> limit;
@@ -135,13 +135,20 @@ TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerBelowTheRoot) {
     TempFolder dir;
     dir.makeFolder("quiet");
     auto root = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
-    // A registered scanner of a folder in which nothing happens: only a rescan reloads it.
-    auto quiet = registeredFake(dir.path("quiet"));
+    // A registered scanner of a folder in which nothing happens, with an open picture: only a
+    // rescan reloads them.
+    auto quiet = FakeScanner::make(dir.path("quiet"));
+    auto open = FakeImageRef::named(dir.path("quiet/p.jpg"));
+    quiet->prepare({open});
+    quiet->load();
+    open->load();
+    ScannerPool::add(quiet);
     auto& service = gm::platform::FileEventService::shared();
     service.setReadingPaused(true);
     for (long i = 0; i < limit / 2 + 100; ++i) dir.writeFile("o" + std::to_string(i));
     service.setReadingPaused(false);
     EXPECT_TRUE(runMainUntil([&] { return quiet->reloads.load() > 0; }, kTimeout));
+    EXPECT_TRUE(runMainUntil([&] { return open->reloads() > 0; }, kTimeout));
 }
 
 TEST(ScannerPoolEvents, HandlerIgnoresOtherPayloadsAndUnloadedObjects) {
