@@ -6,10 +6,16 @@
 namespace gm::foundation {
 namespace {
 
-bool matches(const Emitter::Listener& entry, const void* holder,
+// The same holder object whatever pointer type it was registered or named with: identity is
+// the object's ownership, as a base pointer need not share the object's address.
+bool isHolder(const std::shared_ptr<void>& live, const std::shared_ptr<void>& holder) {
+    return !live.owner_before(holder) && !holder.owner_before(live);
+}
+
+bool matches(const Emitter::Listener& entry, const std::shared_ptr<void>& holder,
              const std::optional<Selector>& selector) {
     const auto live = entry.holder();
-    if (!live || live.get() != holder) return false;
+    if (!live || !isHolder(live, holder)) return false;
     return !selector || (entry.selector() && *entry.selector() == *selector);
 }
 
@@ -55,14 +61,14 @@ void Emitter::off(std::string_view name, const std::shared_ptr<void>& holder,
         return;
     }
     removeFromBack(it->second,
-                   [&](const Listener& entry) { return matches(entry, holder.get(), selector); });
+                   [&](const Listener& entry) { return matches(entry, holder, selector); });
 }
 
 void Emitter::offHolder(const std::shared_ptr<void>& holder,
                         const std::optional<Selector>& selector) {
     for (auto& [name, list] : _emitterMap) {
         removeFromBack(list, [&](const Listener& entry) {
-            return !entry.holder() || matches(entry, holder.get(), selector);
+            return !entry.holder() || matches(entry, holder, selector);
         });
     }
 }

@@ -76,7 +76,10 @@ void Tween::animationDidEnd() {
     if (auto callback = onEnd) callback();
 }
 
+// A tick may stop the tween and so drop the only hold on it: the tween, and with it the running
+// callback, stays alive until the tick returns.
 void Tween::tick(float progress) {
+    auto keep = shared_from_this();
     if (onTick) onTick(progress);
 }
 

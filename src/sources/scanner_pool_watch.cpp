@@ -10,6 +10,7 @@
 #include "sources/scanner_local.h"
 #include "sources/scanner_pool.h"
 #include "sources/scanner_pool_state.h"
+#include "sources/scanner_zip.h"
 #include "sources/utf8_text.h"
 
 namespace gm::sources {
@@ -53,12 +54,18 @@ struct BatchTargets {
         const ScannerPtr scanner = ScannerPool::find(url);
         if (auto* local = dynamic_cast<ScannerLocal*>(scanner.get())) local->startFolderWatch();
     }
-    // Events were lost below `root`: every registered scanner at or inside it is listed again.
+    // Events were lost below `root`: every registered scanner at or inside it is listed again,
+    // and the pictures that listed scanners of folders hold are looked at again (only the open
+    // ones are reloaded); archive pictures are never reloaded by events.
     void everythingBelow(const std::string& root) {
         for (const auto& entry : ScannerPool::scanners()) {
             ScannerPtr scanner = entry.scanner.lock();
             const auto url = scanner ? scanner->url() : std::nullopt;
-            if (url && platform::isPathInside(*url, root)) folders[*url] = std::move(scanner);
+            if (!url || !platform::isPathInside(*url, root)) continue;
+            if (scanner->isLoaded() && !dynamic_cast<ScannerZip*>(scanner.get())) {
+                for (const ImageRefPtr& image : *scanner->images()) pictures[image->path()] = image;
+            }
+            folders[*url] = std::move(scanner);
         }
     }
     void add(const FileWatcherEvent& e) {

@@ -133,3 +133,40 @@ TEST_F(EmitterTest, ChangesDuringAnEmitDoNotChangeThatWalk) {
     EXPECT_EQ(log, (std::vector<std::string>{"closure", "A"}));
     EXPECT_EQ(emitter.listenerCount("e"), 1);
 }
+
+namespace {
+
+// A holder whose listening part is not its first base: a pointer to that part and a pointer to
+// the whole object have different addresses, yet name the same holder.
+struct Shown {
+    virtual ~Shown() = default;
+    int shownState = 0;
+};
+struct Listening {
+    virtual ~Listening() = default;
+    int calls = 0;
+    void receive(const Notification&) { ++calls; }
+};
+struct Card : Shown, Listening {};
+
+}  // namespace
+
+TEST_F(EmitterTest, RemovalFindsTheHolderByIdentityWhateverItsPointerType) {
+    const struct {
+        const char* what;
+        bool all;  // offHolder instead of off
+    } cases[] = {{"off", false}, {"offHolder", true}};
+    for (const auto& c : cases) {
+        auto card = std::make_shared<Card>();
+        emitter.on("e", &Listening::receive, std::shared_ptr<Listening>(card));
+        emitter.onClosure(
+            "e", [](const Notification&) {}, std::weak_ptr<Shown>(card));
+        if (c.all) {
+            emitter.offHolder(card);
+        } else {
+            emitter.off("e", card);
+        }
+        EXPECT_EQ(emitter.listenerCount("e"), 0) << c.what;
+        emitter.off("e");
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/tween.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
@@ -102,6 +104,26 @@ TEST_F(TweenTest, StopRunsOnStopAndReleasesTheTween) {
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(ended);
     EXPECT_FALSE(tween->isHoldingSelf());
+}
+
+// A fire-and-forget tween is held only by itself while it runs: a tick that stops it must
+// still be able to use its own captures afterwards.
+TEST_F(TweenTest, ATickThatStopsItsUnownedTweenFinishesItsTick) {
+    std::string seen;
+    bool stopped = false;
+    {
+        auto tween = Tween::init();
+        Tween* raw = tween.get();
+        tween->onStop = [&] { stopped = true; };
+        tween->onTick = [raw, &seen, label = std::string("ticked after stop")](float) {
+            raw->stop();
+            seen = label;
+        };
+        tween->start(1);
+    }
+    run(0.1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(seen, "ticked after stop");
 }
 
 TEST_F(TweenTest, ViewTweensMoveTheViewAndNeverTick) {

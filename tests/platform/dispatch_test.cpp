@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -81,4 +82,15 @@ TEST(RealTimers, SingleShotFiresOnTheMainLoop) {
     bool fired = false;
     TimerService::current().schedule(0.01, false, [&] { fired = true; });
     EXPECT_TRUE(runMainUntil([&] { return fired; }, 5));
+}
+
+// A delay that is not a number must neither be undefined behaviour nor lose the task: it counts
+// as no delay.
+TEST(RealTimers, ANaNDelayFiresAtOnce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    bool timerFired = false, afterFired = false;
+    const TimerId id = TimerService::current().schedule(nan, false, [&] { timerFired = true; });
+    mainAfter(nan, [&] { afterFired = true; });
+    EXPECT_TRUE(runMainUntil([&] { return timerFired && afterFired; }, 5));
+    TimerService::current().cancel(id);
 }

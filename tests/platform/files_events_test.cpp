@@ -147,24 +147,40 @@ TEST(FileEventService, FolderWatchesLastWhileAnyRegistrationDoes) {
     EXPECT_EQ(service.watchedFolderCount(), before);
 }
 
-TEST(FileEventService, ARemovedFolderEndsItsWatchAndComesBackAfresh) {
-    WatchedFolder parent;
-    Recorder recorder({parent.root});
-    const std::string folder = parent.path("gone");
-    fs::create_directory(folder);
-    auto& service = FileEventService::shared();
-    const auto old = service.addFolder(folder);
-    ASSERT_NE(old, 0u);
-    fs::remove(folder);
-    ASSERT_TRUE(recorder.waitFor(folder, ff::itemRemoved | ff::itemIsDir));
-    ASSERT_TRUE(runMainUntil([&] { return !service.isActive(old); }, kTimeout));
-    fs::create_directory(folder);
-    const auto again = service.addFolder(folder);
-    ASSERT_NE(again, 0u);
-    service.removeFolder(old);  // an ended registration does not end the new one
-    touch(appendPathComponent(folder, "inside.jpg"));
-    EXPECT_TRUE(recorder.waitFor(appendPathComponent(folder, "inside.jpg"), ff::itemCreated));
-    service.removeFolder(again);
+// Ways a watched folder leaves its path: the watch ends with it either way.
+struct FolderGoneCase {
+    const char* name;
+    void (*takeAway)(const std::string& folder);
+};
+const FolderGoneCase kFolderGoneCases[] = {
+    {"removed", [](const std::string& folder) { fs::remove(folder); }},
+    {"renamed away", [](const std::string& folder) { fs::rename(folder, folder + "-moved"); }},
+};
+
+TEST(FileEventService, AFolderThatGoesAwayEndsItsWatchAndComesBackAfresh) {
+    for (const FolderGoneCase& c : kFolderGoneCases) {
+        SCOPED_TRACE(c.name);
+        WatchedFolder parent;
+        Recorder recorder({parent.root});
+        const std::string folder = parent.path("gone");
+        fs::create_directory(folder);
+        auto& service = FileEventService::shared();
+        const auto old = service.addFolder(folder);
+        ASSERT_NE(old, 0u);
+        c.takeAway(folder);
+        ASSERT_TRUE(recorder.waitFor(folder, ff::itemIsDir));
+        ASSERT_TRUE(runMainUntil([&] { return !service.isActive(old); }, kTimeout));
+        // A folder moved away is no longer reported under its old path.
+        if (fs::exists(folder + "-moved")) touch(folder + "-moved/late.jpg");
+        fs::create_directory(folder);
+        const auto again = service.addFolder(folder);
+        ASSERT_NE(again, 0u);
+        service.removeFolder(old);  // an ended registration does not end the new one
+        touch(appendPathComponent(folder, "inside.jpg"));
+        EXPECT_TRUE(recorder.waitFor(appendPathComponent(folder, "inside.jpg"), ff::itemCreated));
+        EXPECT_FALSE(recorder.seen(appendPathComponent(folder, "late.jpg"), 0));
+        service.removeFolder(again);
+    }
 }
 
 TEST(FileEventService, UnsubscribedReceivesNothingMore) {

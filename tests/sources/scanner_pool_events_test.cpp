@@ -127,7 +127,7 @@ TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
     service.removeFolder(subWatch);
 }
 
-TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerBelowTheRoot) {
+TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerAndOpenPictureBelowTheRoot) {
     std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
     long limit = 0;
     limitFile >> limit;
@@ -135,13 +135,20 @@ TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerBelowTheRoot) {
     TempFolder dir;
     dir.makeFolder("quiet");
     auto root = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
-    // A registered scanner of a folder in which nothing happens: only a rescan reloads it.
-    auto quiet = registeredFake(dir.path("quiet"));
+    // A registered scanner of a folder in which nothing happens, with an open picture: only a
+    // rescan reloads them.
+    auto quiet = FakeScanner::make(dir.path("quiet"));
+    auto open = FakeImageRef::named(dir.path("quiet/p.jpg"));
+    quiet->prepare({open});
+    quiet->load();
+    open->load();
+    ScannerPool::add(quiet);
     auto& service = gm::platform::FileEventService::shared();
     service.setReadingPaused(true);
     for (long i = 0; i < limit / 2 + 100; ++i) dir.writeFile("o" + std::to_string(i));
     service.setReadingPaused(false);
     EXPECT_TRUE(runMainUntil([&] { return quiet->reloads.load() > 0; }, kTimeout));
+    EXPECT_TRUE(runMainUntil([&] { return open->reloads() > 0; }, kTimeout));
 }
 
 TEST(ScannerPoolEvents, HandlerIgnoresOtherPayloadsAndUnloadedObjects) {
@@ -170,18 +177,31 @@ TEST(ScannerPoolEvents, AFolderListedAgainAfterABurstShowsEveryNewPicture) {
     EXPECT_TRUE(runMainUntil([&] { return scanner->images()->size() == kPictures; }, kTimeout));
 }
 
-TEST(ScannerPoolEvents, AFolderRemovedAndMadeAgainIsWatchedAgain) {
-    TempFolder dir;
-    dir.makeFolder("album");
-    auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
-    const ScannerPtr album = (*top->dirs())[0];
-    album->load();
-    std::filesystem::remove(dir.path("album"));
-    ASSERT_TRUE(runMainUntil([&] { return top->dirs()->empty(); }, kTimeout));
-    dir.makeFolder("album");
-    ASSERT_TRUE(runMainUntil([&] { return listsDir(top, dir.path("album")); }, kTimeout));
-    EXPECT_EQ((*top->dirs())[0], album);
-    dir.writeFile("album/back.jpg");
-    EXPECT_TRUE(
-        runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
+// Ways a listed folder leaves its path before a folder is made there again.
+struct FolderGoneCase {
+    const char* name;
+    void (*takeAway)(const std::string& folder);
+};
+const FolderGoneCase kFolderGoneCases[] = {
+    {"removed", [](const std::string& folder) { fs::remove(folder); }},
+    {"renamed away", [](const std::string& folder) { fs::rename(folder, folder + "-moved"); }},
+};
+
+TEST(ScannerPoolEvents, AFolderThatGoesAwayAndIsMadeAgainIsWatchedAgain) {
+    for (const FolderGoneCase& c : kFolderGoneCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.makeFolder("album");
+        auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
+        const ScannerPtr album = (*top->dirs())[0];
+        album->load();
+        c.takeAway(dir.path("album"));
+        ASSERT_TRUE(runMainUntil([&] { return !listsDir(top, dir.path("album")); }, kTimeout));
+        dir.makeFolder("album");
+        ASSERT_TRUE(runMainUntil([&] { return listsDir(top, dir.path("album")); }, kTimeout));
+        EXPECT_EQ(top->indexOfDir(album).has_value(), true);
+        dir.writeFile("album/back.jpg");
+        EXPECT_TRUE(
+            runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
+    }
 }

@@ -92,3 +92,27 @@ TEST(ScannerSort, ChildrenByPath) {
     EXPECT_EQ(dirs[1]->url(), "/r/X2");
     EXPECT_EQ(dirs[2]->url(), "/r/x10");
 }
+
+// Pictures that no key puts first keep their previous order, whichever order that was.
+TEST(ScannerSort, TiesKeepTheirPreviousOrderUnderEveryKey) {
+    const FakeImageRef::Fields same{.path = "/f/same.jpg",
+                                    .fileSize = 7,
+                                    .creationDate = dateAt(300),
+                                    .addDate = dateAt(400),
+                                    .shootDate = dateAt(500),
+                                    .width = 30,
+                                    .height = 20};
+    for (const ScannerSortKey key :
+         {ScannerSortKey::name, ScannerSortKey::addDate, ScannerSortKey::creationDate,
+          ScannerSortKey::photoDate, ScannerSortKey::size, ScannerSortKey::byte}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        const auto first = FakeImageRef::make(same);
+        const auto second = FakeImageRef::make(same);
+        ImageList list{first, second};
+        Scanner::sortImages(list, key);
+        EXPECT_EQ(list, (ImageList{first, second}));
+        list = {second, first};
+        Scanner::sortImages(list, key);
+        EXPECT_EQ(list, (ImageList{second, first}));
+    }
+}

@@ -84,3 +84,12 @@ TEST(ScannerZip, PicturesOfInnerFoldersAreListedFlatAndSortedByInnerPath) {
     EXPECT_EQ(listener->changes, std::vector<Change>{Change::sorted});
     EXPECT_EQ(imagePaths(*scanner).front(), dir.path("a.zip/top.JPG"));
 }
+
+TEST(ScannerZip, EntryNamesAreNormalisedIntoPicturePaths) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"), {{"./x.jpg", "x"}, {"in//y.png", "x"}}));
+    auto scanner = archiveScanner(dir.path("a.zip"));
+    scanner->load();
+    EXPECT_EQ(imagePaths(*scanner),
+              (std::vector<std::string>{dir.path("a.zip/in/y.png"), dir.path("a.zip/x.jpg")}));
+}

@@ -98,7 +98,8 @@ void mainAsync(Task task) {
 }
 
 void mainAfter(double seconds, Task task) {
-    const int ms = seconds <= 0 ? 0 : static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
+    // Not above 0, or not a number: no delay.
+    const int ms = seconds > 0 ? static_cast<int>(std::min(seconds * 1000.0, 2.0e9)) : 0;
     mainAsync([ms, task = std::move(task)]() mutable {
         QTimer::singleShot(ms, QCoreApplication::instance(), std::move(task));
     });

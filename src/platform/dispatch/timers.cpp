@@ -12,6 +12,12 @@
 namespace gm::platform {
 namespace {
 
+// A delay in whole milliseconds for Qt; one that is not a number, or not above 0, is no delay.
+int milliseconds(double seconds) {
+    const double ms = seconds * 1000.0;
+    return ms > 0 ? static_cast<int>(std::min(ms, 2.0e9)) : 0;
+}
+
 // Real timers are QTimers living on the main thread; the frame clock is one precise QTimer
 // that runs only while frame callbacks are pending.
 class RealTimerService final : public TimerService {
@@ -25,7 +31,7 @@ class RealTimerService final : public TimerService {
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(!repeats);
-        timer->setInterval(static_cast<int>(std::clamp(interval * 1000.0, 0.0, 2.0e9)));
+        timer->setInterval(milliseconds(interval));
         auto shared = std::make_shared<Task>(std::move(task));
         QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeats, shared] {
             if (!repeats) cancel(id);

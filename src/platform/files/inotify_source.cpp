@@ -158,6 +158,12 @@ std::vector<RawFileEvent> InotifySource::translate(const std::vector<char>& byte
             std::string path = leaf.empty() ? folder : appendPathComponent(folder, leaf);
             out.push_back({folder, {nextId++, std::move(path), eventFlags}, false});
         }
+        // The kernel keeps following a folder moved away, which would report its new content
+        // under the old path and keep a folder made again there unwatched: end the watch here.
+        if ((header.mask & IN_MOVE_SELF) != 0) {
+            ::inotify_rm_watch(_fd, header.wd);
+            forgetWatch(header.wd);
+        }
     }
     return out;
 }
