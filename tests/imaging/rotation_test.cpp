@@ -101,6 +101,18 @@ TEST(RotationTest, ARotationStoppedHalfwayLeavesTheOriginalIntact) {
               1);
 }
 
+TEST(RotationTest, ALinkedPictureIsRotatedWhereItLivesAndStaysALink) {
+    const std::string target = copyOf("plain.jpg");
+    const std::string link = testing::scratchFolder() + "/linked.jpg";
+    std::filesystem::create_symlink(target, link);
+    const auto before = readBytes(target);
+    EXPECT_EQ(platform::writeOrientation(link, 8, nullptr).result,
+              platform::OrientationWrite::Result::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(readBytes(target), before);
+    EXPECT_EQ(pictureData(readBytes(target)), pictureData(before));
+}
+
 TEST(RotationTest, FormatsWithoutAMetadataEditAreLeftAlone) {
     for (const char* name : {"plain.png", "animated.gif", "plain.bmp", "plain.heic"}) {
         const std::string path = copyOf(name);

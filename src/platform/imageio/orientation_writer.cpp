@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -25,6 +26,16 @@ bool takesOrientationEdit(int type) {
 
 std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
+}
+
+// The file a path finally names, links followed; empty when it cannot be resolved. A linked
+// picture is rewritten where it lives, and the link stays a link.
+std::string resolvedTarget(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
 }
 
 // A fresh file beside `path`, with the original's bytes and permissions; empty on failure.
@@ -73,12 +84,13 @@ bool syncFile(const std::string& path) {
 
 }  // namespace
 
-OrientationWrite writeOrientation(const std::string& path, int orientation,
+OrientationWrite writeOrientation(const std::string& requested, int orientation,
                                   const std::function<bool()>& beforeCommit) {
     using Result = OrientationWrite::Result;
+    const std::string path = resolvedTarget(requested);
     struct stat original {};
-    if (orientation < 1 || orientation > 8 || ::stat(path.c_str(), &original) != 0 ||
-        !S_ISREG(original.st_mode)) {
+    if (orientation < 1 || orientation > 8 || path.empty() ||
+        ::stat(path.c_str(), &original) != 0 || !S_ISREG(original.st_mode)) {
         return {Result::noDestination, {}};
     }
     try {
