@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -73,31 +75,15 @@ BENCHMARK(BM_IconImage);
 BENCHMARK(BM_ParsePrograms);
 BENCHMARK(BM_MakePaths);
 
-// Keeps each benchmark's time per iteration so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(const RatioReporter& r, const char* what, const char* ref, const char* label) {
-    const auto a = r.nanoseconds.find(what), b = r.nanoseconds.find(ref);
-    if (a == r.nanoseconds.end() || b == r.nanoseconds.end() || b->second <= 0) return;
-    std::printf("ratio %s / %s = %.2f (%s)\n", what, ref, a->second / b->second, label);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Icons::overrideScreenScale(2);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    gm::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "BM_IconImage", "BM_RectImage", "an average icon against one rect");
-    printRatio(reporter, "BM_MakePaths", "BM_ParsePrograms", "building paths against parsing text");
+    reporter.printRatio("BM_IconImage", "BM_RectImage", "an average icon against one rect");
+    reporter.printRatio("BM_MakePaths", "BM_ParsePrograms", "building paths against parsing text");
     benchmark::Shutdown();
     return 0;
 }

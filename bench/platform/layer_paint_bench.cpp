@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -79,26 +81,16 @@ void BM_DirectPainter(benchmark::State& state) {
 BENCHMARK(BM_LayerTree);
 BENCHMARK(BM_DirectPainter);
 
-// Keeps each benchmark's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    gm::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double tree = reporter.nanoseconds["BM_LayerTree"];
-    const double direct = reporter.nanoseconds["BM_DirectPainter"];
+    const double tree = reporter.times["BM_LayerTree"];
+    const double direct = reporter.times["BM_DirectPainter"];
     if (direct > 0) {
         std::printf(
             "ratio BM_LayerTree / BM_DirectPainter = %.2f (400 layers through the tree "

@@ -5,10 +5,12 @@
 // removed at its end. Prints each ratio after the measurements.
 
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include "support/ratio_reporter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -73,14 +75,6 @@ BENCHMARK(BM_ListSortByName)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ListSortByDate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Keeps the real time per iteration of every run, for the ratios.
-class RatioReporter final : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 // Bytes the allocator hands out for each picture of one listed scanner.
 double bytesPerPicture() {
@@ -97,7 +91,7 @@ double bytesPerPicture() {
 int main(int argc, char** argv) {
     makeFolder();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    gm::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double reference = reporter.times["BM_FindSortReference"];
     const double perPicture = bytesPerPicture();
