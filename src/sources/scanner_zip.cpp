@@ -57,7 +57,7 @@ void ScannerZip::load() {
         std::lock_guard lock(_archiveMutex);
         if (!_archive) _archive = std::move(reader);
     }
-    commitListing(ticket, Listing{std::nullopt, std::move(images)});
+    commitListing(ticket, Listing{{}, std::move(images), true});
 }
 
 }  // namespace gm::sources
