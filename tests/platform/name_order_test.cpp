@@ -114,7 +114,9 @@ TEST(NameOrder, IsAStrictWeakOrderingInBothLocales) {
                 EXPECT_EQ(ab, -sign(order.compare(b, a)));
                 EXPECT_EQ(ab == 0, a == b);
                 for (const auto& c : names) {
-                    if (ab < 0 && order.compare(b, c) < 0) EXPECT_LT(order.compare(a, c), 0);
+                    if (ab < 0 && order.compare(b, c) < 0) {
+                        EXPECT_LT(order.compare(a, c), 0);
+                    }
                 }
             }
         }
