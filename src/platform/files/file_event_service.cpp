@@ -133,8 +133,11 @@ void FileEventService::State::grow(std::vector<RawFileEvent>& events) {
         const std::uint32_t f = raw.event.flags;
         if (raw.overflow) {
             trees.walkAgain();
-        } else if ((f & ff::itemIsDir) != 0 && (f & (ff::itemCreated | ff::itemRenamed)) != 0) {
-            trees.grow(raw.event.path, nextEventId, made);
+        } else if ((f & ff::itemIsDir) != 0) {
+            if ((f & (ff::itemRemoved | ff::itemRenamed)) != 0) trees.forgetEnded(raw.event.path);
+            if ((f & (ff::itemCreated | ff::itemRenamed)) != 0) {
+                trees.grow(raw.event.path, nextEventId, made);
+            }
         }
     }
     events.insert(events.end(), made.begin(), made.end());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -167,6 +168,16 @@ void WatchTrees::grow(const std::string& path, std::uint64_t& nextId,
             made.push_back(
                 {folder, {nextId++, inner, file_event_flags::itemCreated | kind}, false});
             if (entry.isFolder) pending.push_back(std::move(inner));
+        }
+    }
+}
+
+void WatchTrees::forgetEnded(const std::string& path) {
+    for (auto& [id, tree] : _trees) {
+        for (auto it = tree.folders.lower_bound(path); it != tree.folders.end();) {
+            if (it->first.compare(0, path.size(), path) != 0) break;
+            const bool ended = isPathInside(it->first, path) && !_source.isActive(it->second);
+            it = ended ? tree.folders.erase(it) : std::next(it);
         }
     }
 }

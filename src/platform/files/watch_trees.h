@@ -34,6 +34,8 @@ class WatchTrees {
     void grow(const std::string& path, std::uint64_t& nextId, std::vector<RawFileEvent>& made);
     // Events were lost: every tree walks again for folders made meanwhile.
     void walkAgain();
+    // The folder at `path` went away: the trees forget the watches that ended with it.
+    void forgetEnded(const std::string& path);
 
   private:
     struct Tree {
