@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     // The queue's burst throttle pauses every start after the 50th resolved work of a burst.
     double pauses = 0;
     for (int resolved = 0; resolved < count; ++resolved) {
-        pauses += imaging::WorkQueue::throttlePause(4, static_cast<std::uint64_t>(resolved));
+        pauses += imaging::WorkQueue::throttlePause(4, static_cast<std::uint64_t>(resolved), 1.0);
     }
     std::printf(
         "thumbnails of %d pictures: queue %.3f s, plain loop on %d threads %.3f s, "

@@ -199,8 +199,9 @@ platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t ma
 
 platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
     const std::int64_t m = clampToInt64(std::max(size.width, size.height));
-    // A target that is not positive decodes nothing.
-    if (m <= 0) return {};
+    // A box with no positive side asks for the full size, as createThumbnail reads a maxPixel
+    // of 0; only a full-size cached image can stand for it.
+    if (m <= 0) return fullSizeImage(index);
     platform::Image cached = cachedThumbnail(index, m);
     if (cached.isNull()) return createThumbnail(index, m, true);
     const double iw = cached.width();
@@ -213,6 +214,13 @@ platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
     context->drawImage(cached, platform::Rect({0, 0}, target));
     platform::Image redrawn = context->makeImage();
     return redrawn.isNull() ? cached : redrawn;
+}
+
+platform::Image ImageSource::fullSizeImage(std::int64_t index) {
+    const Size size = originalSize(index);
+    const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
+    platform::Image cached = longest > 0 ? cachedThumbnail(index, longest) : platform::Image();
+    return cached.isNull() ? createThumbnail(index, 0, true) : cached;
 }
 
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {

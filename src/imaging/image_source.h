@@ -82,6 +82,8 @@ class ImageSource : public ImageRef {
     // The opening lifecycle: not tried, opened, or tried and failed.
     enum class OpenState { closed, open, failed };
 
+    // Frame `index` at its full size: the cached image when it is full size, else a decode.
+    platform::Image fullSizeImage(std::int64_t index);
     // Forgets the opened picture (reload and unload).
     void closeSource();
     std::uint64_t currentGeneration() const;

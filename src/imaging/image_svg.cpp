@@ -2,13 +2,13 @@
 #include "imaging/image_svg.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_svg_load_work.h"
 #include "imaging/saturating.h"
 #include "imaging/svg_xml_parser.h"
 #include "imaging/work_queue.h"
+#include "platform/files/regular_file.h"
 
 namespace gm::imaging {
 namespace {
@@ -61,15 +61,12 @@ std::uint64_t preloadPriority(std::uint64_t cachePriority) {
 }  // namespace
 
 std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > maxBytes) return std::nullopt;
-    }
-    if (file.bad()) return std::nullopt;
+    // A FIFO or a device under an SVG name is refused, never waited on or read forever.
+    auto file = platform::RegularFile::open(path);
+    if (!file || file->size() > maxBytes) return std::nullopt;
+    auto read = file->readAll(maxBytes);
+    if (!read) return std::nullopt;
+    std::string text = std::move(*read);
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!isValidUtf8(text)) return std::nullopt;
     return text;
