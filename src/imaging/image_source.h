@@ -86,7 +86,6 @@ class ImageSource : public ImageRef {
     platform::Image fullSizeImage(std::int64_t index);
     // Forgets the opened picture (reload and unload).
     void closeSource();
-    std::uint64_t currentGeneration() const;
     // Caches a decoded frame unless the picture was closed since `generation` was read.
     void storeDecoded(std::int64_t index, const platform::Image& image, std::uint64_t generation);
     AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }

@@ -87,12 +87,21 @@ bool ImageSVG::isLoaded() const {
 
 ImageRefPtr ImageSVG::load() {
     std::lock_guard loadLock(_loadMutex);
-    if (isLoaded()) return shared_from_this();
-    auto text = readUtf8File(path(), kMaxTextBytes);
-    std::lock_guard lock(_textMutex);
-    // A failed read stores empty text, so the reference counts as loaded from now on.
-    _svgXml = text.value_or(std::string());
-    return text ? shared_from_this() : nullptr;
+    for (;;) {
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(_textMutex);
+            if (_svgXml) return shared_from_this();
+            generation = _textGeneration;
+        }
+        auto text = readUtf8File(path(), kMaxTextBytes);
+        std::lock_guard lock(_textMutex);
+        // Text read across a reload may be the old file's: read again.
+        if (generation != _textGeneration) continue;
+        // A failed read stores empty text, so the reference counts as loaded from now on.
+        _svgXml = text.value_or(std::string());
+        return text ? shared_from_this() : nullptr;
+    }
 }
 
 std::string ImageSVG::svgXml() {
@@ -114,17 +123,26 @@ PixelSize ImageSVG::pixelSize() {
         std::lock_guard lock(_textMutex);
         if (_pixelSize) return *_pixelSize;
     }
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(_textMutex);
+        generation = _textGeneration;
+    }
     const PixelSize measured = SVGXmlParser::pixelSizeOf(svgXml());
     std::lock_guard lock(_textMutex);
+    if (generation != _textGeneration) return measured;
     if (!_pixelSize) _pixelSize = measured;
     return *_pixelSize;
 }
 
+void ImageSVG::forgetText() {
+    std::lock_guard lock(_textMutex);
+    _svgXml.reset();
+    ++_textGeneration;
+}
+
 void ImageSVG::reload() {
-    {
-        std::lock_guard lock(_textMutex);
-        _svgXml.reset();
-    }
+    forgetText();
     emptyThumbnailCache();
     load();
 }
@@ -132,10 +150,7 @@ void ImageSVG::reload() {
 void ImageSVG::unload(const AnyObject& holder) {
     WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
                                        std::nullopt);
-    {
-        std::lock_guard lock(_textMutex);
-        _svgXml.reset();
-    }
+    forgetText();
     emptyThumbnailCache();
 }
 

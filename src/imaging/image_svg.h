@@ -50,8 +50,13 @@ class ImageSVG : public ImageRef {
   private:
     AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }
 
+    // Forgets the text (reload and unload); a read still running then stores nothing.
+    void forgetText();
+
     mutable std::mutex _textMutex;
     std::optional<std::string> _svgXml;
+    // Raised by every forgetting of the text, so that a read racing it keeps nothing stale.
+    std::uint64_t _textGeneration = 0;
     std::optional<PixelSize> _pixelSize;
     // One read of the file at a time.
     std::mutex _loadMutex;
