@@ -85,6 +85,10 @@ bool ImageSVG::isLoaded() const {
     return _svgXml.has_value();
 }
 
+std::optional<std::string> ImageSVG::readText() {
+    return readUtf8File(path(), kMaxTextBytes);
+}
+
 ImageRefPtr ImageSVG::load() {
     std::lock_guard loadLock(_loadMutex);
     for (;;) {
@@ -94,7 +98,7 @@ ImageRefPtr ImageSVG::load() {
             if (_svgXml) return shared_from_this();
             generation = _textGeneration;
         }
-        auto text = readUtf8File(path(), kMaxTextBytes);
+        auto text = readText();
         std::lock_guard lock(_textMutex);
         // Text read across a reload may be the old file's: read again.
         if (generation != _textGeneration) continue;

@@ -47,6 +47,10 @@ class ImageSVG : public ImageRef {
                             bool contain, std::int64_t level, Size size,
                             WorkCallback callback) override;
 
+  protected:
+    // Reads the file's text (the step tests interrupt); absent when unreadable.
+    virtual std::optional<std::string> readText();
+
   private:
     AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }
 

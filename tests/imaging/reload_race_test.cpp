@@ -14,6 +14,7 @@
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_source.h"
+#include "imaging/image_svg.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/imageio/picture_source.h"
 
@@ -106,6 +107,42 @@ TEST(ReloadRaceTest, AFirstOpenOverlappedByAReloadLeavesTheNewSize) {
     const platform::Image full = source->decode(0, std::nullopt);
     EXPECT_EQ(full.width(), 20);
     EXPECT_EQ(full.height(), 60);
+}
+
+// An SVG picture whose next read of its text runs a test's step after reading.
+class HookedSvg final : public ImageSVG {
+  public:
+    using ImageSVG::ImageSVG;
+    std::function<void()> afterNextRead;
+
+  protected:
+    std::optional<std::string> readText() override {
+        auto text = ImageSVG::readText();
+        if (auto step = std::exchange(afterNextRead, nullptr)) step();
+        return text;
+    }
+};
+
+TEST(ReloadRaceTest, SvgTextReadAcrossAnUnloadIsNotKept) {
+    const std::string path = testing::scratchFolder() + "/drawing.svg";
+    const std::string before = R"(<svg width="40" height="30"/>)";
+    const std::string after = R"(<svg width="20" height="60"/>)";
+    testing::writeBytes(path, {before.begin(), before.end()});
+    auto svg = std::make_shared<HookedSvg>(path, ImageRefType::svg, 0, std::nullopt, std::nullopt);
+    std::promise<void> firstRead, resume;
+    svg->afterNextRead = [&] {
+        firstRead.set_value();
+        resume.get_future().wait();
+    };
+    std::thread worker([&] { svg->load(); });
+    firstRead.get_future().wait();
+    // The file changes and the picture is unloaded while the worker holds the old text.
+    svg->unload(nullptr);
+    testing::writeBytes(path, {after.begin(), after.end()});
+    resume.set_value();
+    worker.join();
+    EXPECT_EQ(svg->svgXml(), after);
+    EXPECT_EQ(svg->pixelSize().size(), PixelSize(20, 60).sizeForMaxPixel(500));
 }
 
 }  // namespace
