@@ -121,6 +121,20 @@ TEST(SpecialFilesTest, OpeningRefusesAnythingButARegularFileAndSaysWhy) {
     EXPECT_FALSE(failure.empty());
 }
 
+TEST(SpecialFilesTest, ACheckedFileIsReadEvenAfterItsNameIsReplaced) {
+    const std::string path = testing::scratchFolder() + "/picture.jpg";
+    testing::writeBytes(path, {'o', 'l', 'd'});
+    auto file = platform::RegularFile::open(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 3u);
+    testing::writeBytes(path + ".new", {'n', 'e', 'w', '!'});
+    std::filesystem::rename(path + ".new", path);
+    EXPECT_EQ(file->readAll(100), "old");
+    EXPECT_EQ(testing::readBytes(file->descriptorPath()),
+              (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(file->readAll(2));
+}
+
 // A picture opened while it was a regular file and then replaced by a FIFO: each decoder's own
 // later reads refuse it instead of blocking.
 TEST(SpecialFilesTest, EveryDecoderRefusesAFileThatBecameAFifo) {

@@ -46,17 +46,18 @@ std::optional<RegularFile> RegularFile::open(const std::string& path, std::strin
         ::close(fd);
         return std::nullopt;
     }
-    return RegularFile(fd, static_cast<std::uint64_t>(info.st_size));
+    return RegularFile(fd, static_cast<std::uint64_t>(info.st_size), path);
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : _fd(std::exchange(other._fd, -1)), _size(other._size) {}
+    : _fd(std::exchange(other._fd, -1)), _size(other._size), _path(std::move(other._path)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
         if (_fd >= 0) ::close(_fd);
         _fd = std::exchange(other._fd, -1);
         _size = other._size;
+        _path = std::move(other._path);
     }
     return *this;
 }
@@ -66,7 +67,8 @@ RegularFile::~RegularFile() {
 }
 
 std::string RegularFile::descriptorPath() const {
-    return "/proc/self/fd/" + std::to_string(_fd);
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted ? "/proc/self/fd/" + std::to_string(_fd) : _path;
 }
 
 std::optional<std::string> RegularFile::readAll(std::uint64_t maxBytes) const {

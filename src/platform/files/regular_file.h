@@ -28,17 +28,19 @@ class RegularFile {
     std::uint64_t size() const { return _size; }
     // A name under /proc that opens this very file, for libraries that read only by name: what
     // they open is what was checked, even if the path names another file by then. Valid while
-    // this object lives.
+    // this object lives. Without a mounted /proc, the path itself (checked a moment before).
     std::string descriptorPath() const;
     // The whole file read through the descriptor; absent when it is larger than `maxBytes` or a
     // read fails.
     std::optional<std::string> readAll(std::uint64_t maxBytes) const;
 
   private:
-    RegularFile(int fd, std::uint64_t size) : _fd(fd), _size(size) {}
+    RegularFile(int fd, std::uint64_t size, std::string path)
+        : _fd(fd), _size(size), _path(std::move(path)) {}
 
     int _fd = -1;
     std::uint64_t _size = 0;
+    std::string _path;
 };
 
 }  // namespace gm::platform
