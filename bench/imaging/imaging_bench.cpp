@@ -57,7 +57,7 @@ double thumbnailsThroughTheQueue(const std::vector<std::string>& paths) {
             },
             [&] { ++done; });
     }
-    platform::runMainUntil([&] { return done == static_cast<int>(refs.size()); }, 600);
+    bench::waitOnMain([&] { return done == static_cast<int>(refs.size()); });
     return secondsSince(start);
 }
 

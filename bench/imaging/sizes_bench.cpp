@@ -50,7 +50,7 @@ double sizesThroughTheQueue(const std::vector<std::string>& paths, double& areaS
             },
             [&] { ++done; });
     }
-    platform::runMainUntil([&] { return done == refs.size(); }, 600);
+    bench::waitOnMain([&] { return done == refs.size(); });
     return secondsSince(start);
 }
 
