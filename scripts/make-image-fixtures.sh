@@ -52,6 +52,22 @@ exiv2 -q \
   -M"set Exif.GPSInfo.GPSLongitude 151/1 12/1 36/1" \
   exif-south-west.jpg
 
+# GPS degrees stored as text by some writers (a position in Germany), and as integers.
+cp plain.jpg exif-gps-text.jpg
+exiv2 -q \
+  -M"set Exif.GPSInfo.GPSLatitudeRef N" \
+  -M"set Exif.GPSInfo.GPSLatitude Ascii 52,00000,50,00000,34,01180" \
+  -M"set Exif.GPSInfo.GPSLongitudeRef E" \
+  -M"set Exif.GPSInfo.GPSLongitude Ascii 8,00000,45,00000,10,00000" \
+  exif-gps-text.jpg
+cp plain.jpg exif-gps-integers.jpg
+exiv2 -q \
+  -M"set Exif.GPSInfo.GPSLatitudeRef N" \
+  -M"set Exif.GPSInfo.GPSLatitude Short 52 50 34" \
+  -M"set Exif.GPSInfo.GPSLongitudeRef E" \
+  -M"set Exif.GPSInfo.GPSLongitude Long 8 45 10" \
+  exif-gps-integers.jpg
+
 # Hostile pictures: an empty file, a JPEG cut in half, and a PNG whose header claims
 # 100,000 x 100,000 pixels with almost no data behind it.
 : > zero-bytes.jpg

@@ -2,6 +2,7 @@
 #include "bench_pictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <fstream>
 #include <random>
@@ -57,6 +58,10 @@ std::vector<std::string> makeJpegs(const std::string& folder, int count, int wid
         paths.push_back(path);
     }
     return paths;
+}
+
+void waitOnMain(const std::function<bool()>& done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace gm::bench

@@ -57,7 +57,7 @@ double thumbnailsThroughTheQueue(const std::vector<std::string>& paths) {
             },
             [&] { ++done; });
     }
-    platform::runMainUntil([&] { return done == static_cast<int>(refs.size()); }, 600);
+    bench::waitOnMain([&] { return done == static_cast<int>(refs.size()); });
     return secondsSince(start);
 }
 
@@ -173,17 +173,12 @@ int main(int argc, char** argv) {
         imaging::WorkQueue::shared();
         ours = std::min(ours, thumbnailsThroughTheQueue(paths));
     }
-    // The queue's burst throttle pauses every start after the 50th resolved work of a burst.
-    double pauses = 0;
-    for (int resolved = 0; resolved < count; ++resolved) {
-        pauses += imaging::WorkQueue::throttlePause(4, static_cast<std::uint64_t>(resolved));
-    }
+    // Past 50 works the burst throttle pauses each start by at most a tenth of the mean work time.
     std::printf(
         "thumbnails of %d pictures: queue %.3f s, plain loop on %d threads %.3f s, "
-        "ratio %.2f (goal <= 1.10); the burst throttle's pauses account for about "
-        "%.3f s of the queue's time (ratio without them %.2f)\n",
-        count, ours, kThreads, reference, ours / reference, pauses / kThreads,
-        (ours - pauses / kThreads) / reference);
+        "ratio %.2f (goal < 1.10); mean work time on the queue %.4f s\n",
+        count, ours, kThreads, reference, ours / reference,
+        imaging::WorkQueue::shared().averageWorkTime());
 
     const imaging::PixelSize size(width, height);
     const std::int64_t windowSide = size.maxPixel(true, 0, {2560, 1440});

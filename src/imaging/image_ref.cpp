@@ -48,9 +48,27 @@ std::optional<ImageInfo> ImageRef::cacheEntry(std::int64_t index) const {
     return found->second;
 }
 
-void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size) {
+std::uint64_t ImageRef::cacheGeneration() const {
     std::lock_guard lock(_cacheMutex);
-    _thumbnailCache.try_emplace(index, ImageInfo{size, {}});
+    return _cacheGeneration;
+}
+
+void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation) {
+    auto store = [&](ImageRef& self) {
+        std::lock_guard lock(self._cacheMutex);
+        // Tested under the cache's lock, so that no emptying falls between test and store.
+        if (self._cacheGeneration == generation) {
+            self._thumbnailCache.try_emplace(index, ImageInfo{size, {}});
+        }
+    };
+    if (platform::isMainThread()) {
+        store(*this);
+        return;
+    }
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    platform::mainSync([&] {
+        if (auto self = weak.lock()) store(*self);
+    });
 }
 
 void ImageRef::emptyThumbnailCache() {
@@ -58,6 +76,7 @@ void ImageRef::emptyThumbnailCache() {
     {
         std::lock_guard lock(_cacheMutex);
         old.swap(_thumbnailCache);
+        ++_cacheGeneration;
     }
     // The images are released here, outside the lock.
 }
@@ -80,22 +99,38 @@ std::uint64_t ImageRef::memoryCost() const {
 
 void ImageRef::setThumbnail(std::int64_t index, const platform::Image& image) {
     if (platform::isMainThread()) {
-        storeThumbnailOnMain(index, image);
+        storeThumbnailOnMain(index, image, std::nullopt);
         return;
     }
     std::weak_ptr<ImageRef> weak = weak_from_this();
     platform::mainSync([&] {
-        if (auto self = weak.lock()) self->storeThumbnailOnMain(index, image);
+        if (auto self = weak.lock()) self->storeThumbnailOnMain(index, image, std::nullopt);
     });
 }
 
-void ImageRef::storeThumbnailOnMain(std::int64_t index, const platform::Image& image) {
+void ImageRef::setThumbnailIfCurrent(std::int64_t index, const platform::Image& image,
+                                     std::uint64_t generation) {
+    if (platform::isMainThread()) {
+        storeThumbnailOnMain(index, image, generation);
+        return;
+    }
+    std::weak_ptr<ImageRef> weak = weak_from_this();
+    platform::mainSync([&] {
+        if (auto self = weak.lock()) self->storeThumbnailOnMain(index, image, generation);
+    });
+}
+
+void ImageRef::storeThumbnailOnMain(std::int64_t index, const platform::Image& image,
+                                    std::optional<std::uint64_t> generation) {
+    if (generation && cacheGeneration() != *generation) return;
     std::optional<Size> size;
     if (auto entry = cacheEntry(index)) size = entry->originalSize;
     // Frame 0's size stands in for a frame not measured yet.
     if (!size) size = pixelSize().size();
     {
         std::lock_guard lock(_cacheMutex);
+        // Tested again under the lock: measuring the size may have let a reload empty the cache.
+        if (generation && _cacheGeneration != *generation) return;
         _thumbnailCache[index] = ImageInfo{*size, image};
     }
     ImageRefPool::scheduleUpdate();

@@ -104,6 +104,13 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void addListener(const std::shared_ptr<ImageRefListener>& listener);
     void removeListener(const ImageRefListener* listener);
 
+    // Raised each time reload or unload empties the frame cache. Whatever was read from the
+    // file before such an emptying is stale: stores made from it are dropped.
+    std::uint64_t cacheGeneration() const;
+    // setThumbnail, unless the cache was emptied since `generation` was read.
+    void setThumbnailIfCurrent(std::int64_t index, const platform::Image& image,
+                               std::uint64_t generation);
+
     // A copy of the frame cache, and the estimated bytes of its images (width x height x 8).
     std::map<std::int64_t, ImageInfo> thumbnailCache() const;
     std::uint64_t memoryCost() const;
@@ -113,13 +120,15 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
              std::optional<Date> creationDate, std::optional<Date> addDate);
 
     std::optional<ImageInfo> cacheEntry(std::int64_t index) const;
-    // Stores a size-only entry when the frame has none yet. Main thread.
-    void storeSizeIfAbsent(std::int64_t index, Size size);
-    // Empties the cache on the calling thread (reload and unload).
+    // Stores a size-only entry when the frame has none yet, unless the cache was emptied since
+    // `generation` was read. Any thread: hops to the main thread when called elsewhere.
+    void storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation);
+    // Empties the cache on the calling thread (reload and unload) and raises its generation.
     void emptyThumbnailCache();
 
   private:
-    void storeThumbnailOnMain(std::int64_t index, const platform::Image& image);
+    void storeThumbnailOnMain(std::int64_t index, const platform::Image& image,
+                              std::optional<std::uint64_t> generation);
     void clearThumbnailsOnMain(bool all);
     void emitOnMain(ImageRefChangeType type, const std::any& data);
 
@@ -132,6 +141,7 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
 
     mutable std::mutex _cacheMutex;
     std::map<std::int64_t, ImageInfo> _thumbnailCache;
+    std::uint64_t _cacheGeneration = 0;
     // Main thread only.
     std::vector<foundation::WeakWrap<ImageRefListener>> _listeners;
 };

@@ -117,6 +117,8 @@ std::int64_t ImageSource::orientation(std::int64_t index) {
 }
 
 Size ImageSource::originalSize(std::int64_t index) {
+    // Read before the file is: a reload meanwhile makes what is read here stale.
+    const std::uint64_t generation = cacheGeneration();
     if (auto entry = cacheEntry(index)) return entry->originalSize;
     auto props = properties(index);
     if (!props) return {0, 0};
@@ -129,16 +131,7 @@ Size ImageSource::originalSize(std::int64_t index) {
     const std::int64_t o = orientationOfProperties(*props);
     // Orientations 5 to 8 include a quarter turn.
     const Size size = o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
-    if (platform::isMainThread()) {
-        storeSizeIfAbsent(index, size);
-    } else {
-        std::weak_ptr<ImageRef> weak = weak_from_this();
-        platform::mainSync([&] {
-            if (auto self = std::static_pointer_cast<ImageSource>(weak.lock())) {
-                self->storeSizeIfAbsent(index, size);
-            }
-        });
-    }
+    storeSizeIfAbsent(index, size, generation);
     return size;
 }
 
@@ -147,8 +140,11 @@ PixelSize ImageSource::pixelSize() {
         std::lock_guard lock(_stateMutex);
         if (_pixelSize) return *_pixelSize;
     }
+    const std::uint64_t generation = cacheGeneration();
     const PixelSize measured(originalSize(0));
     std::lock_guard lock(_stateMutex);
+    // A size measured across a reload belongs to the old file; the reload sets its own.
+    if (cacheGeneration() != generation) return measured;
     if (!_pixelSize) _pixelSize = measured;
     return *_pixelSize;
 }
@@ -158,9 +154,11 @@ std::optional<Date> ImageSource::shootDate() {
         std::lock_guard lock(_stateMutex);
         if (_shootDate) return *_shootDate;
     }
+    const std::uint64_t generation = cacheGeneration();
     auto props = properties(0);
     const std::optional<Date> date = props ? ExifInfo::shootDate(*props) : std::nullopt;
     std::lock_guard lock(_stateMutex);
+    if (cacheGeneration() != generation) return date;
     if (!_shootDate) _shootDate = date;
     return *_shootDate;
 }
@@ -199,8 +197,9 @@ platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t ma
 
 platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
     const std::int64_t m = clampToInt64(std::max(size.width, size.height));
-    // A target that is not positive decodes nothing.
-    if (m <= 0) return {};
+    // A box with no positive side asks for the full size, as createThumbnail reads a maxPixel
+    // of 0; only a full-size cached image can stand for it.
+    if (m <= 0) return fullSizeImage(index);
     platform::Image cached = cachedThumbnail(index, m);
     if (cached.isNull()) return createThumbnail(index, m, true);
     const double iw = cached.width();
@@ -215,8 +214,15 @@ platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {
     return redrawn.isNull() ? cached : redrawn;
 }
 
+platform::Image ImageSource::fullSizeImage(std::int64_t index) {
+    const Size size = originalSize(index);
+    const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
+    platform::Image cached = longest > 0 ? cachedThumbnail(index, longest) : platform::Image();
+    return cached.isNull() ? createThumbnail(index, 0, true) : cached;
+}
+
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {
-    const std::uint64_t generation = currentGeneration();
+    const std::uint64_t generation = cacheGeneration();
     const PixelSize size = index == 0 ? pixelSize() : PixelSize(originalSize(index));
     const std::int64_t m =
         std::min(maxPixel.value_or(std::numeric_limits<std::int64_t>::max()), size.maxSide());
@@ -225,26 +231,11 @@ platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64
     return image;
 }
 
-std::uint64_t ImageSource::currentGeneration() const {
-    std::lock_guard lock(_stateMutex);
-    return _generation;
-}
-
 void ImageSource::storeDecoded(std::int64_t index, const platform::Image& image,
                                std::uint64_t generation) {
     // A reload or unload while the frame was decoded emptied the cache for a reason (the file
-    // changed, or the pool freed the memory): the frame is handed out but not kept. Tested on
-    // the main thread, where the cache is written.
-    std::weak_ptr<ImageRef> weak = weak_from_this();
-    auto store = [&] {
-        auto self = std::static_pointer_cast<ImageSource>(weak.lock());
-        if (self && self->currentGeneration() == generation) self->setThumbnail(index, image);
-    };
-    if (platform::isMainThread()) {
-        store();
-    } else {
-        platform::mainSync(store);
-    }
+    // changed, or the pool freed the memory): the frame is handed out but not kept.
+    setThumbnailIfCurrent(index, image, generation);
 }
 
 platform::Image ImageSource::cgImage(std::int64_t index, std::optional<std::int64_t> maxPixel) {

@@ -82,9 +82,10 @@ class ImageSource : public ImageRef {
     // The opening lifecycle: not tried, opened, or tried and failed.
     enum class OpenState { closed, open, failed };
 
+    // Frame `index` at its full size: the cached image when it is full size, else a decode.
+    platform::Image fullSizeImage(std::int64_t index);
     // Forgets the opened picture (reload and unload).
     void closeSource();
-    std::uint64_t currentGeneration() const;
     // Caches a decoded frame unless the picture was closed since `generation` was read.
     void storeDecoded(std::int64_t index, const platform::Image& image, std::uint64_t generation);
     AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }

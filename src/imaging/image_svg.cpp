@@ -2,13 +2,13 @@
 #include "imaging/image_svg.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_svg_load_work.h"
 #include "imaging/saturating.h"
 #include "imaging/svg_xml_parser.h"
 #include "imaging/work_queue.h"
+#include "platform/files/regular_file.h"
 
 namespace gm::imaging {
 namespace {
@@ -61,15 +61,12 @@ std::uint64_t preloadPriority(std::uint64_t cachePriority) {
 }  // namespace
 
 std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > maxBytes) return std::nullopt;
-    }
-    if (file.bad()) return std::nullopt;
+    // A FIFO or a device under an SVG name is refused, never waited on or read forever.
+    auto file = platform::RegularFile::open(path);
+    if (!file || file->size() > maxBytes) return std::nullopt;
+    auto read = file->readAll(maxBytes);
+    if (!read) return std::nullopt;
+    std::string text = std::move(*read);
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!isValidUtf8(text)) return std::nullopt;
     return text;
@@ -88,14 +85,27 @@ bool ImageSVG::isLoaded() const {
     return _svgXml.has_value();
 }
 
+std::optional<std::string> ImageSVG::readText() {
+    return readUtf8File(path(), kMaxTextBytes);
+}
+
 ImageRefPtr ImageSVG::load() {
     std::lock_guard loadLock(_loadMutex);
-    if (isLoaded()) return shared_from_this();
-    auto text = readUtf8File(path(), kMaxTextBytes);
-    std::lock_guard lock(_textMutex);
-    // A failed read stores empty text, so the reference counts as loaded from now on.
-    _svgXml = text.value_or(std::string());
-    return text ? shared_from_this() : nullptr;
+    for (;;) {
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(_textMutex);
+            if (_svgXml) return shared_from_this();
+            generation = _textGeneration;
+        }
+        auto text = readText();
+        std::lock_guard lock(_textMutex);
+        // Text read across a reload may be the old file's: read again.
+        if (generation != _textGeneration) continue;
+        // A failed read stores empty text, so the reference counts as loaded from now on.
+        _svgXml = text.value_or(std::string());
+        return text ? shared_from_this() : nullptr;
+    }
 }
 
 std::string ImageSVG::svgXml() {
@@ -117,17 +127,26 @@ PixelSize ImageSVG::pixelSize() {
         std::lock_guard lock(_textMutex);
         if (_pixelSize) return *_pixelSize;
     }
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(_textMutex);
+        generation = _textGeneration;
+    }
     const PixelSize measured = SVGXmlParser::pixelSizeOf(svgXml());
     std::lock_guard lock(_textMutex);
+    if (generation != _textGeneration) return measured;
     if (!_pixelSize) _pixelSize = measured;
     return *_pixelSize;
 }
 
+void ImageSVG::forgetText() {
+    std::lock_guard lock(_textMutex);
+    _svgXml.reset();
+    ++_textGeneration;
+}
+
 void ImageSVG::reload() {
-    {
-        std::lock_guard lock(_textMutex);
-        _svgXml.reset();
-    }
+    forgetText();
     emptyThumbnailCache();
     load();
 }
@@ -135,10 +154,7 @@ void ImageSVG::reload() {
 void ImageSVG::unload(const AnyObject& holder) {
     WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
                                        std::nullopt);
-    {
-        std::lock_guard lock(_textMutex);
-        _svgXml.reset();
-    }
+    forgetText();
     emptyThumbnailCache();
 }
 

@@ -47,11 +47,20 @@ class ImageSVG : public ImageRef {
                             bool contain, std::int64_t level, Size size,
                             WorkCallback callback) override;
 
+  protected:
+    // Reads the file's text (the step tests interrupt); absent when unreadable.
+    virtual std::optional<std::string> readText();
+
   private:
     AnyObject asTarget() { return std::static_pointer_cast<ImageRef>(shared_from_this()); }
 
+    // Forgets the text (reload and unload); a read still running then stores nothing.
+    void forgetText();
+
     mutable std::mutex _textMutex;
     std::optional<std::string> _svgXml;
+    // Raised by every forgetting of the text, so that a read racing it keeps nothing stale.
+    std::uint64_t _textGeneration = 0;
     std::optional<PixelSize> _pixelSize;
     // One read of the file at a time.
     std::mutex _loadMutex;

@@ -61,6 +61,8 @@ void ImageSVGLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
         reject();
         return;
     }
+    // Read before the text: a render of text that a reload replaced is handed out, not kept.
+    const std::uint64_t generation = svg->cacheGeneration();
     const std::string text = svg->svgXml();
     const Size size = svg->pixelSize().sizeForMaxPixel(_request.maxPixel);
     const int width = renderSide(size.width);
@@ -70,7 +72,7 @@ void ImageSVGLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
     if (width > 0 && height > 0 && !text.empty()) {
         image = platform::renderSvg(text, width, height);
     }
-    if (!image.isNull()) svg->setThumbnail(0, image);
+    if (!image.isNull()) svg->setThumbnailIfCurrent(0, image, generation);
     resolve(image.isNull() ? WorkResult() : WorkResult(image));
 }
 

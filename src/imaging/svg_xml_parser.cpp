@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "platform/imageio/xml_start_tags.h"
 
@@ -87,14 +88,52 @@ std::optional<double> SVGXmlParser::readNumber(std::string_view text, std::size_
     return negative ? -value : value;
 }
 
+namespace {
+
+struct AbsoluteUnit {
+    std::string_view name;
+    double pixels;
+};
+
+// CSS absolute units at 96 pixels per inch. Relative units (%, em, ex) have no size outside a
+// page and stay unreadable.
+constexpr AbsoluteUnit kAbsoluteUnits[] = {
+    {"px", 1.0},         {"pt", 96.0 / 72.0}, {"pc", 16.0},
+    {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96.0},
+};
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Pixels per unit of the text that follows a length's number; absent for anything else.
+std::optional<double> pixelsPerUnit(std::string_view unit) {
+    if (unit.empty()) return 1.0;
+    for (const auto& known : kAbsoluteUnits) {
+        if (equalsIgnoringAsciiCase(unit, known.name)) return known.pixels;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 double SVGXmlParser::readLength(std::string_view text) {
     const char* first = text.data();
     const char* end = first + text.size();
     if (first != end && *first == '+') ++first;
     float value = 0;
     auto [stop, error] = std::from_chars(first, end, value, std::chars_format::general);
-    if (first == end || error != std::errc() || stop != end || !std::isfinite(value)) return 0;
-    return static_cast<double>(value);
+    if (first == end || error != std::errc() || !std::isfinite(value)) return 0;
+    const auto perUnit =
+        pixelsPerUnit(std::string_view(stop, static_cast<std::size_t>(end - stop)));
+    if (!perUnit) return 0;
+    const double pixels = static_cast<double>(value) * *perUnit;
+    return std::isfinite(pixels) ? pixels : 0;
 }
 
 PixelSize SVGXmlParser::pixelSizeOf(std::string_view svgText) {

@@ -31,7 +31,9 @@ class SVGXmlParser {
     static std::optional<std::vector<double>> readNumbers(std::string_view text);
     // One number from position `index` (in bytes), which is left on its last character.
     static std::optional<double> readNumber(std::string_view text, std::size_t& index);
-    // A width or height attribute: one whole decimal number at 32-bit precision, else 0.
+    // A width or height attribute in pixels: one whole decimal number at 32-bit precision,
+    // optionally followed by a CSS absolute unit (px, pt, pc, mm, cm, in at 96 pixels per inch);
+    // anything else, relative units included, gives 0.
     static double readLength(std::string_view text);
     // The pixel size of an SVG text: its size, enlarged to 500 on the longer side when smaller.
     static PixelSize pixelSizeOf(std::string_view svgText);

@@ -127,16 +127,22 @@ WorkPtr WorkQueue::nextWork() {
     return nullptr;
 }
 
-double WorkQueue::throttlePause(std::uint64_t priority, std::uint64_t workCount) {
-    if (workCount <= 50) return 0;
+double WorkQueue::throttlePause(std::uint64_t priority, std::uint64_t workCount,
+                                double averageWorkTime) {
+    if (workCount <= 50 || !(averageWorkTime > 0)) return 0;
     const double factor = priority < 10 ? 0.0001 : 0.0005;
-    return std::min(1.0, factor * static_cast<double>(workCount));
+    // Growing with the count alone, the pauses made a burst's time grow with its square.
+    return std::min({1.0, factor * static_cast<double>(workCount), averageWorkTime / 10});
 }
 
 double WorkQueue::startBurstClock(std::uint64_t priority) {
     const double start = uptime();
     std::lock_guard lock(_countersMutex);
-    if (start - _lastWorkTimeStemp < 0.5) return throttlePause(priority, _workCount);
+    if (start - _lastWorkTimeStemp < 0.5) {
+        return throttlePause(
+            priority, _workCount,
+            _workTimeCount / static_cast<double>(std::max<std::uint64_t>(1, _workCount)));
+    }
     // A quiet gap of half a second ends the burst.
     _workCount = 0;
     _workTimeCount = 0;

@@ -55,8 +55,11 @@ class WorkQueue {
     // matches anything); holders and targets are compared by address.
     void cancelMatching(const void* holder, const void* target, std::optional<std::int64_t> flag);
 
-    // The pause a start gets after `workCount` resolved works of one burst.
-    static double throttlePause(std::uint64_t priority, std::uint64_t workCount);
+    // The pause a start gets after `workCount` resolved works of one burst whose mean work time
+    // is `averageWorkTime` seconds: at most a tenth of that mean, so a long burst yields the
+    // processor to the interface while running at most about a tenth slower, and never over 1 s.
+    static double throttlePause(std::uint64_t priority, std::uint64_t workCount,
+                                double averageWorkTime);
 
   private:
     void addOnMain(const WorkPtr& work);

@@ -108,6 +108,34 @@ TEST(ExifInfoTest, GpsNeedsBothCoordinatesAndHonoursTheHemispheres) {
     EXPECT_EQ(north.gps->longitude, 20.0);
 }
 
+TEST(ExifInfoTest, GpsDegreesCountOnlyWhenStoredAsNumbers) {
+    struct Case {
+        const char* fixture;
+        bool positioned;
+        double latitude;
+        double longitude;
+    };
+    const Case cases[] = {
+        {"exif-south-west.jpg", true, -(33 + 51 / 60.0 + 54 / 3600.0),
+         -(151 + 12 / 60.0 + 36 / 3600.0)},
+        {"exif-gps-integers.jpg", true, 52 + 50 / 60.0 + 34 / 3600.0, 8 + 45 / 60.0 + 10 / 3600.0},
+        // Text-typed degrees would otherwise be read character by character.
+        {"exif-gps-text.jpg", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto source = std::dynamic_pointer_cast<ImageSource>(
+            ImageRefPool::getIfPicture(testing::fixture(c.fixture)));
+        ASSERT_NE(source, nullptr) << c.fixture;
+        auto properties = source->properties(0);
+        ASSERT_TRUE(properties) << c.fixture;
+        const ExifInfo info(*properties);
+        ASSERT_EQ(info.gps.has_value(), c.positioned) << c.fixture;
+        if (!c.positioned) continue;
+        EXPECT_NEAR(info.gps->latitude, c.latitude, 1e-9) << c.fixture;
+        EXPECT_NEAR(info.gps->longitude, c.longitude, 1e-9) << c.fixture;
+    }
+}
+
 TEST(ExifInfoTest, ReadsTheFixturesKnownValues) {
     auto source = std::dynamic_pointer_cast<ImageSource>(
         ImageRefPool::getIfPicture(testing::fixture("exif-south-west.jpg")));

@@ -36,13 +36,13 @@ TEST_F(ImageRefTest, CachedThumbnailAnswersGoodEnoughImages) {
 
 TEST_F(ImageRefTest, SizeOnlyEntriesAnswerNothing) {
     auto ref = std::make_shared<FakeImageRef>("/t/size.jpg");
-    ref->storeSizeIfAbsent(0, {4000, 3000});
+    ref->storeSizeIfAbsent(0, {4000, 3000}, ref->cacheGeneration());
     EXPECT_TRUE(ref->cachedThumbnail(0, std::nullopt).isNull());
 }
 
 TEST_F(ImageRefTest, SetThumbnailTakesFrameZerosSizeForANewFrame) {
     auto ref = std::make_shared<FakeImageRef>("/t/frames.gif", PixelSize(40, 30));
-    ref->storeSizeIfAbsent(2, {20, 10});
+    ref->storeSizeIfAbsent(2, {20, 10}, ref->cacheGeneration());
     ref->setThumbnail(3, platform::Image::filled(4, 3, 0xff000000));
     ref->setThumbnail(2, platform::Image::filled(4, 2, 0xff000000));
     auto cache = ref->thumbnailCache();

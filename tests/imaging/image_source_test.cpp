@@ -118,7 +118,33 @@ TEST(ImageSourceTest, CacheHitsAnswerAtOnce) {
     auto scaled = source->cgImageForSize(0, {20, 10});
     EXPECT_EQ(scaled.width(), 20);
     EXPECT_EQ(scaled.height(), 15);
-    EXPECT_TRUE(source->cgImageForSize(0, {0, 0}).isNull());
+}
+
+TEST(ImageSourceTest, ABoxWithoutAPositiveSideGivesTheFullSize) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> cachedSide;
+        Size box;
+    };
+    const Case cases[] = {
+        {"nothing cached", std::nullopt, {0, 0}},
+        {"a smaller image cached", 32, {0, 0}},
+        {"the full size cached", 64, {0, 0}},
+        {"a negative box", 16, {-5, -1}},
+    };
+    for (const auto& c : cases) {
+        auto source = copyOfPlain();
+        if (c.cachedSide) {
+            ASSERT_FALSE(source->decode(0, *c.cachedSide).isNull()) << c.name;
+        }
+        const auto image = source->cgImageForSize(0, c.box);
+        EXPECT_EQ(image.width(), 64) << c.name;
+        EXPECT_EQ(image.height(), 48) << c.name;
+        // Not cached: a smaller cached image stays what it was.
+        if (c.cachedSide) {
+            EXPECT_EQ(source->cachedThumbnail(0, std::nullopt).width(), *c.cachedSide) << c.name;
+        }
+    }
 }
 
 TEST(ImageSourceTest, PreloadsAreGatedByThePoolsLimitButDisplayLoadsAreNot) {

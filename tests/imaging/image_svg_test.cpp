@@ -44,6 +44,35 @@ platform::Image render(const ImageRefPtr& ref, std::optional<std::int64_t> maxPi
     return result;
 }
 
+TEST(ImageSVGTest, DrawingsSizedInAbsoluteUnitsAreDrawn) {
+    struct Case {
+        const char* name;
+        const char* width;
+        const char* height;
+        PixelSize pixelSize;
+    };
+    // 193 x 180 mm is 729.45 x 680.31 px; 4 x 2 in is 384 x 192 px, enlarged to 500 x 250;
+    // 600 x 300 pt is 800 x 400 px.
+    const Case cases[] = {
+        {"millimetres", "193mm", "180mm", PixelSize(193 * 96 / 25.4, 180 * 96 / 25.4)},
+        {"inches", "4in", "2in", PixelSize(500, 250)},
+        {"points", "600pt", "300pt", PixelSize(800, 400)},
+    };
+    const std::string folder = testing::scratchFolder();
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")") +
+                                 c.width + "\" height=\"" + c.height +
+                                 R"("><rect width="100%" height="100%" fill="#00ff00"/></svg>)";
+        auto svg = openSvg(writeText(folder, std::string(c.name) + ".svg", text));
+        ASSERT_NE(svg, nullptr) << c.name;
+        EXPECT_NEAR(svg->pixelSize().width(), c.pixelSize.width(), 1e-3) << c.name;
+        EXPECT_NEAR(svg->pixelSize().height(), c.pixelSize.height(), 1e-3) << c.name;
+        const platform::Image image = render(svg, 200);
+        ASSERT_FALSE(image.isNull()) << c.name;
+        EXPECT_EQ(std::max(image.width(), image.height()), 200) << c.name;
+    }
+}
+
 TEST(ImageSVGTest, TextIsReadOnceAndAgainAfterReload) {
     const std::string folder = testing::scratchFolder();
     const std::string path = writeText(folder, "a.svg", kGreen);

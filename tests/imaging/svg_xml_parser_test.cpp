@@ -22,7 +22,7 @@ const SizeCase kSizes[] = {
     {R"(<svg viewBox="0 0 24" width="30" height="30"/>)", {30, 30}, {500, 500}},
     {R"(<svg viewBox="0 0 24 24 24" width="30" height="30"/>)", {30, 30}, {500, 500}},
     {R"(<svg viewBox="0 0 24.5.1 24" width="30" height="30"/>)", {30, 30}, {500, 500}},
-    {R"(<svg width="100px" height="50px"/>)", {0, 0}, {0, 500}},
+    {R"(<svg width="100px" height="50px"/>)", {100, 50}, {500, 250}},
     {R"(<svg width="200"/>)", {200, 0}, {0, 500}},
     {R"(<s:svg xmlns:s="http://www.w3.org/2000/svg" width="100" height="50"/>)", {0, 0}, {0, 500}},
     {R"(<svg viewBox="-10 -10 20 20"/>)", {20, 20}, {500, 500}},
@@ -42,6 +42,35 @@ TEST(SVGXmlParserTest, SizesAndPixelSizes) {
     for (const auto& c : kSizes) {
         EXPECT_EQ(SVGXmlParser(c.svg).size(), c.size) << c.svg;
         EXPECT_EQ(SVGXmlParser::pixelSizeOf(c.svg).size(), c.pixelSize) << c.svg;
+    }
+}
+
+TEST(SVGXmlParserTest, LengthsInAbsoluteUnitsAreConvertedAt96PixelsPerInch) {
+    struct Case {
+        const char* length;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"100", 100},
+        {"100px", 100},
+        {"193mm", 193 * 96 / 25.4},
+        {"2.5cm", 2.5 * 96 / 2.54},
+        {"2in", 192},
+        {"2IN", 192},
+        {"72pt", 96},
+        {"3pc", 48},
+        {"1e1mm", 10 * 96 / 25.4},
+        // Relative units, spaces and unknown units stay unreadable.
+        {"50%", 0},
+        {"2em", 0},
+        {"2ex", 0},
+        {"10 mm", 0},
+        {"10mm ", 0},
+        {"mm", 0},
+        {"10furlong", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(SVGXmlParser::readLength(c.length), c.pixels, 1e-4) << c.length;
     }
 }
 

@@ -200,12 +200,14 @@ TEST_F(WorkQueueTest, RejectedWorkIsAbortedAndDoesNotCount) {
 }
 
 TEST_F(WorkQueueTest, BurstThrottlePausesAfterFiftyWorks) {
-    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 50), 0);
-    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 51), 0.0051);
-    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 51), 0.0255);
-    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 100000), 1.0);
+    // Works of a tenth of a second: the mean does not bound these pauses.
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 50, 0.1), 0);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(4, 51, 0.1), 0.0051);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 51, 0.3), 0.0255);
+    EXPECT_DOUBLE_EQ(WorkQueue::throttlePause(10, 100000, 20), 1.0);
     for (int i = 0; i < 51; ++i) {
         queue.add(work("w" + std::to_string(i), 4));
+        clock.clock.advance(0.1);
         runner->runOne();
         clock.clock.advance(0.01);
     }

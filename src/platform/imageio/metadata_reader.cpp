@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
 
 namespace gm::platform::imageio {
@@ -69,9 +70,27 @@ std::optional<PropertyValue> valueOf(const Exiv2::Exifdatum& datum, bool alwaysL
     return PropertyValue(std::move(list));
 }
 
-// Degrees, minutes and seconds as one positive number of degrees.
+bool isRationalOrInteger(Exiv2::TypeId type) {
+    switch (type) {
+        case Exiv2::unsignedRational:
+        case Exiv2::signedRational:
+        case Exiv2::unsignedByte:
+        case Exiv2::unsignedShort:
+        case Exiv2::unsignedLong:
+        case Exiv2::signedByte:
+        case Exiv2::signedShort:
+        case Exiv2::signedLong:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Degrees, minutes and seconds as one positive number of degrees. Some writers store the
+// position as text ("52,00000,50,00000,34,01180"), whose character codes would read as made-up
+// degrees: only numeric types give a position.
 std::optional<double> degreesOf(const Exiv2::Value& value) {
-    if (value.count() < 1) return std::nullopt;
+    if (!isRationalOrInteger(value.typeId()) || value.count() < 1) return std::nullopt;
     double degrees = 0;
     double unit = 1;
     for (long i = 0; i < value.count() && i < 3; ++i) {
@@ -119,11 +138,17 @@ PropertyMap dictionariesOf(const Exiv2::ExifData& exif) {
 
 PropertyMap readMetadataProperties(const PictureInput& input) {
     initExiv2();
+    // exiv2 reads a file by the checked descriptor's name, kept open until it is done.
+    std::optional<RegularFile> file;
+    if (!input.inMemory()) {
+        file = RegularFile::open(input.path);
+        if (!file) return {};
+    }
     try {
         auto image = input.inMemory()
                          ? Exiv2::ImageFactory::open(input.bytes->data(),
                                                      static_cast<long>(input.bytes->size()))
-                         : Exiv2::ImageFactory::open(input.path);
+                         : Exiv2::ImageFactory::open(file->descriptorPath());
         if (!image.get()) return {};
         image->readMetadata();
         return dictionariesOf(image->exifData());

@@ -6,6 +6,7 @@
 
 #include "platform/imageio/picture_source.h"
 
+#include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
 
 namespace gm::platform {
@@ -26,8 +27,14 @@ std::shared_ptr<PictureSource> open(const imageio::PictureInput& input) {
 
 }  // namespace
 
-std::shared_ptr<PictureSource> PictureSource::openFile(const std::string& path) {
-    return open(imageio::PictureInput{path, nullptr});
+std::shared_ptr<PictureSource> PictureSource::openFile(const std::string& path,
+                                                       std::string* failure) {
+    // Refused before any decoder sees it: a FIFO or a device would hang or feed it forever.
+    // Each later read opens and checks the file again, so no descriptor is held meanwhile.
+    if (!RegularFile::open(path, failure)) return nullptr;
+    auto opened = open(imageio::PictureInput{path, nullptr});
+    if (!opened && failure) *failure = "no decoder reads it";
+    return opened;
 }
 
 std::shared_ptr<PictureSource> PictureSource::openData(std::shared_ptr<const Bytes> bytes) {

@@ -23,8 +23,11 @@ class PictureSource {
   public:
     virtual ~PictureSource() = default;
 
-    // Null when no allowed decoder reads the file.
-    static std::shared_ptr<PictureSource> openFile(const std::string& path);
+    // Null when the path names no regular file (a FIFO, a device, a folder) or no allowed
+    // decoder reads the file; `failure` then tells which. Every read of the file goes through
+    // a descriptor opened without blocking and checked to be a regular file.
+    static std::shared_ptr<PictureSource> openFile(const std::string& path,
+                                                   std::string* failure = nullptr);
     // Null when no allowed decoder reads the bytes. The source keeps the bytes alive.
     static std::shared_ptr<PictureSource> openData(std::shared_ptr<const Bytes> bytes);
 

@@ -3,10 +3,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImageReader>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/files/regular_file.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/imageio/decoder_backends.h"
 
@@ -19,6 +22,8 @@ constexpr std::array<std::string_view, 4> kAllowedFormats{"bmp", "ico", "cur", "
 struct Reader {
     QByteArray data;
     QBuffer buffer;
+    std::optional<RegularFile> file;
+    QFile device;
     QImageReader reader;
 
     bool open(const PictureInput& input, std::int64_t index) {
@@ -29,7 +34,13 @@ struct Reader {
             buffer.setData(data);
             reader.setDevice(&buffer);
         } else {
-            reader.setFileName(QString::fromStdString(input.path));
+            // Read through the checked descriptor, which the reader's device borrows.
+            file = RegularFile::open(input.path);
+            if (!file || !device.open(file->descriptor(), QIODevice::ReadOnly,
+                                      QFileDevice::DontCloseHandle)) {
+                return false;
+            }
+            reader.setDevice(&device);
         }
         reader.setAutoTransform(true);
         if (!reader.canRead()) return false;

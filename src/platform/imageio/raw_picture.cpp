@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
 #include "platform/imageio/vips_glue.h"
 
@@ -18,10 +19,15 @@ std::unique_ptr<LibRaw> openRaw(const PictureInput& input) {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
     // Bounds what a hostile file can make libraw allocate.
     raw->imgdata.params.max_raw_memory_mb = 1024;
-    const int status =
-        input.inMemory()
-            ? raw->open_buffer(const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size())
-            : raw->open_file(input.path.c_str());
+    if (input.inMemory()) {
+        const int status =
+            raw->open_buffer(const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size());
+        return status == LIBRAW_SUCCESS ? std::move(raw) : nullptr;
+    }
+    // libraw opens its own stream on the checked descriptor's name and keeps it after this.
+    auto file = RegularFile::open(input.path);
+    if (!file) return nullptr;
+    const int status = raw->open_file(file->descriptorPath().c_str());
     if (status != LIBRAW_SUCCESS) return nullptr;
     return raw;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/files/regular_file.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/imageio/picture_source.h"
 
@@ -76,13 +77,23 @@ std::string fileWithOptions(const std::string& path, const std::string& option) 
     return path + "[" + option + "]";
 }
 
-VipsImage* loadHeader(const PictureInput& input, std::int64_t page) {
+// libvips reads a file input by the name of its checked descriptor, which `file` keeps open
+// while libvips may read (declare it before the images made from it). Empty when refused.
+std::string checkedName(const PictureInput& input, std::optional<RegularFile>& file) {
+    file = RegularFile::open(input.path);
+    return file ? file->descriptorPath() : std::string();
+}
+
+VipsImage* loadHeader(const PictureInput& input, std::optional<RegularFile>& file,
+                      std::int64_t page) {
     const std::string option = pageOption(page);
     if (input.inMemory()) {
         return vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
                                           "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     }
-    return vips_image_new_from_file(fileWithOptions(input.path, option).c_str(), "access",
+    const std::string name = checkedName(input, file);
+    if (name.empty()) return nullptr;
+    return vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
                                     VIPS_ACCESS_SEQUENTIAL, nullptr);
 }
 
@@ -108,9 +119,12 @@ void readProfile(VipsImage* image, VipsHeader& header) {
 
 std::string findVipsLoader(const PictureInput& input) {
     initPictureDecoders();
+    std::optional<RegularFile> file;
+    const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
+    if (!input.inMemory() && name.empty()) return {};
     const char* type = input.inMemory()
                            ? vips_foreign_find_load_buffer(input.bytes->data(), input.bytes->size())
-                           : vips_foreign_find_load(input.path.c_str());
+                           : vips_foreign_find_load(name.c_str());
     if (!type) {
         vips_error_clear();
         return {};
@@ -132,7 +146,8 @@ bool isAllowedVipsLoader(const std::string& loader) {
 }
 
 std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page) {
-    VipsRef image(loadHeader(input, page));
+    std::optional<RegularFile> file;
+    VipsRef image(loadHeader(input, file, page));
     if (!image.image) {
         vips_error_clear();
         return std::nullopt;
@@ -156,14 +171,17 @@ std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t
 Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel) {
     const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
     const std::string option = pageOption(page);
+    std::optional<RegularFile> file;
+    const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
+    if (!input.inMemory() && name.empty()) return {};
     VipsImage* out = nullptr;
     const int failed =
         input.inMemory()
             ? vips_thumbnail_buffer(const_cast<std::uint8_t*>(input.bytes->data()),
                                     input.bytes->size(), &out, side, "height", side, "size",
                                     VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
-            : vips_thumbnail(fileWithOptions(input.path, option).c_str(), &out, side, "height",
-                             side, "size", VIPS_SIZE_DOWN, nullptr);
+            : vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height", side,
+                             "size", VIPS_SIZE_DOWN, nullptr);
     if (failed || !out) {
         vips_error_clear();
         return {};
@@ -188,7 +206,8 @@ Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
 
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
                                  std::int64_t maxPixel) {
-    VipsRef loaded(loadHeader(input, page));
+    std::optional<RegularFile> file;
+    VipsRef loaded(loadHeader(input, file, page));
     if (!loaded.image) {
         vips_error_clear();
         return {};
@@ -198,7 +217,8 @@ Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
 
 Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
                                    int orientation) {
-    VipsRef loaded(loadHeader(input, 0));
+    std::optional<RegularFile> file;
+    VipsRef loaded(loadHeader(input, file, 0));
     VipsImage* copy = nullptr;
     if (!loaded.image || vips_copy(loaded.image, &copy, nullptr)) {
         vips_error_clear();
