@@ -157,3 +157,23 @@ TEST(TipLayerTest, RendersADarkRoundedBoxWithWhiteText) {
 
 }  // namespace
 }  // namespace gm::widgets
+
+namespace gm::widgets {
+namespace {
+
+TEST(TipLayerTest, SharedTipUsesTheDefaultDelay) {
+    TipFixture f;
+    TipLayer::showShared(f.parent, "Sort", {100, 200, 40, 20});
+    f.pass(1.1);
+    EXPECT_FALSE(TipLayer::shared()->superlayer());
+    f.pass(0.11);
+    EXPECT_EQ(TipLayer::shared()->superlayer(), f.parent);
+    TipLayer::hideShared();
+    f.pass(0.3);
+    f.pass(0.1);
+    EXPECT_FALSE(TipLayer::shared()->superlayer());
+    EXPECT_FALSE(TipLayer::shared()->isMonitoring());
+}
+
+}  // namespace
+}  // namespace gm::widgets
