@@ -205,7 +205,7 @@ Gallery makeGallery() {
     prompts(*g.root, 220);
     coverAndLines(*g.root, 370);
     emptyBackgrounds(*g.root, 540);
-    addCoreWidgets(g, {600, 540});
+    addCoreWidgets(g, {780, 16});
     return g;
 }
 
