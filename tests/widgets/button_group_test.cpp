@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonGroupClick,
                                            ClickCase{"releaseOutside", 100, 500, 1, 0, 0},
                                            ClickCase{"selectedItem", 10, 10, 1, 0, 0},
                                            ClickCase{"secondClickOfADouble", 100, 100, 2, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ButtonGroup, AFreedTargetGetsNothingButTheSelectionChanges) {
     auto group = threeItems();

@@ -136,6 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonClick,
                                            ClickCase{"toNobody", 1, 4, false, false, 0, 0, 1},
                                            ClickCase{"doubleClick", 2, 4, true, true, 0, 0, 0},
                                            ClickCase{"outside", 1, 500, true, true, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

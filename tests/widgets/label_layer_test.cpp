@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelGap,
                                            GapCase{"emptyText", true, "", 14, 0},
                                            GapCase{"textOnly", false, "Hello", 14, 0},
                                            GapCase{"iconOnly", true, std::nullopt, 14, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LabelLayer, ScalesTheIconToNineTenthsOfTheTextHeightAtItsAspectRatio) {
     auto label = LabelLayer::make(Icons::folder(), "Folder", true, styleWith({}, 14));
