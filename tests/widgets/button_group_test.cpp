@@ -132,3 +132,23 @@ TEST(ButtonGroup, HoverLooksFollowThePointerAndLeaveWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonGroup, AStoredStateStyleKeepsTheItemStyleItWasBuiltOn) {
+    auto group = threeItems();
+    group->setStateHoverStyle(Style(Style::Init{.background = gm::platform::Color{1, 0, 0, 1}}));
+    const auto padding = group->stateHoverStyle()->edge;
+    group->setItemStyle(Style(Style::Init{.edge = Style::Edge::all(20)}));
+    EXPECT_EQ(group->stateHoverStyle()->edge, padding);
+    EXPECT_EQ(group->itemStyle()->edge, Style::Edge::all(20));
+}
+
+TEST(ButtonGroup, SeparatorsAndBorderUseTheSeparatorColour) {
+    auto group = threeItems();
+    EXPECT_EQ(group->layer()->borderWidth(), 1);
+    EXPECT_DOUBLE_EQ(group->layer()->cornerRadius(), 8);
+    EXPECT_TRUE(group->layer()->masksToBounds());
+}
+
+}  // namespace

@@ -139,3 +139,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonClick,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(Button, AHoverStyleKeepsTheBaseItWasMergedOver) {
+    auto button = Button::make({}, "B");
+    button->setStateHoverStyle(Style(Style::Init{.background = Color{0, 1, 0, 1}}));
+    button->setStyle(Style(Style::Init{.edge = Style::Edge::all(9)}));
+    EXPECT_EQ(button->stateHoverStyle()->edge, Style::Edge::symmetric(6, 3));
+    button->mouseEntered(mouseEvent(EventType::mouseEntered, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(button->labelLayer()->padding(), Style::Edge::symmetric(6, 3));
+}
+
+TEST(Button, LeavingWhileOnShowsTheOnLookAndWhileMixedChangesNothing) {
+    auto button = Button::make({}, "B");
+    button->setState(ControlState::on);
+    button->mouseDown(mouseEvent(EventType::leftMouseDown, {2, 2}));
+    button->mouseExited(mouseEvent(EventType::mouseExited, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), Button::defaultOnStyle().background);
+    button->setState(ControlState::mixed);
+    button->mouseDown(mouseEvent(EventType::leftMouseDown, {2, 2}));
+    button->mouseExited(mouseEvent(EventType::mouseExited, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), Button::defaultActiveStyle().background);
+}
+
+}  // namespace

@@ -175,3 +175,18 @@ TEST(LabelLayer, AGrowingVectorIconIsDrawnAgainAndAShrinkingOneIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelLayer, SettingTheSameIconDoesNothingAndAutoSizeSizesAtOnce) {
+    auto label = LabelLayer::make(Icons::folder(), "Folder", false);
+    const auto iconLayer = label->iconLayer();
+    label->setIcon(Icons::folder());
+    EXPECT_EQ(label->iconLayer(), iconLayer);
+    label->setFrame({0, 0, 300, 100});
+    label->setAutoSizeToFit(true);
+    EXPECT_EQ(label->frame().size, label->fitSize());
+    EXPECT_LT(label->frame().width(), 300);
+}
+
+}  // namespace
