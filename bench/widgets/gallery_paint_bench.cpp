@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 #include <cstdio>
 #include <variant>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/views/scroll_view.h"
 #include "platform/views/text_field.h"
 #include "platform/views/view_snapshot.h"
+#include "widgets/label_layer.h"
 
 using namespace gm;
 using platform::Layer;
@@ -175,6 +177,31 @@ void BM_PlainPainter(benchmark::State& state) {
     }
 }
 
+// Shows the gallery, changes the text of one label and reports the area the next paint covers
+// against the window's area and the label's own (old and new) area.
+void measureRepaint(Fixture& fixture) {
+    auto& root = *fixture.gallery.root;
+    QWidget* host = root.host();
+    host->show();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    auto label = std::static_pointer_cast<widgets::LabelLayer>(fixture.gallery.sampleLabel);
+    const Rect before = label->frame();
+    label->setText("Text changed");
+    const Rect after = label->frame();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    const double window = root.bounds().width() * root.bounds().height();
+    const double own = before.width() * before.height() + after.width() * after.height();
+    const double painted = root.lastPaintArea();
+    std::printf(
+        "repaint after one label's text change: %.0f square points; window %.0f; label "
+        "(old and new) %.0f\n",
+        painted, window, own);
+    std::printf("ratio repaint / window = %.4f (goal: at most the label's own area, %.4f)\n",
+                painted / window, own / window);
+    std::printf("ratio repaint / label area = %.2f\n", own > 0 ? painted / own : 0.0);
+    host->hide();
+}
+
 BENCHMARK(BM_GalleryViews)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPainter)->Unit(benchmark::kMicrosecond);
 
@@ -193,6 +220,7 @@ int main(int argc, char** argv) {
         reporter.printRatio("BM_GalleryViews", "BM_PlainPainter",
                             "the gallery through its views against the same shapes and texts "
                             "painted with plain QPainter; goal at most 1.3");
+        measureRepaint(fixture);
         gFixture = nullptr;
     }
     benchmark::Shutdown();

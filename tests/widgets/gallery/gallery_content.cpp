@@ -64,7 +64,8 @@ Style boxed() {
                              .radius = 4});
 }
 
-void labels(View& root, double y) {
+void labels(Gallery& g, double y) {
+    View& root = *g.root;
     heading(root, "Labels", y);
     const std::pair<LabelIcon, std::optional<std::string>> rows[] = {
         {{}, "Text only"},
@@ -83,6 +84,7 @@ void labels(View& root, double y) {
             label->setFrame({{x, y + 24}, label->frame().size});
         }
         root.layer()->addSublayer(label);
+        if (!g.sampleLabel) g.sampleLabel = label;
         x += label->frame().width() + 16;
     }
 }
@@ -199,7 +201,7 @@ Gallery makeGallery() {
     Gallery g;
     g.root = std::make_shared<FlippedView>(Rect{{0, 0}, kGallerySize});
     g.root->layer()->setBackgroundColor(Color::gray(0.98));
-    labels(*g.root, 16);
+    labels(g, 16);
     buttons(g, 84);
     group(g, 150);
     prompts(*g.root, 220);

@@ -24,6 +24,8 @@ struct Probe {
 struct Gallery {
     std::shared_ptr<platform::View> root;
     std::vector<Probe> probes;
+    // A label of the root view whose text the repaint measurement changes.
+    std::shared_ptr<platform::Layer> sampleLabel;
     // Extra objects the gallery keeps alive (receivers, tweens' owners).
     std::vector<std::shared_ptr<void>> keep;
 };
