@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ clang libclang-rt-14-dev pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libqt6opengl6-dev
-  libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev
+  libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick unzip zip
   libjpeg-turbo-progs exiv2 webp

@@ -62,7 +62,7 @@ void FileWatcher::start() {
     auto& service = FileEventService::shared();
     std::vector<FileEventService::FolderWatchId> folders;
     for (const std::string& path : _paths) {
-        const auto id = service.addFolder(path);
+        const auto id = service.addTree(path);
         if (id == 0) break;
         folders.push_back(id);
     }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Watches a fixed list of folders (each with everything below it that is itself watched) and
-// hands each batch of events to a callback, to an action on a weakly held target, or to both,
-// on the watcher's queue (the main queue when none is given). Start and stop it on one thread
+// Watches a fixed list of folders, each with every folder below it (see the event service's
+// trees for the limit of watches and its fallback), and hands each batch of events to a
+// callback, to an action on a weakly held target, or to both, on the watcher's queue (the main
+// queue when none is given). Start and stop it on one thread
 // (the scanner pool does so on the main thread); a running watcher stays alive until stopped.
 
 #include <functional>

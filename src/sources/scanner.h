@@ -98,20 +98,29 @@ class Scanner : public std::enable_shared_from_this<Scanner> {
     static void sortDirs(ScannerList& dirs);
     static void sortImages(ImageList& images, ScannerSortKey key);
 
+    // Called by every listing on its own thread after it has read its content and before it
+    // publishes; none by default. Tests hold listings there to make them overlap.
+    static void setPublishHook(std::function<void(Scanner&)> hook);
+
   protected:
     Scanner(const ScannerPtr& parent, ScannerSortKey sortKey);
 
-    // A listing's new lists (absent: unchanged), to be published in one step.
+    // What a listing found: its whole lists, in any order.
     struct Listing {
-        std::optional<ScannerList> dirs;
-        std::optional<ImageList> images;
+        ScannerList dirs;
+        ImageList images;
+        // Whether the index is brought into the list also when the pictures did not change.
+        bool alwaysPlaceIndex = false;
     };
+    enum class ListingOutcome { superseded, unchanged, changed };
     // Numbers a listing as it starts, so that an older one never replaces a newer one.
     std::uint64_t beginListing();
-    // Sorts and publishes a listing, marks the scanner loaded, brings the index into the new
-    // list (the index write of a listing) and tells listeners `imageIndex` when it moved.
-    // False when a newer listing was published first (then nothing changes).
-    bool commitListing(std::uint64_t ticket, Listing listing);
+    // Publishes a listing against the lists published last, whichever listing published them:
+    // a list that differs from them (by its members) is sorted and replaces them, together with
+    // the index write of a listing, which brings the index into the new list and tells listeners
+    // `imageIndex` when it moved. The scanner ends loaded. A listing that started before the
+    // one published last changes nothing and answers `superseded`.
+    ListingOutcome commitListing(std::uint64_t ticket, Listing listing);
     // The published lists as they are, without listing an unlisted scanner.
     std::shared_ptr<const ScannerList> currentDirs() const;
     std::shared_ptr<const ImageList> currentImages() const;

@@ -1,39 +1,100 @@
 // SPDX-License-Identifier: MIT
 // Publishing new lists: a listing or a sort builds its lists outside the lock (sorting may read
-// files) and swaps them in under it; when the sort key changed meanwhile it sorts again.
+// files) and swaps them in under it; when the lists or the sort key changed meanwhile it
+// compares and sorts again, so a listing is always measured against the latest lists.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "sources/scanner.h"
 
 namespace gm::sources {
+namespace {
+
+struct PublishHook {
+    std::mutex mutex;
+    std::function<void(Scanner&)> hook;
+};
+
+PublishHook& publishHook() {
+    static auto* instance = new PublishHook();
+    return *instance;
+}
+
+void runPublishHook(Scanner& scanner) {
+    std::function<void(Scanner&)> hook;
+    {
+        std::lock_guard lock(publishHook().mutex);
+        hook = publishHook().hook;
+    }
+    if (hook) hook(scanner);
+}
+
+// Whether the lists hold the same objects, each as often, in any order.
+template <typename T>
+bool sameMembers(const std::vector<std::shared_ptr<T>>& found,
+                 const std::vector<std::shared_ptr<T>>& published) {
+    if (found.size() != published.size()) return false;
+    std::unordered_map<const T*, std::size_t> counts;
+    counts.reserve(published.size());
+    for (const auto& item : published) ++counts[item.get()];
+    for (const auto& item : found) {
+        const auto it = counts.find(item.get());
+        if (it == counts.end() || it->second == 0) return false;
+        --it->second;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Scanner::setPublishHook(std::function<void(Scanner&)> hook) {
+    std::lock_guard lock(publishHook().mutex);
+    publishHook().hook = std::move(hook);
+}
 
 std::uint64_t Scanner::beginListing() {
     std::lock_guard lock(_stateMutex);
     return ++_nextTicket;
 }
 
-bool Scanner::commitListing(std::uint64_t ticket, Listing listing) {
-    if (listing.dirs) sortDirs(*listing.dirs);
+Scanner::ListingOutcome Scanner::commitListing(std::uint64_t ticket, Listing listing) {
+    runPublishHook(*this);
     for (;;) {
-        const ScannerSortKey key = sortKey();
-        if (listing.images) sortImages(*listing.images, key);
+        std::shared_ptr<const ScannerList> dirsBefore;
+        std::shared_ptr<const ImageList> imagesBefore;
+        ScannerSortKey key;
+        {
+            std::lock_guard lock(_stateMutex);
+            if (ticket < _publishedTicket) return ListingOutcome::superseded;
+            dirsBefore = _dirs;
+            imagesBefore = _images;
+            key = _sortKey;
+        }
+        // Compared and sorted outside the lock, as sorting may read files; published only
+        // when nothing was published meanwhile, else compared again with what was.
+        const bool dirsChanged = !sameMembers(listing.dirs, *dirsBefore);
+        const bool imagesChanged = !sameMembers(listing.images, *imagesBefore);
+        if (dirsChanged) sortDirs(listing.dirs);
+        if (imagesChanged) sortImages(listing.images, key);
         IndexWrite write;
         {
             std::lock_guard lock(_stateMutex);
-            if (ticket < _publishedTicket) return false;
-            if (listing.images && key != _sortKey) continue;
+            if (ticket < _publishedTicket) return ListingOutcome::superseded;
+            if (_dirs != dirsBefore || _images != imagesBefore || _sortKey != key) continue;
             _publishedTicket = ticket;
             _isLoaded = true;
-            if (listing.dirs) _dirs = std::make_shared<const ScannerList>(std::move(*listing.dirs));
-            if (listing.images) {
-                _images = std::make_shared<const ImageList>(std::move(*listing.images));
+            if (dirsChanged) _dirs = std::make_shared<const ScannerList>(std::move(listing.dirs));
+            if (imagesChanged) {
+                _images = std::make_shared<const ImageList>(std::move(listing.images));
+            }
+            if (imagesChanged || listing.alwaysPlaceIndex) {
                 const auto count = static_cast<std::int64_t>(_images->size());
                 write = writeIndexLocked(std::min(_imageIndex, count - 1), _images->size());
             }
         }
         if (write.moved) notify(ScannerChangeType::imageIndex);
-        return true;
+        return dirsChanged || imagesChanged ? ListingOutcome::changed : ListingOutcome::unchanged;
     }
 }
 

@@ -55,20 +55,14 @@ struct ScannerLocal::Previous {
     }
 };
 
-// What a listing found, and whether children or pictures came that were not there before.
+// What a listing found: kept objects and new ones, in the order of the listing.
 struct ScannerLocal::Found {
     ScannerList dirs;
     ImageList images;
-    bool dirsChanged = false;
-    bool imagesChanged = false;
 
     template <typename Make>
     void addDir(ScannerPtr kept, Make make) {
-        if (!kept) {
-            dirsChanged = true;
-            kept = make();
-        }
-        dirs.push_back(std::move(kept));
+        dirs.push_back(kept ? std::move(kept) : make());
     }
 };
 
@@ -131,7 +125,6 @@ bool ScannerLocal::scan(bool isReload) {
         } else if (ImageRefPtr kept = previous.image(path)) {
             found.images.push_back(std::move(kept));
         } else if (const auto type = imaging::imageRefTypeFromUrl(entry.name)) {
-            found.imagesChanged = true;
             found.images.push_back(imaging::ImageRefPool::get(path, *type, entry.info.size,
                                                               dateOf(entry.info.creationTime),
                                                               dateOf(entry.info.modificationTime)));
@@ -140,7 +133,7 @@ bool ScannerLocal::scan(bool isReload) {
                          [&] { return ScannerPool::zip(path, entry.info.size, false, self, key); });
         }
     }
-    return publish(ticket, previous, std::move(found));
+    return publish(ticket, std::move(found));
 }
 
 void ScannerLocal::setUrls(const std::vector<std::string>& urls) {
@@ -159,7 +152,6 @@ void ScannerLocal::setUrls(const std::vector<std::string>& urls) {
             if (ImageRefPtr kept = previous.image(url)) {
                 found.images.push_back(std::move(kept));
             } else if (ImageRefPtr made = imaging::ImageRefPool::getLocal(url, *type)) {
-                found.imagesChanged = true;
                 found.images.push_back(std::move(made));
             }
         } else if (kind == imaging::UrlType::Dir) {
@@ -169,17 +161,12 @@ void ScannerLocal::setUrls(const std::vector<std::string>& urls) {
                          [&] { return ScannerPool::zip(url, 0, true, self, key); });
         }
     }
-    publish(ticket, previous, std::move(found));
+    publish(ticket, std::move(found));
 }
 
-bool ScannerLocal::publish(std::uint64_t ticket, const Previous& previous, Found found) {
-    found.dirsChanged |= found.dirs.size() != previous.dirList->size();
-    found.imagesChanged |= found.images.size() != previous.imageList->size();
-    Listing listing;
-    if (found.dirsChanged) listing.dirs = std::move(found.dirs);
-    if (found.imagesChanged) listing.images = std::move(found.images);
-    if (!commitListing(ticket, std::move(listing))) return false;
-    if (!found.dirsChanged && !found.imagesChanged) return false;
+bool ScannerLocal::publish(std::uint64_t ticket, Found found) {
+    Listing listing{std::move(found.dirs), std::move(found.images)};
+    if (commitListing(ticket, std::move(listing)) != ListingOutcome::changed) return false;
     notify(ScannerChangeType::updated);
     return true;
 }

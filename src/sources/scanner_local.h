@@ -40,7 +40,7 @@ class ScannerLocal final : public Scanner {
     ScannerLocal(std::optional<std::string> url, const ScannerPtr& parent, ScannerSortKey key);
     struct Previous;
     struct Found;
-    bool publish(std::uint64_t ticket, const Previous& previous, Found found);
+    bool publish(std::uint64_t ticket, Found found);
 
     mutable std::mutex _urlMutex;
     std::optional<std::string> _url;

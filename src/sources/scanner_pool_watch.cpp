@@ -74,8 +74,13 @@ struct BatchTargets {
         if (e.isCreated() || e.isRemoved() || e.isRenamed()) folder(platform::parentPath(e.path));
         if (e.isDir()) {
             if (e.isRemoved() || e.isRenamed()) folder(e.path);
-            // A folder that came (back) under a path with a live scanner is watched again.
-            if (e.isCreated() || e.isRenamed()) rewatch(e.path);
+            // A folder that came (back) under a path with a live scanner is watched again and
+            // then listed again (the reloads follow the whole batch), for what was made in it
+            // before its watch existed.
+            if (e.isCreated() || e.isRenamed()) {
+                rewatch(e.path);
+                folder(e.path);
+            }
         } else if (e.isFile()) {
             if (e.isModified() || e.isXattrModified() || e.isRemoved() || e.isRenamed()) {
                 picture(e.path);

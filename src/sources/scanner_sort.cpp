@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "sources/scanner.h"
 #include "sources/standard_order.h"
@@ -34,34 +36,38 @@ void sortNewestFirst(ImageList& images, Key key) {
     for (std::size_t i = 0; i < keyed.size(); ++i) images[i] = std::move(keyed[i].second);
 }
 
-template <typename Value, typename Less>
-void sortByValue(ImageList& images, Value value, Less less) {
-    std::vector<std::pair<decltype(value(*images.front())), ImageRefPtr>> keyed;
-    keyed.reserve(images.size());
-    for (auto& image : images) keyed.emplace_back(value(*image), std::move(image));
+template <typename Item, typename Value, typename Less>
+void sortByValue(std::vector<std::shared_ptr<Item>>& items, Value value, Less less) {
+    if (items.size() < 2) return;
+    std::vector<std::pair<decltype(value(*items.front())), std::shared_ptr<Item>>> keyed;
+    keyed.reserve(items.size());
+    for (auto& item : items) keyed.emplace_back(value(*item), std::move(item));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&](const auto& a, const auto& b) { return less(a.first, b.first); });
-    for (std::size_t i = 0; i < keyed.size(); ++i) images[i] = std::move(keyed[i].second);
+    for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = std::move(keyed[i].second);
 }
 
 }  // namespace
 
 void Scanner::sortDirs(ScannerList& dirs) {
-    std::stable_sort(dirs.begin(), dirs.end(), [](const ScannerPtr& a, const ScannerPtr& b) {
-        const auto ua = a->url();
-        const auto ub = b->url();
-        return ua && ub && localizedStandardLess(*ua, *ub);
-    });
+    // Children without a url (listings make none) come first.
+    sortByValue(
+        dirs,
+        [](const Scanner& dir) {
+            const auto url = dir.url();
+            return url ? std::optional<std::string>(localizedStandardKey(*url)) : std::nullopt;
+        },
+        [](const auto& a, const auto& b) { return a < b; });
 }
 
 void Scanner::sortImages(ImageList& images, ScannerSortKey key) {
     if (images.size() < 2) return;
     switch (key) {
         case ScannerSortKey::name:
-            std::stable_sort(images.begin(), images.end(), [](const auto& a, const auto& b) {
-                return localizedStandardLess(a->path(), b->path());
-            });
-            return;
+            // Collation keys, made once per picture, are compared as bytes.
+            return sortByValue(
+                images, [](ImageRef& i) { return localizedStandardKey(i.path()); },
+                [](const std::string& a, const std::string& b) { return a < b; });
         case ScannerSortKey::addDate:
             return sortNewestFirst(images, addOrCreationDate);
         case ScannerSortKey::creationDate:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sources/scanner_zip.h"
 
+#include <unordered_set>
+
 #include "imaging/image_ref_pool.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
@@ -10,14 +12,18 @@ namespace gm::sources {
 namespace {
 
 // The picture entries of an archive in directory order. Entries whose names cannot stand for a
-// path below the archive (absolute, "..", backslashes) are left out.
+// path below the archive (absolute, "..", backslashes) are left out. A picture is known by its
+// path alone, so of the entries whose names come to one path ("p/1.jpg", "p/./1.jpg", a name
+// stored twice) only the first is listed: a later one would open the first one's bytes.
 ImageList pictureEntries(const std::shared_ptr<zip::ArchiveReader>& archive) {
     ImageList images;
     if (!archive) return images;
+    std::unordered_set<std::string> seen;
     zip::ArchiveIterator entries = archive->makeIterator();
     while (const std::shared_ptr<zip::ArchiveEntry> entry = entries.next()) {
         if (entry->type() != zip::ArchiveEntry::DirectoryType::file) continue;
-        if (!zip::normalizedEntryPath(entry->fileName())) continue;
+        auto name = zip::normalizedEntryPath(entry->fileName());
+        if (!name || !seen.insert(std::move(*name)).second) continue;
         if (ImageRefPtr image = imaging::ImageRefPool::getArchiveEntry(entry)) {
             images.push_back(std::move(image));
         }
@@ -51,7 +57,7 @@ void ScannerZip::load() {
         std::lock_guard lock(_archiveMutex);
         if (!_archive) _archive = std::move(reader);
     }
-    commitListing(ticket, Listing{std::nullopt, std::move(images)});
+    commitListing(ticket, Listing{{}, std::move(images), true});
 }
 
 }  // namespace gm::sources

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The file manager's order of names: letters compared without regard to case and runs of
-// digits by their numeric value; names equal under that order fall back to their bytes, so the
-// order is total. Case folding covers ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic.
-// Pure functions; any thread.
+// The file manager's order of names in the user's language: letters compared without regard to
+// case, runs of digits by their numeric value, bytes that are not UTF-8 by their values; names
+// equal under that order fall back to their bytes, so the order is total. Pure functions; any
+// thread.
 
+#include <string>
 #include <string_view>
 
 namespace gm::sources {
@@ -16,5 +17,9 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 inline bool localizedStandardLess(std::string_view a, std::string_view b) {
     return localizedStandardCompare(a, b) < 0;
 }
+
+// A key whose byte order (std::string's order) is the order above: sorting many names compares
+// keys made once each.
+std::string localizedStandardKey(std::string_view name);
 
 }  // namespace gm::sources

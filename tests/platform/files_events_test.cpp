@@ -228,3 +228,26 @@ TEST(FileEventService, QueueOverflowAsksForARescanOfEveryRoot) {
     service.setReadingPaused(false);
     EXPECT_TRUE(recorder.waitFor(dir.root, ff::mustScanSubDirs | ff::kernelDropped));
 }
+
+// A folder moved inside a watched tree is watched under its new path only, with the folders
+// below it; what changes in it afterwards is reported where it now is.
+TEST(FileEventService, AFolderMovedInsideATreeIsWatchedWhereItNowIs) {
+    QTemporaryDir tmp;
+    const std::string root = canonicalPath(tmp.path().toStdString());
+    const auto at = [&](const char* name) { return appendPathComponent(root, name); };
+    fs::create_directories(at("a/b"));
+    auto& service = FileEventService::shared();
+    const auto tree = service.addTree(root);
+    ASSERT_NE(tree, 0u);
+    Recorder recorder({root});
+    ASSERT_TRUE(runMainUntil([&] { return service.isWatching(at("a/b")); }, kTimeout));
+    fs::rename(at("a"), at("moved"));
+    ASSERT_TRUE(runMainUntil([&] { return service.isWatching(at("moved/b")); }, kTimeout));
+    EXPECT_FALSE(service.isWatching(at("a")));
+    EXPECT_FALSE(service.isWatching(at("a/b")));
+    touch(at("moved/b/x.jpg"));
+    EXPECT_TRUE(recorder.waitFor(at("moved/b/x.jpg"), ff::itemCreated | ff::itemIsFile));
+    EXPECT_FALSE(recorder.seen(at("a/b/x.jpg"), 0));
+    service.removeFolder(tree);
+    EXPECT_FALSE(service.isWatching(at("moved/b")));
+}

@@ -205,3 +205,28 @@ TEST(ScannerPoolEvents, AFolderThatGoesAwayAndIsMadeAgainIsWatchedAgain) {
             runMainUntil([&] { return listsImage(album, dir.path("album/back.jpg")); }, kTimeout));
     }
 }
+
+// A folder with a live scanner is deleted and made again with a picture in it. Reading is
+// held while it is made, so the picture is written before any new watch of the folder exists.
+TEST(ScannerPoolEvents, AFolderMadeAgainIsListedAgainOnceItIsWatched) {
+    TempFolder dir;
+    dir.makeFolder("album");
+    dir.writeFile("album/old.jpg");
+    auto top = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::name);
+    const ScannerPtr album = (*top->dirs())[0];
+    ASSERT_TRUE(listsImage(album, dir.path("album/old.jpg")));
+    fs::remove_all(dir.path("album"));
+    ASSERT_TRUE(runMainUntil([&] { return album->images()->empty(); }, kTimeout));
+
+    auto& service = gm::platform::FileEventService::shared();
+    service.setReadingPaused(true);
+    dir.makeFolder("album");
+    dir.writeFile("album/early.jpg");
+    service.setReadingPaused(false);
+    EXPECT_TRUE(
+        runMainUntil([&] { return listsImage(album, dir.path("album/early.jpg")); }, kTimeout));
+    // And it is watched again: what comes later arrives too.
+    dir.writeFile("album/late.jpg");
+    EXPECT_TRUE(
+        runMainUntil([&] { return listsImage(album, dir.path("album/late.jpg")); }, kTimeout));
+}

@@ -205,11 +205,14 @@ TEST(ScannerPool, WatchesEndWhenTheirScannersGo) {
     EXPECT_TRUE(service.isWatching(dir.path("F")));
     EXPECT_TRUE(service.isWatching(dir.path("F/G")));
     inner.reset();
-    EXPECT_FALSE(service.isWatching(dir.path("F/G")));
+    // The watcher of the root F still covers F/G, as it covers every folder below F.
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return !service.isWalkingTrees(); }, 20));
+    EXPECT_TRUE(service.isWatching(dir.path("F/G")));
     top.reset();
     gm::platform::drainMainQueue();
     EXPECT_TRUE(watchedRootsIn(dir).empty());
     EXPECT_FALSE(service.isWatching(dir.path("F")));
+    EXPECT_FALSE(service.isWatching(dir.path("F/G")));
 }
 
 TEST(ScannerPool, LookupsFromWorkersShareOneScannerPerFolder) {

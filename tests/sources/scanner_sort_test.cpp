@@ -34,7 +34,10 @@ const OrderCase kOrderCases[] = {
     {"abc", "abc", 0},
     {"Éclair", "eclair", 1},
     {"é", "É", 1},
-    {"zeta", "Ärger", -1},
+    {"zeta", "Éclair", 1},
+    {"_b", "1a", -1},
+    {"Ÿves", "zebra", -1},
+    {"Ÿves", "xylo", 1},
     {"a/b", "a b", 1},
     {"", "a", -1},
 };

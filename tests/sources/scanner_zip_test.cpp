@@ -5,8 +5,10 @@
 
 #include "fakes/fake_scanner.h"
 #include "fakes/zip_writer.h"
+#include "imaging/image_zip_source.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
+#include "zip/archive_entry.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -92,4 +94,27 @@ TEST(ScannerZip, EntryNamesAreNormalisedIntoPicturePaths) {
     scanner->load();
     EXPECT_EQ(imagePaths(*scanner),
               (std::vector<std::string>{dir.path("a.zip/in/y.png"), dir.path("a.zip/x.jpg")}));
+}
+
+// Names that normalise to one path must never make one entry's picture show for another.
+TEST(ScannerZip, EntriesNamingOnePathAreListedOnceWithTheFirstEntrysBytes) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"), {{"p/1.jpg", "first"},
+                                                   {"p/./1.jpg", "second"},
+                                                   {"p//1.jpg", "third"},
+                                                   {"q//2.jpg", "fourth"},
+                                                   {"q/2.jpg", "fifth"},
+                                                   {"q/2.jpg", "sixth"}}));
+    auto scanner = archiveScanner(dir.path("a.zip"));
+    scanner->load();
+    ASSERT_EQ(imagePaths(*scanner),
+              (std::vector<std::string>{dir.path("a.zip/p/1.jpg"), dir.path("a.zip/q/2.jpg")}));
+    std::vector<std::string> bytes;
+    for (const auto& image : *scanner->images()) {
+        const auto* member = dynamic_cast<gm::imaging::ImageZipSource*>(image.get());
+        ASSERT_NE(member, nullptr);
+        const auto data = member->archiveEntry()->data(true);
+        bytes.emplace_back(data.begin(), data.end());
+    }
+    EXPECT_EQ(bytes, (std::vector<std::string>{"first", "fourth"}));
 }

@@ -10,6 +10,7 @@
 
 #include "platform/files/file_path.h"
 #include "platform/files/inotify_source.h"
+#include "platform/files/watch_trees.h"
 
 namespace gm::platform {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 // at most kGatherLimitMs in all) before the batch is handed on, so that one batch carries them.
 constexpr int kGatherMs = 15;
 constexpr int kGatherLimitMs = 200;
+// Folders a tree's walk reads in one hold of the lock, between reads of events.
+constexpr std::size_t kWalkBudget = 64;
 
 // One subscriber: its roots, its queue, and the events not yet delivered, coalesced by path.
 struct Subscription {
@@ -78,6 +81,7 @@ void deliver(const std::shared_ptr<Subscription>& sub) {
 struct FileEventService::State {
     mutable std::mutex mutex;
     InotifySource source;
+    WatchTrees trees{source};
     std::map<SubscriptionId, std::shared_ptr<Subscription>> subscriptions;
     SubscriptionId nextSubscription = 1;
     FolderWatchId nextFolderWatch = 1;
@@ -89,12 +93,15 @@ struct FileEventService::State {
     void run();
     void gather(std::vector<char>& bytes);
     void dispatch(const std::vector<char>& bytes);
+    bool walkSome();
+    void grow(std::vector<RawFileEvent>& events);
 };
 
 void FileEventService::State::run() {
     std::vector<char> bytes;
     for (;;) {
-        const bool readable = source.wait(-1, !paused.load());
+        const bool walking = walkSome();
+        const bool readable = source.wait(walking ? 0 : -1, !paused.load());
         if (!readable || paused.load()) continue;
         bytes.clear();
         if (!source.readBytes(bytes)) continue;
@@ -112,11 +119,36 @@ void FileEventService::State::gather(std::vector<char>& bytes) {
     }
 }
 
+bool FileEventService::State::walkSome() {
+    std::lock_guard lock(mutex);
+    return trees.walkSome(kWalkBudget);
+}
+
+// Folders that appeared are added to the trees that cover them, with events for what they
+// already hold; lost events send the trees walking again.
+void FileEventService::State::grow(std::vector<RawFileEvent>& events) {
+    namespace ff = file_event_flags;
+    std::vector<RawFileEvent> made;
+    for (const RawFileEvent& raw : events) {
+        const std::uint32_t f = raw.event.flags;
+        if (raw.overflow) {
+            trees.walkAgain();
+        } else if ((f & ff::itemIsDir) != 0) {
+            if ((f & (ff::itemRemoved | ff::itemRenamed)) != 0) trees.forgetEnded(raw.event.path);
+            if ((f & (ff::itemCreated | ff::itemRenamed)) != 0) {
+                trees.grow(raw.event.path, nextEventId, made);
+            }
+        }
+    }
+    events.insert(events.end(), made.begin(), made.end());
+}
+
 void FileEventService::State::dispatch(const std::vector<char>& bytes) {
     std::vector<std::shared_ptr<Subscription>> toStart;
     {
         std::lock_guard lock(mutex);
-        const std::vector<RawFileEvent> events = source.translate(bytes, nextEventId);
+        std::vector<RawFileEvent> events = source.translate(bytes, nextEventId);
+        grow(events);
         for (auto& [id, sub] : subscriptions) {
             std::vector<FileEvent> mine;
             for (const RawFileEvent& raw : events) {
@@ -180,12 +212,32 @@ FileEventService::FolderWatchId FileEventService::addFolder(const std::string& p
     if (!start()) return 0;
     std::lock_guard lock(_state->mutex);
     const FolderWatchId id = _state->nextFolderWatch++;
-    return _state->source.add(path, id) ? id : 0;
+    return _state->source.add(path, id) == InotifySource::AddResult::added ? id : 0;
+}
+
+FileEventService::FolderWatchId FileEventService::addTree(const std::string& path) {
+    const FolderWatchId id = addFolder(path);
+    if (id == 0) return 0;
+    std::lock_guard lock(_state->mutex);
+    _state->trees.add(id, path);
+    _state->source.wake();
+    return id;
 }
 
 void FileEventService::removeFolder(FolderWatchId id) {
     std::lock_guard lock(_state->mutex);
+    _state->trees.remove(id);
     _state->source.remove(id);
+}
+
+bool FileEventService::isWalkingTrees() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->trees.walking();
+}
+
+void FileEventService::setWatchLimit(std::size_t limit) {
+    std::lock_guard lock(_state->mutex);
+    _state->source.setWatchLimit(limit);
 }
 
 bool FileEventService::isActive(FolderWatchId id) const {

@@ -2,12 +2,12 @@
 #pragma once
 
 // The process's one file-system event source: one inotify descriptor read by one background
-// thread, watches on the folders that callers ask for (counted, so a folder asked for twice is
-// watched until both let go), and subscriptions that receive the events of the folders at or
-// below their roots. Events of one subscription are coalesced by path and delivered in batches
-// on the subscriber's queue, one batch at a time, so a burst of changes yields few batches. A
-// kernel queue overflow reaches every subscription as one event per root with the
-// mustScanSubDirs and kernelDropped flags: everything below it may have changed. Any thread.
+// thread, watches on the folders and folder trees that callers ask for (counted, so a folder asked
+// for twice is watched until both let go), and subscriptions that receive the events of the folders
+// at or below their roots. Events of one subscription are coalesced by path and delivered in
+// batches on the subscriber's queue, one batch at a time, so a burst of changes yields few batches.
+// A kernel queue overflow reaches every subscription as one event per root with the mustScanSubDirs
+// and kernelDropped flags: everything below it may have changed. Any thread.
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +40,20 @@ class FileEventService {
     // Watches the folder at the canonical `path` for the caller: one registration, 0 when the
     // folder cannot be watched. A folder stays watched while any registration lasts.
     FolderWatchId addFolder(const std::string& path);
-    // Ends a registration; unknown and ended ones are ignored.
+    // Watches the folder at `path` with every folder below it (links are never followed below
+    // it), as far as the user's limit of watches allows: the folders below are found by a walk
+    // on the reading thread, and folders that appear later are watched as they appear, with
+    // events that report as made what they held before their watch. When the limit is reached
+    // the folders below this root are given up (said once in the log) and only the folders
+    // that others registered stay watched there. 0 when the folder itself cannot be watched.
+    FolderWatchId addTree(const std::string& path);
+    // Ends a registration of a folder or a tree; unknown and ended ones are ignored.
     void removeFolder(FolderWatchId id);
+    // True while a tree's walk has folders left to read.
+    bool isWalkingTrees() const;
+    // Caps the folders watched at once below the system's limit (tests use a small cap to show
+    // the fallback); 0 lifts it.
+    void setWatchLimit(std::size_t limit);
     // False once the registration ended, also when the folder was removed or moved away.
     bool isActive(FolderWatchId id) const;
     bool isWatching(const std::string& path) const;

@@ -60,18 +60,36 @@ bool InotifySource::open() {
     return _fd >= 0;
 }
 
-bool InotifySource::add(const std::string& path, std::uint64_t id) {
+InotifySource::AddResult InotifySource::add(const std::string& path, std::uint64_t id,
+                                            bool followLink) {
     auto found = _byPath.find(path);
     if (found == _byPath.end()) {
-        if (_fd < 0) return false;
-        const int wd = ::inotify_add_watch(_fd, path.c_str(), kWatchMask);
-        if (wd < 0) return false;
+        if (_fd < 0) return AddResult::failed;
+        if (_limit != 0 && _byWatch.size() >= _limit) return AddResult::full;
+        const std::uint32_t mask = kWatchMask | (followLink ? 0 : IN_DONT_FOLLOW);
+        const int wd = ::inotify_add_watch(_fd, path.c_str(), mask);
+        if (wd < 0) return errno == ENOSPC ? AddResult::full : AddResult::failed;
         found = _byPath.emplace(path, Watch{wd, {}}).first;
         _byWatch[wd].push_back(path);
     }
     found->second.ids.insert(id);
     _pathOfId[id] = path;
-    return true;
+    return AddResult::added;
+}
+
+void InotifySource::dropInside(const std::string& path) {
+    std::set<int> inside;
+    for (auto it = _byPath.lower_bound(path); it != _byPath.end(); ++it) {
+        if (!isPathInside(it->first, path)) {
+            if (it->first.compare(0, path.size(), path) != 0) break;
+            continue;
+        }
+        inside.insert(it->second.wd);
+    }
+    for (const int wd : inside) {
+        ::inotify_rm_watch(_fd, wd);
+        forgetWatch(wd);
+    }
 }
 
 void InotifySource::remove(std::uint64_t id) {
@@ -159,8 +177,13 @@ std::vector<RawFileEvent> InotifySource::translate(const std::vector<char>& byte
             out.push_back({folder, {nextId++, std::move(path), eventFlags}, false});
         }
         // The kernel keeps following a folder moved away, which would report its new content
-        // under the old path and keep a folder made again there unwatched: end the watch here.
-        if ((header.mask & IN_MOVE_SELF) != 0) {
+        // under the old paths and keep a folder made again there unwatched: end the watches of
+        // the folder and of everything below it here. A folder deleted while something holds
+        // it open ends its watch late; it ends here at once, so one made again is watched.
+        if ((header.mask & (IN_MOVED_FROM | IN_ISDIR)) == (IN_MOVED_FROM | IN_ISDIR)) {
+            dropInside(appendPathComponent(found->second.front(), leaf));
+        }
+        if ((header.mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0) {
             ::inotify_rm_watch(_fd, header.wd);
             forgetWatch(header.wd);
         }

@@ -32,8 +32,14 @@ class InotifySource {
     bool open();
     bool isOpen() const { return _fd >= 0; }
 
-    // Adds one registration `id` of the folder; false when the folder cannot be watched.
-    bool add(const std::string& path, std::uint64_t id);
+    enum class AddResult { added, failed, full };
+    // Adds one registration `id` of the folder; `full` when the user's limit of watches (or the
+    // cap set below) is reached. A link at `path` is followed only with `followLink`.
+    AddResult add(const std::string& path, std::uint64_t id, bool followLink = true);
+    // Ends every registration of the folders at or below `path` (a folder moved away).
+    void dropInside(const std::string& path);
+    // Caps the folders watched at once below the system's own limit; 0 lifts the cap.
+    void setWatchLimit(std::size_t limit) { _limit = limit; }
     // Ends one registration; the kernel's watch ends with the last one.
     void remove(std::uint64_t id);
     bool isActive(std::uint64_t id) const { return _pathOfId.count(id) != 0; }
@@ -61,6 +67,7 @@ class InotifySource {
     std::map<std::string, Watch> _byPath;
     std::map<int, std::vector<std::string>> _byWatch;
     std::map<std::uint64_t, std::string> _pathOfId;
+    std::size_t _limit = 0;
 };
 
 }  // namespace gm::platform

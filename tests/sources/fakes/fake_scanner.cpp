@@ -8,6 +8,7 @@ namespace gm::sources::testing {
 void FakeScanner::publishPrepared() {
     if (!platform::isMainThread()) reloadedOffMain = true;
     Listing listing;
+    listing.alwaysPlaceIndex = true;
     {
         std::lock_guard lock(_mutex);
         listing.images = _images;

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Watches whole folder trees through the inotify table: every folder below a root, found by a
+// walk that never follows links and runs in small steps, and folders that appear later (made
+// or moved in) as they appear, reporting what was already made in them as made. When the
+// user's limit of watches is reached a tree gives up its folders below the root, says so once
+// in the log, and is no longer grown; the folders that others registered stay watched.
+// Private to the file event service, used under its lock.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files/inotify_source.h"
+
+namespace gm::platform {
+
+class WatchTrees {
+  public:
+    explicit WatchTrees(InotifySource& source) : _source(source) {}
+
+    // Starts the tree of `root`, already registered under `id`; its walk follows.
+    void add(std::uint64_t id, const std::string& root);
+    // Ends the tree registered under `id` with every folder it watches; false for other ids.
+    bool remove(std::uint64_t id);
+    // Walks up to `budget` folders; true when folders remain to be walked.
+    bool walkSome(std::size_t budget);
+    bool walking() const;
+    // A folder appeared at `path`: every tree that covers it watches it and the folders inside
+    // it, and each entry found inside is reported in `made` as made.
+    void grow(const std::string& path, std::uint64_t& nextId, std::vector<RawFileEvent>& made);
+    // Events were lost: every tree walks again for folders made meanwhile.
+    void walkAgain();
+    // The folder at `path` went away: the trees forget the watches that ended with it.
+    void forgetEnded(const std::string& path);
+
+  private:
+    struct Tree {
+        std::string root;
+        std::map<std::string, std::uint64_t> folders;  // registrations below the root
+        std::deque<std::string> toWalk;
+        bool full = false;
+    };
+    enum class Watched { yes, no, full };
+    Watched watch(Tree& tree, const std::string& path);
+    void walkFolder(Tree& tree, const std::string& path);
+    void giveUp(Tree& tree);
+
+    InotifySource& _source;
+    std::map<std::uint64_t, Tree> _trees;
+    std::uint64_t _nextFolderId = std::uint64_t{1} << 63;  // apart from callers' ids
+};
+
+}  // namespace gm::platform

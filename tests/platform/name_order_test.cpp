@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The localized order of names in named locales: digits by value, case ignored, accents and
+// punctuation where the language puts them, and bytes that are not UTF-8 in a total order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/text/name_order.h"
+
+using gm::platform::NameOrder;
+
+namespace {
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Names in the order both English and German put them.
+const std::vector<std::string> kSortedInEnglishAndGerman = {
+    "_draft.jpg",  // punctuation before digits and letters
+    "-x.jpg",
+    "1 file.jpg",
+    "2 file.jpg",
+    "10 file.jpg",  // digit runs by value
+    "a.jpg",
+    "A2.jpg",  // case ignored
+    "a10.jpg",
+    "apfel.jpg",
+    "Ärger.jpg",  // an accented initial among its letter
+    "Äther.jpg",
+    "eclair.jpg",
+    "Éclair.jpg",  // equal but for case: their bytes decide ("É" is C3 89)
+    "éclair.jpg",
+    "Ecole.jpg",
+    "IMG_0009.jpg",
+    "img_10.jpg",
+    "Öl.jpg",
+    "Straße.jpg",
+    "Strasse1.jpg",
+    "xylo.jpg",
+    "Ÿves.jpg",  // folds to y
+    "zebra.jpg",
+    "Zürich.jpg",
+    "\xB0.jpg",          // a byte that is not UTF-8 stands for itself, after characters
+    "\xEF\x9E\xB0.jpg",  // the private-use character it stands for: the bytes decide
+    "\xC0\xB0.jpg",      // an overlong "0" is no digit
+    "\xFF.jpg",
+};
+
+struct PairCase {
+    const char* locale;
+    const char* a;
+    const char* b;
+    int expected;
+};
+
+// Where the language decides: Swedish puts "ä" after "z", English and German do not.
+const PairCase kPairCases[] = {
+    {"en_US.UTF-8", "ärger", "zebra", -1},
+    {"de_DE.UTF-8", "ärger", "zebra", -1},
+    {"sv_SE.UTF-8", "ärger", "zebra", 1},
+    {"de_DE", "file2", "FILE10", -1},
+    {"en_US", "x01", "x1", -1},  // same value: bytes decide
+    {"C", "B", "a", 1},          // the root order
+    {"", "b10", "b9", 1},
+    {"xx_YY", "_", "0", -1},  // an unknown locale gives the root order
+};
+
+}  // namespace
+
+TEST(NameOrder, EnglishAndGermanSortTheTable) {
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "en_GB", "de_AT@euro"}) {
+        SCOPED_TRACE(locale);
+        const NameOrder order(locale);
+        std::vector<std::string> shuffled(kSortedInEnglishAndGerman.rbegin(),
+                                          kSortedInEnglishAndGerman.rend());
+        std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
+        std::sort(shuffled.begin(), shuffled.end(),
+                  [&](const auto& a, const auto& b) { return order.compare(a, b) < 0; });
+        EXPECT_EQ(shuffled, kSortedInEnglishAndGerman);
+        // And by keys.
+        std::vector<std::pair<std::string, std::string>> keyed;
+        for (const auto& name : kSortedInEnglishAndGerman)
+            keyed.emplace_back(order.sortKey(name), name);
+        std::reverse(keyed.begin(), keyed.end());
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            EXPECT_EQ(keyed[i].second, kSortedInEnglishAndGerman[i]) << i;
+        }
+    }
+}
+
+TEST(NameOrder, PairsWhereTheLocaleDecides) {
+    for (const PairCase& c : kPairCases) {
+        const NameOrder order(c.locale);
+        EXPECT_EQ(sign(order.compare(c.a, c.b)), c.expected)
+            << c.locale << ": " << c.a << " | " << c.b;
+        EXPECT_EQ(sign(order.sortKey(c.a).compare(order.sortKey(c.b))), c.expected) << c.locale;
+    }
+}
+
+// Irreflexive, asymmetric and transitive, with equality only for equal bytes, in each locale.
+TEST(NameOrder, IsAStrictWeakOrderingInBothLocales) {
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const NameOrder order(locale);
+        const auto& names = kSortedInEnglishAndGerman;
+        for (const auto& a : names) {
+            for (const auto& b : names) {
+                const int ab = sign(order.compare(a, b));
+                EXPECT_EQ(ab, -sign(order.compare(b, a)));
+                EXPECT_EQ(ab == 0, a == b);
+                for (const auto& c : names) {
+                    if (ab < 0 && order.compare(b, c) < 0) {
+                        EXPECT_LT(order.compare(a, c), 0);
+                    }
+                }
+            }
+        }
+    }
+}
