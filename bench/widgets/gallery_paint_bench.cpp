@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QWidget>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/views/scroll_view.h"
 #include "platform/views/text_field.h"
 #include "platform/views/view_snapshot.h"
+#include "platform/windows/window.h"
 #include "widgets/label_layer.h"
 
 using namespace gm;
@@ -181,8 +184,10 @@ void BM_PlainPainter(benchmark::State& state) {
 // against the window's area and the label's own (old and new) area.
 void measureRepaint(Fixture& fixture) {
     auto& root = *fixture.gallery.root;
-    QWidget* host = root.host();
-    host->show();
+    const auto size = widgets::gallery::kGallerySize;
+    auto shown = std::make_shared<platform::Window>(Rect{0, 0, size.width, size.height});
+    shown->setContentView(fixture.gallery.root);
+    shown->makeKeyAndOrderFront();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     auto label = std::static_pointer_cast<widgets::LabelLayer>(fixture.gallery.sampleLabel);
     const Rect before = label->frame();
@@ -199,11 +204,24 @@ void measureRepaint(Fixture& fixture) {
     std::printf("ratio repaint / window = %.4f (goal: at most the label's own area, %.4f)\n",
                 painted / window, own / window);
     std::printf("ratio repaint / label area = %.2f\n", own > 0 ? painted / own : 0.0);
-    host->hide();
+    shown->orderOut();
 }
 
-BENCHMARK(BM_GalleryViews)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainPainter)->Unit(benchmark::kMicrosecond);
+// Keeps CPU times too: painting runs on one thread, and on a busy machine its CPU time is
+// steadier than the wall-clock time.
+class CpuRatioReporter : public gm::bench::RatioReporter {
+  public:
+    std::map<std::string, double> cpuTimes;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+        RatioReporter::ReportRuns(runs);
+    }
+};
+
+BENCHMARK(BM_GalleryViews)->Name("BM_GalleryViews")->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_PlainPainter)->Name("BM_PlainPainter")->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace
 
@@ -215,11 +233,14 @@ int main(int argc, char** argv) {
         Fixture fixture;
         gFixture = &fixture;
         std::printf("reference: %zu shapes, pictures and texts\n", fixture.collector.items.size());
-        gm::bench::RatioReporter reporter;
+        CpuRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.printRatio("BM_GalleryViews", "BM_PlainPainter",
                             "the gallery through its views against the same shapes and texts "
                             "painted with plain QPainter; goal at most 1.3");
+        const double views = reporter.cpuTimes["BM_GalleryViews"];
+        const double plain = reporter.cpuTimes["BM_PlainPainter"];
+        if (plain > 0) std::printf("ratio of CPU times = %.2f\n", views / plain);
         measureRepaint(fixture);
         gFixture = nullptr;
     }

@@ -165,3 +165,24 @@ TEST(Button, LeavingWhileOnShowsTheOnLookAndWhileMixedChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A translucent label (the disabled look) is painted as one group: it must show at its place
+// also when its view is painted inside another view, away from the origin.
+TEST(Button, ADisabledButtonInsideAnotherViewStillShowsItsText) {
+    auto host = std::make_shared<View>(gm::platform::Rect{0, 0, 500, 100});
+    host->layer()->setBackgroundColor(Color{1, 1, 1, 1});
+    auto button = Button::make({}, "Disabled");
+    button->setFrameOrigin({360, 20});
+    host->addSubview(button);
+    button->setDisable(true);
+    const auto image = gm::platform::renderView(*host, 1);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) inked += pixelColor(image, x, y).red < 0.8;
+    }
+    EXPECT_GT(inked, 20);
+}
+
+}  // namespace
