@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "commands/menu_items_bar.h"
+
+#include <algorithm>
+
+#include "commands/app_delegate.h"
+#include "commands/context_menu.h"
+#include "commands/menu.h"
+#include "commands/menu_bar_button.h"
+
+namespace gm::commands {
+
+MenuItemsBar::MenuItemsBar(const std::vector<CommandPtr>& commands, double width)
+    : platform::MenuItem("") {
+    auto row = std::make_shared<platform::View>(platform::Rect{0, 0, width, kHeight});
+    const auto count = static_cast<double>(commands.size());
+    const double gap = (width - (count * 23 + 20)) / std::max(count - 1, 1.0);
+    double x = 10;
+    for (const CommandPtr& command : commands) {
+        if (!command) continue;
+        auto button =
+            makeBarButton(command->icon(), kIconSize,
+                          [this](const platform::View& clicked) { buttonClick(clicked); });
+        const platform::Rect own = button->frame();
+        button->setFrame({x, 4, own.width(), own.height()});
+        _commandMap.emplace(button.get(), command);
+        row->addSubview(button);
+        x += own.width() + gap;
+    }
+    setView(std::move(row));
+}
+
+std::vector<std::shared_ptr<platform::View>> MenuItemsBar::buttons() const {
+    return view() ? view()->subviews() : std::vector<std::shared_ptr<platform::View>>{};
+}
+
+void MenuItemsBar::buttonClick(const platform::View& button) {
+    platform::Menu* root = Menu::rootMenu(*this);
+    // The menu goes away before the command runs.
+    if (root != nullptr) root->cancelTracking();
+    const auto found = _commandMap.find(&button);
+    if (found == _commandMap.end()) return;
+    const CommandPtr command = found->second;
+    if (auto* context = dynamic_cast<ContextMenu*>(root)) {
+        const auto& info = context->userInfo();
+        command->perform(context->picController().get(), info ? &*info : nullptr);
+        return;
+    }
+    AppDelegate* delegate = AppDelegate::shared();
+    command->perform(delegate != nullptr ? delegate->keyPictureController() : nullptr, nullptr);
+}
+
+}  // namespace gm::commands
