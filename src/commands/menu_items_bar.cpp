@@ -16,6 +16,7 @@ MenuItemsBar::MenuItemsBar(const std::vector<CommandPtr>& commands, double width
     const auto count = static_cast<double>(commands.size());
     const double gap = (width - (count * 23 + 20)) / std::max(count - 1, 1.0);
     double x = 10;
+    double end = width;
     for (const CommandPtr& command : commands) {
         if (!command) continue;
         auto button =
@@ -25,8 +26,11 @@ MenuItemsBar::MenuItemsBar(const std::vector<CommandPtr>& commands, double width
         button->setFrame({x, 4, own.width(), own.height()});
         _commandMap.emplace(button.get(), command);
         row->addSubview(button);
+        end = std::max(end, x + own.width() + 10);
         x += own.width() + gap;
     }
+    // Buttons wider than the spacing allows for would be cut off: the row grows to hold them.
+    row->setFrameSize({end, kHeight});
     setView(std::move(row));
 }
 
