@@ -6,9 +6,34 @@
 #include "commands/app_delegate.h"
 #include "commands/context_menu.h"
 #include "commands/menu.h"
-#include "commands/menu_bar_button.h"
+#include "icons/icons.h"
+#include "platform/graphics/system_colors.h"
+#include "widgets/button.h"
 
 namespace gm::commands {
+namespace {
+
+const widgets::Style& buttonStyle() {
+    static const widgets::Style style(
+        widgets::Style::Init{.edge = widgets::Style::Edge::all(5),
+                             .background = platform::Color::calibrated(1, 1, 1, 0.1)});
+    return style;
+}
+
+const widgets::Style& hoverStyle() {
+    static const widgets::Style style(
+        widgets::Style::Init{.background = platform::controlAccentColor()});
+    return style;
+}
+
+widgets::LabelIcon iconOf(const Command& command) {
+    if (!command.icon()) return {};
+    const platform::Size size{MenuItemsBar::kIconSize, MenuItemsBar::kIconSize};
+    const auto image = icons::Icons::named(*command.icon())->image(size);
+    return image ? widgets::LabelIcon(image->image, size) : widgets::LabelIcon();
+}
+
+}  // namespace
 
 MenuItemsBar::MenuItemsBar(const std::vector<CommandPtr>& commands, double width)
     : platform::MenuItem("") {
@@ -20,8 +45,10 @@ MenuItemsBar::MenuItemsBar(const std::vector<CommandPtr>& commands, double width
     for (const CommandPtr& command : commands) {
         if (!command) continue;
         auto button =
-            makeBarButton(command->icon(), kIconSize,
-                          [this](const platform::View& clicked) { buttonClick(clicked); });
+            widgets::Button::make(iconOf(*command), std::nullopt, std::nullopt, buttonStyle());
+        button->setStateHoverStyle(hoverStyle());
+        // The row item is the buttons' target: it outlives them, as they live in its view.
+        button->onClick = [this, sender = button.get()] { buttonClick(*sender); };
         const platform::Rect own = button->frame();
         button->setFrame({x, 4, own.width(), own.height()});
         _commandMap.emplace(button.get(), command);

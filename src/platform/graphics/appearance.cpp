@@ -52,11 +52,6 @@ Color labelColor() {
     return {text.redF(), text.greenF(), text.blueF(), text.alphaF()};
 }
 
-Color controlAccentColor() {
-    const QColor accent = QGuiApplication::palette().color(QPalette::Highlight);
-    return {accent.redF(), accent.greenF(), accent.blueF(), accent.alphaF()};
-}
-
 double mainScreenScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;

@@ -16,9 +16,6 @@ bool desktopPrefersDark();
 // The colour of primary text (the palette's window text).
 Color labelColor();
 
-// The desktop's accent colour for controls (the palette's highlight).
-Color controlAccentColor();
-
 // Device pixels per point of the main screen; 1 when there is no screen.
 double mainScreenScale();
 
