@@ -53,7 +53,13 @@ void openChosenApp(platform::MenuItem& item) {
         if (key != nullptr) key->openWithApp(info->app);
         return;
     }
-    if (Workspace::current().openWithApp(info->app, *info->urls)) return;
+    std::vector<std::string> files;
+    for (const auto& url : *info->urls) {
+        if (!isArchiveMember(url)) files.push_back(url);
+    }
+    // Pictures inside archives are no files an application could open.
+    const bool nothingToOpen = files.empty() && !info->urls->empty();
+    if (!nothingToOpen && Workspace::current().openWithApp(info->app, files)) return;
     if (PictureWindow* window = key != nullptr ? key->picWindow() : nullptr) {
         window->promptErrorWithImage(
             info->app.icon, platform::localizedString("Open " + info->app.name + " Fail!"));

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "commands/menu.h"
+#include <QTemporaryDir>
+
+#include <fstream>
+
 #include "command_fixture.h"
 #include "commands/context_menu.h"
 #include "fakes.h"
@@ -128,6 +132,22 @@ TEST_F(MenuTest, OpenInAppEntriesOpenTheirFiles) {
     entry.setRepresentedObject(OpenInAppInfo{{"ed", "/ed.desktop", "Ed", "Ed", {}}, std::nullopt});
     entry.performAction();
     EXPECT_EQ(controller->calls, Log{"openWithApp Ed"});
+}
+
+TEST_F(MenuTest, OpenInAppNeverOpensPicturesInsideArchives) {
+    QTemporaryDir folder;
+    const std::string zip = folder.path().toStdString() + "/b.zip";
+    std::ofstream(zip) << "PK";
+    FakeWorkspace workspace;
+    app.key = controller.get();
+    platform::MenuItem entry("Ed");
+    entry.setRepresentedObject(OpenInAppInfo{{"ed", "/ed.desktop", "Ed", "Ed", {}},
+                                             std::vector<std::string>{zip + "/in/1.jpg"}});
+    entry.setAction(
+        [](platform::MenuItem& chosen) { Menu::openInAppClickHandler().click(chosen); });
+    entry.performAction();
+    EXPECT_EQ(workspace.calls, Log{});
+    EXPECT_EQ(controller->window->calls, Log{"promptErrorWithImage [Open Ed Fail!]"});
 }
 
 TEST_F(MenuTest, TheShortcutKeysItemHidesWhileTheApplicationMenuIsOpen) {
