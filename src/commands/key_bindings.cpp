@@ -115,7 +115,10 @@ CommandPtr Shortcuts::commandForKey(std::string_view key) {
 }
 
 CommandPtr Shortcuts::commandForEvent(const platform::Event& event) {
-    return commandForKey(Shortcuts(event).text());
+    // One buffer for every key press: its text is built where the last one was.
+    static std::string buffer;
+    buffer = eventText(event, std::move(buffer));
+    return commandForKey(buffer);
 }
 
 std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {

@@ -47,27 +47,35 @@ std::size_t characterLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
+// The key of an event: a special key's sign, else the characters that name it.
+std::string_view keyOf(const platform::Event& event) {
+    if (const std::string* sign = symbolForKeyCode(event.keyCode)) return *sign;
+    return event.shortcutCharacters;
+}
+
+void appendText(std::string& out, std::uint32_t modifiers, std::string_view key) {
+    for (const Sign& sign : kSigns) {
+        if ((modifiers & sign.flag) != 0) out += sign.text;
+    }
+    out += key;
+}
+
 }  // namespace
 
 Shortcuts::Shortcuts(const platform::Event& event)
-    : _modifiers(static_cast<std::uint32_t>(event.modifierFlags)) {
-    if (event.keyCode >= 0) {
-        if (const auto code = symbolCodeFromRaw(static_cast<std::uint64_t>(event.keyCode))) {
-            _key = symbol(*code);
-            return;
-        }
-    }
-    _key = event.shortcutCharacters;
-}
+    : _key(keyOf(event)), _modifiers(static_cast<std::uint32_t>(event.modifierFlags)) {}
 
 std::string Shortcuts::text() const {
     std::string out;
     out.reserve(_key.size() + 15);
-    for (const Sign& sign : kSigns) {
-        if ((_modifiers & sign.flag) != 0) out += sign.text;
-    }
-    out += _key;
+    appendText(out, _modifiers, _key);
     return out;
+}
+
+std::string Shortcuts::eventText(const platform::Event& event, std::string&& buffer) {
+    buffer.clear();
+    appendText(buffer, static_cast<std::uint32_t>(event.modifierFlags), keyOf(event));
+    return std::move(buffer);
 }
 
 Shortcuts::Parsed Shortcuts::parse(std::string_view text) {

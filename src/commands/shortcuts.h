@@ -41,6 +41,8 @@ class Shortcuts {
     std::uint32_t modifiers() const { return _modifiers; }
     // The modifier signs held (⌥ ⇧ ⌃ ⌘ ⇪, in this order) followed by the key.
     std::string text() const;
+    // The text of an event's value, built in `buffer`'s storage.
+    static std::string eventText(const platform::Event& event, std::string&& buffer);
     friend bool operator==(const Shortcuts&, const Shortcuts&) = default;
 
     struct Parsed {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commands/symbol_code.h"
 
+#include <array>
 #include <unordered_map>
 #include <utility>
 
@@ -22,6 +23,9 @@ constexpr std::pair<SymbolCode, const char*> kSymbols[kSymbolCodeCount] = {
     {S::f18, "F18"},      {S::f19, "F19"},         {S::f20, "F20"},
 };
 
+// Key codes of special keys are below this.
+constexpr std::size_t kKeyCodeLimit = 128;
+
 struct Tables {
     std::unordered_map<std::uint64_t, std::string> signs;
     std::unordered_map<std::string, int> keyCodes;
@@ -33,12 +37,25 @@ const Tables& tables() {
         for (const auto& [code, sign] : kSymbols) {
             const auto raw = static_cast<std::uint64_t>(code);
             out.signs.emplace(raw, sign);
-            if (raw < static_cast<std::uint64_t>(S::option))
+            if (raw < static_cast<std::uint64_t>(S::option)) {
                 out.keyCodes.emplace(sign, static_cast<int>(raw));
+            }
         }
         return out;
     }();
     return built;
+}
+
+// Points into the finished table, whose nodes never move again.
+const std::array<const std::string*, kKeyCodeLimit>& signsByKeyCode() {
+    static const auto array = [] {
+        std::array<const std::string*, kKeyCodeLimit> out{};
+        for (const auto& [raw, sign] : tables().signs) {
+            if (raw < kKeyCodeLimit) out[raw] = &sign;
+        }
+        return out;
+    }();
+    return array;
 }
 
 }  // namespace
@@ -50,6 +67,11 @@ std::optional<SymbolCode> symbolCodeFromRaw(std::uint64_t raw) {
 
 const std::string& symbol(SymbolCode code) {
     return tables().signs.at(static_cast<std::uint64_t>(code));
+}
+
+const std::string* symbolForKeyCode(int keyCode) {
+    if (keyCode < 0 || static_cast<std::size_t>(keyCode) >= kKeyCodeLimit) return nullptr;
+    return signsByKeyCode()[static_cast<std::size_t>(keyCode)];
 }
 
 std::optional<int> keyCodeForSymbol(std::string_view sign) {

@@ -60,6 +60,8 @@ inline constexpr std::size_t kSymbolCodeCount = 39;
 std::optional<SymbolCode> symbolCodeFromRaw(std::uint64_t raw);
 // The case's sign ("↩", "F1").
 const std::string& symbol(SymbolCode code);
+// The sign of a key code that is a special key, or null: one array read, for every key press.
+const std::string* symbolForKeyCode(int keyCode);
 // The key code of the non-modifier key shown by the sign; none for any other text.
 std::optional<int> keyCodeForSymbol(std::string_view sign);
 
