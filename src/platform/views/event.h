@@ -84,6 +84,10 @@ struct Event {
     int keyCode = -1;
     std::string characters;
     std::string charactersIgnoringModifiers;
+    // The characters that name the key in a shortcut: with Ctrl or Super held they come from the
+    // key itself rather than a control character, and a letter's case follows Shift alone, so
+    // that Caps Lock never changes a shortcut.
+    std::string shortcutCharacters;
     bool isARepeat = false;
 };
 

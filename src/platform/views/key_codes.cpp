@@ -86,6 +86,10 @@ constexpr KeyRow kKeys[] = {
     {Qt::Key_F10, 0x6D},
     {Qt::Key_F12, 0x6F},
     {Qt::Key_F15, 0x71},
+    {Qt::Key_F17, 0x40},
+    {Qt::Key_F18, 0x4F},
+    {Qt::Key_F19, 0x50},
+    {Qt::Key_F20, 0x5A},
     {Qt::Key_Help, 0x72},
     {Qt::Key_Home, 0x73},
     {Qt::Key_PageUp, 0x74},
@@ -153,6 +157,38 @@ int keyCodeForQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
         if (const int code = find(kKeypad, qtKey); code >= 0) return code;
     }
     return find(kKeys, qtKey);
+}
+
+int qtKeyForKeyCode(int keyCode) {
+    for (const auto& row : kKeys) {
+        if (row.keyCode == keyCode) return row.qtKey;
+    }
+    return 0;
+}
+
+Qt::KeyboardModifiers qtModifiersFromFlags(ModifierFlags flags) {
+    Qt::KeyboardModifiers modifiers;
+    for (const auto& [qt, flag] : kModifiers) {
+        if (has(flags, flag)) modifiers |= qt;
+    }
+    return modifiers;
+}
+
+QString shortcutCharacters(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    // Qt's keys below this value are Unicode characters; above it are the named special keys.
+    constexpr int kFirstSpecialKey = 0x01000000;
+    const bool chord = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    QString characters = text;
+    if (chord) {
+        // Ctrl and Super make control characters or nothing of the text: the key names itself.
+        const auto code = static_cast<char32_t>(qtKey);
+        characters =
+            qtKey > 0 && qtKey < kFirstSpecialKey ? QString::fromUcs4(&code, 1) : QString();
+    }
+    if (characters.size() == 1 && characters.at(0).category() == QChar::Other_Control) return {};
+    if (characters.toLower() == characters.toUpper()) return characters;
+    // A cased letter: Shift alone decides, so Caps Lock never changes the shortcut.
+    return modifiers.testFlag(Qt::ShiftModifier) ? characters.toUpper() : characters.toLower();
 }
 
 ModifierFlags modifierFlagsFromQt(Qt::KeyboardModifiers modifiers) {

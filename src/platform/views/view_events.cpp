@@ -111,6 +111,8 @@ Event keyEventFromQt(const QKeyEvent& event, const QWidget& host, EventType type
     } else {
         out.charactersIgnoringModifiers = out.characters;
     }
+    out.shortcutCharacters =
+        shortcutCharacters(event.key(), event.modifiers(), event.text()).toStdString();
     out.isARepeat = event.isAutoRepeat();
     return out;
 }

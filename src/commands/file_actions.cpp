@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// Built-in actions on the files of the "files" extra: the clipboard, the trash, rotation, the
+// favourites, the file manager and other applications. Pictures inside archives are no files:
+// these actions leave them out, and fail when nothing else is left.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "commands/app_delegate.h"
+#include "commands/app_info.h"
+#include "commands/builtin_actions.h"
+#include "commands/workspace.h"
+#include "foundation/config.h"
+#include "sources/favorite_data.h"
+
+namespace gm::commands::actions {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+PictureWindow* windowOf(PictureController* controller) {
+    return controller != nullptr ? controller->picWindow() : nullptr;
+}
+
+Paths withoutArchiveMembers(const Paths& paths) {
+    Paths files;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(files),
+                 [](const std::string& path) { return !isArchiveMember(path); });
+    return files;
+}
+
+// Reports that the command could not act on any of its items.
+bool refuse(PictureController* controller, IconId icon, const std::string& text) {
+    if (PictureWindow* window = windowOf(controller)) window->promptError(icon, text);
+    return false;
+}
+
+std::string countText(std::size_t count) {
+    return std::to_string(count) + " Files";
+}
+
+std::string lastComponent(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string itemsText(const Paths& paths) {
+    return paths.size() == 1 ? lastComponent(paths.front()) : countText(paths.size());
+}
+
+void promptFavorite(PictureController* controller, const std::string& text) {
+    if (PictureWindow* window = windowOf(controller)) window->prompt(IconId::favorite, text, 1.0);
+}
+
+}  // namespace
+
+bool copyPicture(PictureController* controller, const UserInfo* info) {
+    const Paths* files = extraFiles(info);
+    if (files == nullptr) {
+        if (controller != nullptr) controller->copySelected();
+        return false;
+    }
+    const Paths copied = withoutArchiveMembers(*files);
+    if (copied.empty() && !files->empty()) return refuse(controller, IconId::picture, "Copy Fail!");
+    if (!Workspace::current().copyFiles(copied)) {
+        return refuse(controller, IconId::picture, "Copy Fail!");
+    }
+    if (PictureWindow* window = windowOf(controller)) {
+        window->prompt(IconId::picture, "Copy " + countText(copied.size()));
+    }
+    return true;
+}
+
+bool deleteItems(PictureController* controller, const UserInfo* info) {
+    const Paths* files = extraFiles(info);
+    if (files == nullptr) {
+        if (controller != nullptr) controller->deleteSelected();
+        return false;
+    }
+    const Paths items = withoutArchiveMembers(*files);
+    if (items.empty()) return refuse(controller, IconId::trash, "Not Pictrue Delete!");
+    Workspace& workspace = Workspace::current();
+    if (foundation::Config::deletePrompt()) {
+        AppDelegate* delegate = AppDelegate::shared();
+        const bool confirmed =
+            delegate != nullptr &&
+            delegate->confirmDelete(itemsText(items), workspace.stackedImage(items),
+                                    windowOf(controller));
+        if (!confirmed) return false;
+    }
+    const auto failed = std::count_if(items.begin(), items.end(), [&](const std::string& path) {
+        return !workspace.moveToTrash(path);
+    });
+    if (failed > 0) {
+        return refuse(controller, IconId::trash,
+                      "Can't Move to Trash: " + countText(static_cast<std::size_t>(failed)));
+    }
+    return true;
+}
+
+bool rotate(PictureController* controller, const UserInfo* info) {
+    const Paths* files = extraFiles(info);
+    if (files == nullptr) {
+        if (controller != nullptr) controller->rotateSelected();
+        return false;
+    }
+    Paths failed;
+    std::size_t rotated = 0;
+    for (const auto& path : withoutArchiveMembers(*files)) {
+        const RotateOutcome outcome = Workspace::current().rotatePicture(path);
+        if (outcome == RotateOutcome::rotated) ++rotated;
+        if (outcome == RotateOutcome::failed) failed.push_back(path);
+    }
+    PictureWindow* window = windowOf(controller);
+    if (window != nullptr && rotated > 0) window->prompt(IconId::rotate, std::nullopt);
+    if (window != nullptr && !failed.empty()) {
+        window->promptError(IconId::rotate, "Can't Rotate: " + itemsText(failed));
+    }
+    return rotated > 0;
+}
+
+bool toggleFavorite(PictureController* controller, const UserInfo* info) {
+    if (const Paths* files = extraFiles(info)) {
+        const auto added = sources::FavoriteData::toggle(*files, 0);
+        promptFavorite(controller, "Favorite " + std::to_string(added) + " Files");
+    }
+    return false;
+}
+
+bool favorite(PictureController* controller, const UserInfo* info) {
+    if (const Paths* files = extraFiles(info)) {
+        const auto added = sources::FavoriteData::add(*files, 0);
+        promptFavorite(controller, "Favorite " + std::to_string(added) + " Files");
+    }
+    return false;
+}
+
+bool cancelFavorite(PictureController* controller, const UserInfo* info) {
+    if (const Paths* files = extraFiles(info)) {
+        sources::FavoriteData::remove(*files, 0);
+        promptFavorite(controller, "Cancel " + std::to_string(files->size()) + " Favorite");
+    }
+    return false;
+}
+
+bool openInFinder(PictureController* controller, const UserInfo* info) {
+    const Paths* files = extraFiles(info);
+    if (files == nullptr) {
+        if (controller != nullptr) controller->openSelectedInFinder();
+        return false;
+    }
+    const Paths shown = withoutArchiveMembers(*files);
+    if (shown.empty() || !Workspace::current().revealFiles(shown)) {
+        return refuse(controller, IconId::finder, "Not Open in Finder!");
+    }
+    return true;
+}
+
+bool openApp(PictureController*, const UserInfo* info) {
+    const auto* app = extra<AppInfo>(info, extras::app);
+    if (app == nullptr) return false;
+    const Paths* files = extraFiles(info);
+    const Paths opened = files != nullptr ? withoutArchiveMembers(*files) : Paths{};
+    // Archive pictures alone give the application nothing to open: that is a failure.
+    if (opened.empty() && files != nullptr && !files->empty()) return false;
+    return Workspace::current().openWithApp(*app, opened);
+}
+
+}  // namespace gm::commands::actions

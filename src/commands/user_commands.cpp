@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The user's script commands: stored under "userCommands" as a list of [name, script] pairs,
+// checked for that shape when read; the built-in "Move To Desktop" when nothing usable is stored.
+
+#include <optional>
+
+#include "commands/command.h"
+#include "commands/shortcuts.h"
+#include "foundation/config.h"
+
+namespace gm::commands {
+namespace {
+
+constexpr std::string_view kKey = "userCommands";
+
+const foundation::RecordShape& storedShape() {
+    static const auto shape = foundation::RecordShape::listOf(
+        foundation::RecordShape::listOf(foundation::RecordShape::string()));
+    return shape;
+}
+
+std::optional<UserCommands>& store() {
+    static std::optional<UserCommands> commands;
+    return commands;
+}
+
+CommandPtr scriptCommand(const std::string& name, const std::string& code) {
+    return Command::initWithCode(std::nullopt, name, code);
+}
+
+}  // namespace
+
+UserCommands Command::loadUserCommands() {
+    const auto stored = foundation::Config::shared().getArchived(kKey, storedShape());
+    if (!stored) {
+        const CommandPtr fallback = builtin(Builtin::moveToDesktop);
+        return {{fallback->name(), fallback}};
+    }
+    UserCommands commands;
+    for (const auto& entry : *stored->as<platform::SettingList>()) {
+        const auto& pair = *entry.as<platform::SettingList>();
+        if (pair.size() != 2) continue;
+        const auto& name = *pair[0].as<std::string>();
+        commands.insert_or_assign(name, scriptCommand(name, *pair[1].as<std::string>()));
+    }
+    return commands;
+}
+
+const UserCommands& Command::userCommands() {
+    auto& commands = store();
+    if (!commands) commands = loadUserCommands();
+    return *commands;
+}
+
+void Command::setUserCommands(UserCommands commands) {
+    store() = std::move(commands);
+    saveUserCommands();
+}
+
+bool Command::saveUserCommands() {
+    platform::SettingList list;
+    for (const auto& [name, command] : userCommands()) {
+        if (!command->code()) continue;
+        list.emplace_back(platform::SettingList{command->name(), *command->code()});
+    }
+    if (!foundation::Config::shared().setArchived(list, storedShape(), kKey)) return false;
+    Shortcuts::rebuildKeyMap();
+    return true;
+}
+
+void Command::addUserCommand(const std::string& name, const std::string& code) {
+    UserCommands commands = userCommands();
+    commands.insert_or_assign(name, scriptCommand(name, code));
+    setUserCommands(std::move(commands));
+}
+
+void Command::updateUserCommand(const Command& command, const std::string& name,
+                                const std::string& code) {
+    if (name.empty()) return;
+    UserCommands commands = userCommands();
+    if (name != command.name()) {
+        commands.erase(command.name());
+    } else if (command.code() == code) {
+        return;
+    }
+    commands.insert_or_assign(name, scriptCommand(name, code));
+    setUserCommands(std::move(commands));
+}
+
+void Command::pruneUserCommands() {
+    UserCommands kept;
+    for (const auto& [name, command] : userCommands()) {
+        if (Shortcuts::keyForCommand(*command)) kept.emplace(name, command);
+    }
+    if (kept.size() < userCommands().size()) setUserCommands(std::move(kept));
+}
+
+void Command::forgetUserCommands() {
+    store().reset();
+}
+
+}  // namespace gm::commands

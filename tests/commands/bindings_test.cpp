@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "command_fixture.h"
+#include "foundation/config.h"
+
+namespace gm::commands::testing {
+namespace {
+
+using platform::SettingList;
+using platform::SettingValue;
+
+class BindingsTest : public CommandTest {
+  protected:
+    static void storeTable(SettingList table) {
+        platform::SettingsStore::standard().set("userShortcuts", SettingValue(std::move(table)));
+        Shortcuts::forgetBindings();
+    }
+    static std::string nameFor(std::string_view key) {
+        const CommandPtr command = Shortcuts::commandForKey(key);
+        return command ? command->name() : "";
+    }
+};
+
+TEST_F(BindingsTest, WithNothingStoredTheFifteenDefaultsApply) {
+    const auto& table = Shortcuts::userShortcuts();
+    ASSERT_EQ(table.size(), 15u);
+    EXPECT_EQ(table.front(), (ShortcutEntry{"Previous Picture", "↑"}));
+    EXPECT_EQ(table[6], (ShortcutEntry{"Fit for Picture", "⌘1"}));
+    EXPECT_EQ(table.back(), (ShortcutEntry{"Move To Desktop", ""}));
+    EXPECT_EQ(nameFor("⌘2"), "Fit for Screen");
+    EXPECT_EQ(nameFor("⎵"), "Open in Finder");
+    EXPECT_EQ(nameFor(""), "");
+    EXPECT_EQ(Shortcuts::keyForCommand(*Command::builtin(Builtin::moveToDesktop)), "");
+    EXPECT_EQ(Shortcuts::keyForCommand(*Command::builtin(Builtin::pin)), std::nullopt);
+}
+
+TEST_F(BindingsTest, MalformedStoresFallBackAsTheyShould) {
+    storeTable({});
+    EXPECT_TRUE(Shortcuts::userShortcuts().empty());
+    EXPECT_EQ(nameFor("↑"), "");
+
+    storeTable({SettingList{"Zoom In", "z", "extra"}, SettingList{"Pin", "p"}});
+    EXPECT_EQ(Shortcuts::userShortcuts(), (std::vector<ShortcutEntry>{{"Pin", "p"}}));
+
+    storeTable({SettingList{"Pin", "p"}, SettingValue(std::int64_t{3})});
+    EXPECT_EQ(Shortcuts::userShortcuts().size(), 15u);
+
+    platform::SettingsStore::standard().set("userShortcuts", SettingValue("not a table"));
+    Shortcuts::forgetBindings();
+    EXPECT_EQ(Shortcuts::userShortcuts().size(), 15u);
+}
+
+TEST_F(BindingsTest, ALaterEntryWinsTheKey) {
+    storeTable({SettingList{"Rotate 90°", "r"}, SettingList{"Pin", "r"},
+                SettingList{"Nothing Named So", "n"}});
+    EXPECT_EQ(nameFor("r"), "Pin");
+    EXPECT_EQ(nameFor("n"), "");
+    EXPECT_EQ(Shortcuts::keyForCommand(*Command::builtin(Builtin::rotate90)), "r");
+    EXPECT_EQ(Shortcuts::keyForCommand(*Command::builtin(Builtin::pin)), "r");
+}
+
+TEST_F(BindingsTest, SavingStoresTheTableAndRebuildsTheMap) {
+    EXPECT_EQ(nameFor("p"), "");
+    auto table = Shortcuts::userShortcuts();
+    table.push_back({"Pin", "p"});
+    Shortcuts::setUserShortcuts(table);
+    EXPECT_EQ(nameFor("p"), "Pin");
+    Shortcuts::forgetBindings();
+    EXPECT_EQ(Shortcuts::userShortcuts().size(), 16u);
+    EXPECT_EQ(nameFor("p"), "Pin");
+}
+
+TEST_F(BindingsTest, SavingTheTablePrunesUnnamedUserCommands) {
+    Command::addUserCommand("Tidy", "echo tidy");
+    Command::addUserCommand("Keep", "echo keep");
+    EXPECT_EQ(Command::userCommands().size(), 3u);  // with the default "Move To Desktop"
+    auto table = Shortcuts::userShortcuts();
+    table.push_back({"Keep", ""});
+    Shortcuts::setUserShortcuts(table);
+    EXPECT_EQ(Command::userCommands().size(), 2u);
+    EXPECT_TRUE(Command::userCommands().contains("Keep"));
+    EXPECT_TRUE(Command::userCommands().contains("Move To Desktop"));
+    Command::forgetUserCommands();
+    EXPECT_FALSE(Command::userCommands().contains("Tidy"));
+}
+
+TEST_F(BindingsTest, AUserCommandRebindsItsKeysWhenChanged) {
+    Shortcuts::setUserShortcuts({{"Tidy", "t"}});
+    EXPECT_EQ(nameFor("t"), "");
+    Command::addUserCommand("Tidy", "echo one");
+    ASSERT_TRUE(Shortcuts::commandForKey("t"));
+    EXPECT_EQ(Shortcuts::commandForKey("t")->code(), "echo one");
+    Command::updateUserCommand(*Command::get("Tidy"), "Tidy", "echo two");
+    EXPECT_EQ(Shortcuts::commandForKey("t")->code(), "echo two");
+}
+
+TEST_F(BindingsTest, MouseBindingDefaults) {
+    const std::pair<MouseBinding, const char*> defaults[] = {
+        {MouseBinding::scrollX, "Switch Directory"}, {MouseBinding::scrollY, "Switch Picture"},
+        {MouseBinding::shiftScrollX, "None"},        {MouseBinding::shiftScrollY, "Zoom"},
+        {MouseBinding::holdDown, "Scale"},           {MouseBinding::click, "Inspector"},
+        {MouseBinding::dbclick, "Switch Size"}};
+    for (const auto& [binding, name] : defaults)
+        EXPECT_EQ(Shortcuts::mouseAction(binding)->name(), name);
+    EXPECT_FALSE(Shortcuts::scrollMomentum());
+}
+
+TEST_F(BindingsTest, MouseBindingsReadTheirStoredNames) {
+    auto& store = platform::SettingsStore::standard();
+    store.set("clickAction", SettingValue("Delete"));
+    store.set("dbclickAction", SettingValue("No Such Command"));
+    store.set("holdDownAction", SettingValue(std::int64_t{7}));
+    store.set("scrollMomentum", SettingValue(true));
+    Shortcuts::forgetBindings();
+    EXPECT_EQ(Shortcuts::mouseAction(MouseBinding::click)->name(), "Delete");
+    EXPECT_EQ(Shortcuts::mouseAction(MouseBinding::dbclick)->name(), "Switch Size");
+    EXPECT_EQ(Shortcuts::mouseAction(MouseBinding::holdDown)->name(), "Scale");
+    EXPECT_TRUE(Shortcuts::scrollMomentum());
+
+    Shortcuts::setMouseAction(MouseBinding::scrollX, Command::builtin(Builtin::zoomIn));
+    Shortcuts::setScrollMomentum(false);
+    Shortcuts::forgetBindings();
+    EXPECT_EQ(Shortcuts::mouseAction(MouseBinding::scrollX)->name(), "Zoom In");
+    EXPECT_FALSE(Shortcuts::scrollMomentum());
+}
+
+}  // namespace
+}  // namespace gm::commands::testing

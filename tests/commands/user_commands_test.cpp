@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "command_fixture.h"
+
+namespace gm::commands::testing {
+namespace {
+
+using platform::SettingList;
+using platform::SettingValue;
+
+class UserCommandsTest : public CommandTest {
+  protected:
+    static void storeCommands(SettingValue value) {
+        platform::SettingsStore::standard().set("userCommands", std::move(value));
+        Command::forgetUserCommands();
+    }
+    static std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& [name, command] : Command::userCommands()) out.push_back(name);
+        return out;
+    }
+};
+
+TEST_F(UserCommandsTest, AMissingKeyGivesMoveToDesktop) {
+    const auto& commands = Command::userCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.begin()->second, Command::builtin(Builtin::moveToDesktop));
+    EXPECT_FALSE(platform::SettingsStore::standard().value("userCommands"));
+}
+
+TEST_F(UserCommandsTest, StoredShapesAreCheckedOnRead) {
+    storeCommands(SettingList{SettingList{"A", "echo a"}, SettingList{"B"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Command::userCommands().at("A")->code(), "echo a");
+
+    storeCommands(SettingList{});
+    EXPECT_TRUE(names().empty());
+
+    storeCommands(SettingList{SettingList{"A", "echo a"}, SettingList{"A", "echo later"}});
+    EXPECT_EQ(Command::userCommands().at("A")->code(), "echo later");
+
+    for (SettingValue bad :
+         {SettingValue("text"), SettingValue(SettingList{SettingValue(std::int64_t{1})}),
+          SettingValue(SettingList{SettingList{"A", std::int64_t{2}}})}) {
+        storeCommands(bad);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Move To Desktop"}));
+    }
+}
+
+TEST_F(UserCommandsTest, AddingSavesTheWholeStore) {
+    Command::addUserCommand("Tidy", "echo tidy");
+    Command::forgetUserCommands();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Move To Desktop", "Tidy"}));
+    EXPECT_EQ(Command::userCommands().at("Move To Desktop")->code(),
+              Command::builtin(Builtin::moveToDesktop)->code());
+}
+
+TEST_F(UserCommandsTest, UpdatingReplacesTheCommandObject) {
+    storeCommands(SettingList{SettingList{"A", "echo a"}, SettingList{"C", "echo c"}});
+    const CommandPtr a = Command::userCommands().at("A");
+
+    Command::updateUserCommand(*a, "", "echo x");
+    EXPECT_EQ(Command::userCommands().at("A"), a);
+
+    Command::updateUserCommand(*a, "A", "echo a");
+    EXPECT_EQ(Command::userCommands().at("A"), a);
+
+    Command::updateUserCommand(*a, "A", "echo new");
+    EXPECT_NE(Command::userCommands().at("A"), a);
+    EXPECT_EQ(Command::userCommands().at("A")->code(), "echo new");
+
+    Command::updateUserCommand(*Command::userCommands().at("A"), "B", "echo new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+
+    Command::updateUserCommand(*Command::userCommands().at("B"), "C", "echo b");
+    EXPECT_EQ(names(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(Command::userCommands().at("C")->code(), "echo b");
+}
+
+TEST_F(UserCommandsTest, PruningKeepsWhatTheTableNames) {
+    storeCommands(SettingList{SettingList{"A", "echo a"}, SettingList{"B", "echo b"}});
+    Shortcuts::setUserShortcuts({{"A", ""}, {"Zoom In", "="}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    Command::forgetUserCommands();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+}
+
+}  // namespace
+}  // namespace gm::commands::testing
