@@ -22,8 +22,9 @@ bool centralRecordStartsAt(FileHander& hander, uint64_t position) {
 
 // Bytes written in front of the archive after it was made (a self-extractor stub, the header of
 // a .jmod file), which every recorded offset leaves out. As unzip does: the directory should end
-// where the end record (or its ZIP64 form) begins, and the difference is taken as such a prefix
-// when a central record stands at the shifted directory start; otherwise the offsets are kept.
+// where the end record (or its ZIP64 form) begins. When it is recorded to end earlier, no central
+// record stands at the recorded start and one stands that much later, the difference is such a
+// prefix; otherwise the recorded offsets are kept as they are.
 uint64_t findBytesInFront(FileHander& hander, const ArchiveRecordInfo& info) {
     uint64_t directoryEnd = info.zipFileCommentIndex - kEndOfCentralDirectorySize;
     if (info.isZIP64) directoryEnd -= kZip64RecordAndLocatorSize;
