@@ -23,18 +23,6 @@ echo "== tests (asan preset)"
 ctest --preset asan -j "$jobs"
 
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
-  echo "== fuzz targets, ${fuzz_seconds}s each"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target fuzz_all
-  for target in build/fuzz/fuzz/*/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target")
-    module=$(basename "$(dirname "$target")")
-    corpus=$(mktemp -d)
-    if [ -d "fuzz/$module/corpus" ]; then cp -r "fuzz/$module/corpus/." "$corpus/"; fi
-    echo "-- $name"
-    "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 5
-    rm -rf "$corpus"
-  done
+  GM_FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh
 fi
 echo "== all tests passed"

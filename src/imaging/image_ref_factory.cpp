@@ -19,9 +19,9 @@ struct FileAttributes {
     std::optional<Date> modified;
 };
 
-Date dateOf(const struct statx_timestamp& stamp) {
-    return Date(std::chrono::seconds(stamp.tv_sec)) +
-           std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(stamp.tv_nsec));
+// None for a time outside the years 1 to 9999, which a file's times can be set to.
+std::optional<Date> dateOf(const struct statx_timestamp& stamp) {
+    return platform::dateFromUnixTime(stamp.tv_sec, stamp.tv_nsec);
 }
 
 // Size, birth time (where the file system records one) and modification time.

@@ -10,6 +10,7 @@
 namespace gm::zip {
 namespace {
 
+constexpr uint16_t kEncryptedFlag = 0x0001;
 constexpr uint16_t kDataDescriptorFlag = 0x0008;
 constexpr uint64_t kMaxSigned64 = uint64_t(INT64_MAX);
 // Raw DEFLATE cannot expand its input by more than about 1032 to 1.
@@ -48,8 +49,8 @@ std::optional<ArchiveDataDescriptor> ArchiveEntry::descInfo() {
                                                                 : _directoryInfo.compressedSize;
     uint64_t position = 0;
     if (__builtin_add_overflow(header->endOffset, size, &position)) return std::nullopt;
-    _descInfo.value =
-        ArchiveDataDescriptor::read(*_archive->fileHander(), position, _directoryInfo.isZIP64);
+    _descInfo.value = ArchiveDataDescriptor::read(*_archive->fileHander(), position,
+                                                  descriptorIsZIP64(_directoryInfo, *header));
     return _descInfo.value;
 }
 
@@ -91,7 +92,7 @@ ArchiveEntry::OSType ArchiveEntry::osTypeOf(uint16_t versionMadeBy) {
         case 0:
             return OSType::msdos;
         case 3:
-            return OSType::unix;
+            return OSType::unix_;
         case 19:
             return OSType::osx;
         default:
@@ -108,7 +109,7 @@ ArchiveEntry::DirectoryType ArchiveEntry::computeType() {
             // Attribute values 16 to 31: the directory bit and nothing above it.
             return nameIsDirectory || (attributes >> 4) == 1 ? DirectoryType::directory
                                                              : DirectoryType::file;
-        case OSType::unix:
+        case OSType::unix_:
         case OSType::osx:
             switch ((attributes >> 16) & 0xF000) {
                 case 0x8000:
@@ -130,8 +131,12 @@ ArchiveEntry::DirectoryType ArchiveEntry::computeType() {
 uint32_t ArchiveEntry::extract(int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                                uint64_t sizeCap) {
     if (bufferSize < 1) fail(ArchiveError::Case::invalidBufferSize);
+    // Encrypted bytes are never handed out: no consumer can tell them from content.
+    if (_directoryInfo.generalPurposeBitFlag & kEncryptedFlag)
+        fail(ArchiveError::Case::encryptedEntry);
     const auto header = headerInfo();
     if (!header) fail(ArchiveError::Case::invalidLocalHeaderDataOffset);
+    if (header->generalPurposeBitFlag & kEncryptedFlag) fail(ArchiveError::Case::encryptedEntry);
     const bool hasDescriptor = (_directoryInfo.generalPurposeBitFlag & kDataDescriptorFlag) != 0;
     if (!hasDescriptor && header->crc32 != _directoryInfo.crc32) {
         fail(ArchiveError::Case::invalidLocalHeaderDataOffset);

@@ -21,7 +21,8 @@ namespace gm::zip {
 class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
   public:
     enum class DirectoryType : int { file = 0, directory = 1, symlink = 2 };
-    enum class OSType : unsigned { msdos = 0, unix = 3, osx = 19, unused = 20 };
+    // `unix_` keeps its underscore: GNU mode predefines `unix` as a macro.
+    enum class OSType : unsigned { msdos = 0, unix_ = 3, osx = 19, unused = 20 };
 
     // Entries above this declared size are refused before anything is allocated.
     static constexpr uint64_t defaultSizeCap = uint64_t(1) << 30;
@@ -49,7 +50,8 @@ class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
 
     // Hands the entry's bytes to `consumer` in chunks of at most `bufferSize` and returns their
     // CRC-32. Throws ArchiveError, FileHander::FileError or the consumer's own error. Entries
-    // whose declared size is above `sizeCap` fail with invalidEntrySize before any allocation.
+    // whose declared size is above `sizeCap` fail with invalidEntrySize before any allocation;
+    // encrypted entries (flag bit 0) fail with encryptedEntry before any byte is read.
     virtual uint32_t extract(int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                              uint64_t sizeCap = defaultSizeCap);
     // The whole entry in one buffer sized from its declared size.
@@ -93,7 +95,8 @@ class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
 std::optional<ArchiveEntry::DirectoryType> directoryTypeFromRaw(int raw);
 
 // The decoded name of a central record: UTF-8 under flag bit 11, else UTF-8 when the bytes are
-// valid UTF-8, else the detected encoding; "" when the bytes do not decode.
+// valid UTF-8, else the detected encoding, where a guess of a Latin single-byte code page reads
+// as code page 437; "" when the bytes do not decode.
 std::string decodeEntryName(const ArchiveDirectoryInfo& record);
 
 }  // namespace gm::zip

@@ -23,6 +23,7 @@ constexpr const char* kCaseNames[ArchiveError::caseCount] = {
     "invalidCRC32",
     "invalidStream",
     "corruptedData",
+    "encryptedEntry",
 };
 
 }  // namespace

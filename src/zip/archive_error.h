@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The zip reader's error vocabulary: 18 cases whose position is their code and whose name is
+// The zip reader's error vocabulary: 19 cases whose position is their code and whose name is
 // their diagnostic text. Thrown by extraction; plain values, usable from any thread.
 
 #include <cstddef>
@@ -31,8 +31,11 @@ class ArchiveError : public std::exception {
         invalidCRC32,
         invalidStream,
         corruptedData,
+        // Added after the others so that their codes stay: the entry is encrypted, and this
+        // reader has no password to give.
+        encryptedEntry,
     };
-    static constexpr int caseCount = 18;
+    static constexpr int caseCount = 19;
 
     ArchiveError(Case value) : _value(value) {}  // implicit: a case is an error
     Case value() const { return _value; }

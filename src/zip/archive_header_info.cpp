@@ -112,8 +112,8 @@ std::optional<ArchiveFileHeaderInfo> readLocal(FileHander& hander, uint64_t offs
     if (!name) return std::nullopt;
     info.fileNameData = std::move(*name);
     if (info.extraFieldLength > 0) {
-        walkExtraField(reader, info.extraFieldLength,
-                       {&info.uncompressedSize, &info.compressedSize});
+        info.isZIP64 = walkExtraField(reader, info.extraFieldLength,
+                                      {&info.uncompressedSize, &info.compressedSize});
     }
     info.startOffset = offset;
     info.endOffset = reader.offset();

@@ -11,6 +11,34 @@ namespace {
 // A walk over the directory reads ahead this far, so each read covers many records.
 constexpr uint64_t kDirectoryReadAhead = 64 * 1024;
 
+bool centralRecordStartsAt(FileHander& hander, uint64_t position) {
+    if (!fitsBefore(position, kCentralDirectoryFixedSize, hander.length())) return false;
+    try {
+        return hander.reader(position).readUInt32() == kCentralDirectorySignature;
+    } catch (const FileHander::FileError&) {
+        return false;
+    }
+}
+
+// Bytes written in front of the archive after it was made (a self-extractor stub, the header of
+// a .jmod file), which every recorded offset leaves out. As unzip does: the directory should end
+// where the end record (or its ZIP64 form) begins. When it is recorded to end earlier, no central
+// record stands at the recorded start and one stands that much later, the difference is such a
+// prefix; otherwise the recorded offsets are kept as they are.
+uint64_t findBytesInFront(FileHander& hander, const ArchiveRecordInfo& info) {
+    uint64_t directoryEnd = info.zipFileCommentIndex - kEndOfCentralDirectorySize;
+    if (info.isZIP64) directoryEnd -= kZip64RecordAndLocatorSize;
+    uint64_t recordedEnd = 0;
+    if (__builtin_add_overflow(info.offsetToStartOfCentralDirectory, info.sizeOfCentralDirectory,
+                               &recordedEnd) ||
+        recordedEnd >= directoryEnd) {
+        return 0;
+    }
+    const uint64_t shift = directoryEnd - recordedEnd;
+    if (centralRecordStartsAt(hander, info.offsetToStartOfCentralDirectory)) return 0;
+    return centralRecordStartsAt(hander, info.offsetToStartOfCentralDirectory + shift) ? shift : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<ArchiveReader> ArchiveReader::open(const std::string& path,
@@ -19,12 +47,17 @@ std::shared_ptr<ArchiveReader> ArchiveReader::open(const std::string& path,
     if (!hander) return nullptr;
     auto info = ArchiveRecordInfo::read(*hander);
     if (!info) return nullptr;
-    return std::shared_ptr<ArchiveReader>(new ArchiveReader(path, std::move(hander), *info));
+    const uint64_t prefix = findBytesInFront(*hander, *info);
+    return std::shared_ptr<ArchiveReader>(
+        new ArchiveReader(path, std::move(hander), *info, prefix));
 }
 
 ArchiveReader::ArchiveReader(std::string path, std::shared_ptr<FileHander> hander,
-                             ArchiveRecordInfo info)
-    : _filePath(std::move(path)), _fileHander(std::move(hander)), _recordInfo(info) {}
+                             ArchiveRecordInfo info, uint64_t bytesInFront)
+    : _filePath(std::move(path)),
+      _fileHander(std::move(hander)),
+      _recordInfo(info),
+      _bytesInFront(bytesInFront) {}
 
 const std::vector<ArchiveDirectoryInfo>& ArchiveReader::directorys() {
     std::lock_guard lock(_directoryMutex);
@@ -39,7 +72,7 @@ void ArchiveReader::setDirectorys(std::vector<ArchiveDirectoryInfo> records) {
 
 std::vector<ArchiveDirectoryInfo> ArchiveReader::listDirectory() const {
     const uint64_t count = _recordInfo.totalNumberOfEntriesInCentralDirectory;
-    uint64_t position = _recordInfo.offsetToStartOfCentralDirectory;
+    uint64_t position = _recordInfo.offsetToStartOfCentralDirectory + _bytesInFront;
     const uint64_t length = _fileHander->length();
     std::vector<ArchiveDirectoryInfo> records;
     // Every record takes at least its fixed 46 bytes, so the file bounds what a count can ask.
@@ -51,6 +84,9 @@ std::vector<ArchiveDirectoryInfo> ArchiveReader::listDirectory() const {
         auto record = ArchiveDirectoryInfo::read(reader, position);
         if (!record) break;
         position = record->endOffset;
+        // An offset that cannot be shifted names no byte of the file, and its header is none.
+        uint64_t& local = record->relativeOffsetOfLocalHeader;
+        if (__builtin_add_overflow(local, _bytesInFront, &local)) local = UINT64_MAX;
         records.push_back(std::move(*record));
     }
     return records;
@@ -87,7 +123,8 @@ std::optional<ArchiveDataDescriptor> ArchiveReader::dataDescriptor(
         record.compressionMethod == 0 ? record.uncompressedSize : record.compressedSize;
     uint64_t position = 0;
     if (__builtin_add_overflow(header->endOffset, size, &position)) return std::nullopt;
-    auto descriptor = ArchiveDataDescriptor::read(*_fileHander, position, record.isZIP64);
+    auto descriptor =
+        ArchiveDataDescriptor::read(*_fileHander, position, descriptorIsZIP64(record, *header));
     if (!descriptor) return std::nullopt;
     std::lock_guard lock(_cacheMutex);
     _directoryDescs.emplace(key, *descriptor);

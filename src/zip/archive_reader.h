@@ -29,6 +29,9 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
     const std::string& filePath() const { return _filePath; }
     const std::shared_ptr<FileHander>& fileHander() const { return _fileHander; }
     const ArchiveRecordInfo& recordInfo() const { return _recordInfo; }
+    // Bytes in front of the archive that its recorded offsets leave out (a self-extractor stub).
+    // The directory records handed out carry local header offsets with these bytes added.
+    uint64_t bytesInFront() const { return _bytesInFront; }
 
     // The central directory records in order, up to the first one that fails to parse.
     const std::vector<ArchiveDirectoryInfo>& directorys();
@@ -46,12 +49,14 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
     ArchiveIterator makeIterator();
 
   private:
-    ArchiveReader(std::string path, std::shared_ptr<FileHander> hander, ArchiveRecordInfo info);
+    ArchiveReader(std::string path, std::shared_ptr<FileHander> hander, ArchiveRecordInfo info,
+                  uint64_t bytesInFront);
     std::vector<ArchiveDirectoryInfo> listDirectory() const;
 
     std::string _filePath;
     std::shared_ptr<FileHander> _fileHander;
     ArchiveRecordInfo _recordInfo;
+    uint64_t _bytesInFront;
     std::mutex _directoryMutex;  // guards the first build of the list
     std::optional<std::vector<ArchiveDirectoryInfo>> _directorys;
     // A lock, not main-thread hops, guards both caches: lookups and stores may come from any

@@ -90,11 +90,15 @@ struct ArchiveFileHeaderInfo {
     uint16_t fileNameLength = 0;
     uint16_t extraFieldLength = 0;
     Bytes fileNameData;
+    // The extra field holds a ZIP64 block, which makes the entry's data descriptor the 24-byte
+    // form even when the central record has none (streaming writers add it only here).
+    bool isZIP64 = false;
 
     static std::optional<ArchiveFileHeaderInfo> read(FileHander& hander, uint64_t offset);
 };
 
-// The data descriptor that follows an entry's data when flag bit 3 is set.
+// The data descriptor that follows an entry's data when flag bit 3 is set; `isZIP64` selects the
+// 24-byte form (see `descriptorIsZIP64`).
 struct ArchiveDataDescriptor {
     uint64_t startOffset = 0;
     uint64_t endOffset = 0;
@@ -105,6 +109,13 @@ struct ArchiveDataDescriptor {
     static std::optional<ArchiveDataDescriptor> read(FileHander& hander, uint64_t offset,
                                                      bool isZIP64);
 };
+
+// Whether an entry's data descriptor has 64-bit sizes: its central record is ZIP64, or its local
+// header carries a ZIP64 block.
+inline bool descriptorIsZIP64(const ArchiveDirectoryInfo& record,
+                              const ArchiveFileHeaderInfo& header) {
+    return record.isZIP64 || header.isZIP64;
+}
 
 // True when `offset` + `size` lies strictly before `length`, without overflow.
 bool fitsBefore(uint64_t offset, uint64_t size, uint64_t length);

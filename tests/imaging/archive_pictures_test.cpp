@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,48 @@ TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
     EXPECT_TRUE(source->decode(0, 32).isNull());
+}
+
+// Sets flag bit 0 (encrypted) of the first entry, in its local header and its central record,
+// over bytes that stay plain: whatever opens it must go by the flag, not by what it decodes.
+void markFirstEntryEncrypted(std::vector<std::uint8_t>& bytes) {
+    bytes[6] |= 1;
+    const std::uint8_t central[] = {'P', 'K', 1, 2};
+    const auto record =
+        std::search(bytes.begin(), bytes.end(), std::begin(central), std::end(central));
+    ASSERT_NE(record, bytes.end());
+    record[8] |= 1;
+}
+
+TEST(ArchivePicturesTest, AnEncryptedEntryIsListedButNeverOpened) {
+    const std::string marked = makeArchive();
+    auto bytes = testing::readBytes(marked);
+    markFirstEntryEncrypted(bytes);
+    testing::writeBytes(marked, bytes);
+    // And a real one: stored under the traditional zip encryption.
+    const std::string folder = testing::scratchFolder();
+    fs::create_directory(folder + "/photos");
+    fs::copy_file(testing::fixture("exif-south-west.jpg"), folder + "/photos/a.JPG");
+    const std::string command =
+        "cd '" + folder + "' && zip -q -X -0 -P secret encrypted.zip photos/a.JPG";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto pictureSize = fs::file_size(folder + "/photos/a.JPG");
+
+    for (const std::string& path : {marked, folder + "/encrypted.zip"}) {
+        SCOPED_TRACE(path);
+        auto archive = zip::ArchiveReader::open(path);
+        ASSERT_NE(archive, nullptr);
+        auto source = std::dynamic_pointer_cast<ImageZipSource>(
+            ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")));
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->fileSize(), pictureSize);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(source->load(), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "[ImageZipSource Error]: encryptedEntry\n");
+        EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+        EXPECT_TRUE(source->decode(0, 32).isNull());
+    }
 }
 
 TEST(FactoryTest, OneReferencePerPathWhileHeld) {

@@ -99,6 +99,29 @@ TEST(ExifInfoTest, MalformedExifDateHidesTheTiffDate) {
     EXPECT_EQ(localParts(*ExifInfo::shootDate(tiffOnly)).tm_year, 120);
 }
 
+TEST(ExifInfoTest, ShootDatesOutsideTheYearsOneToNineThousandNineHundredNinetyNineAreNone) {
+    struct Case {
+        const char* text;
+        bool isDate;
+    };
+    const Case cases[] = {
+        {"0000:01:01 00:00:00", false},    {"0001:01:01 00:00:00", true},
+        {"9999:12:31 23:59:59", true},     {"10000:01:01 00:00:00", false},
+        {"2070000:01:01 00:00:00", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExifInfo::shootDate(withExif({{"DateTimeOriginal", c.text}})).has_value(),
+                  c.isDate)
+            << c.text;
+    }
+    // The far years keep their order around dates the system clock could not hold.
+    const auto dateOf = [](const char* text) {
+        return *ExifInfo::shootDate(withExif({{"DateTimeOriginal", text}}));
+    };
+    EXPECT_LT(dateOf("0001:01:01 00:00:00"), dateOf("1600:01:01 00:00:00"));
+    EXPECT_LT(dateOf("2300:01:01 00:00:00"), dateOf("9999:12:31 23:59:59"));
+}
+
 TEST(ExifInfoTest, GpsNeedsBothCoordinatesAndHonoursTheHemispheres) {
     EXPECT_FALSE(ExifInfo(PropertyMap{{"{GPS}", PropertyMap{{"Latitude", 10.0}}}}).gps);
     const ExifInfo north(

@@ -49,6 +49,59 @@ TEST(DateParse, ReadsExifDatesInLocalTimeAndRejectsMismatches) {
     EXPECT_TRUE(parseDate("2021-03-04T05:06:07", "yyyy-MM-dd'T'HH:mm:ss").has_value());
 }
 
+long long millisecondsOf(const Date& date) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+}
+
+struct YearCase {
+    const char* text;
+    int year;  // 0: no date
+};
+
+// Years outside 1 to 9999 are no date, and every year inside converts without overflow.
+TEST(DateParse, OnlyYearsOneToNineThousandNineHundredNinetyNineAreDates) {
+    const YearCase cases[] = {
+        {"0000:01:01 00:00:00", 0},    {"0001:01:01 00:00:00", 1},
+        {"0001:01:01 00:30:00", 1},    {"1677:06:01 12:00:00", 1677},
+        {"2262:06:01 12:00:00", 2262}, {"9999:12:31 23:59:59", 9999},
+        {"10000:01:01 00:00:00", 0},   {"2070000:01:01 00:00:00", 0},
+        {"-0001:01:01 00:00:00", 0},   {"-2070000:01:01 00:00:00", 0},
+    };
+    for (const YearCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto date = parseDate(c.text, "yyyy:MM:dd HH:mm:ss");
+        ASSERT_EQ(date.has_value(), c.year != 0);
+        if (!date) continue;
+        const QDateTime expected =
+            QDateTime::fromString(QString::fromUtf8(c.text), "yyyy:MM:dd HH:mm:ss");
+        EXPECT_EQ(expected.date().year(), c.year);
+        EXPECT_EQ(millisecondsOf(*date), expected.toMSecsSinceEpoch());
+    }
+}
+
+TEST(DateParse, TimesSinceNineteenSeventyOutsideTheCalendarAreNoDate) {
+    constexpr long long day = 86'400'000;
+    // 0001-01-01 and 10000-01-01, 00:00 UTC, in milliseconds since 1970.
+    constexpr long long first = -62'135'596'800'000;
+    constexpr long long end = 253'402'300'800'000;
+    EXPECT_EQ(millisecondsOf(*dateFromUnixMilliseconds(first)), first);
+    EXPECT_FALSE(dateFromUnixMilliseconds(first - 1));
+    EXPECT_EQ(millisecondsOf(*dateFromUnixMilliseconds(end - 1)), end - 1);
+    EXPECT_FALSE(dateFromUnixMilliseconds(end));
+    // The year 2,070,000 and the ends of the range.
+    EXPECT_FALSE(dateFromUnixMilliseconds(2'070'000LL * 365 * day));
+    EXPECT_FALSE(dateFromUnixMilliseconds(-2'070'000LL * 365 * day));
+    EXPECT_FALSE(dateFromUnixMilliseconds(INT64_MAX));
+    EXPECT_FALSE(dateFromUnixMilliseconds(INT64_MIN));
+    EXPECT_FALSE(dateFromUnixTime(INT64_MAX, 0));
+    EXPECT_FALSE(dateFromUnixTime(INT64_MIN, 999'999'999));
+    EXPECT_FALSE(dateFromUnixTime(end / 1000, 0));
+    const auto late = dateFromUnixTime(end / 1000 - 1, 999'999'999);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->time_since_epoch().count(), (end - 1) * 1000 + 999);
+    EXPECT_EQ(millisecondsOf(*dateFromUnixTime(first / 1000, 0)), first);
+}
+
 TEST(Appearance, AnswersWithoutADesktopAndGivesAUsableScale) {
     const bool dark = desktopPrefersDark();
     EXPECT_EQ(dark, desktopPrefersDark());

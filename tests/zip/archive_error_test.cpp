@@ -15,6 +15,7 @@ TEST(ArchiveError, CodesFollowTheCaseOrder) {
     EXPECT_EQ(ArchiveError(Case::unreadableArchive).code(), 0);
     EXPECT_EQ(ArchiveError(Case::invalidCRC32).code(), 15);
     EXPECT_EQ(ArchiveError(Case::corruptedData).code(), 17);
+    EXPECT_EQ(ArchiveError(Case::encryptedEntry).code(), 18);
 }
 
 TEST(ArchiveError, TextIsTheCaseNameAlone) {
@@ -26,7 +27,7 @@ TEST(ArchiveError, TextIsTheCaseNameAlone) {
     for (int code = 0; code < ArchiveError::caseCount; ++code) {
         names.insert(ArchiveError(static_cast<Case>(code)).what());
     }
-    EXPECT_EQ(names.size(), 18u);
+    EXPECT_EQ(names.size(), 19u);
 }
 
 TEST(ArchiveError, SameCasesCompareAndHashEqual) {

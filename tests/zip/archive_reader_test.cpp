@@ -138,6 +138,44 @@ TEST_F(ArchiveReaderTest, DataDescriptorIsLookedForAfterTheStoredOrCompressedDat
     EXPECT_FALSE(archive->dataDescriptor(records[2]));
 }
 
+struct PrefixCase {
+    const char* what;
+    size_t prefix;  // bytes written in front of the finished archive
+    size_t gap;     // bytes between the directory and the end record
+    bool zip64End;
+    uint64_t bytesInFront;
+};
+
+TEST_F(ArchiveReaderTest, BytesInFrontOfTheArchiveAreAddedToEveryOffset) {
+    const PrefixCase cases[] = {
+        {"plain", 0, 0, false, 0},
+        {"stub", 1000, 0, false, 1000},
+        {"stub, ZIP64 end", 77, 0, true, 77},
+        {"junk before the end record", 0, 46, false, 0},
+        {"stub and junk", 300, 46, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto spec = threeEntries();
+        spec.zip64End = c.zip64End;
+        const auto built = buildArchive(spec);
+        // The end record and what follows it (the ZIP64 record and locator come before it).
+        const size_t tail = c.zip64End ? built.endRecordOffset - 76 : built.endRecordOffset;
+        Bytes bytes(c.prefix, 'S');
+        bytes.insert(bytes.end(), built.bytes.begin(), built.bytes.begin() + long(tail));
+        bytes.insert(bytes.end(), c.gap, 'G');
+        bytes.insert(bytes.end(), built.bytes.begin() + long(tail), built.bytes.end());
+        auto archive = open(bytes);
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(archive->bytesInFront(), c.bytesInFront);
+        if (c.gap > 0 && c.prefix > 0) continue;  // nothing to go by: the offsets stay wrong
+        EXPECT_EQ(namesOf(archive), (std::vector<std::string>{"a.jpg", "b/c.png", "d.gif"}));
+        EXPECT_EQ(archive->directorys()[1].relativeOffsetOfLocalHeader,
+                  built.localOffsets[1] + c.prefix);
+        EXPECT_EQ(archive->entry(2)->data(true), bytesOf("data of d.gif"));
+    }
+}
+
 TEST(CompressionMethod, FromRawKnowsStoredAndDeflate) {
     EXPECT_EQ(compressionMethodFromRaw(8), CompressionMethod::deflate);
     EXPECT_EQ(compressionMethodFromRaw(0), CompressionMethod::none);

@@ -27,6 +27,9 @@ TEST(EntryName, FlagValidUtf8AndDetectedEncodingsDecide) {
         {"\x8f\xe0\xa8\xa2\xa5\xe2.txt", 0, "Привет.txt"},
         {"\x8e\xca\x90\x5e\x83\x74\x83\x48\x83\x8b\x83\x5f/\x89\xc4\x8b\x78\x82\xdd.jpg", 0,
          "写真フォルダ/夏休み.jpg"},
+        // Guesses of a Latin single-byte code page read as the format's code page 437.
+        {"Gr\x94\xe1" "e_\x8e\x99\x9a.txt", 0, "Größe_ÄÖÜ.txt"},
+        {"Ca\x87" "a\x82\x8a" "o.jpg", 0, "Caçaéèo.jpg"},
         {"caf\xe9.jpg", 0x0800, ""},  // the flag promises UTF-8 and the bytes break it
         {"\x81\x8d\x8f\x90\x9d", 0, ""},
     };

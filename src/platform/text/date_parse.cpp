@@ -8,6 +8,14 @@
 namespace gm::platform {
 namespace {
 
+// The calendar the program accepts: 0001-01-01 up to, not including, 10000-01-01 (UTC).
+constexpr std::chrono::sys_days kFirstDay{std::chrono::year(1) / 1 / 1};
+constexpr std::chrono::sys_days kEndDay{std::chrono::year(10000) / 1 / 1};
+
+bool isAcceptedYear(int year) {
+    return year >= 1 && year <= 9999;
+}
+
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -108,8 +116,28 @@ std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
     const QDateTime parsed =
         QDateTime::fromString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                               QString::fromStdString(*format));
-    if (!parsed.isValid()) return std::nullopt;
+    // The year as written decides, whatever the local time zone makes of it in UTC.
+    if (!parsed.isValid() || !isAcceptedYear(parsed.date().year())) return std::nullopt;
     return Date(std::chrono::milliseconds(parsed.toMSecsSinceEpoch()));
+}
+
+std::optional<Date> dateFromUnixMilliseconds(std::int64_t milliseconds) {
+    using std::chrono::duration_cast;
+    constexpr auto first = duration_cast<std::chrono::milliseconds>(kFirstDay.time_since_epoch());
+    constexpr auto end = duration_cast<std::chrono::milliseconds>(kEndDay.time_since_epoch());
+    if (milliseconds < first.count() || milliseconds >= end.count()) return std::nullopt;
+    return Date(std::chrono::milliseconds(milliseconds));
+}
+
+std::optional<Date> dateFromUnixTime(std::int64_t seconds, std::int64_t nanoseconds) {
+    using std::chrono::duration_cast;
+    constexpr auto first = duration_cast<std::chrono::seconds>(kFirstDay.time_since_epoch());
+    constexpr auto end = duration_cast<std::chrono::seconds>(kEndDay.time_since_epoch());
+    // Nanoseconds outside one second, which file systems never store, are dropped.
+    if (seconds < first.count() || seconds >= end.count()) return std::nullopt;
+    if (nanoseconds < 0 || nanoseconds >= 1'000'000'000) nanoseconds = 0;
+    return Date(std::chrono::seconds(seconds)) +
+           std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(nanoseconds));
 }
 
 }  // namespace gm::platform
