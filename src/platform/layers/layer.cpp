@@ -130,16 +130,28 @@ Rect Layer::frame() const {
 }
 
 void Layer::setFrame(const Rect& frame) {
+    const Size old = _model.bounds.size;
     change({LayerProperty::position, LayerProperty::bounds}, [&](LayerState& s) {
         s.bounds.size = frame.size;
         s.position = {frame.x() + s.anchorPoint.x * frame.width(),
                       frame.y() + s.anchorPoint.y * frame.height()};
     });
+    if (old != frame.size) resizeSublayers(old);
 }
 
 void Layer::setBounds(const Rect& bounds) {
+    const Size old = _model.bounds.size;
     change({LayerProperty::bounds}, [&](LayerState& s) { s.bounds = bounds; });
+    if (old != bounds.size) resizeSublayers(old);
 }
+
+void Layer::resizeSublayers(Size oldSize) {
+    // A copy: a sublayer may rearrange its siblings while it follows the new size.
+    for (const auto& sublayer : std::vector(_sublayers))
+        sublayer->resizeWithOldSuperlayerSize(oldSize);
+}
+
+void Layer::resizeWithOldSuperlayerSize(Size) {}
 void Layer::setPosition(Point position) {
     change({LayerProperty::position}, [&](LayerState& s) { s.position = position; });
 }

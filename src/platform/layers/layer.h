@@ -67,6 +67,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
     AffineTransform transform() const { return _model.transform; }
     void setTransform(const AffineTransform& transform);
 
+    // Called on each sublayer after this layer's bounds changed size, so that sublayers that
+    // place themselves can follow. Does nothing unless overridden.
+    virtual void resizeWithOldSuperlayerSize(Size oldSize);
+
     // --- appearance ---
     double opacity() const { return _model.opacity; }
     void setOpacity(double opacity);
@@ -165,6 +169,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
     void change(std::initializer_list<LayerProperty> properties,
                 const std::function<void(LayerState&)>& mutate);
+    void resizeSublayers(Size oldSize);
     void dropAnimations(std::initializer_list<LayerProperty> properties);
     void adopt(const std::shared_ptr<Layer>& layer);
     AffineTransform toSuperlayerTransform() const;

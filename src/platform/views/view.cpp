@@ -2,6 +2,7 @@
 #include "platform/views/view.h"
 
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <algorithm>
 #include <cmath>
 
@@ -168,6 +169,23 @@ void View::resizeWithOldSuperviewSize(Size oldSize) {
 void View::setHidden(bool hidden) {
     _hidden = hidden;
     if (_superview.lock()) _host->setVisible(!hidden);
+}
+
+void View::setAlphaValue(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == _alphaValue) return;
+    _alphaValue = alpha;
+    // The effect fades the hosting widget together with its child widgets, as one picture.
+    if (alpha >= 1) {
+        _host->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_host->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(_host);
+        _host->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
 }
 
 // --- coordinates ---

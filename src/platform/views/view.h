@@ -120,6 +120,9 @@ class View : public std::enable_shared_from_this<View> {
     virtual void layout() {}
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
+    // The opacity of the view with its subviews, 0 to 1.
+    double alphaValue() const { return _alphaValue; }
+    void setAlphaValue(double alpha);
 
     // Converts between this view's coordinates and another view's of the same window, or the
     // window's content (y-up) when `view` is null.
@@ -169,6 +172,9 @@ class View : public std::enable_shared_from_this<View> {
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
     virtual void flagsChanged(const Event& event);
+    // Sends the event to the next responder (the superview's hook for its type, or at the top
+    // the window), whatever this view's own hooks do with it.
+    void handToNextResponder(const Event& event);
 
     // --- tracking areas ---
     void addTrackingArea(const Rect& rect, TrackingOptions options, const void* owner);
@@ -207,6 +213,7 @@ class View : public std::enable_shared_from_this<View> {
 
     Rect _frame;
     bool _hidden = false;
+    double _alphaValue = 1;
     AutoresizingMask _autoresizingMask = AutoresizingMask::none;
     bool _autoresizesSubviews = true;
     std::weak_ptr<View> _superview;
