@@ -7,27 +7,36 @@
 namespace gm::platform {
 namespace {
 
-Color paletteColor(QPalette::ColorGroup group, QPalette::ColorRole role) {
-    const QColor c = QGuiApplication::palette().color(group, role);
+Color fromPalette(QPalette::ColorRole role) {
+    const QColor c = QGuiApplication::palette().color(role);
     return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
 }
 
 }  // namespace
 
 Color controlAccentColor() {
-    return paletteColor(QPalette::Active, QPalette::Highlight);
+    return fromPalette(QPalette::Highlight);
+}
+
+Color separatorColor() {
+    // Like the desktop's separators: the text colour, faint enough to read as a hairline.
+    return fromPalette(QPalette::WindowText).withAlpha(0.15);
+}
+
+Color controlBackgroundColor() {
+    return fromPalette(QPalette::Base);
 }
 
 Color selectedContentBackgroundColor() {
-    return paletteColor(QPalette::Active, QPalette::Highlight);
+    return fromPalette(QPalette::Highlight);
 }
 
 Color secondaryLabelColor() {
-    return paletteColor(QPalette::Active, QPalette::PlaceholderText);
+    return fromPalette(QPalette::PlaceholderText);
 }
 
 Color textBackgroundColor() {
-    return paletteColor(QPalette::Active, QPalette::Base);
+    return fromPalette(QPalette::Base);
 }
 
 }  // namespace gm::platform

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The desktop's colours for controls and text beyond the label colour, read from the
-// application palette on each call. Main thread, after the application object exists.
+// The desktop's named control colours, read from the application palette on each call: the
+// accent of selected and active controls, the hairline of separators and the background of a
+// control under the pointer. Call on the main thread after the application object exists.
 
 #include "platform/graphics/color.h"
 
 namespace gm::platform {
 
-// The highlight of focused controls.
+// The palette's highlight: the accent of selected segments and pressed or "on" buttons.
 Color controlAccentColor();
+// Primary text colour at low alpha: thin lines between items and hover backgrounds.
+Color separatorColor();
+// The palette's base colour: the background of an item under the pointer.
+Color controlBackgroundColor();
 // The background of selected rows and items.
 Color selectedContentBackgroundColor();
 // Text that matters less than the label colour: placeholders, hints.

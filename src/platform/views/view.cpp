@@ -104,6 +104,17 @@ void View::setFrame(const Rect& frame) {
     _frame = frame;
     placeHost();
     if (old.size != frame.size) sizeChanged(old.size);
+    if (old == frame) return;
+    // Observers may add or remove observers: tell the ones present now.
+    for (const auto& [owner, observer] : std::vector(_frameObservers)) observer(old);
+}
+
+void View::addFrameObserver(const void* owner, FrameObserver observer) {
+    _frameObservers.emplace_back(owner, std::move(observer));
+}
+
+void View::removeFrameObservers(const void* owner) {
+    std::erase_if(_frameObservers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void View::setFrameOrigin(Point origin) {

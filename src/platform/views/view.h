@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/geometry.h"
@@ -120,6 +121,11 @@ class View : public std::enable_shared_from_this<View> {
     virtual void layout() {}
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
+    // Observers of the frame: each is told, after every change, the frame before it. An owner
+    // removes its observers before it goes.
+    using FrameObserver = std::function<void(const Rect& oldFrame)>;
+    void addFrameObserver(const void* owner, FrameObserver observer);
+    void removeFrameObservers(const void* owner);
     // The opacity of the view with its subviews, 0 to 1.
     double alphaValue() const { return _alphaValue; }
     void setAlphaValue(double alpha);
@@ -222,6 +228,7 @@ class View : public std::enable_shared_from_this<View> {
     Host* _host;                    // owned: deleted with the view
     std::weak_ptr<Window> _window;  // set on the content view by its window
     std::vector<TrackingArea> _trackingAreas;
+    std::vector<std::pair<const void*, FrameObserver>> _frameObservers;
     bool _acceptsMouseMoved = false;
     friend class Window;
 };
