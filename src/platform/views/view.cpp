@@ -31,7 +31,7 @@ View::View(const Rect& frame) : _frame(frame), _layer(std::make_shared<Layer>())
     _host = new Host(*this);
     _host->resize(roundedRect(0, 0, frame.width(), frame.height()).size());
     _layer->setFrame(bounds());
-    _layer->setDisplayObserver([host = _host] { host->update(); });
+    _layer->setDisplayObserver([this](const Rect& area) { updateArea(area); });
 }
 
 View::~View() {
@@ -258,6 +258,19 @@ const std::shared_ptr<Layer>& View::layer() const {
     // isFlipped is fixed per class, but cannot be asked while the base is being constructed.
     if (_layer->isGeometryFlipped() != isFlipped()) _layer->setGeometryFlipped(isFlipped());
     return _layer;
+}
+
+void View::updateArea(const Rect& area) {
+    const double top = isFlipped() ? area.minY() : _frame.height() - area.maxY();
+    // Whole pixels, with one more around for antialiased edges.
+    const QRect pixels = QRectF(area.minX(), top, area.width(), area.height())
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    _host->update(pixels & _host->rect());
+}
+
+double View::lastPaintArea() const {
+    return _host->lastPaintArea;
 }
 
 void View::setNeedsDisplay() {

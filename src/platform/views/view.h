@@ -144,6 +144,8 @@ class View : public std::enable_shared_from_this<View> {
     // geometry is flipped when the view is.
     const std::shared_ptr<Layer>& layer() const;
     void setNeedsDisplay();
+    // The area the view's last paint covered (square points): a measure of repaint cost.
+    double lastPaintArea() const;
     // Pixels per point of the screen the view is on.
     double backingScaleFactor() const;
 
@@ -207,6 +209,7 @@ class View : public std::enable_shared_from_this<View> {
     Host* host() const { return _host; }
 
   private:
+    void updateArea(const Rect& area);
     void placeHost();
     void placeSubviewHosts();
     void attachHost(View& parent, const View* below);

@@ -72,9 +72,14 @@ Qt::DropAction toQt(DragOperation operation) {
 View::Host::Host(View& owner) : view(owner) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Menus open on the right release: a right press raises no context-menu event, here or
+    // in the widgets above.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void View::Host::paintEvent(QPaintEvent*) {
+void View::Host::paintEvent(QPaintEvent* event) {
+    lastPaintArea = 0;
+    for (const QRect& r : event->region()) lastPaintArea += double(r.width()) * r.height();
     QPainter painter(this);
     const auto orientation = view.isFlipped() ? Orientation::flipped : Orientation::yUp;
     paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation);
