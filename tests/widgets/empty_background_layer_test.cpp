@@ -79,6 +79,14 @@ int py(double y) {
     return static_cast<int>(500 - 53 + y);
 }
 
+int differingPixels(const gm::platform::Image& a, const gm::platform::Image& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); y += 2) {
+        for (int x = 0; x < a.width(); x += 2) count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
 TEST(EmptyBackgroundLayer, DrawsTheCardsBetweenTheArrangements) {
     auto layer = Layer::make();
     layer->starts = Layer::soloRest();
