@@ -79,14 +79,14 @@ class TableView : public platform::View {
 
     // --- layout ---
     void setNeedsRefresh();
-    void refreshNow();
+    virtual void refreshNow();
     // Sizes the table to its content (without its style's edges) and returns its size.
     Size sizeToFit(std::optional<double> width = std::nullopt);
     double contentWidth() const;
     // Resolves the columns' widths from `rows` (all rows when absent); true when any changed.
     bool computeColumnWidths(std::optional<double> width, const std::optional<RowList>& rows);
     double rowHeight(int index, const Row& row) const;
-    void layoutTable();
+    virtual void layoutTable();
     void layoutLastRow();
     void layoutRowCells(Row& row, int index);
     void applyRowBackground(Row& row, int index);
