@@ -14,10 +14,10 @@
 namespace gm::widgets {
 
 struct TableRowStyle {
-    std::optional<double> height;     // fixed height, points
-    std::optional<double> minHeight;  // lower bound of a measured height
-    std::optional<Color> background;
-    std::optional<Style::Border> border;
+    std::optional<double> height{};     // fixed height, points
+    std::optional<double> minHeight{};  // lower bound of a measured height
+    std::optional<Color> background{};
+    std::optional<Style::Border> border{};
 };
 
 class TableColumnStyle {

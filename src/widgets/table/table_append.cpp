@@ -29,12 +29,13 @@ void TableView::growByLastRow(double height) {
 }
 
 void TableView::refreshAfterAppend() {
-    const RowList all = rows();
-    if (!_measuredValid || _measured.size() != _columnsStyle.size() || all.empty()) {
+    // layoutLastRow found every subview a row before growing the table.
+    if (!_measuredValid || _measured.size() != _columnsStyle.size() || subviews().empty()) {
         return refreshNow();
     }
+    const RowList all{std::static_pointer_cast<Row>(subviews().back())};
     foundation::Delayer::cancelSelector(self(), &TableView::refresh);
-    const int last = static_cast<int>(all.size()) - 1;
+    const int last = static_cast<int>(subviews().size()) - 1;
     std::vector<ColumnMeasure> columns;
     std::vector<double> before;
     for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {

@@ -17,10 +17,8 @@ std::optional<Font> columnFont(const TableColumnStyle* column) {
     return column ? column->style.font : std::nullopt;
 }
 
-// A label's fitting size: one line unless it wraps and a width is proposed.
-Size fittingSize(platform::TextField& field, double width) {
-    const Size text = field.textSize(width > 0 ? width : kUnbounded);
-    return {std::ceil(text.width), std::ceil(text.height)};
+Size whole(Size size) {
+    return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 }  // namespace
@@ -67,12 +65,33 @@ Size TableCell::measure(std::optional<double> width, std::optional<double> heigh
     if (auto* field = dynamic_cast<platform::TextField*>(view.get())) {
         const std::optional<Font> wanted = style && style->font ? style->font : font;
         if (wanted && !(*wanted == field->font())) field->setFont(*wanted);
-        return fittingSize(*field, width.value_or(0));
+        return fittingTextSize(*field, width.value_or(0));
     }
     // A button has sized itself to its content, whatever is proposed.
     if (dynamic_cast<Button*>(view.get())) return view->bounds().size;
     const Size own = view ? view->bounds().size : Size{};
     return {width.value_or(own.width), height.value_or(own.height)};
+}
+
+// A label's fitting size: one line unless it wraps and a narrower width than its line is
+// proposed (wrapping at a width the line fits in changes nothing).
+Size TableCell::fittingTextSize(const platform::TextField& field, double width) {
+    if (!_measures || _measures->text != field.stringValue() ||
+        !(_measures->font == field.font()) || _measures->wraps != field.wraps()) {
+        _measures = TextMeasures{field.stringValue(),
+                                 field.font(),
+                                 field.wraps(),
+                                 whole(field.textSize(kUnbounded)),
+                                 -1,
+                                 {}};
+    }
+    TextMeasures& m = *_measures;
+    if (width <= 0 || !m.wraps || width >= m.oneLine.width) return m.oneLine;
+    if (width != m.wrapWidth) {
+        m.wrapped = whole(field.textSize(width));
+        m.wrapWidth = width;
+    }
+    return m.wrapped;
 }
 
 std::optional<Style::Edge> TableCell::insets(const TableColumnStyle* column) const {

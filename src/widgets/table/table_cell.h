@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/views/text_field.h"
 #include "platform/views/view.h"
 #include "widgets/style.h"
 
@@ -52,6 +53,19 @@ class TableCell {
 
   private:
     std::optional<Style::Edge> insets(const TableColumnStyle* column) const;
+    Size fittingTextSize(const platform::TextField& field, double width);
+
+    // The label's last measures: a table asks for the same ones many times while it lays out,
+    // and shaping text is the dearest part of it. Kept while the text, font and wrapping stay.
+    struct TextMeasures {
+        std::string text;
+        Font font;
+        bool wraps = false;
+        Size oneLine{};         // the text unwrapped
+        double wrapWidth = -1;  // the last width it was wrapped at
+        Size wrapped{};
+    };
+    std::optional<TextMeasures> _measures;
 };
 
 }  // namespace gm::widgets

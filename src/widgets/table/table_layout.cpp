@@ -70,15 +70,6 @@ double TableView::contentWidth() const {
     return frame().width() - edge.left - edge.right;
 }
 
-// The odd or even style's field when it has one, else the style of every row's.
-template <class T>
-std::optional<T> TableView::rowStyleField(int index, std::optional<T> RowStyle::*field) const {
-    const auto& parity = isOdd(index) ? _oddRowStyle : _evenRowStyle;
-    if (parity && ((*parity).*field)) return (*parity).*field;
-    if (_rowStyle && ((*_rowStyle).*field)) return (*_rowStyle).*field;
-    return std::nullopt;
-}
-
 // The widest cell of column `i` among `rows`, each row measured at its parity's fixed height.
 double TableView::widestCell(std::size_t i, const RowList& measured, int firstIndex) {
     const std::optional<double> oddHeight = rowStyleField(0, &RowStyle::height);
@@ -96,7 +87,13 @@ double TableView::widestCell(std::size_t i, const RowList& measured, int firstIn
 bool TableView::computeColumnWidths(std::optional<double> width,
                                     const std::optional<RowList>& only) {
     const RowList measured = only ? *only : rows();
-    const int firstIndex = only && !only->empty() ? only->front()->index().value_or(0) : 0;
+    // Rows count as odd or even by their index in the table. The list given is usually the
+    // last row alone (layoutLastRow), whose index needs no search.
+    int firstIndex = 0;
+    if (only && !only->empty()) {
+        firstIndex = only->front() == subviews().back() ? static_cast<int>(subviews().size()) - 1
+                                                        : only->front()->index().value_or(0);
+    }
     std::vector<ColumnMeasure> columns;
     std::vector<double> before;
     for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {

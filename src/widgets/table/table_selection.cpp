@@ -46,6 +46,7 @@ std::vector<int> TableView::selectedIndexes() const {
 }
 
 void TableView::pruneSelection() {
+    if (_selecteds.empty()) return;
     const RowList all = rows();
     RowList kept;
     for (const auto& row : _selecteds) {

@@ -137,4 +137,14 @@ class TableView : public platform::View {
     bool _measuredValid = false;
 };
 
+// The odd or even style's field when it has one, else the style of every row's. Rows count
+// from 1 here: index 0 is odd.
+template <class T>
+std::optional<T> TableView::rowStyleField(int index, std::optional<T> RowStyle::*field) const {
+    const auto& parity = (index + 1) % 2 == 1 ? _oddRowStyle : _evenRowStyle;
+    if (parity && ((*parity).*field)) return (*parity).*field;
+    if (_rowStyle && ((*_rowStyle).*field)) return (*_rowStyle).*field;
+    return std::nullopt;
+}
+
 }  // namespace gm::widgets
