@@ -26,6 +26,8 @@ void ScrollView::setDocumentView(std::shared_ptr<platform::View> view) {
     view->addFrameObserver(this, [this](const platform::Rect& old) { documentFrameChanged(old); });
     const platform::Rect frame = view->frame();
     view->setFrame({frame.origin, {bounds().width(), frame.height()}});
+    // A document that already has the view's width reports no change: decide here too.
+    updateScrollers();
 }
 
 void ScrollView::documentFrameChanged(const platform::Rect& oldFrame) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "platform/views/event_monitor.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
 
@@ -186,6 +187,32 @@ TEST(ViewInput, WheelPhasesAndDeltas) {
         EXPECT_EQ(e.scrollingDeltaY, c.scrollingDeltaY) << int(c.qt);
         EXPECT_EQ(e.hasPreciseScrollingDeltas, !c.pixels.isNull()) << int(c.qt);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventMonitors, LocalMonitorsSeeInputOfEveryWidgetAndMayEatIt) {
+    int moves = 0;
+    const auto id = EventMonitors::addLocal(maskOf(EventType::mouseMoved),
+                                            [&](const Event&) -> std::optional<Event> {
+                                                ++moves;
+                                                return std::nullopt;
+                                            });
+    QWidget plain;  // not a view: a text field, a dialog
+    plain.setMouseTracking(true);
+    plain.resize(40, 40);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&plain, &move);
+    EXPECT_EQ(moves, 1);
+    // A view that tracks an area but does not ask for moves lets the monitors see them.
+    auto view = std::make_shared<View>(Rect{0, 0, 40, 40});
+    view->addTrackingArea({0, 0, 10, 10}, TrackingOptions::mouseEnteredAndExited, &moves);
+    QCoreApplication::sendEvent(view->host(), &move);
+    EXPECT_EQ(moves, 2);
+    EventMonitors::remove(id);
 }
 
 }  // namespace

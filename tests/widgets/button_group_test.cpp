@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonGroupClick,
                                            ClickCase{"releaseOutside", 100, 500, 1, 0, 0},
                                            ClickCase{"selectedItem", 10, 10, 1, 0, 0},
                                            ClickCase{"secondClickOfADouble", 100, 100, 2, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ButtonGroup, AFreedTargetGetsNothingButTheSelectionChanges) {
     auto group = threeItems();
@@ -129,6 +129,26 @@ TEST(ButtonGroup, HoverLooksFollowThePointerAndLeaveWithIt) {
     EXPECT_NE(group->items()[0]->backgroundColor(), hover);
     group->mouseExited(mouseEvent(EventType::mouseExited, {300, 5}, 0));
     EXPECT_EQ(group->hoverIn(), Rect{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonGroup, AStoredStateStyleKeepsTheItemStyleItWasBuiltOn) {
+    auto group = threeItems();
+    group->setStateHoverStyle(Style(Style::Init{.background = gm::platform::Color{1, 0, 0, 1}}));
+    const auto padding = group->stateHoverStyle()->edge;
+    group->setItemStyle(Style(Style::Init{.edge = Style::Edge::all(20)}));
+    EXPECT_EQ(group->stateHoverStyle()->edge, padding);
+    EXPECT_EQ(group->itemStyle()->edge, Style::Edge::all(20));
+}
+
+TEST(ButtonGroup, SeparatorsAndBorderUseTheSeparatorColour) {
+    auto group = threeItems();
+    EXPECT_EQ(group->layer()->borderWidth(), 1);
+    EXPECT_DOUBLE_EQ(group->layer()->cornerRadius(), 8);
+    EXPECT_TRUE(group->layer()->masksToBounds());
 }
 
 }  // namespace

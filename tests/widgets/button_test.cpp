@@ -136,6 +136,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonClick,
                                            ClickCase{"toNobody", 1, 4, false, false, 0, 0, 1},
                                            ClickCase{"doubleClick", 2, 4, true, true, 0, 0, 0},
                                            ClickCase{"outside", 1, 500, true, true, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(Button, AHoverStyleKeepsTheBaseItWasMergedOver) {
+    auto button = Button::make({}, "B");
+    button->setStateHoverStyle(Style(Style::Init{.background = Color{0, 1, 0, 1}}));
+    button->setStyle(Style(Style::Init{.edge = Style::Edge::all(9)}));
+    EXPECT_EQ(button->stateHoverStyle()->edge, Style::Edge::symmetric(6, 3));
+    button->mouseEntered(mouseEvent(EventType::mouseEntered, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(button->labelLayer()->padding(), Style::Edge::symmetric(6, 3));
+}
+
+TEST(Button, LeavingWhileOnShowsTheOnLookAndWhileMixedChangesNothing) {
+    auto button = Button::make({}, "B");
+    button->setState(ControlState::on);
+    button->mouseDown(mouseEvent(EventType::leftMouseDown, {2, 2}));
+    button->mouseExited(mouseEvent(EventType::mouseExited, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), Button::defaultOnStyle().background);
+    button->setState(ControlState::mixed);
+    button->mouseDown(mouseEvent(EventType::leftMouseDown, {2, 2}));
+    button->mouseExited(mouseEvent(EventType::mouseExited, {}));
+    EXPECT_EQ(button->labelLayer()->backgroundColor(), Button::defaultActiveStyle().background);
+}
 
 }  // namespace

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelGap,
                                            GapCase{"emptyText", true, "", 14, 0},
                                            GapCase{"textOnly", false, "Hello", 14, 0},
                                            GapCase{"iconOnly", true, std::nullopt, 14, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LabelLayer, ScalesTheIconToNineTenthsOfTheTextHeightAtItsAspectRatio) {
     auto label = LabelLayer::make(Icons::folder(), "Folder", true, styleWith({}, 14));
@@ -172,6 +172,21 @@ TEST(LabelLayer, AGrowingVectorIconIsDrawnAgainAndAShrinkingOneIsNot) {
     label->setFrame({0, 0, 40, 20});
     label->layoutSublayers();
     EXPECT_EQ(label->renderedIconSize(), large);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelLayer, SettingTheSameIconDoesNothingAndAutoSizeSizesAtOnce) {
+    auto label = LabelLayer::make(Icons::folder(), "Folder", false);
+    const auto iconLayer = label->iconLayer();
+    label->setIcon(Icons::folder());
+    EXPECT_EQ(label->iconLayer(), iconLayer);
+    label->setFrame({0, 0, 300, 100});
+    label->setAutoSizeToFit(true);
+    EXPECT_EQ(label->frame().size, label->fitSize());
+    EXPECT_LT(label->frame().width(), 300);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScrollOverflow,
                                            OverflowCase{"onePointTaller", {100, 101}, false, true},
                                            OverflowCase{"wider", {150, 100}, true, false},
                                            OverflowCase{"both", {150, 400}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ScrollView, AViewMadeShorterThanItsDocumentGetsItsScroller) {
     auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 100, 300});

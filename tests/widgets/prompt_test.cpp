@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromptTiming,
                                                       1.6},
                                            TimingCase{"explicit", "Done", 0.5, 0.6, 1.1},
                                            TimingCase{"zero", "Done", 0.0, 0.2, 0.6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Prompt, ANewPromptSendsTheShowingOneAway) {
     ManualClockScope scope;

@@ -121,9 +121,12 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
             : mouseEventFromQt(*event, *this, typesFor(dragButton(event->buttons())).dragged,
                                pressClickCount);
     view.trackPointer(view.convertPointFromView(moved.locationInWindow, nullptr), moved);
-    // Views that only track areas hear of moves inside those areas, from trackPointer.
+    // Views that only track areas hear of moves inside those areas, from trackPointer; the
+    // local monitors see every move all the same.
     if (moved.type != EventType::mouseMoved || view.acceptsMouseMoved()) {
         deliverToView(view, moved);
+    } else {
+        EventMonitors::filter(moved);
     }
     event->accept();
 }
