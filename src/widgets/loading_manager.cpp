@@ -8,8 +8,10 @@ namespace gm::widgets {
 namespace {
 
 std::vector<std::shared_ptr<LoadingManager>>& entries() {
-    static std::vector<std::shared_ptr<LoadingManager>> all;
-    return all;
+    // Never freed: managers still registered at exit would stop their delayers in a registry
+    // that may already be gone.
+    static auto* all = new std::vector<std::shared_ptr<LoadingManager>>;
+    return *all;
 }
 
 }  // namespace

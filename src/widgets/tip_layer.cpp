@@ -52,8 +52,10 @@ TipLayer::~TipLayer() {
 }
 
 const std::shared_ptr<TipLayer>& TipLayer::shared() {
-    static const auto tip = std::make_shared<TipLayer>();
-    return tip;
+    // Never freed: it lives for the process, and freeing it at exit would reach timer and
+    // monitor services that may already be gone.
+    static const auto* tip = new std::shared_ptr<TipLayer>(std::make_shared<TipLayer>());
+    return *tip;
 }
 
 void TipLayer::showShared(const std::shared_ptr<Layer>& parent, const std::string& text,

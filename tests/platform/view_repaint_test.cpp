@@ -48,20 +48,20 @@ TEST(ViewRepaint, AChangedLayerRepaintsOnlyItsArea) {
 
     spot->setBackgroundColor(Color{1, 0, 0, 1});
     settle();
-    // The 10 x 10 layer and one pixel around it for antialiased edges.
+    // Exactly the 10 x 10 layer.
     EXPECT_GT(view->lastPaintArea(), 0);
-    EXPECT_LE(view->lastPaintArea(), 12.0 * 12.0);
+    EXPECT_LE(view->lastPaintArea(), 10.0 * 10.0);
 
     // A move repaints where it was and where it is, not the rect between.
     spot->setFrame({300, 200, 10, 10});
     settle();
-    EXPECT_LE(view->lastPaintArea(), 2 * 12.0 * 12.0);
+    EXPECT_LE(view->lastPaintArea(), 2 * 10.0 * 10.0);
 
     // A removed layer repaints the place it leaves.
     spot->removeFromSuperlayer();
     settle();
     EXPECT_GT(view->lastPaintArea(), 0);
-    EXPECT_LE(view->lastPaintArea(), 12.0 * 12.0);
+    EXPECT_LE(view->lastPaintArea(), 10.0 * 10.0);
 }
 
 TEST(ViewRepaint, ASublayerMovedWithItsParentRepaintsWhereItIsNow) {
@@ -76,7 +76,7 @@ TEST(ViewRepaint, ASublayerMovedWithItsParentRepaintsWhereItIsNow) {
     inner->setFrame({20, 20, 5, 5});
     settle();
     // Only the inner layer's old and new places, both inside the moved group.
-    EXPECT_LE(view->lastPaintArea(), 2 * 7.0 * 7.0);
+    EXPECT_LE(view->lastPaintArea(), 2 * 5.0 * 5.0);
 }
 
 class EventCounter : public QObject {

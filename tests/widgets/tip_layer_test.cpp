@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/layers/layer_renderer.h"
 #include "platform/views/event_monitor.h"
+#include "widget_test_support.h"
 
 namespace gm::widgets {
 namespace {
@@ -129,6 +131,48 @@ TEST(TipLayerTest, EmptyTextGivesTheBareBox) {
     f.tip->show(f.parent, "", {100, 200, 40, 20}, 0, 30);
     EXPECT_EQ(f.tip->textSize(), (Size{0, 0}));
     EXPECT_EQ(f.tip->frame().size, (Size{20, 10}));
+}
+
+}  // namespace
+}  // namespace gm::widgets
+
+namespace gm::widgets {
+namespace {
+
+TEST(TipLayerTest, RendersADarkRoundedBoxWithWhiteText) {
+    TipFixture f;
+    f.parent->setFrame({0, 0, 300, 120});
+    f.parent->setBackgroundColor(Color{0.9, 0.9, 0.9, 1});
+    f.tip->show(f.parent, "Open in another application", {100, 70, 60, 30}, 0, 30);
+    const auto image = platform::renderLayerTree(*f.parent, {300, 120}, 2);
+    testing::keepForReview(image, "tip_layer");
+    const Rect frame = f.tip->frame();
+    // y-up frame: the tip's lower-left corner region, a few points in (rows count from the top).
+    const int x = int((frame.minX() + 3) * 2), y = int((120 - frame.minY() - 3) * 2);
+    EXPECT_TRUE(testing::sameColor(testing::pixelColor(image, x, y),
+                                   testing::over(Color{0, 0, 0, 0.6}, Color{0.9, 0.9, 0.9, 1}),
+                                   0.03));
+    EXPECT_LT(frame.maxY(), 70);  // below the rect, with room under it
+}
+
+}  // namespace
+}  // namespace gm::widgets
+
+namespace gm::widgets {
+namespace {
+
+TEST(TipLayerTest, SharedTipUsesTheDefaultDelay) {
+    TipFixture f;
+    TipLayer::showShared(f.parent, "Sort", {100, 200, 40, 20});
+    f.pass(1.1);
+    EXPECT_FALSE(TipLayer::shared()->superlayer());
+    f.pass(0.11);
+    EXPECT_EQ(TipLayer::shared()->superlayer(), f.parent);
+    TipLayer::hideShared();
+    f.pass(0.3);
+    f.pass(0.1);
+    EXPECT_FALSE(TipLayer::shared()->superlayer());
+    EXPECT_FALSE(TipLayer::shared()->isMonitoring());
 }
 
 }  // namespace

@@ -193,6 +193,12 @@ void paintLayer(PaintContext& context, const Layer& layer) {
     if (layer.isHidden()) return;
     const LayerState s = layer.presentation();
     if (s.opacity <= 0) return;
+    // A layer wholly outside the pixels being painted costs nothing: a spinner's repaint over a
+    // large picture does not walk the picture's tiles through the rasteriser.
+    if (!subtreeDeviceBounds(layer, s, context.painter.deviceTransform())
+             .intersects(context.deviceArea)) {
+        return;
+    }
     if (s.opacity < 1 && !layer.sublayers().empty()) return paintGroup(context, layer, s);
     auto& p = context.painter;
     p.save();
@@ -203,11 +209,11 @@ void paintLayer(PaintContext& context, const Layer& layer) {
 }
 
 void paintLayerTree(QPainter& painter, const Layer& root, double height, double scale,
-                    Orientation orientation) {
+                    Orientation orientation, const QRectF* dirty) {
     const bool flipped = orientation == Orientation::flipped;
     const QPaintDevice* device = painter.device();
-    const QRectF deviceArea =
-        painter.deviceTransform().mapRect(QRectF(0, 0, device->width(), height));
+    QRectF deviceArea = painter.deviceTransform().mapRect(QRectF(0, 0, device->width(), height));
+    if (dirty) deviceArea &= painter.deviceTransform().mapRect(*dirty);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);

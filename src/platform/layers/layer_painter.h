@@ -22,9 +22,10 @@ struct PaintContext {
 };
 
 // Paints `root` and its sublayers; the painter's coordinates are the hosting view's top-left
-// origin, y-down, in points. `height` is the view's height in points.
+// origin, y-down, in points. `height` is the view's height in points. `dirty`, when given, is
+// the rect being painted (the painter's coordinates): layers wholly outside it are skipped.
 void paintLayerTree(QPainter& painter, const Layer& root, double height, double scale,
-                    Orientation orientation);
+                    Orientation orientation, const QRectF* dirty = nullptr);
 // Paints one layer and its sublayers; the painter is in the superlayer's coordinates.
 void paintLayer(PaintContext& context, const Layer& layer);
 

@@ -265,15 +265,17 @@ const std::shared_ptr<Layer>& View::layer() const {
 
 void View::updateArea(const Rect& area) {
     const double top = isFlipped() ? area.minY() : _frame.height() - area.maxY();
-    // Whole pixels, with one more around for antialiased edges.
-    const QRect pixels = QRectF(area.minX(), top, area.width(), area.height())
-                             .toAlignedRect()
-                             .adjusted(-1, -1, 1, 1);
+    // Whole pixels, rounded outwards: antialiased edges stay inside the geometry they cover.
+    const QRect pixels = QRectF(area.minX(), top, area.width(), area.height()).toAlignedRect();
     _host->update(pixels & _host->rect());
 }
 
 double View::lastPaintArea() const {
     return _host->lastPaintArea;
+}
+
+void View::resetPaintArea() {
+    _host->lastPaintArea = 0;
 }
 
 void View::setNeedsDisplay() {

@@ -146,6 +146,8 @@ class View : public std::enable_shared_from_this<View> {
     void setNeedsDisplay();
     // The area the view's last paint covered (square points): a measure of repaint cost.
     double lastPaintArea() const;
+    // Forgets the last paint's area, so that the next paint can be told apart.
+    void resetPaintArea();
     // Pixels per point of the screen the view is on.
     double backingScaleFactor() const;
 

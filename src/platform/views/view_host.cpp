@@ -82,7 +82,9 @@ void View::Host::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) lastPaintArea += double(r.width()) * r.height();
     QPainter painter(this);
     const auto orientation = view.isFlipped() ? Orientation::flipped : Orientation::yUp;
-    paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation);
+    // Only the layers that reach the region being painted are drawn.
+    const QRectF dirty = event->rect();
+    paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation, &dirty);
 }
 
 void deliverToView(View& view, const Event& event) {
