@@ -35,11 +35,14 @@ View::View(const Rect& frame) : _frame(frame), _layer(std::make_shared<Layer>())
 }
 
 View::~View() {
-    // Subviews kept alive elsewhere must not be deleted with this widget.
+    // Subviews kept alive elsewhere must not be deleted with this widget, so they are detached.
+    // The others go first, each deleting its own widget: detaching costs a walk over the whole
+    // window's focus chain in Qt, which a tree of thousands of views cannot pay per view.
     for (auto& subview : _subviews) {
         subview->_superview.reset();
-        subview->detachHost();
+        if (subview.use_count() > 1) subview->detachHost();
     }
+    _subviews.clear();
     _layer->setDisplayObserver(nullptr);
     delete _host;
 }
