@@ -18,8 +18,8 @@ class QtFrameSequence final : public FrameSequence {
         : _input(std::move(input)), _format(std::move(format)), _count(count) {}
 
     std::int64_t count() const override { return _count; }
-    // A closed reader starts again at the first frame.
-    std::int64_t position() const override { return _reader ? _position : 0; }
+    // A closed reader, or one past the last frame, starts again at the first.
+    std::int64_t position() const override { return _reader && _position < _count ? _position : 0; }
 
     Image next(std::int64_t maxPixel) override {
         if (_position >= _count || !_reader) rewind();
