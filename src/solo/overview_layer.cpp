@@ -102,8 +102,10 @@ void OverviewLayer::layoutSublayers() {
     platform::Transaction::setDisableActions(true);
     setCornerRadius(overviewCornerRadius(frame().size));
     if (_shapeLayer->frame() != platform::Rect()) markFromTarget();
-    // The label strip along y = 0, the lower edge in the unflipped solo view.
-    _labelLayer->setFrame({0, 0, frame().width(), kLabelHeight});
+    // The label's text is centred in a strip along y = 0, the lower edge in the unflipped
+    // solo view.
+    const double textHeight = foundation::systemFont14().measure("0 %").height;
+    _labelLayer->setFrame({0, (kLabelHeight - textHeight) / 2, frame().width(), textHeight});
     _shapeLayer->setFrame(bounds());
 }
 

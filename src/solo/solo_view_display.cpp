@@ -122,6 +122,8 @@ void SoloView::displayed(const imaging::ImageRefPtr& picture, bool ok, std::int6
                          const Completion& completion) {
     if (auto h = host()) h->hideLoading();
     if (!ok || _imageLayer->imageRef() != picture) {
+        // A picture that gave no image shows its broken face in place of the picture.
+        if (_imageLayer->imageRef() == picture && isBad()) layout();
         if (completion) completion(false);
         notifyPictureChanged();
         return;
