@@ -64,9 +64,10 @@ Image MapView::Fetcher::decodeTile(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "jpeg" && format != "jpg" && format != "webp") return {};
-    if (reader.size() != QSize(static_cast<int>(kTileSide), static_cast<int>(kTileSide))) return {};
+    const QSize side(static_cast<int>(kTileSide), static_cast<int>(kTileSide));
+    if (reader.size() != side) return {};
     QImage image = reader.read();
-    if (image.isNull() || image.size() != reader.size()) return {};
+    if (image.isNull() || image.size() != side) return {};
     return ImageAccess::fromQImage(std::move(image));
 }
 
