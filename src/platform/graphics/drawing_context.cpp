@@ -133,5 +133,8 @@ void DrawingContext::setAlpha(double alpha) {
 void DrawingContext::setSmoothImages(bool smooth) {
     _impl->state.smoothImages = smooth;
 }
+void DrawingContext::setBlendMode(BlendMode mode) {
+    _impl->state.blend = mode;
+}
 
 }  // namespace gm::platform

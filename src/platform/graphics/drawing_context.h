@@ -24,6 +24,8 @@ enum class Opacity { opaque, withAlpha };
 enum class Orientation { yUp, flipped };
 // What painting a path does with it.
 enum class PathDrawingMode { fill, evenOddFill, stroke, fillStroke, evenOddFillStroke };
+// How painted paths meet what is already drawn: over it, or erasing it where they cover.
+enum class BlendMode { normal, clear };
 // How `drawImage` orients a picture: `asCoreGraphics` puts the picture's first row at the rect's
 // maxY edge in user space (upside down on screen in a flipped context); `upright` always shows
 // the first row at the top of the output.
@@ -69,6 +71,8 @@ class DrawingContext {
     // Multiplies every paint and image drawn from now on (0 to 1).
     void setAlpha(double alpha);
     void setSmoothImages(bool smooth);
+    // Applies to path fills and strokes; part of the saved state.
+    void setBlendMode(BlendMode mode);
 
     // The current path (device space; not part of the saved state).
     void beginPath();

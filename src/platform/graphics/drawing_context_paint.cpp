@@ -28,6 +28,20 @@ QPen makePen(const GraphicsState& s) {
     return pen;
 }
 
+// Erasing paints opaque coverage out of the destination, so antialiased edges erase in part.
+void drawWithBlend(DrawingContext::Impl& impl, const QPainterPath& q) {
+    if (impl.state.blend == BlendMode::normal) return impl.painter.drawPath(q);
+    impl.painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    if (impl.painter.brush().style() != Qt::NoBrush) impl.painter.setBrush(QColor(0, 0, 0));
+    if (impl.painter.pen().style() != Qt::NoPen) {
+        QPen pen = impl.painter.pen();
+        pen.setColor(QColor(0, 0, 0));
+        impl.painter.setPen(pen);
+    }
+    impl.painter.drawPath(q);
+    impl.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 // Draws a device-space path with the painter in device pixels.
 void fillDevicePath(DrawingContext::Impl& impl, const Path& path, FillRule rule) {
     QPainterPath q = PathAccess::toQPainterPath(path);
@@ -36,7 +50,7 @@ void fillDevicePath(DrawingContext::Impl& impl, const Path& path, FillRule rule)
     impl.painter.setOpacity(impl.state.alpha);
     impl.painter.setPen(Qt::NoPen);
     impl.painter.setBrush(toQColor(impl.state.fill));
-    impl.painter.drawPath(q);
+    drawWithBlend(impl, q);
 }
 
 // Strokes in user space so that the line width and dashes follow the CTM at stroke time.
@@ -48,7 +62,7 @@ void strokeDevicePath(DrawingContext::Impl& impl, const Path& path) {
     impl.painter.setOpacity(impl.state.alpha);
     impl.painter.setPen(makePen(impl.state));
     impl.painter.setBrush(Qt::NoBrush);
-    impl.painter.drawPath(q);
+    drawWithBlend(impl, q);
 }
 
 Path devicePath(const DrawingContext::Impl& impl, const Path& userPath) {

@@ -28,6 +28,7 @@ struct GraphicsState {
     std::vector<double> dash;
     double alpha = 1;
     bool smoothImages = true;
+    BlendMode blend = BlendMode::normal;
 };
 
 struct DrawingContext::Impl {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/layers/layer_animator.h"
+#include "platform/layers/layer_painter.h"
 
 namespace gm::platform {
 namespace {
@@ -23,6 +24,41 @@ AffineTransform inverted(const AffineTransform& m) {
 Point anchorInBounds(const LayerState& s) {
     return {s.bounds.x() + s.anchorPoint.x * s.bounds.width(),
             s.bounds.y() + s.anchorPoint.y * s.bounds.height()};
+}
+
+AffineTransform toSuperlayerOf(const LayerState& s) {
+    const Point anchor = anchorInBounds(s);
+    return AffineTransform::translation(-anchor.x, -anchor.y)
+        .concat(s.transform)
+        .concat(AffineTransform::translation(s.position.x, s.position.y));
+}
+
+Rect mapRect(const AffineTransform& t, const Rect& r) {
+    const Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
+                             t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The smallest rect holding both; an empty rect adds nothing.
+Rect united(const Rect& a, const Rect& b) {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+Rect intersected(const Rect& a, const Rect& b) {
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -55,20 +91,21 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t inde
     adopt(layer);
     index = std::min(index, _sublayers.size());
     _sublayers.insert(_sublayers.begin() + static_cast<std::ptrdiff_t>(index), layer);
-    invalidate();
+    layer->invalidate();
 }
 
 void Layer::removeFromSuperlayer() {
     auto parent = _superlayer.lock();
-    _superlayer.reset();
     if (!parent) return;
+    invalidate();  // the area it leaves, while it can still be placed in the view
+    _superlayer.reset();
     auto& siblings = parent->_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), shared_from_this()),
                    siblings.end());
-    parent->invalidate();
 }
 
 void Layer::removeAllSublayers() {
+    for (auto& sublayer : _sublayers) sublayer->invalidate();
     for (auto& sublayer : _sublayers) sublayer->_superlayer.reset();
     _sublayers.clear();
     invalidate();
@@ -130,16 +167,28 @@ Rect Layer::frame() const {
 }
 
 void Layer::setFrame(const Rect& frame) {
+    const Size old = _model.bounds.size;
     change({LayerProperty::position, LayerProperty::bounds}, [&](LayerState& s) {
         s.bounds.size = frame.size;
         s.position = {frame.x() + s.anchorPoint.x * frame.width(),
                       frame.y() + s.anchorPoint.y * frame.height()};
     });
+    if (old != frame.size) resizeSublayers(old);
 }
 
 void Layer::setBounds(const Rect& bounds) {
+    const Size old = _model.bounds.size;
     change({LayerProperty::bounds}, [&](LayerState& s) { s.bounds = bounds; });
+    if (old != bounds.size) resizeSublayers(old);
 }
+
+void Layer::resizeSublayers(Size oldSize) {
+    // A copy: a sublayer may rearrange its siblings while it follows the new size.
+    for (const auto& sublayer : std::vector(_sublayers))
+        sublayer->resizeWithOldSuperlayerSize(oldSize);
+}
+
+void Layer::resizeWithOldSuperlayerSize(Size) {}
 void Layer::setPosition(Point position) {
     change({LayerProperty::position}, [&](LayerState& s) { s.position = position; });
 }
@@ -223,18 +272,43 @@ const Image& drawnContentOf(const Layer& layer, Size size, double scale, Orienta
 }
 
 void Layer::invalidate() const {
+    AffineTransform superToView;
+    auto root = rootObserver(superToView);
+    if (!root) return;
+    Rect old, now;
+    collectAreas(superToView, old, now);
+    // A layer that moved far is two small areas, not the large one holding both.
+    if (!old.isEmpty() && !now.contains(old)) root->_displayObserver(old);
+    if (!now.isEmpty()) root->_displayObserver(now);
+}
+
+std::shared_ptr<const Layer> Layer::rootObserver(AffineTransform& superToView) const {
     // The observer sits on the root of the tree, set there by the hosting view.
     std::shared_ptr<const Layer> keep;
     const Layer* layer = this;
-    while (!layer->_displayObserver) {
-        keep = layer->_superlayer.lock();
-        if (!keep) return;
+    superToView = AffineTransform::identity();
+    while (auto parent = layer->_superlayer.lock()) {
+        superToView = superToView.concat(toSuperlayerOf(parent->presentation()));
+        keep = parent;
         layer = keep.get();
     }
-    layer->_displayObserver();
+    if (!layer->_displayObserver) return nullptr;
+    return keep ? keep : shared_from_this();
 }
 
-void Layer::setDisplayObserver(std::function<void()> observer) {
+void Layer::collectAreas(const AffineTransform& superToView, Rect& old, Rect& now) const {
+    const LayerState s = presentation();
+    const AffineTransform toView = toSuperlayerOf(s).concat(superToView);
+    const Rect own = mapRect(toView, united(paintBounds(s.bounds), shadowBounds(*this, s)));
+    old = united(old, _shownArea);
+    _shownArea = own;
+    Rect below;
+    for (const auto& sublayer : _sublayers) sublayer->collectAreas(toView, old, below);
+    if (_masksToBounds) below = intersected(below, own);
+    now = united(now, united(own, below));
+}
+
+void Layer::setDisplayObserver(std::function<void(const Rect&)> observer) {
     _displayObserver = std::move(observer);
 }
 

@@ -67,6 +67,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
     AffineTransform transform() const { return _model.transform; }
     void setTransform(const AffineTransform& transform);
 
+    // Called on each sublayer after this layer's bounds changed size, so that sublayers that
+    // place themselves can follow. Does nothing unless overridden.
+    virtual void resizeWithOldSuperlayerSize(Size oldSize);
+
     // --- appearance ---
     double opacity() const { return _model.opacity; }
     void setOpacity(double opacity);
@@ -119,8 +123,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // backing scale, y-up or flipped as the hosting view is, user space = bounds coordinates)
     // whenever the content is stale. The result is kept until setNeedsDisplay or a new size.
     void setDrawer(std::function<void(DrawingContext&)> drawer);
-    // Set by the hosting view on its root layer: called when anything in the tree changed.
-    void setDisplayObserver(std::function<void()> observer);
+    // Set by the hosting view on its root layer: called when anything in the tree changed,
+    // with the area to paint again in the view's coordinates (points, the root layer's
+    // superlayer space): where the changed layers were and where they are now.
+    void setDisplayObserver(std::function<void(const Rect&)> observer);
 
     // --- animation ---
     // The values on screen now: the model with running animations applied.
@@ -147,7 +153,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
     virtual Rect paintBounds(const Rect& bounds) const { return bounds; }
 
   protected:
-    // Asks the hosting view to paint again without marking drawn content stale.
+    // Asks the hosting view to paint this layer's area again without marking drawn content
+    // stale.
     void invalidate() const;
 
   private:
@@ -165,9 +172,16 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
     void change(std::initializer_list<LayerProperty> properties,
                 const std::function<void(LayerState&)>& mutate);
+    void resizeSublayers(Size oldSize);
     void dropAnimations(std::initializer_list<LayerProperty> properties);
     void adopt(const std::shared_ptr<Layer>& layer);
     AffineTransform toSuperlayerTransform() const;
+    // The root's display observer with the presentation transform from this layer's
+    // coordinates to the view's; no observer when the tree is not shown.
+    std::shared_ptr<const Layer> rootObserver(AffineTransform& superToView) const;
+    // Unites into `old` the areas the subtree had at the last look and into `now` the ones it
+    // has now, and remembers the new ones.
+    void collectAreas(const AffineTransform& superToView, Rect& old, Rect& now) const;
 
     LayerState _model;
     std::vector<Animation> _animations;
@@ -181,7 +195,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
     std::string _name;
     std::weak_ptr<Layer> _superlayer;
     std::vector<std::shared_ptr<Layer>> _sublayers;
-    std::function<void()> _displayObserver;
+    std::function<void(const Rect&)> _displayObserver;
+    // The area the layer's own drawing covered at the last change (view coordinates).
+    mutable Rect _shownArea;
     std::function<void(DrawingContext&)> _drawer;
     struct DrawnContent {
         Image image;

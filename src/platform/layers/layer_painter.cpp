@@ -162,10 +162,8 @@ QRectF subtreeDeviceBounds(const Layer& layer, const LayerState& s, const QTrans
 // overlapping parts do not show through each other.
 void paintGroup(PaintContext& context, const Layer& layer, const LayerState& s) {
     auto& p = context.painter;
-    const QPaintDevice* device = p.device();
-    const double ratio = device->devicePixelRatioF();
     QRectF area = subtreeDeviceBounds(layer, s, p.deviceTransform());
-    area &= QRectF(0, 0, device->width() * ratio, device->height() * ratio);
+    area &= context.deviceArea;
     if (p.hasClipping()) area &= p.deviceTransform().mapRect(p.clipBoundingRect());
     const QRect pixels = area.toAlignedRect();
     if (pixels.isEmpty()) return;
@@ -176,13 +174,16 @@ void paintGroup(PaintContext& context, const Layer& layer, const LayerState& s) 
         groupPainter.setRenderHints(p.renderHints());
         groupPainter.setTransform(toSuperlayer(s) * p.deviceTransform() *
                                   QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        PaintContext groupContext{groupPainter, context.yUp, context.scale};
+        PaintContext groupContext{groupPainter, context.yUp, context.scale,
+                                  QRectF(QPointF(0, 0), QSizeF(group.size()))};
         paintBody(groupContext, layer, s);
     }
     p.save();
-    p.resetTransform();
+    // Draw in device pixels. A widget painted inside another is offset by the paint system
+    // below the world transform: undo only what lies between the world and the device.
+    p.setWorldTransform(p.deviceTransform().inverted() * p.worldTransform());
     p.setOpacity(p.opacity() * s.opacity);
-    p.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), group);
+    p.drawImage(QRectF(pixels), group);
     p.restore();
 }
 
@@ -204,6 +205,9 @@ void paintLayer(PaintContext& context, const Layer& layer) {
 void paintLayerTree(QPainter& painter, const Layer& root, double height, double scale,
                     Orientation orientation) {
     const bool flipped = orientation == Orientation::flipped;
+    const QPaintDevice* device = painter.device();
+    const QRectF deviceArea =
+        painter.deviceTransform().mapRect(QRectF(0, 0, device->width(), height));
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
@@ -212,7 +216,7 @@ void paintLayerTree(QPainter& painter, const Layer& root, double height, double 
         painter.translate(0, height);
         painter.scale(1, -1);
     }
-    PaintContext context{painter, !flipped, scale};
+    PaintContext context{painter, !flipped, scale, deviceArea};
     paintLayer(context, root);
     painter.restore();
 }

@@ -15,6 +15,10 @@ struct PaintContext {
     bool yUp = true;
     // Device pixels per point, for content drawn by code.
     double scale = 1;
+    // The device pixels the hosting view covers. A widget painted as part of another (a child
+    // widget, or a whole window rendered offscreen) is offset inside the device, so its own
+    // size does not bound them.
+    QRectF deviceArea;
 };
 
 // Paints `root` and its sublayers; the painter's coordinates are the hosting view's top-left

@@ -72,7 +72,10 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     const QFont& font = FontAccess::toQFont(_font);
     QString text = QString::fromStdString(_string);
     const auto elide = elideMode(_truncation);
-    if (elide && !_wrapped) text = QFontMetricsF(font).elidedText(text, *elide, b.width());
+    // Wrapped text in bounds too short for a second line is truncated like a single line.
+    const QFontMetricsF metrics(font);
+    const bool oneLine = !_wrapped || b.height() < 2 * metrics.lineSpacing();
+    if (elide && oneLine) text = metrics.elidedText(text, *elide, b.width());
     auto& p = context.painter;
     p.save();
     // Text is laid out y-down from the top edge of the bounds, upright on screen.
@@ -85,7 +88,7 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     p.setFont(font);
     p.setPen(toQColor(_foregroundColor));
     const int flags = horizontalFlag(_alignment) | Qt::AlignTop |
-                      (_wrapped ? Qt::TextWordWrap : Qt::TextSingleLine);
+                      (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap);
     p.drawText(QRectF(b.x(), 0, b.width(), b.height()), flags, text);
     p.restore();
 }

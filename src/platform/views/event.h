@@ -54,7 +54,9 @@ constexpr bool has(ModifierFlags flags, ModifierFlags flag) {
     return (flags & flag) != ModifierFlags::none;
 }
 
-// Where a scroll gesture is: trackpads report phases, wheels report none.
+// Where a scroll gesture is: trackpads report phases, wheels report none. The momentum phase
+// follows the fingers' phase on systems that keep scrolling after the fingers left; Linux
+// reports none, and a gesture ends at its own end phase.
 enum class ScrollPhase { none, began, changed, ended, cancelled };
 
 struct Event {
@@ -75,6 +77,7 @@ struct Event {
     double scrollingDeltaY = 0;
     bool hasPreciseScrollingDeltas = false;
     ScrollPhase phase = ScrollPhase::none;
+    ScrollPhase momentumPhase = ScrollPhase::none;
 
     // Keys: the key code of the key (the codes that key bindings use), the UTF-8 text it types
     // with and without the modifiers, and whether it is an auto-repeat.

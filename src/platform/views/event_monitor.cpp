@@ -27,7 +27,10 @@ MonitorId nextId() {
 
 }  // namespace
 
+void installApplicationMonitorFilter();
+
 MonitorId EventMonitors::addLocal(EventMask mask, LocalHandler handler) {
+    installApplicationMonitorFilter();
     const MonitorId id = nextId();
     monitors().push_back({id, mask, std::make_shared<LocalHandler>(std::move(handler)), {}});
     return id;

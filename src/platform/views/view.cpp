@@ -2,6 +2,7 @@
 #include "platform/views/view.h"
 
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +31,7 @@ View::View(const Rect& frame) : _frame(frame), _layer(std::make_shared<Layer>())
     _host = new Host(*this);
     _host->resize(roundedRect(0, 0, frame.width(), frame.height()).size());
     _layer->setFrame(bounds());
-    _layer->setDisplayObserver([host = _host] { host->update(); });
+    _layer->setDisplayObserver([this](const Rect& area) { updateArea(area); });
 }
 
 View::~View() {
@@ -103,6 +104,17 @@ void View::setFrame(const Rect& frame) {
     _frame = frame;
     placeHost();
     if (old.size != frame.size) sizeChanged(old.size);
+    if (old == frame) return;
+    // Observers may add or remove observers: tell the ones present now.
+    for (const auto& [owner, observer] : std::vector(_frameObservers)) observer(old);
+}
+
+void View::addFrameObserver(const void* owner, FrameObserver observer) {
+    _frameObservers.emplace_back(owner, std::move(observer));
+}
+
+void View::removeFrameObservers(const void* owner) {
+    std::erase_if(_frameObservers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void View::setFrameOrigin(Point origin) {
@@ -170,6 +182,23 @@ void View::setHidden(bool hidden) {
     if (_superview.lock()) _host->setVisible(!hidden);
 }
 
+void View::setAlphaValue(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == _alphaValue) return;
+    _alphaValue = alpha;
+    // The effect fades the hosting widget together with its child widgets, as one picture.
+    if (alpha >= 1) {
+        _host->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_host->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(_host);
+        _host->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
 // --- coordinates ---
 
 Point View::fromSuperview(Point p) const {
@@ -229,6 +258,19 @@ const std::shared_ptr<Layer>& View::layer() const {
     // isFlipped is fixed per class, but cannot be asked while the base is being constructed.
     if (_layer->isGeometryFlipped() != isFlipped()) _layer->setGeometryFlipped(isFlipped());
     return _layer;
+}
+
+void View::updateArea(const Rect& area) {
+    const double top = isFlipped() ? area.minY() : _frame.height() - area.maxY();
+    // Whole pixels, with one more around for antialiased edges.
+    const QRect pixels = QRectF(area.minX(), top, area.width(), area.height())
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    _host->update(pixels & _host->rect());
+}
+
+double View::lastPaintArea() const {
+    return _host->lastPaintArea;
 }
 
 void View::setNeedsDisplay() {

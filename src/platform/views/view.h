@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/geometry.h"
@@ -120,6 +121,14 @@ class View : public std::enable_shared_from_this<View> {
     virtual void layout() {}
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
+    // Observers of the frame: each is told, after every change, the frame before it. An owner
+    // removes its observers before it goes.
+    using FrameObserver = std::function<void(const Rect& oldFrame)>;
+    void addFrameObserver(const void* owner, FrameObserver observer);
+    void removeFrameObservers(const void* owner);
+    // The opacity of the view with its subviews, 0 to 1.
+    double alphaValue() const { return _alphaValue; }
+    void setAlphaValue(double alpha);
 
     // Converts between this view's coordinates and another view's of the same window, or the
     // window's content (y-up) when `view` is null.
@@ -135,6 +144,8 @@ class View : public std::enable_shared_from_this<View> {
     // geometry is flipped when the view is.
     const std::shared_ptr<Layer>& layer() const;
     void setNeedsDisplay();
+    // The area the view's last paint covered (square points): a measure of repaint cost.
+    double lastPaintArea() const;
     // Pixels per point of the screen the view is on.
     double backingScaleFactor() const;
 
@@ -169,6 +180,9 @@ class View : public std::enable_shared_from_this<View> {
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
     virtual void flagsChanged(const Event& event);
+    // Sends the event to the next responder (the superview's hook for its type, or at the top
+    // the window), whatever this view's own hooks do with it.
+    void handToNextResponder(const Event& event);
 
     // --- tracking areas ---
     void addTrackingArea(const Rect& rect, TrackingOptions options, const void* owner);
@@ -195,6 +209,7 @@ class View : public std::enable_shared_from_this<View> {
     Host* host() const { return _host; }
 
   private:
+    void updateArea(const Rect& area);
     void placeHost();
     void placeSubviewHosts();
     void attachHost(View& parent, const View* below);
@@ -207,6 +222,7 @@ class View : public std::enable_shared_from_this<View> {
 
     Rect _frame;
     bool _hidden = false;
+    double _alphaValue = 1;
     AutoresizingMask _autoresizingMask = AutoresizingMask::none;
     bool _autoresizesSubviews = true;
     std::weak_ptr<View> _superview;
@@ -215,6 +231,7 @@ class View : public std::enable_shared_from_this<View> {
     Host* _host;                    // owned: deleted with the view
     std::weak_ptr<Window> _window;  // set on the content view by its window
     std::vector<TrackingArea> _trackingAreas;
+    std::vector<std::pair<const void*, FrameObserver>> _frameObservers;
     bool _acceptsMouseMoved = false;
     friend class Window;
 };

@@ -77,19 +77,21 @@ Event scrollEventFromQt(const QWheelEvent& event, const QWidget& host) {
     out.hasPreciseScrollingDeltas = !event.pixelDelta().isNull();
     out.scrollingDeltaX = out.hasPreciseScrollingDeltas ? event.pixelDelta().x() : out.deltaX;
     out.scrollingDeltaY = out.hasPreciseScrollingDeltas ? event.pixelDelta().y() : out.deltaY;
+    // Qt reports momentum as its own phase and one end after it; Linux reports no momentum.
     switch (event.phase()) {
         case Qt::ScrollBegin:
             out.phase = ScrollPhase::began;
             break;
         case Qt::ScrollUpdate:
-        case Qt::ScrollMomentum:
             out.phase = ScrollPhase::changed;
+            break;
+        case Qt::ScrollMomentum:
+            out.momentumPhase = ScrollPhase::changed;
             break;
         case Qt::ScrollEnd:
             out.phase = ScrollPhase::ended;
             break;
         case Qt::NoScrollPhase:
-            out.phase = ScrollPhase::none;
             break;
     }
     return out;

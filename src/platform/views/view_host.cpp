@@ -72,9 +72,14 @@ Qt::DropAction toQt(DragOperation operation) {
 View::Host::Host(View& owner) : view(owner) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Menus open on the right release: a right press raises no context-menu event, here or
+    // in the widgets above.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void View::Host::paintEvent(QPaintEvent*) {
+void View::Host::paintEvent(QPaintEvent* event) {
+    lastPaintArea = 0;
+    for (const QRect& r : event->region()) lastPaintArea += double(r.width()) * r.height();
     QPainter painter(this);
     const auto orientation = view.isFlipped() ? Orientation::flipped : Orientation::yUp;
     paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation);
@@ -116,9 +121,12 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
             : mouseEventFromQt(*event, *this, typesFor(dragButton(event->buttons())).dragged,
                                pressClickCount);
     view.trackPointer(view.convertPointFromView(moved.locationInWindow, nullptr), moved);
-    // Views that only track areas hear of moves inside those areas, from trackPointer.
+    // Views that only track areas hear of moves inside those areas, from trackPointer; the
+    // local monitors see every move all the same.
     if (moved.type != EventType::mouseMoved || view.acceptsMouseMoved()) {
         deliverToView(view, moved);
+    } else {
+        EventMonitors::filter(moved);
     }
     event->accept();
 }

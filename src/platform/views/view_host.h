@@ -17,7 +17,8 @@ struct View::Host : public QWidget {
     explicit Host(View& owner);
 
     View& view;
-    int pressClickCount = 0;  // the count of the press that the next release and drags carry
+    int pressClickCount = 0;   // the count of the press that the next release and drags carry
+    double lastPaintArea = 0;  // square points of the last paint's region
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -56,6 +56,19 @@ void View::forwardToWindow(const Event& event) {
     }
 }
 
+void View::handToNextResponder(const Event& event) {
+    // One hook per EventType, in its order.
+    static constexpr void (View::*kHooks[])(const Event&) = {
+        &View::mouseDown,      &View::mouseUp,      &View::mouseDragged,
+        &View::rightMouseDown, &View::rightMouseUp, &View::rightMouseDragged,
+        &View::otherMouseDown, &View::otherMouseUp, &View::otherMouseDragged,
+        &View::mouseMoved,     &View::mouseEntered, &View::mouseExited,
+        &View::scrollWheel,    &View::keyDown,      &View::keyUp,
+        &View::flagsChanged,
+    };
+    forward(kHooks[static_cast<int>(event.type)], event);
+}
+
 void View::mouseDown(const Event& event) {
     forward(&View::mouseDown, event);
 }

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/scroll_view.h"
+
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+namespace {
+
+constexpr int kScrollerThickness = 10;
+// A wheel notch scrolls this many points per line it reports.
+constexpr double kLineHeight = 16;
+
+// The clip view is flipped so that the document hangs from its top edge.
+class ClipView : public View {
+  public:
+    using View::View;
+    bool isFlipped() const override { return true; }
+};
+
+}  // namespace
+
+struct ScrollView::Scrollers {
+    QScrollBar* horizontal;
+    QScrollBar* vertical;
+};
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) {
+    _clip = std::make_shared<ClipView>(bounds());
+    _clip->setAutoresizingMask(AutoresizingMask::widthSizable | AutoresizingMask::heightSizable);
+    addSubview(_clip);
+    auto* owner = static_cast<QWidget*>(host());
+    _scrollers =
+        new Scrollers{new QScrollBar(Qt::Horizontal, owner), new QScrollBar(Qt::Vertical, owner)};
+    QObject::connect(_scrollers->horizontal, &QScrollBar::valueChanged, [this](int value) {
+        scrollTo({double(value), _offset.y});
+    });
+    QObject::connect(_scrollers->vertical, &QScrollBar::valueChanged, [this](int value) {
+        scrollTo({_offset.x, double(value)});
+    });
+    tile();
+}
+
+ScrollView::~ScrollView() {
+    if (_document) _document->removeFrameObservers(_clip.get());
+    // The scroll bars are children of the hosting widget and go with it; their signals
+    // must not reach this half-destroyed view.
+    QObject::disconnect(_scrollers->horizontal, nullptr, nullptr, nullptr);
+    QObject::disconnect(_scrollers->vertical, nullptr, nullptr, nullptr);
+    delete _scrollers;
+}
+
+void ScrollView::setDocumentView(std::shared_ptr<View> view) {
+    if (view == _document) return;
+    if (_document) {
+        _document->removeFrameObservers(_clip.get());
+        _document->removeFromSuperview();
+    }
+    _document = std::move(view);
+    _offset = {};
+    if (_document) {
+        _clip->addSubview(_document);
+        placeDocument();
+        _document->addFrameObserver(_clip.get(), [this](const Rect&) { tile(); });
+    }
+    tile();
+}
+
+void ScrollView::setHasHorizontalScroller(bool has) {
+    _horizontal = has;
+    tile();
+}
+
+void ScrollView::setHasVerticalScroller(bool has) {
+    _vertical = has;
+    tile();
+}
+
+Point ScrollView::clampedOffset(Point offset) const {
+    if (!_document) return {};
+    const Size doc = _document->frame().size;
+    const Size clip = _clip->frame().size;
+    return {std::clamp(offset.x, 0.0, std::max(0.0, doc.width - clip.width)),
+            std::clamp(offset.y, 0.0, std::max(0.0, doc.height - clip.height))};
+}
+
+void ScrollView::scrollTo(Point offset) {
+    const Point clamped = clampedOffset(offset);
+    if (clamped == _offset) return;
+    _offset = clamped;
+    placeDocument();
+    tile();
+}
+
+void ScrollView::placeDocument() {
+    if (!_document) return;
+    _document->setFrameOrigin({-_offset.x, -_offset.y});
+}
+
+void ScrollView::scrollWheel(const Event& event) {
+    // Positive deltas move the content down (and right): toward the document's start.
+    const double dx =
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kLineHeight;
+    const double dy =
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kLineHeight;
+    scrollTo({_offset.x - dx, _offset.y - dy});
+}
+
+void ScrollView::layout() {
+    tile();
+}
+
+void ScrollView::tile() {
+    // Moving the scroll bars reports their values back; those reports change nothing.
+    if (_tiling) return;
+    _tiling = true;
+    _offset = clampedOffset(_offset);
+    const Size clip = _clip->frame().size;
+    const Size doc = _document ? _document->frame().size : Size{};
+    const int w = static_cast<int>(std::lround(bounds().width()));
+    const int h = static_cast<int>(std::lround(bounds().height()));
+    auto* horizontal = _scrollers->horizontal;
+    auto* vertical = _scrollers->vertical;
+    horizontal->setGeometry(0, h - kScrollerThickness, w - (_vertical ? kScrollerThickness : 0),
+                            kScrollerThickness);
+    vertical->setGeometry(w - kScrollerThickness, 0, kScrollerThickness,
+                          h - (_horizontal ? kScrollerThickness : 0));
+    horizontal->setRange(0, static_cast<int>(std::max(0.0, std::ceil(doc.width - clip.width))));
+    horizontal->setPageStep(std::max(1, static_cast<int>(clip.width)));
+    horizontal->setValue(static_cast<int>(std::lround(_offset.x)));
+    vertical->setRange(0, static_cast<int>(std::max(0.0, std::ceil(doc.height - clip.height))));
+    vertical->setPageStep(std::max(1, static_cast<int>(clip.height)));
+    vertical->setValue(static_cast<int>(std::lround(_offset.y)));
+    horizontal->setVisible(_horizontal);
+    vertical->setVisible(_vertical);
+    horizontal->raise();
+    vertical->raise();
+    placeDocument();
+    _tiling = false;
+}
+
+}  // namespace gm::platform

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/text_field.h"
+
+#include <QLabel>
+#include <cmath>
+
+#include "platform/graphics/appearance.h"
+#include "platform/graphics/drawing_context_qt.h"
+#include "platform/graphics/font_qt.h"
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+namespace {
+
+Qt::Alignment toQt(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::right:
+            return Qt::AlignRight;
+        case TextAlignment::center:
+            return Qt::AlignHCenter;
+        case TextAlignment::justified:
+            return Qt::AlignJustify;
+        case TextAlignment::left:
+        case TextAlignment::natural:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+}  // namespace
+
+struct TextField::Label : public QLabel {
+    using QLabel::QLabel;
+};
+
+TextField::TextField(const Rect& frame) : View(frame), _textColor(labelColor()) {
+    _label = new Label(static_cast<QWidget*>(host()));
+    // Outside text is shown as it stands: never read as markup.
+    _label->setTextFormat(Qt::PlainText);
+    _label->setAttribute(Qt::WA_TranslucentBackground);
+    _label->setAutoFillBackground(false);
+    _label->setContentsMargins(0, 0, 0, 0);
+    _label->setIndent(0);
+    applyLook();
+    placeText();
+}
+
+TextField::~TextField() = default;
+
+void TextField::setStringValue(std::string text) {
+    _text = std::move(text);
+    _label->setText(QString::fromStdString(_text));
+    placeText();
+}
+
+void TextField::setFont(const Font& font) {
+    _font = font;
+    applyLook();
+    placeText();
+}
+
+void TextField::setTextColor(Color color) {
+    _textColor = color;
+    applyLook();
+}
+
+void TextField::setAlignment(TextAlignment alignment) {
+    _alignment = alignment;
+    applyLook();
+}
+
+void TextField::setWraps(bool wraps) {
+    _wraps = wraps;
+    applyLook();
+    placeText();
+}
+
+void TextField::setSelectable(bool selectable) {
+    _selectable = selectable;
+    applyLook();
+}
+
+void TextField::setBackgroundColor(std::optional<Color> color) {
+    _background = color;
+    layer()->setBackgroundColor(_drawsBackground ? _background : std::nullopt);
+}
+
+void TextField::setDrawsBackground(bool draws) {
+    _drawsBackground = draws;
+    layer()->setBackgroundColor(_drawsBackground ? _background : std::nullopt);
+}
+
+void TextField::applyLook() {
+    _label->setFont(FontAccess::toQFont(_font));
+    QPalette palette = _label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(_textColor));
+    palette.setColor(QPalette::Text, toQColor(_textColor));
+    _label->setPalette(palette);
+    _label->setAlignment(toQt(_alignment) | Qt::AlignTop);
+    _label->setWordWrap(_wraps);
+    _label->setTextInteractionFlags(_selectable ? Qt::TextSelectableByMouse
+                                                : Qt::NoTextInteraction);
+}
+
+Size TextField::textSize(double maxWidth) const {
+    if (_text.empty()) return {0, _font.ascent() + _font.descent()};
+    return _wraps ? _font.measure(_text, maxWidth) : _font.measure(_text);
+}
+
+void TextField::sizeToFit() {
+    const Size text = textSize(1e6);
+    setFrameSize({std::ceil(text.width), std::ceil(text.height)});
+}
+
+void TextField::placeText() {
+    const Rect r = textRectForBounds(bounds());
+    // The hosting widget grows downward from its top edge.
+    const double top = isFlipped() ? r.minY() : bounds().height() - r.maxY();
+    _label->setGeometry(QRectF(r.minX(), top, r.width(), r.height()).toAlignedRect());
+}
+
+void TextField::layout() {
+    placeText();
+}
+
+}  // namespace gm::platform

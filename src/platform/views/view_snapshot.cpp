@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/view_snapshot.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "platform/graphics/image_qt.h"
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+
+Image renderView(const View& view, double scale) {
+    auto* widget = static_cast<QWidget*>(view.host());
+    const QSize size = widget->size();
+    if (size.isEmpty() || scale <= 0) return {};
+    QImage image(static_cast<int>(std::lround(size.width() * scale)),
+                 static_cast<int>(std::lround(size.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    image.setDevicePixelRatio(1);
+    return ImageAccess::fromQImage(std::move(image));
+}
+
+}  // namespace gm::platform

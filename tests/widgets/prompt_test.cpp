@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// Prompts on a manual clock: placement, how long they show, replacement by a newer prompt,
+// hosts freed while a prompt shows, the error beep, and a rendered prompt.
+
+#include <gtest/gtest.h>
+
+#include "icons/icons.h"
+#include "platform/application/beep.h"
+#include "platform/graphics/system_colors.h"
+#include "platform/layers/layer_renderer.h"
+#include "widget_test_support.h"
+#include "widgets/prompt_layer.h"
+#include "widgets/prompt_manager.h"
+
+using namespace gm::widgets;
+using gm::platform::Layer;
+using gm::platform::ManualClockScope;
+using gm::platform::Rect;
+using gm::widgets::testing::runFor;
+
+namespace {
+
+std::shared_ptr<Layer> makeHost() {
+    auto host = std::make_shared<Layer>();
+    host->setFrame({0, 0, 400, 300});
+    return host;
+}
+
+bool attached(const std::shared_ptr<PromptLayer>& prompt, const Layer& host) {
+    return prompt->superlayer().get() == &host;
+}
+
+TEST(Prompt, ATextPromptHangsSixtyPointsBelowTheTopCentred) {
+    ManualClockScope scope;
+    auto host = makeHost();
+    auto prompt = PromptManager::showOnLayer(host, {}, "Copy Success", {}, {});
+    const Rect f = prompt->frame();
+    EXPECT_DOUBLE_EQ(f.maxY(), 300 - 60);
+    EXPECT_DOUBLE_EQ(f.midX(), 200);
+    EXPECT_DOUBLE_EQ(prompt->zPosition(), 10);
+    host->setFrame({0, 0, 600, 500});
+    EXPECT_DOUBLE_EQ(prompt->frame().maxY(), 500 - 60);
+    EXPECT_DOUBLE_EQ(prompt->frame().midX(), 300);
+    runFor(scope.clock, 3);
+}
+
+TEST(Prompt, AnIconPromptIsCentredAndSixtyPointsSquareInsideItsPadding) {
+    ManualClockScope scope;
+    auto host = makeHost();
+    auto prompt = PromptManager::showOnLayer(host, gm::icons::Icons::copy(), std::nullopt, {}, {});
+    EXPECT_EQ(prompt->frame(), (Rect{160, 110, 80, 80}));
+    auto empty = PromptManager::showOnLayer(host, {}, std::nullopt, {}, {});
+    EXPECT_EQ(empty->frame().size, (gm::platform::Size{20, 20}));
+    runFor(scope.clock, 3);
+}
+
+struct TimingCase {
+    const char* name;
+    std::optional<std::string> text;
+    std::optional<double> duration;
+    double stillShownAt;  // seconds after show
+    double goneAt;
+};
+
+class PromptTiming : public ::testing::TestWithParam<TimingCase> {};
+
+TEST_P(PromptTiming, PopsInStaysAndFadesOut) {
+    const TimingCase& c = GetParam();
+    ManualClockScope scope;
+    auto host = makeHost();
+    auto prompt = PromptManager::showOnLayer(host, {}, c.text, c.duration, {});
+    runFor(scope.clock, c.stillShownAt);
+    EXPECT_TRUE(attached(prompt, *host));
+    EXPECT_NEAR(prompt->presentation().opacity, 1, 1e-6);
+    runFor(scope.clock, c.goneAt - c.stillShownAt);
+    EXPECT_FALSE(attached(prompt, *host));
+}
+
+// Visible for 0.2 s popping in + the shown time + 0.3 s hiding.
+INSTANTIATE_TEST_SUITE_P(Cases, PromptTiming,
+                         ::testing::Values(TimingCase{"text", "Done", std::nullopt, 2.1, 2.6},
+                                           TimingCase{"emptyText", "", std::nullopt, 2.1, 2.6},
+                                           TimingCase{"iconOnly", std::nullopt, std::nullopt, 1.1,
+                                                      1.6},
+                                           TimingCase{"explicit", "Done", 0.5, 0.6, 1.1},
+                                           TimingCase{"zero", "Done", 0.0, 0.2, 0.6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Prompt, ANewPromptSendsTheShowingOneAway) {
+    ManualClockScope scope;
+    auto host = makeHost();
+    auto first = PromptManager::showOnLayer(host, {}, "First", {}, {});
+    runFor(scope.clock, 0.5);
+    auto second = PromptManager::showOnLayer(host, {}, "Second", {}, {});
+    runFor(scope.clock, 0.1);
+    EXPECT_TRUE(attached(first, *host));
+    EXPECT_TRUE(attached(second, *host));
+    runFor(scope.clock, 0.3);
+    EXPECT_FALSE(attached(first, *host));
+    EXPECT_TRUE(attached(second, *host));
+}
+
+TEST(Prompt, AHostFreedWhileShowingLeavesNoPromptBehind) {
+    ManualClockScope scope;
+    std::weak_ptr<PromptLayer> weak;
+    {
+        auto host = makeHost();
+        weak = PromptManager::showOnLayer(host, {}, "Bye", {}, {});
+        runFor(scope.clock, 0.5);
+    }
+    runFor(scope.clock, 3);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Prompt, ErrorPromptsUseTheWarningLookAndBeep) {
+    ManualClockScope scope;
+    auto view = std::make_shared<gm::platform::View>(Rect{0, 0, 300, 200});
+    const auto beeps = gm::platform::beepCount();
+    PromptManager::showError(*view, {}, "No Next!");
+    EXPECT_EQ(gm::platform::beepCount(), beeps + 1);
+    auto prompt = std::dynamic_pointer_cast<PromptLayer>(view->layer()->sublayers().back());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->backgroundColor(), PromptManager::errorStyle().background);
+    runFor(scope.clock, 3);
+}
+
+TEST(Prompt, RendersTheTextOnTheAccentColour) {
+    ManualClockScope scope;
+    auto host = makeHost();
+    host->setBackgroundColor(gm::platform::Color{1, 1, 1, 1});
+    auto prompt =
+        PromptManager::showOnLayer(host, gm::icons::Icons::copy(), "Copy Success", {}, {});
+    runFor(scope.clock, 0.5);
+    const auto image = gm::platform::renderLayerTree(*host, {400, 300}, 1);
+    gm::widgets::testing::keepForReview(image, "prompt_text");
+    const Rect f = prompt->frame();
+    // Just inside the left padding, at mid height (image rows count from the top).
+    const auto c = gm::widgets::testing::pixelColor(image, int(f.minX() + 4), int(300 - f.midY()));
+    EXPECT_TRUE(gm::widgets::testing::sameColor(c, gm::platform::controlAccentColor()));
+    runFor(scope.clock, 3);
+}
+
+}  // namespace
