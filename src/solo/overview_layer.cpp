@@ -15,9 +15,20 @@ constexpr double kCornerRadius = 6;
 
 }  // namespace
 
+// The percentage's one style: white 14-point text, centred.
+const widgets::Style& overviewLabelStyle() {
+    static const widgets::Style style(widgets::Style::Init{
+        .color = platform::Color{1, 1, 1, 1},
+        .font = foundation::systemFont14(),
+        .alignment = platform::TextAlignment::center,
+    });
+    return style;
+}
+
 OverviewLayer::OverviewLayer(Passkey)
     : _shapeLayer(std::make_shared<platform::ShapeLayer>()),
-      _labelLayer(std::make_shared<platform::TextLayer>()) {}
+      _labelLayer(widgets::LabelLayer::make(widgets::LabelIcon(), std::nullopt, false,
+                                            overviewLabelStyle())) {}
 
 std::shared_ptr<OverviewLayer> OverviewLayer::make() {
     auto layer = std::make_shared<OverviewLayer>(Passkey{});
@@ -27,10 +38,6 @@ std::shared_ptr<OverviewLayer> OverviewLayer::make() {
     layer->_shapeLayer->setFillColor(platform::Color{0, 0, 0, 0.6});
     layer->_shapeLayer->setFillRule(platform::FillRule::evenOdd);
     layer->_shapeLayer->setStrokeColor(std::nullopt);
-    layer->_labelLayer->setForegroundColor({1, 1, 1, 1});
-    layer->_labelLayer->setFont(foundation::systemFont14());
-    layer->_labelLayer->setAlignmentMode(platform::TextAlignment::center);
-    layer->_labelLayer->setTruncationMode(platform::TextTruncation::end);
     layer->addSublayer(layer->_shapeLayer);
     layer->addSublayer(layer->_labelLayer);
     return layer;
@@ -71,7 +78,8 @@ bool OverviewLayer::markFromTarget() {
 }
 
 void OverviewLayer::updateLabel(double ratio) {
-    _labelLayer->setString(zoomPercentText(ratio));
+    _labelLayer->setText(zoomPercentText(ratio));
+    _labelLayer->refresh();
 }
 
 void OverviewLayer::updateMark(const platform::Rect& pictureFrame, platform::Size viewSize) {
@@ -102,10 +110,9 @@ void OverviewLayer::layoutSublayers() {
     platform::Transaction::setDisableActions(true);
     setCornerRadius(overviewCornerRadius(frame().size));
     if (_shapeLayer->frame() != platform::Rect()) markFromTarget();
-    // The label's text is centred in a strip along y = 0, the lower edge in the unflipped
-    // solo view.
-    const double textHeight = foundation::systemFont14().measure("0 %").height;
-    _labelLayer->setFrame({0, (kLabelHeight - textHeight) / 2, frame().width(), textHeight});
+    // The label is a strip along y = 0, the lower edge in the unflipped solo view.
+    _labelLayer->setFrame({0, 0, frame().width(), kLabelHeight});
+    _labelLayer->layoutSublayers();
     _shapeLayer->setFrame(bounds());
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/layers/layer.h"
 #include "platform/layers/shape_layer.h"
-#include "platform/layers/text_layer.h"
+#include "widgets/label_layer.h"
 
 namespace gm::solo {
 
@@ -26,7 +26,7 @@ class OverviewLayer : public platform::Layer {
     void setTarget(const std::shared_ptr<ImageLayer>& target);
     const platform::Rect& markRect() const { return _markRect; }
     void setMarkRect(const platform::Rect& mark);
-    const std::shared_ptr<platform::TextLayer>& labelLayer() const { return _labelLayer; }
+    const std::shared_ptr<widgets::LabelLayer>& labelLayer() const { return _labelLayer; }
     const std::shared_ptr<platform::ShapeLayer>& shapeLayer() const { return _shapeLayer; }
 
     void update();
@@ -50,7 +50,7 @@ class OverviewLayer : public platform::Layer {
 
     std::shared_ptr<ImageLayer> _target;
     std::shared_ptr<platform::ShapeLayer> _shapeLayer;
-    std::shared_ptr<platform::TextLayer> _labelLayer;
+    std::shared_ptr<widgets::LabelLayer> _labelLayer;
     platform::Rect _markRect;
 };
 

@@ -22,17 +22,19 @@ constexpr std::string_view kTileServerKey = "mapTileServer";
 constexpr double kMapSpanMeters = 5000;
 constexpr double kPanelMinWidth = 260;
 constexpr double kNameIconSide = 14;
-constexpr double kNameInsetX = 10;
-constexpr double kNameGap = 6;
 
-std::shared_ptr<platform::Layer> iconLayer(const icons::IconRef& icon, double side) {
-    auto layer = std::make_shared<platform::Layer>();
-    if (auto image = icon->image(platform::Size{side, side})) {
-        layer->setContents(image->image);
-        layer->setContentsScale(image->scale);
+// The name line: the picture icon and the file name, 14-point text inside 10 and 6 points.
+std::shared_ptr<widgets::LabelLayer> makeNameLabel() {
+    widgets::LabelIcon icon;
+    if (auto image = icons::Icons::picture()->image(platform::Size{kNameIconSide, kNameIconSide})) {
+        icon = widgets::LabelIcon(image->image, {kNameIconSide, kNameIconSide});
     }
-    layer->setBounds({0, 0, side, side});
-    return layer;
+    const widgets::Style style(widgets::Style::Init{
+        .font = foundation::systemFont14(),
+        .alignment = platform::TextAlignment::left,
+        .edge = widgets::Style::Edge::symmetric(10, 6),
+    });
+    return widgets::LabelLayer::make(icon, std::nullopt, false, style);
 }
 
 std::string tileServer() {
@@ -44,18 +46,14 @@ std::string tileServer() {
 
 PictureInspector::PictureInspector()
     : _tableView(std::make_shared<InspectorTable>()),
-      _nameIcon(iconLayer(icons::Icons::picture(), kNameIconSide)),
-      _nameText(std::make_shared<platform::TextLayer>()),
-      _clossBtn(iconLayer(icons::Icons::cross(), kCloseSide)) {
+      _nameLabel(makeNameLabel()),
+      _clossBtn(std::make_shared<widgets::IconLayer>(icons::Icons::cross(), std::nullopt,
+                                                     std::nullopt,
+                                                     platform::Size{kCloseSide, kCloseSide})) {
     layer()->setBackgroundColor(foundation::overlayColor());
     layer()->setCornerRadius(8);
     layer()->setMasksToBounds(true);
-    _nameText->setFont(foundation::systemFont14());
-    _nameText->setForegroundColor(platform::labelColor());
-    _nameText->setAlignmentMode(platform::TextAlignment::left);
-    _nameText->setTruncationMode(platform::TextTruncation::end);
-    layer()->addSublayer(_nameIcon);
-    layer()->addSublayer(_nameText);
+    layer()->addSublayer(_nameLabel);
     layer()->addSublayer(_clossBtn);
     layer()->addSublayer(_tableView);
     setAcceptsMouseMoved(true);
@@ -76,13 +74,8 @@ platform::Rect PictureInspector::closeFrame() const {
 void PictureInspector::layout() {
     platform::TransactionScope scope;
     platform::Transaction::setDisableActions(true);
-    const platform::Rect name = nameFrame();
-    const double textHeight = foundation::systemFont14().measure("Ag").height;
-    _nameIcon->setFrame(
-        {kNameInsetX, (kNameHeight - kNameIconSide) / 2, kNameIconSide, kNameIconSide});
-    const double textX = kNameInsetX + kNameIconSide + kNameGap;
-    _nameText->setFrame({textX, (kNameHeight - textHeight) / 2,
-                         std::max(0.0, name.width() - textX - kNameInsetX), textHeight});
+    _nameLabel->setFrame(nameFrame());
+    _nameLabel->layoutSublayers();
     _clossBtn->setFrame(closeFrame());
     const double W = bounds().width();
     const double H = bounds().height();
@@ -101,11 +94,11 @@ void PictureInspector::setImageRef(const imaging::ImageRefPtr& ref) {
 void PictureInspector::update() {
     _tableView->removeAllRows();
     if (!_imageRef) {
-        _nameText->setString(foundation::localized("Unkonw"));
+        _nameLabel->setText(foundation::localized("Unkonw"));
         return;
     }
     InspectorFacts facts = inspectorFacts(*_imageRef);
-    _nameText->setString(facts.name);
+    _nameLabel->setText(facts.name);
     for (const auto& row : facts.rows) _tableView->addRow({row.label, ":", row.value});
     updateMap(facts.gps);
     fitSize();
@@ -133,8 +126,7 @@ void PictureInspector::updateMap(const std::optional<imaging::GpsPosition>& gps)
 }
 
 double PictureInspector::nameFitWidth() const {
-    return 2 * kNameInsetX + kNameIconSide + kNameGap +
-           foundation::systemFont14().width(_nameText->string());
+    return _nameLabel->fitSize().width;
 }
 
 void PictureInspector::fitSize() {

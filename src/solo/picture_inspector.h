@@ -12,11 +12,12 @@
 
 #include "imaging/exif_info.h"
 #include "imaging/image_ref.h"
-#include "platform/layers/text_layer.h"
 #include "platform/map/map_view.h"
 #include "platform/views/view.h"
 #include "solo/drag_delta.h"
 #include "solo/solo_host.h"
+#include "widgets/icon_layer.h"
+#include "widgets/label_layer.h"
 
 namespace gm::solo {
 
@@ -53,7 +54,7 @@ class PictureInspector : public platform::View {
     const std::shared_ptr<InspectorTable>& tableView() const { return _tableView; }
     const std::shared_ptr<platform::MapView>& mapView() const { return _mapView; }
     const std::optional<imaging::GpsPosition>& mapPin() const { return _mapPin; }
-    std::string nameText() const { return _nameText->string(); }
+    std::string nameText() const { return _nameLabel->text().value_or(""); }
     platform::Rect nameFrame() const;
     platform::Rect closeFrame() const;
 
@@ -72,9 +73,8 @@ class PictureInspector : public platform::View {
     std::weak_ptr<PictureInspectorDelegate> _inspectorDelegate;
     std::weak_ptr<SoloHost> _host;
     std::shared_ptr<InspectorTable> _tableView;
-    std::shared_ptr<platform::Layer> _nameIcon;
-    std::shared_ptr<platform::TextLayer> _nameText;
-    std::shared_ptr<platform::Layer> _clossBtn;
+    std::shared_ptr<widgets::LabelLayer> _nameLabel;
+    std::shared_ptr<widgets::IconLayer> _clossBtn;
     std::shared_ptr<platform::MapView> _mapView;
     std::optional<imaging::GpsPosition> _mapPin;
     imaging::ImageRefPtr _imageRef;

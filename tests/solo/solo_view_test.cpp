@@ -150,7 +150,7 @@ TEST_F(SoloViewTest, TheOverviewFollowsZoomAndPan) {
     auto overview = view->overviewLayer();
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview->frame(), Rect(1000 - 80 - 10, 800 - 60 - 40, 80, 60));
-    EXPECT_EQ(overview->labelLayer()->string(), "100 %");
+    EXPECT_EQ(overview->labelLayer()->text(), "100 %");
     // The picture at (-300, -200, 1600, 1200) in 1000 x 800: the mark is the middle part.
     EXPECT_EQ(overview->markRect(), Rect(15, 10, 50, 40));
     view->moveImage({0, -200});
