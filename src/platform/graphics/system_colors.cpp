@@ -27,4 +27,16 @@ Color controlBackgroundColor() {
     return fromPalette(QPalette::Base);
 }
 
+Color selectedContentBackgroundColor() {
+    return fromPalette(QPalette::Highlight);
+}
+
+Color secondaryLabelColor() {
+    return fromPalette(QPalette::PlaceholderText);
+}
+
+Color textBackgroundColor() {
+    return fromPalette(QPalette::Base);
+}
+
 }  // namespace gm::platform

@@ -15,5 +15,11 @@ Color controlAccentColor();
 Color separatorColor();
 // The palette's base colour: the background of an item under the pointer.
 Color controlBackgroundColor();
+// The background of selected rows and items.
+Color selectedContentBackgroundColor();
+// Text that matters less than the label colour: placeholders, hints.
+Color secondaryLabelColor();
+// The background behind editable text.
+Color textBackgroundColor();
 
 }  // namespace gm::platform

@@ -163,4 +163,22 @@ ModifierFlags modifierFlagsFromQt(Qt::KeyboardModifiers modifiers) {
     return flags;
 }
 
+int qtKeyForKeyCode(int keyCode) {
+    for (const auto& row : kKeys) {
+        if (row.keyCode == keyCode) return row.qtKey;
+    }
+    for (const auto& row : kKeypad) {
+        if (row.keyCode == keyCode) return row.qtKey;
+    }
+    return 0;
+}
+
+Qt::KeyboardModifiers modifiersToQt(ModifierFlags flags) {
+    Qt::KeyboardModifiers modifiers;
+    for (const auto& [qt, flag] : kModifiers) {
+        if (has(flags, flag)) modifiers |= qt;
+    }
+    return modifiers;
+}
+
 }  // namespace gm::platform

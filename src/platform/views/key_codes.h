@@ -14,5 +14,8 @@ namespace gm::platform {
 // The key code for a Qt key (shifted symbols give their unshifted key's code); -1 when none.
 int keyCodeForQtKey(int qtKey, Qt::KeyboardModifiers modifiers);
 ModifierFlags modifierFlagsFromQt(Qt::KeyboardModifiers modifiers);
+// The other way: the Qt key of a key code (its first row), 0 when none; and the Qt modifiers.
+int qtKeyForKeyCode(int keyCode);
+Qt::KeyboardModifiers modifiersToQt(ModifierFlags flags);
 
 }  // namespace gm::platform

@@ -151,8 +151,12 @@ void Window::makeFirstResponder(const std::shared_ptr<View>& view) {
 }
 
 std::shared_ptr<View> Window::firstResponder() const {
-    auto* host = dynamic_cast<View::Host*>(_host->focusWidget());
-    return host ? host->view.shared_from_this() : nullptr;
+    // A view may host a Qt widget of its own (a text editor) that takes the focus for it.
+    for (QWidget* widget = _host->focusWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (auto* host = dynamic_cast<View::Host*>(widget)) return host->view.shared_from_this();
+    }
+    return nullptr;
 }
 
 void Window::mouseDown(const Event& event) {

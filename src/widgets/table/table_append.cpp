@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The layout after one row was appended. Growing the table lays it out whole, as any size change
+// does; the widest cell of each column is remembered from the last full measure, so the rows
+// measured before need not be measured again, and when no column width changes only the new
+// row's cells are placed. The result is the same as a full layout for cells that did not change
+// since they were added (a cell changed behind the table's back is measured again at the next
+// refresh).
+
+#include "foundation/delayer.h"
+#include "widgets/table/column_widths.h"
+#include "widgets/table/table_view.h"
+
+namespace gm::widgets {
+
+void TableView::rememberMeasures(const std::vector<ColumnMeasure>& columns) {
+    _measured.clear();
+    for (const auto& column : columns) _measured.push_back(column.measured);
+    _measuredValid = true;
+}
+
+void TableView::forgetMeasures() {
+    _measuredValid = false;
+}
+
+void TableView::growByLastRow(double height) {
+    _appending = true;
+    setFrameSize({frame().width(), height});
+    _appending = false;
+}
+
+void TableView::refreshAfterAppend() {
+    const RowList all = rows();
+    if (!_measuredValid || _measured.size() != _columnsStyle.size() || all.empty()) {
+        return refreshNow();
+    }
+    foundation::Delayer::cancelSelector(self(), &TableView::refresh);
+    const int last = static_cast<int>(all.size()) - 1;
+    std::vector<ColumnMeasure> columns;
+    std::vector<double> before;
+    for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
+        const ColumnStyle& column = _columnsStyle[i];
+        before.push_back(column._width);
+        const double widest = column.width ? 0 : widestCell(i, {all.back()}, last);
+        columns.push_back({column.width,
+                           std::max(_measured[i], widest),
+                           {column.style.minWidth, column.style.maxWidth}});
+    }
+    rememberMeasures(columns);
+    if (applyWidths(resolveColumnWidths(columns, contentWidth()), before)) return layoutTable();
+    // Every earlier row keeps its frame: only the new row's cells need placing.
+    layoutRowCells(*all.back(), last);
+}
+
+}  // namespace gm::widgets

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/table/table_cell.h"
+
+#include <cmath>
+
+#include "widgets/button.h"
+#include "widgets/label_view.h"
+#include "widgets/table/column_style.h"
+
+namespace gm::widgets {
+namespace {
+
+// The widest line a label is measured against when no width is proposed.
+constexpr double kUnbounded = 1e6;
+
+std::optional<Font> columnFont(const TableColumnStyle* column) {
+    return column ? column->style.font : std::nullopt;
+}
+
+// A label's fitting size: one line unless it wraps and a width is proposed.
+Size fittingSize(platform::TextField& field, double width) {
+    const Size text = field.textSize(width > 0 ? width : kUnbounded);
+    return {std::ceil(text.width), std::ceil(text.height)};
+}
+
+}  // namespace
+
+std::shared_ptr<TableCell> TableCell::initWithText(const std::string& text,
+                                                   std::optional<Size> size,
+                                                   std::optional<Style> style) {
+    auto cell = std::make_shared<TableCell>();
+    auto label = LabelView::make(text);
+    label->setWraps(true);
+    cell->view = label;
+    cell->style = std::move(style);
+    if (size) {
+        cell->fixedWidth = size->width;
+        cell->fixedHeight = size->height;
+    }
+    cell->isText = true;
+    return cell;
+}
+
+std::shared_ptr<TableCell> TableCell::initWithView(std::shared_ptr<platform::View> view,
+                                                   std::optional<Size> size,
+                                                   std::optional<Style> style) {
+    auto cell = std::make_shared<TableCell>();
+    const Rect frame = view->frame();
+    cell->view = std::move(view);
+    cell->style = std::move(style);
+    if (size) {
+        cell->fixedWidth = size->width;
+        cell->fixedHeight = size->height;
+    } else {
+        if (frame.width() != 0) cell->fixedWidth = frame.width();
+        if (frame.height() != 0) cell->fixedHeight = frame.height();
+    }
+    return cell;
+}
+
+TableCell::~TableCell() {
+    if (view) view->removeFromSuperview();
+}
+
+Size TableCell::measure(std::optional<double> width, std::optional<double> height,
+                        const std::optional<Font>& font) {
+    if (auto* field = dynamic_cast<platform::TextField*>(view.get())) {
+        const std::optional<Font> wanted = style && style->font ? style->font : font;
+        if (wanted && !(*wanted == field->font())) field->setFont(*wanted);
+        return fittingSize(*field, width.value_or(0));
+    }
+    // A button has sized itself to its content, whatever is proposed.
+    if (dynamic_cast<Button*>(view.get())) return view->bounds().size;
+    const Size own = view ? view->bounds().size : Size{};
+    return {width.value_or(own.width), height.value_or(own.height)};
+}
+
+std::optional<Style::Edge> TableCell::insets(const TableColumnStyle* column) const {
+    if (style && style->edge) return style->edge;
+    if (column) return column->style.edge;
+    return std::nullopt;
+}
+
+double TableCell::widthFor(std::optional<double> height, const TableColumnStyle* column) {
+    double width =
+        fixedWidth ? *fixedWidth : measure(std::nullopt, height, columnFont(column)).width;
+    if (const auto edge = insets(column)) width += edge->left + edge->right;
+    return style ? style->clampWidth(width) : width;
+}
+
+double TableCell::heightFor(std::optional<double> width, const TableColumnStyle* column) {
+    double height =
+        fixedHeight ? *fixedHeight : measure(width, std::nullopt, columnFont(column)).height;
+    if (const auto edge = insets(column)) height += edge->top + edge->bottom;
+    return style ? style->clampHeight(height) : height;
+}
+
+}  // namespace gm::widgets

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// Table cells and rows: construction, measuring with insets and limits, the column font, plain
+// text, and the row's cells, background, border and index.
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/font.h"
+#include "platform/views/text_field.h"
+#include "widgets/table/table_view.h"
+
+namespace gm::widgets {
+namespace {
+
+using platform::View;
+
+std::shared_ptr<TableCell> fixedCell(double width, std::optional<Style> style = {}) {
+    auto cell = TableCell::initWithView(std::make_shared<View>(Rect{0, 0, width, 10}));
+    cell->style = std::move(style);
+    return cell;
+}
+
+TEST(TableCell, TextCellsKeepAGivenSizeAndAreMeasuredWithoutOne) {
+    const auto sized = TableCell::initWithText("name", Size{80, 20});
+    EXPECT_EQ(sized->fixedWidth, 80);
+    EXPECT_EQ(sized->fixedHeight, 20);
+    EXPECT_TRUE(sized->isText);
+    const auto measured = TableCell::initWithText("name");
+    EXPECT_FALSE(measured->fixedWidth || measured->fixedHeight);
+    auto* label = dynamic_cast<platform::TextField*>(measured->view.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->wraps());
+}
+
+TEST(TableCell, ViewCellsTakeTheViewsSizeUnlessItIsZero) {
+    const auto sized = TableCell::initWithView(std::make_shared<View>(Rect{0, 0, 120, 22}));
+    EXPECT_EQ(sized->fixedWidth, 120);
+    EXPECT_EQ(sized->fixedHeight, 22);
+    EXPECT_FALSE(sized->isText);
+    const auto zero = TableCell::initWithView(std::make_shared<View>());
+    EXPECT_FALSE(zero->fixedWidth || zero->fixedHeight);
+}
+
+TEST(TableCell, WidthTable) {
+    const TableColumnStyle column({.edge = Style::Edge{6, 6, 6, 12}});
+    struct Case {
+        const char* name;
+        std::shared_ptr<TableCell> cell;
+        const TableColumnStyle* column;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the cell's edge replaces the column's",
+         fixedCell(50, Style({.edge = Style::Edge{0, 8, 0, 8}})), &column, 66},
+        {"no edge of its own: the column's", fixedCell(50, Style()), &column, 68},
+        {"no style, no column: nothing added", fixedCell(50), nullptr, 50},
+        {"capped by its own maximum",
+         fixedCell(50, Style({.maxWidth = 40, .edge = Style::Edge{0, 4, 0, 4}})), nullptr, 40},
+        {"raised to its own minimum",
+         fixedCell(50, Style({.minWidth = 80, .edge = Style::Edge{0, 4, 0, 4}})), nullptr, 80},
+        {"insets on a fixed width", fixedCell(50, Style({.edge = Style::Edge{0, 4, 0, 4}})),
+         nullptr, 58},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.cell->widthFor(std::nullopt, c.column), c.expected) << c.name;
+}
+
+TEST(TableCell, MeasuringAPlainViewGivesItsBoundsOrTheProposal) {
+    auto cell = std::make_shared<TableCell>();
+    cell->view = std::make_shared<View>(Rect{0, 0, 30, 12});
+    EXPECT_EQ(cell->measure(std::nullopt, std::nullopt, std::nullopt), (Size{30, 12}));
+    EXPECT_EQ(cell->measure(200, std::nullopt, std::nullopt), (Size{200, 12}));
+    auto empty = std::make_shared<TableCell>();
+    EXPECT_EQ(empty->measure(std::nullopt, 7, std::nullopt), (Size{0, 7}));
+}
+
+TEST(TableCell, TheColumnFontReachesTheLabelUnlessTheCellHasItsOwn) {
+    const Font big = Font::system(14), small = Font::system(9);
+    const TableColumnStyle column({.font = big});
+    auto plain = TableCell::initWithText("text");
+    plain->widthFor(std::nullopt, &column);
+    EXPECT_EQ(dynamic_cast<platform::TextField&>(*plain->view).font(), big);
+    auto own = TableCell::initWithText("text", std::nullopt, Style({.font = small}));
+    own->heightFor(100, &column);
+    EXPECT_EQ(dynamic_cast<platform::TextField&>(*own->view).font(), small);
+}
+
+TEST(TableCell, TextIsMeasuredAsOneLineOrWrappedAtTheColumnWidth) {
+    auto cell = TableCell::initWithText("a few words that wrap");
+    const double line = cell->widthFor(std::nullopt, nullptr);
+    const double oneLineHeight = cell->heightFor(1000, nullptr);
+    EXPECT_GT(line, 60);
+    EXPECT_GT(cell->heightFor(line / 3, nullptr), oneLineHeight);
+}
+
+TEST(TableCell, MarkupInATextCellStaysCharacters) {
+    const std::string text = "<img src=file:///etc/passwd>";
+    auto cell = TableCell::initWithText(text);
+    auto& label = dynamic_cast<platform::TextField&>(*cell->view);
+    EXPECT_EQ(label.stringValue(), text);
+    // As characters, the text is as wide as its characters, not an image or nothing.
+    EXPECT_NEAR(cell->widthFor(std::nullopt, nullptr), std::ceil(label.font().width(text)), 1);
+}
+
+TEST(TableCell, AFreedCellTakesItsViewOffTheScreen) {
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto cell = TableCell::initWithView(view);
+    parent->addSubview(view);
+    cell.reset();
+    EXPECT_EQ(view->superview(), nullptr);
+}
+
+TEST(TableRow, ReplacingTheCellsRemovesEveryOtherSubviewToo) {
+    auto row = TableRow::make({fixedCell(10), fixedCell(20)});
+    EXPECT_EQ(row->subviews().size(), 2u);
+    row->addSubview(std::make_shared<View>());
+    row->setCells({fixedCell(30)});
+    ASSERT_EQ(row->subviews().size(), 1u);
+    EXPECT_EQ(row->subviews()[0], row->cells()[0]->view);
+}
+
+TEST(TableRow, BackgroundAndBorderGoToTheLayer) {
+    auto row = TableRow::make({});
+    const Color red{1, 0, 0, 1};
+    row->setBackgroundColor(red);
+    EXPECT_EQ(row->layer()->backgroundColor(), red);
+    row->setBorder(Style::Border{2, red});
+    EXPECT_EQ(row->layer()->borderWidth(), 2);
+    EXPECT_EQ(row->layer()->borderColor(), red);
+    row->setBorder(std::nullopt);
+    EXPECT_EQ(row->layer()->borderWidth(), 0);
+    EXPECT_FALSE(row->layer()->borderColor());
+}
+
+TEST(TableRow, AnIndexOnlyInsideATable) {
+    auto row = TableRow::make({});
+    EXPECT_FALSE(row->index());
+    auto other = std::make_shared<View>();
+    other->addSubview(row);
+    EXPECT_FALSE(row->index());
+}
+
+}  // namespace
+}  // namespace gm::widgets
