@@ -9,9 +9,9 @@
 #include "foundation/utilities.h"
 #include "icons/icons.h"
 #include "platform/graphics/appearance.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/layers/transaction.h"
 #include "solo/inspector_rows.h"
-#include "solo/inspector_table.h"
 
 namespace gm::solo {
 namespace {
@@ -37,6 +37,22 @@ std::shared_ptr<widgets::LabelLayer> makeNameLabel() {
     return widgets::LabelLayer::make(icon, std::nullopt, false, style);
 }
 
+// Label, separator and value columns of 12-point text.
+std::vector<widgets::TableView::ColumnStyle> columnStyles() {
+    using Column = widgets::TableView::ColumnStyle;
+    using Edge = widgets::Style::Edge;
+    return {
+        Column({.width = 100,
+                .font = foundation::systemFont12(),
+                .color = platform::secondaryLabelColor(),
+                .edge = Edge{6, 6, 6, 12}}),
+        Column({.width = 10, .font = foundation::systemFont12(), .color = platform::labelColor()}),
+        Column({.font = foundation::systemFont12(),
+                .color = platform::labelColor(),
+                .edge = Edge{6, 12, 6, 2}}),
+    };
+}
+
 std::string tileServer() {
     return foundation::Config::shared().get<std::string>(kTileServerKey,
                                                          platform::MapView::kDefaultTileServer);
@@ -45,7 +61,7 @@ std::string tileServer() {
 }  // namespace
 
 PictureInspector::PictureInspector()
-    : _tableView(std::make_shared<InspectorTable>()),
+    : _tableView(std::make_shared<widgets::TableView>()),
       _nameLabel(makeNameLabel()),
       _clossBtn(std::make_shared<widgets::IconLayer>(icons::Icons::cross(), std::nullopt,
                                                      std::nullopt,
@@ -55,12 +71,19 @@ PictureInspector::PictureInspector()
     layer()->setMasksToBounds(true);
     layer()->addSublayer(_nameLabel);
     layer()->addSublayer(_clossBtn);
-    layer()->addSublayer(_tableView);
+    // Every row 30 points high, the first, third, fifth ... striped; nothing selectable.
+    _tableView->setRowStyle(widgets::TableView::RowStyle{.height = 30});
+    _tableView->setOddRowStyle(
+        widgets::TableView::RowStyle{.background = foundation::stripeColor()});
+    _tableView->setColumnsStyle(columnStyles());
+    _tableView->setSelectable(false);
     setAcceptsMouseMoved(true);
 }
 
 std::shared_ptr<PictureInspector> PictureInspector::make() {
-    return std::make_shared<PictureInspector>();
+    auto panel = std::make_shared<PictureInspector>();
+    panel->addSubview(panel->_tableView);
+    return panel;
 }
 
 platform::Rect PictureInspector::nameFrame() const {
@@ -81,7 +104,6 @@ void PictureInspector::layout() {
     const double H = bounds().height();
     const double tableHeight = std::max(0.0, H - kNameHeight - (_mapView ? kMapHeight : 0));
     _tableView->setFrame({0, kNameHeight, W, tableHeight});
-    _tableView->layoutRows();
     if (_mapView) _mapView->setFrame({0, kNameHeight + tableHeight, W, kMapHeight});
 }
 

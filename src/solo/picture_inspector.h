@@ -18,10 +18,10 @@
 #include "solo/solo_host.h"
 #include "widgets/icon_layer.h"
 #include "widgets/label_layer.h"
+#include "widgets/table/table_view.h"
 
 namespace gm::solo {
 
-class InspectorTable;
 class PictureInspector;
 
 class PictureInspectorDelegate {
@@ -51,7 +51,7 @@ class PictureInspector : public platform::View {
     void update();
     void fitSize();
 
-    const std::shared_ptr<InspectorTable>& tableView() const { return _tableView; }
+    const std::shared_ptr<widgets::TableView>& tableView() const { return _tableView; }
     const std::shared_ptr<platform::MapView>& mapView() const { return _mapView; }
     const std::optional<imaging::GpsPosition>& mapPin() const { return _mapPin; }
     std::string nameText() const { return _nameLabel->text().value_or(""); }
@@ -72,7 +72,7 @@ class PictureInspector : public platform::View {
 
     std::weak_ptr<PictureInspectorDelegate> _inspectorDelegate;
     std::weak_ptr<SoloHost> _host;
-    std::shared_ptr<InspectorTable> _tableView;
+    std::shared_ptr<widgets::TableView> _tableView;
     std::shared_ptr<widgets::LabelLayer> _nameLabel;
     std::shared_ptr<widgets::IconLayer> _clossBtn;
     std::shared_ptr<platform::MapView> _mapView;

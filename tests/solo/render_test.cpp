@@ -7,14 +7,13 @@
 
 #include <filesystem>
 
-#include "foundation/cg_context_maker.h"
 #include "foundation/config.h"
 #include "icons/png_file.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
-#include "platform/layers/layer_renderer.h"
+#include "platform/views/view_snapshot.h"
 #include "solo/image_layer.h"
 #include "solo/picture_inspector.h"
 #include "solo/solo_fakes.h"
@@ -29,26 +28,6 @@ namespace fx = gm::imaging::testing;
 
 namespace {
 
-// A view and its subviews drawn as the window would show them, at scale 1.
-Image snapshot(const gm::platform::View& view) {
-    const auto size = view.frame().size;
-    const auto orientation =
-        view.isFlipped() ? gm::platform::Orientation::flipped : gm::platform::Orientation::yUp;
-    Image own = gm::platform::renderLayerTree(*view.layer(), size, 1, orientation);
-    if (view.subviews().empty()) return own;
-    auto context = gm::foundation::CGContextMaker::make(gm::platform::Opacity::withAlpha,
-                                                        gm::platform::Orientation::yUp, size, 1);
-    context->drawImage(own, Rect({0, 0}, size), gm::platform::ImageOrientation::upright);
-    // Subviews by z order of their layers, as the window stacks them.
-    for (const auto& sub : view.subviews()) {
-        if (sub->isHidden()) continue;
-        Rect f = sub->frame();
-        if (view.isFlipped()) f = Rect(f.x(), size.height - f.maxY(), f.width(), f.height());
-        context->drawImage(snapshot(*sub), f, gm::platform::ImageOrientation::upright);
-    }
-    return context->makeImage();
-}
-
 std::string screenshotPath(const std::string& name) {
     const std::string folder = std::string(GM_TEST_BINARY_DIR) + "/screenshots/solo";
     std::filesystem::create_directories(folder);
@@ -56,7 +35,7 @@ std::string screenshotPath(const std::string& name) {
 }
 
 Image render(const gm::platform::View& view, const std::string& name) {
-    Image image = snapshot(view);
+    Image image = gm::platform::renderView(view, 1);
     EXPECT_TRUE(gm::icons::tools::writePng(image, screenshotPath(name)));
     return image;
 }
@@ -157,6 +136,7 @@ TEST_F(RenderTest, TheBrokenFace) {
 TEST_F(RenderTest, TheInspectorWithItsRowsAndAnOfflineMap) {
     // No network in tests: an address that is not allowed keeps the map on its offline grid.
     gm::foundation::Config::shared().set(std::string("not a tile server"), "mapTileServer");
+    host->config->setSoloInspectorPosition(0);
     auto view = showIn({0, 0, 900, 700}, fx::fixture("exif-south-west.jpg"));
     view->showInspector();
     auto panel = view->picInspector();
