@@ -72,9 +72,12 @@ PictureInspector::PictureInspector()
     layer()->addSublayer(_nameLabel);
     layer()->addSublayer(_clossBtn);
     // Every row 30 points high, the first, third, fifth ... striped; nothing selectable.
-    _tableView->setRowStyle(widgets::TableView::RowStyle{.height = 30});
-    _tableView->setOddRowStyle(
-        widgets::TableView::RowStyle{.background = foundation::stripeColor()});
+    widgets::TableView::RowStyle rows;
+    rows.height = 30;
+    _tableView->setRowStyle(rows);
+    widgets::TableView::RowStyle odd;
+    odd.background = foundation::stripeColor();
+    _tableView->setOddRowStyle(odd);
     _tableView->setColumnsStyle(columnStyles());
     _tableView->setSelectable(false);
     setAcceptsMouseMoved(true);

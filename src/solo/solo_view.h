@@ -118,6 +118,7 @@ class SoloView : public platform::View,
     imaging::AnyObject holder();
     std::shared_ptr<imaging::ImageRefListener> asListener();
     std::optional<imaging::PixelSize> pictureSize() const;
+    std::optional<platform::Size> screenSize() const;
     std::int64_t decodeSize();
     std::int64_t indexIn(const imaging::ImageRefPtr& picture) const;
     void displayed(const imaging::ImageRefPtr& picture, bool ok, std::int64_t previousIndex,

@@ -64,9 +64,14 @@ void SoloView::show(const imaging::ImageRefPtr& picture,
     display(picture, std::move(completion), false);
 }
 
+std::optional<platform::Size> SoloView::screenSize() const {
+    auto h = host();
+    if (!h) return std::nullopt;
+    return h->screenSize();
+}
+
 std::int64_t SoloView::decodeSize() {
-    const auto h = host();
-    const auto screen = h ? h->screenSize() : std::nullopt;
+    const auto screen = screenSize();
     const imaging::PixelSize pixels = _imageRef->pixelSize();
     if (!screen || (screen->width == 0 && screen->height == 0)) return pixels.maxSide();
     const double scale = _imageLayer->contentsScale();
@@ -191,8 +196,7 @@ void SoloView::cancelPreload() {
 void SoloView::preload(std::int64_t start, std::int64_t step, std::int64_t keep) {
     // The stored list as it is: a scanner that was never listed has nothing to preload.
     if (!_scanner || !_scanner->isLoaded()) return;
-    const auto h = host();
-    const auto screen = h ? h->screenSize() : std::nullopt;
+    const auto screen = screenSize();
     if (!screen) return;
     const double scale = _imageLayer->contentsScale();
     const auto list = _scanner->images();
