@@ -19,6 +19,20 @@ namespace gm::platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The frames of an animation read one after another by one decoder that keeps only its own
+// canvas, so that a long animation is never held whole in memory. Reading past the last frame
+// starts again at the first. One thread at a time.
+class FrameSequence {
+  public:
+    virtual ~FrameSequence() = default;
+    virtual std::int64_t count() const = 0;
+    // The index of the frame `next` reads.
+    virtual std::int64_t position() const = 0;
+    // The frame at `position`, at most `maxPixel` on its longer side (0 or less: full size),
+    // then moves on; a null image when that frame cannot be decoded.
+    virtual Image next(std::int64_t maxPixel) = 0;
+};
+
 class PictureSource {
   public:
     virtual ~PictureSource() = default;
@@ -41,6 +55,8 @@ class PictureSource {
     // image when the frame cannot be decoded or would exceed the decode cap.
     virtual Image thumbnail(std::int64_t index, std::int64_t maxPixel,
                             bool fromImageIfAbsent) const = 0;
+    // A sequential reader of the frames of an animated GIF or WebP; null for other pictures.
+    virtual std::unique_ptr<FrameSequence> openFrameSequence() const { return nullptr; }
 };
 
 // The largest picture a decode reads, in pixels: a header that claims more is reported with its

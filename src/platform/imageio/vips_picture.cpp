@@ -50,6 +50,11 @@ class VipsPicture final : public PictureSource {
         return vipsThumbnail(_input, index, side);
     }
 
+    std::unique_ptr<FrameSequence> openFrameSequence() const override {
+        if (count() < 2 || !pagesShareSize()) return nullptr;
+        return openAnimationFrames(_input, _loader == "gifload" ? "gif" : "webp", count());
+    }
+
   private:
     // Animation frames share the first page's size; pages of a TIFF or HEIF may differ.
     bool pagesShareSize() const { return _loader == "gifload" || _loader == "webpload"; }

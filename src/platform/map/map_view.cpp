@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "platform/map/map_view.h"
+
+#include <QHostAddress>
+#include <QUrl>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/graphics/font.h"
+#include "platform/map/tile_fetcher.h"
+
+namespace gm::platform {
+namespace {
+
+// The grid drawn under the tiles and in their place when offline, in points.
+constexpr double kGridStep = 32;
+// Tiles kept in memory beyond those on screen are dropped past this count.
+constexpr std::size_t kMaxKeptTiles = 64;
+
+bool isLoopback(const QString& host) {
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+std::string degreesText(double value, char positive, char negative) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f\u00B0 %c", std::abs(value),
+                  value < 0 ? negative : positive);
+    return text;
+}
+
+}  // namespace
+
+std::string MapView::userAgent() {
+    return "Glintmosaic/0.1 (desktop picture viewer; map of where a picture was taken)";
+}
+
+bool MapView::isAllowedTileServer(const std::string& urlTemplate) {
+    if (urlTemplate.find("{z}") == std::string::npos ||
+        urlTemplate.find("{x}") == std::string::npos ||
+        urlTemplate.find("{y}") == std::string::npos) {
+        return false;
+    }
+    const QUrl url(QString::fromStdString(tileUrl(urlTemplate, {0, 0, 0})), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
+    if (url.scheme() == "https") return true;
+    return url.scheme() == "http" && isLoopback(url.host());
+}
+
+MapView::MapView(const Rect& frame, std::string tileServer)
+    : View(frame),
+      _tileServer(std::move(tileServer)),
+      _serverAllowed(isAllowedTileServer(_tileServer)) {
+    layer()->setDrawer([this](DrawingContext& context) { draw(context); });
+}
+
+MapView::~MapView() = default;
+
+bool MapView::isOffline() const {
+    if (!_serverAllowed) return true;
+    return _tiles.empty() && _pending.empty() && !_failed.empty();
+}
+
+void MapView::setRegion(const GeoCoordinate& center, double spanMeters) {
+    _center = center;
+    _spanMeters = spanMeters;
+    fetchVisible();
+    layer()->setNeedsDisplay();
+}
+
+void MapView::setPin(std::optional<GeoCoordinate> pin) {
+    _pin = pin;
+    layer()->setNeedsDisplay();
+}
+
+void MapView::layout() {
+    fetchVisible();
+    layer()->setNeedsDisplay();
+}
+
+void MapView::fetchVisible() {
+    if (!_center || !_serverAllowed || bounds().isEmpty()) return;
+    _zoom = zoomForSpan(_spanMeters, bounds().width(), _center->latitude);
+    if (!_fetcher) {
+        _fetcher = std::make_unique<Fetcher>(
+            [this](const TileKey& key, const Image& image) { tileArrived(key, image); },
+            [this](const TileKey& key) { tileFailed(key); });
+    }
+    const auto tiles = tilesCovering(*_center, _zoom, bounds().size);
+    if (_tiles.size() > kMaxKeptTiles) _tiles.clear();
+    for (const auto& tile : tiles) {
+        const TileKey& key = tile.key;
+        if (_tiles.count(key) || _pending.count(key) || _failed.count(key)) continue;
+        _pending.insert(key);
+        _requested.push_back(key);
+        _fetcher->fetch(tileUrl(_tileServer, key), key);
+    }
+}
+
+void MapView::tileArrived(const TileKey& key, const Image& image) {
+    _pending.erase(key);
+    _tiles[key] = image;
+    layer()->setNeedsDisplay();
+}
+
+void MapView::tileFailed(const TileKey& key) {
+    _pending.erase(key);
+    _failed.insert(key);
+    layer()->setNeedsDisplay();
+}
+
+void MapView::draw(DrawingContext& context) const {
+    drawGrid(context);
+    if (_center && !isOffline()) {
+        for (const auto& tile : tilesCovering(*_center, _zoom, bounds().size)) {
+            auto found = _tiles.find(tile.key);
+            if (found == _tiles.end()) continue;
+            context.drawImage(found->second, Rect(tile.origin, {kTileSide, kTileSide}),
+                              ImageOrientation::upright);
+        }
+    }
+    drawPin(context);
+    drawCaption(context);
+}
+
+void MapView::drawGrid(DrawingContext& context) const {
+    const Rect all = bounds();
+    context.setFillColor({0.92, 0.92, 0.9, 1});
+    context.fill(all);
+    context.setFillColor({0.8, 0.8, 0.78, 1});
+    for (double x = kGridStep; x < all.width(); x += kGridStep)
+        context.fill(Rect(x, 0, 1, all.height()));
+    for (double y = kGridStep; y < all.height(); y += kGridStep)
+        context.fill(Rect(0, y, all.width(), 1));
+}
+
+void MapView::drawPin(DrawingContext& context) const {
+    if (!_pin || !_center) return;
+    const Point middle = worldPixel(*_center, _zoom);
+    const Point at = worldPixel(*_pin, _zoom);
+    const Point p{at.x - middle.x + bounds().width() / 2, at.y - middle.y + bounds().height() / 2};
+    // A round head above the point with a stem down to it (y grows downward here).
+    context.setFillColor({0.25, 0.25, 0.25, 1});
+    context.fill(Rect(p.x - 1, p.y - 12, 2, 12));
+    context.setFillColor({1, 1, 1, 1});
+    context.fillEllipse(Rect(p.x - 8, p.y - 26, 16, 16));
+    context.setFillColor({0.86, 0.16, 0.16, 1});
+    context.fillEllipse(Rect(p.x - 6, p.y - 24, 12, 12));
+}
+
+void MapView::drawCaption(DrawingContext& context) const {
+    const Font font = Font::system(10);
+    std::string text = kAttribution;
+    if (isOffline() && (_pin || _center)) {
+        const GeoCoordinate c = _pin ? *_pin : *_center;
+        text = degreesText(c.latitude, 'N', 'S') + ", " + degreesText(c.longitude, 'E', 'W');
+    }
+    const Size size = font.measure(text);
+    const Rect box(bounds().width() - size.width - 8, bounds().height() - size.height - 4,
+                   size.width + 8, size.height + 4);
+    context.setFillColor({1, 1, 1, 0.75});
+    context.fill(box);
+    context.setFillColor({0.1, 0.1, 0.1, 1});
+    context.drawText(text, {box.minX() + 4, box.maxY() - 2 - font.descent()}, font);
+}
+
+}  // namespace gm::platform

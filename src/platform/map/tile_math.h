@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Web Mercator arithmetic of raster map tiles: the zoom level that shows a span of metres across
+// a width of points, the world position of a coordinate, and the tiles that cover a view.
+// Pure functions; any thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/geometry.h"
+
+namespace gm::platform {
+
+struct GeoCoordinate {
+    double latitude = 0;   // degrees, north positive
+    double longitude = 0;  // degrees, east positive
+    friend bool operator==(const GeoCoordinate&, const GeoCoordinate&) = default;
+};
+
+struct TileKey {
+    int zoom = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    friend auto operator<=>(const TileKey&, const TileKey&) = default;
+};
+
+inline constexpr double kTileSide = 256;
+inline constexpr int kMaxTileZoom = 19;
+
+// The largest whole zoom at which `widthPoints` points show at least `meters` metres.
+int zoomForSpan(double meters, double widthPoints, double latitude);
+// The coordinate's position in world pixels at a zoom (x to the east, y to the south).
+Point worldPixel(const GeoCoordinate& coordinate, int zoom);
+
+// A tile and where its top-left corner goes in a view (points, y growing downward).
+struct PlacedTile {
+    TileKey key;
+    Point origin;
+};
+// The tiles covering a view of `size` centred on `center`; x wraps around the world, rows
+// beyond the poles are left out.
+std::vector<PlacedTile> tilesCovering(const GeoCoordinate& center, int zoom, Size size);
+
+// The address of a tile from a template with {z}, {x} and {y}.
+std::string tileUrl(const std::string& urlTemplate, const TileKey& key);
+
+}  // namespace gm::platform

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "solo/inspector_rows.h"
+
+#include <cstdio>
+
+#include "foundation/utilities.h"
+#include "imaging/image_source.h"
+
+namespace gm::solo {
+namespace {
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void addRow(std::vector<InspectorRow>& rows, const char* label,
+            const std::optional<std::string>& value) {
+    if (value) rows.push_back({foundation::localized(label), *value});
+}
+
+}  // namespace
+
+std::string fileSizeText(std::uint64_t bytes) {
+    // Single precision, as the size has always been shown.
+    const float k = static_cast<float>(bytes) / static_cast<float>(foundation::kilobyte);
+    if (k > 1024) return format("%.2f Mb", static_cast<double>(k / 1024));
+    return format("%.2f Kb", static_cast<double>(k));
+}
+
+std::optional<std::string> exposureTimeText(double t) {
+    // A time of 0 or less is no exposure at all ("1/inf s" otherwise).
+    if (!(t > 0)) return std::nullopt;
+    if (t <= 1) return format("1/%.0fs", 1 / t);
+    return format("%.0fs", t);
+}
+
+std::optional<std::string> exposureLine(const imaging::ExifInfo& info) {
+    if (!info.exif) return std::nullopt;
+    std::vector<std::string> parts;
+    if (info.fNumber && *info.fNumber > 0) parts.push_back(format("F %.1f", *info.fNumber));
+    if (info.focalLength) parts.push_back(format("%.0fmm", *info.focalLength));
+    if (info.exposureTime) {
+        if (auto text = exposureTimeText(*info.exposureTime)) parts.push_back(*text);
+    }
+    if (info.ISO) parts.push_back(format("ISO:%.0f", *info.ISO));
+    if (info.autoWB) parts.emplace_back("[WB]");
+    if (info.flashOn) parts.emplace_back("[\u26A1\uFE0E]");
+    if (parts.empty()) return std::nullopt;
+    std::string line = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) line += "    " + parts[i];
+    return line;
+}
+
+std::vector<InspectorRow> exifRows(const imaging::ExifInfo& info) {
+    std::vector<InspectorRow> rows;
+    addRow(rows, "Pixel Size", info.pixelSize);
+    addRow(rows, "Color Model", info.colorModel);
+    addRow(rows, "Date", info.dateTime);
+    addRow(rows, "Artist", info.artist);
+    addRow(rows, "Copyright", info.copyright);
+    if (info.make) addRow(rows, "Camera", *info.make + " " + info.makeModel.value_or(""));
+    if (info.lensMake) addRow(rows, "Lens", *info.lensMake + " " + info.lensModel.value_or(""));
+    if (auto line = exposureLine(info)) rows.push_back({"", *line});
+    addRow(rows, "Software", info.software);
+    return rows;
+}
+
+InspectorFacts inspectorFacts(imaging::ImageRef& picture) {
+    InspectorFacts facts;
+    facts.name = lastComponent(picture.path());
+    facts.rows.push_back({foundation::localized("Path"), folderOf(picture.path())});
+    facts.rows.push_back({foundation::localized("File Size"), fileSizeText(picture.fileSize())});
+    auto* source = dynamic_cast<imaging::ImageSource*>(&picture);
+    if (!source) return facts;
+    const auto properties = source->properties(0);
+    if (!properties) return facts;
+    const imaging::ExifInfo info(*properties);
+    for (auto& row : exifRows(info)) facts.rows.push_back(std::move(row));
+    facts.gps = info.gps;
+    return facts;
+}
+
+}  // namespace gm::solo

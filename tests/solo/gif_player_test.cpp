@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The animation player: delays, a long animation within a memory limit, 0-delay frames, and
+// stopping and restarting. Time is the manual clock; decoding runs on the real work queue and the
+// test waits for it before moving the clock, so the delays measured are the player's own.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "solo/iamge_gif_player.h"
+#include "solo/image_layer.h"
+#include "solo/solo_fixtures.h"
+
+using namespace gm::solo;
+using gm::platform::ManualClockScope;
+namespace fx = gm::imaging::testing;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done) {
+    return gm::platform::runMainUntil(done, 60);
+}
+
+void drainQueue() {
+    waitUntil([] {
+        return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+               gm::imaging::WorkQueue::shared().waitingPool().empty();
+    });
+}
+
+// A picture layer showing an animation, attached to a parent as the solo view's would be.
+struct Stage {
+    std::shared_ptr<gm::platform::Layer> parent = std::make_shared<gm::platform::Layer>();
+    std::shared_ptr<ImageLayer> layer = ImageLayer::make();
+
+    explicit Stage(const std::string& path, std::int64_t pixels) {
+        parent->addSublayer(layer);
+        auto ref = gm::imaging::ImageRefPool::getIfPicture(path);
+        EXPECT_TRUE(ref);
+        ref->load();
+        bool done = false;
+        layer->setImage(ref, pixels, true, 4, [&](bool) { done = true; });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+    }
+    ~Stage() {
+        layer->clear();
+        drainQueue();
+    }
+    IamgeGifPlayer& player() { return *layer->gifPlayer(); }
+    // Waits until the frame after the playhead has been decoded (or failed for good).
+    bool nextReady() {
+        auto& p = player();
+        return waitUntil([&] {
+            const auto next = (p.playIndex() + 1) % p.playCount();
+            return p.playList().count(next) > 0;
+        });
+    }
+};
+
+TEST(GifPlayer, PlaysTheFixtureAtItsOwnDelays) {
+    ManualClockScope time;
+    Stage stage(fx::fixture("animated.gif"), 0);
+    auto& player = stage.player();
+    ASSERT_EQ(player.playCount(), 3);
+    ASSERT_TRUE(waitUntil([&] { return player.playList().size() == 3; }));
+    player.play();
+    std::vector<double> delays;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(player.scheduledDelay());
+        delays.push_back(*player.scheduledDelay());
+        time.clock.advance(*player.scheduledDelay());
+    }
+    const std::vector<double> expected{0.1, 0.25, 0.4, 0.1, 0.25, 0.4};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(delays[i], expected[i], 1e-9);
+}
+
+TEST(GifPlayer, AnimatedWebPReadsItsDelaysUnderItsOwnKey) {
+    ManualClockScope time;
+    Stage stage(fx::fixture("animated.webp"), 0);
+    auto& player = stage.player();
+    ASSERT_TRUE(waitUntil([&] { return player.playList().size() == 3; }));
+    EXPECT_NEAR(player.playList().at(1).delay, 0.25, 1e-9);
+    EXPECT_NEAR(player.playList().at(2).delay, 0.4, 1e-9);
+}
+
+TEST(GifPlayer, ALongLargeAnimationPlaysWithinTheMemoryLimitAtItsDelays) {
+    constexpr std::uint64_t kLimit = 256ull << 20;
+    ManualClockScope time;
+    Stage stage(gm::solo::testing::longGif(), 1500);
+    auto& player = stage.player();
+    ASSERT_EQ(player.playCount(), 300);
+    // Every frame at full size would take 300 x 1500 x 1500 x 4 bytes, about 2.5 GiB.
+    EXPECT_LT(player.capacity(), 300);
+    ASSERT_TRUE(waitUntil([&] { return player.playList().count(1) > 0; }));
+    player.play();
+    std::uint64_t peak = 0;
+    int shown = 0;
+    double lastChange = time.clock.now();
+    std::vector<double> intervals;
+    gm::platform::Image last = stage.layer->cgImage();
+    for (int step = 0; step < 320; ++step) {
+        ASSERT_TRUE(stage.nextReady()) << step;
+        const auto ref = stage.layer->imageRef();
+        peak = std::max(peak, player.heldBytes() + ref->memoryCost() / 2);
+        ASSERT_TRUE(player.scheduledDelay());
+        time.clock.advance(*player.scheduledDelay());
+        if (stage.layer->cgImage() != last) {
+            intervals.push_back(time.clock.now() - lastChange);
+            lastChange = time.clock.now();
+            last = stage.layer->cgImage();
+            ++shown;
+        }
+    }
+    EXPECT_LE(peak, kLimit);
+    EXPECT_EQ(shown, 320);
+    for (double interval : intervals) EXPECT_NEAR(interval, 0.04, 1e-9);
+    // Frames wrapped around: the playhead went past the last frame and on from the first.
+    EXPECT_LT(player.playIndex(), 300);
+}
+
+TEST(GifPlayer, AZeroDelayAnimationDoesNotSpin) {
+    const std::string path = fx::scratchFolder() + "/zero-delay.gif";
+    gm::solo::testing::writeGif(path, 32, 24,
+                                {{0, 0, 32, 24, 1, 0}, {0, 0, 32, 24, 2, 0}, {0, 0, 32, 24, 3, 0}});
+    ManualClockScope time;
+    Stage stage(path, 0);
+    auto& player = stage.player();
+    ASSERT_TRUE(waitUntil([&] { return player.playList().size() == 3; }));
+    player.play();
+    int frames = 0;
+    gm::platform::Image last = stage.layer->cgImage();
+    for (int tick = 0; tick < 100; ++tick) {
+        time.clock.advance(0.01);
+        if (stage.layer->cgImage() != last) {
+            ++frames;
+            last = stage.layer->cgImage();
+        }
+    }
+    // One second: about ten frames at the 0.1 s that short delays play at, never hundreds.
+    EXPECT_GE(frames, 9);
+    EXPECT_LE(frames, 10);
+    EXPECT_NEAR(*player.scheduledDelay(), 0.1, 1e-9);
+}
+
+TEST(GifPlayer, StopKeepsFramesAndIndexAndADetachedLayerEndsTheAnimation) {
+    ManualClockScope time;
+    Stage stage(fx::fixture("animated.gif"), 0);
+    auto& player = stage.player();
+    ASSERT_TRUE(waitUntil([&] { return player.playList().size() == 3; }));
+    player.play();
+    time.clock.advance(0.1);
+    EXPECT_EQ(player.playIndex(), 1);
+    player.stop();
+    EXPECT_FALSE(player.isPlaying());
+    time.clock.advance(1);
+    EXPECT_EQ(player.playIndex(), 1);
+    player.play();
+    EXPECT_EQ(player.playIndex(), 1);
+    stage.layer->removeFromSuperlayer();
+    EXPECT_FALSE(player.isPlaying());
+    stage.parent->addSublayer(stage.layer);
+    time.clock.advance(1);
+    EXPECT_EQ(player.playIndex(), 1);
+}
+
+TEST(GifPlayer, SharperFramesReplaceSmallerOnes) {
+    ManualClockScope time;
+    Stage stage(fx::fixture("animated.gif"), 16);
+    auto& player = stage.player();
+    ASSERT_TRUE(waitUntil([&] { return player.playList().size() == 3; }));
+    EXPECT_EQ(player.playList().at(2).image.width(), 16);
+    bool answered = false;
+    player.resizeFrames(32, [&](bool ok) { answered = ok; });
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& [index, frame] : player.playList()) {
+            if (frame.image.width() != 32) return false;
+        }
+        return true;
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// The picture layer's requests, answers, sharper decodes, grid and broken face, against real
+// pictures on the shared work queue; the queue is held with a blocker where timing matters and
+// time is the manual clock.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/queue_blocker.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "solo/iamge_gif_player.h"
+#include "solo/image_layer.h"
+#include "solo/solo_fixtures.h"
+
+using namespace gm::solo;
+using gm::imaging::ImageRefPool;
+using gm::imaging::ImageRefPtr;
+using gm::imaging::testing::QueueBlocker;
+using gm::platform::ManualClockScope;
+using gm::solo::testing::soloFixture;
+namespace fx = gm::imaging::testing;
+
+namespace {
+
+// Each answer a completion gave, in order.
+struct Answers {
+    std::vector<bool> values;
+    ImageLayer::Completion completion() {
+        return [this](bool value) { values.push_back(value); };
+    }
+};
+
+bool waitUntil(const std::function<bool()>& done) {
+    return gm::platform::runMainUntil(done, 30);
+}
+
+ImageRefPtr picture(const std::string& path) {
+    auto ref = ImageRefPool::getIfPicture(path);
+    EXPECT_TRUE(ref) << path;
+    return ref;
+}
+
+// A fresh reference each time: the pool would hand out the same object with its cache.
+ImageRefPtr loaded(const std::string& path) {
+    auto ref = picture(path);
+    ref->load();
+    return ref;
+}
+
+class ImageLayerTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        gm::platform::runMainUntil(
+            [] {
+                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                       gm::imaging::WorkQueue::shared().waitingPool().empty();
+            },
+            30);
+    }
+    std::shared_ptr<ImageLayer> layer = ImageLayer::make();
+};
+
+TEST_F(ImageLayerTest, ShowsADecodedPictureAndAnswersTrue) {
+    auto ref = loaded(fx::fixture("plain.jpg"));
+    Answers answers;
+    layer->setImage(ref, 64, false, 4, answers.completion());
+    EXPECT_EQ(layer->loadingFlag(), 64);
+    ASSERT_TRUE(waitUntil([&] { return !answers.values.empty(); }));
+    EXPECT_EQ(answers.values, std::vector<bool>{true});
+    EXPECT_TRUE(layer->isLoaded());
+    EXPECT_EQ(layer->loadedPixelSize(), 64);
+    EXPECT_EQ(layer->frontLayer()->contents(), layer->cgImage());
+}
+
+TEST_F(ImageLayerTest, APictureThatCannotBeOpenedAnswersFalseAndKeepsThePrevious) {
+    auto good = loaded(fx::fixture("plain.jpg"));
+    Answers first;
+    layer->setImage(good, 64, false, 4, first.completion());
+    ASSERT_TRUE(waitUntil([&] { return !first.values.empty(); }));
+    Answers second;
+    layer->setImage(picture(fx::fixture("zero-bytes.jpg")), 64, false, 4, second.completion());
+    ASSERT_TRUE(waitUntil([&] { return !second.values.empty(); }));
+    EXPECT_EQ(second.values, std::vector<bool>{false});
+    EXPECT_EQ(layer->imageRef(), good);
+    EXPECT_FALSE(layer->isBad());
+}
+
+TEST_F(ImageLayerTest, ADecodeThatGivesNothingShowsTheBrokenFace) {
+    auto ref = loaded(fx::fixture("truncated.jpg"));
+    Answers answers;
+    layer->setImage(ref, 64, false, 4, answers.completion());
+    ASSERT_TRUE(waitUntil([&] { return !answers.values.empty(); }));
+    EXPECT_EQ(answers.values, std::vector<bool>{false});
+    EXPECT_TRUE(layer->isBad());
+    EXPECT_FALSE(layer->frontLayer()->contents().isNull());
+    EXPECT_TRUE(layer->contents().isNull());
+    Answers refused;
+    layer->resize(128, refused.completion());
+    layer->loadLarger(128, refused.completion());
+    EXPECT_EQ(refused.values, (std::vector<bool>{false, false}));
+}
+
+TEST_F(ImageLayerTest, TheSecondOfTwoQuickRequestsWinsAndTheFirstAnswersFalse) {
+    QueueBlocker blocker;
+    Answers first, second;
+    layer->setImage(loaded(fx::fixture("plain.jpg")), 64, false, 4, first.completion());
+    layer->setImage(loaded(fx::fixture("plain.png")), 64, false, 4, second.completion());
+    EXPECT_EQ(first.values, std::vector<bool>{false});
+    blocker.release();
+    ASSERT_TRUE(waitUntil([&] { return !second.values.empty(); }));
+    EXPECT_EQ(second.values, std::vector<bool>{true});
+}
+
+TEST_F(ImageLayerTest, TheSamePictureAgainAnswersAtOnceAndAsksForMorePixelsLater) {
+    ManualClockScope time;
+    auto ref = loaded(soloFixture("large.jpg"));
+    Answers first;
+    layer->setImage(ref, 200, false, 4, first.completion());
+    ASSERT_TRUE(waitUntil([&] { return !first.values.empty(); }));
+    Answers again;
+    layer->setImage(ref, 800, false, 4, again.completion());
+    EXPECT_EQ(again.values, std::vector<bool>{true});
+    EXPECT_TRUE(layer->hasPendingResize());
+    EXPECT_EQ(layer->loadedPixelSize(), 200);
+    time.clock.advance(0.1);
+    EXPECT_EQ(layer->loadingFlag(), -800);
+    ASSERT_TRUE(waitUntil([&] { return layer->loadingFlag() == 0; }));
+    EXPECT_EQ(layer->loadedPixelSize(), 800);
+}
+
+TEST_F(ImageLayerTest, ACachedImageShowsAtOnceThenSharpensAtPriorityFive) {
+    ManualClockScope time;
+    auto ref = loaded(soloFixture("large.jpg"));
+    auto warm = ImageLayer::make();
+    Answers warmed;
+    warm->setImage(ref, 100, false, 4, warmed.completion());
+    ASSERT_TRUE(waitUntil([&] { return !warmed.values.empty(); }));
+    Answers answers;
+    layer->setImage(ref, 600, false, 4, answers.completion());
+    EXPECT_EQ(answers.values, std::vector<bool>{true});
+    EXPECT_EQ(layer->loadedPixelSize(), 100);
+    QueueBlocker blocker;
+    time.clock.advance(0.1);
+    auto work = QueueBlocker::waitingWorkOn(ref.get());
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->priority(), 5u);
+}
+
+TEST_F(ImageLayerTest, ASharperDecodeAnswersTheParkedCompletionOfTheNewPicture) {
+    auto ref = loaded(soloFixture("large.jpg"));
+    QueueBlocker blocker;
+    Answers first, sharper;
+    layer->setImage(ref, 100, false, 4, first.completion());
+    layer->loadLarger(400, sharper.completion());
+    EXPECT_TRUE(first.values.empty());
+    EXPECT_TRUE(layer->hasParkedCompletion());
+    EXPECT_EQ(layer->loadingFlag(), -400);
+    blocker.release();
+    ASSERT_TRUE(waitUntil([&] { return !sharper.values.empty(); }));
+    EXPECT_EQ(first.values, std::vector<bool>{true});
+    EXPECT_EQ(sharper.values, std::vector<bool>{true});
+    EXPECT_EQ(layer->loadedPixelSize(), 400);
+}
+
+TEST_F(ImageLayerTest, DestroyingALayerAnswersItsParkedCompletionFalse) {
+    auto ref = loaded(soloFixture("large.jpg"));
+    QueueBlocker blocker;
+    Answers first;
+    layer->setImage(ref, 100, false, 4, first.completion());
+    layer->loadLarger(400);
+    layer = nullptr;
+    EXPECT_EQ(first.values, std::vector<bool>{false});
+}
+
+TEST_F(ImageLayerTest, ResizeRefusesNothingToDoAndCoalescesWithinATenthOfASecond) {
+    ManualClockScope time;
+    auto ref = loaded(soloFixture("large.jpg"));
+    Answers shown;
+    layer->setImage(ref, 100, false, 4, shown.completion());
+    ASSERT_TRUE(waitUntil([&] { return !shown.values.empty(); }));
+    Answers zero, earlier, later;
+    layer->resize(0, zero.completion());
+    layer->resize(-5, zero.completion());
+    layer->resize(50, zero.completion());
+    EXPECT_EQ(zero.values, (std::vector<bool>{false, false, false}));
+    layer->resize(300, earlier.completion());
+    time.clock.advance(0.05);
+    layer->resize(500, later.completion());
+    time.clock.advance(0.1);
+    ASSERT_TRUE(waitUntil([&] { return !later.values.empty(); }));
+    EXPECT_TRUE(earlier.values.empty());
+    EXPECT_EQ(later.values, std::vector<bool>{true});
+    EXPECT_EQ(layer->loadedPixelSize(), 500);
+}
+
+TEST_F(ImageLayerTest, TheGridShowsBehindTransparentTypesOnly) {
+    layer->setTransparencyGrid(true);
+    Answers png, jpeg;
+    layer->setImage(loaded(soloFixture("transparent.png")), 300, false, 4, png.completion());
+    ASSERT_TRUE(waitUntil([&] { return !png.values.empty(); }));
+    EXPECT_FALSE(layer->contents().isNull());
+    layer->setTransparencyGrid(false);
+    EXPECT_TRUE(layer->contents().isNull());
+    layer->setTransparencyGrid(true);
+    EXPECT_FALSE(layer->contents().isNull());
+    layer->setImage(loaded(fx::fixture("plain.jpg")), 64, false, 4, jpeg.completion());
+    ASSERT_TRUE(waitUntil([&] { return !jpeg.values.empty(); }));
+    EXPECT_TRUE(layer->contents().isNull());
+}
+
+TEST_F(ImageLayerTest, TheGridIsSharedWhileLargeEnough) {
+    const auto big = ImageLayer::gridImage(4000, 3000);
+    EXPECT_EQ(ImageLayer::gridImage(500, 2000), big);
+    const auto bigger = ImageLayer::gridImage(5000, 100);
+    EXPECT_NE(bigger, big);
+    EXPECT_EQ(bigger.width(), 5000);
+    // Squares alternate every 20 pixels: white, then 20 % black.
+    EXPECT_EQ(bigger.pixel(5, 5) & 0xffffff, 0xcccccc);
+    EXPECT_EQ(bigger.pixel(25, 5) & 0xffffff, 0xffffff);
+    EXPECT_EQ(bigger.pixel(5, 25) & 0xffffff, 0xffffff);
+}
+
+TEST_F(ImageLayerTest, AssigningImagesAndClearing) {
+    const auto image = gm::platform::Image::filled(4, 4, 0xff00ff00);
+    layer->setCGImage({});
+    EXPECT_TRUE(layer->isBad());
+    layer->setCGImage(image);
+    EXPECT_FALSE(layer->isBad());
+    layer->setCGImage(image);
+    EXPECT_EQ(layer->frontLayer()->contents(), image);
+    layer->clear();
+    EXPECT_TRUE(layer->isBad());
+    EXPECT_FALSE(layer->imageRef());
+}
+
+TEST_F(ImageLayerTest, AutoFitLevelSwitchesAutoPixelToFit) {
+    for (auto [level, on] : {std::pair{0, false}, {-2, false}, {3, true}}) {
+        layer->setAutoFitLevel(level);
+        EXPECT_EQ(layer->autoPixelToFit(), on) << level;
+    }
+}
+
+TEST_F(ImageLayerTest, OnlyMultiFrameAnimationsGetAPlayer) {
+    struct Case {
+        std::string path;
+        bool autoPlay;
+        bool player;
+    } cases[] = {
+        {fx::fixture("animated.gif"), true, true},
+        {fx::fixture("animated.webp"), true, true},
+        {fx::fixture("animated.gif"), false, false},
+        {fx::fixture("plain.png"), true, false},
+    };
+    for (const auto& c : cases) {
+        auto l = ImageLayer::make();
+        l->setAutoPlay(c.autoPlay);
+        Answers answers;
+        l->setImage(loaded(c.path), 0, true, 4, answers.completion());
+        ASSERT_TRUE(waitUntil([&] { return !answers.values.empty(); }));
+        EXPECT_EQ(l->gifPlayer() != nullptr, c.player) << c.path;
+        l->clear();
+    }
+}
+
+}  // namespace

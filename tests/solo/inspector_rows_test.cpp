@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The inspector's rows: sizes, exposure texts, and the rows of a fixture with known EXIF.
+
+#include <gtest/gtest.h>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "solo/inspector_rows.h"
+
+using namespace gm::solo;
+using gm::imaging::ExifInfo;
+namespace property = gm::platform::property;
+using gm::platform::PropertyMap;
+
+namespace {
+
+TEST(FileSizeText, KilobytesUpToAndIncluding1024ThenMegabytes) {
+    EXPECT_EQ(fileSizeText(500), "0.49 Kb");
+    EXPECT_EQ(fileSizeText(1048576), "1024.00 Kb");
+    EXPECT_EQ(fileSizeText(2000000), "1.91 Mb");
+    EXPECT_EQ(fileSizeText(0), "0.00 Kb");
+}
+
+TEST(ExposureTimeText, FractionsUpToOneSecondWholeSecondsAbove) {
+    EXPECT_EQ(exposureTimeText(0.004), "1/250s");
+    EXPECT_EQ(exposureTimeText(1), "1/1s");
+    EXPECT_EQ(exposureTimeText(2), "2s");
+    EXPECT_EQ(exposureTimeText(0.3), "1/3s");
+    // No "1/inf s" for a time of 0, nor anything for a negative one.
+    EXPECT_EQ(exposureTimeText(0), std::nullopt);
+    EXPECT_EQ(exposureTimeText(-1), std::nullopt);
+}
+
+PropertyMap withExif(PropertyMap exif, PropertyMap tiff = {}) {
+    PropertyMap map{{"PixelWidth", 64}, {"PixelHeight", 48}};
+    if (!exif.empty()) map[std::string(property::exifDictionary)] = std::move(exif);
+    if (!tiff.empty()) map[std::string(property::tiffDictionary)] = std::move(tiff);
+    return map;
+}
+
+TEST(ExposureLine, JoinsThePresentParts) {
+    EXPECT_EQ(exposureLine(ExifInfo(withExif({{"FNumber", 0.0}, {"Flash", 1}}))), "[\u26A1\uFE0E]");
+    EXPECT_EQ(exposureLine(ExifInfo(withExif(
+                  {{"ExposureTime", 0.0}, {"ISOSpeedRatings", gm::platform::PropertyList{100}}}))),
+              "ISO:100");
+    EXPECT_EQ(exposureLine(ExifInfo(withExif({{"ExposureTime", 0.0}}))), std::nullopt);
+}
+
+TEST(ExifRows, TiffOnlyGivesCameraArtistCopyrightSoftwareButNoExposure) {
+    const auto rows = exifRows(ExifInfo(withExif(
+        {}, {{"Make", "Maker"}, {"Artist", "Me"}, {"Copyright", "(c) Me"}, {"Software", "Sw"}})));
+    std::vector<std::string> labels;
+    for (const auto& row : rows) labels.push_back(row.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Pixel Size", "Artist", "Copyright", "Camera",
+                                                "Software"}));
+    EXPECT_EQ(rows[3].value, "Maker ");  // the make and one blank without a model
+}
+
+TEST(InspectorFacts, RowsOfAFixtureWithKnownExif) {
+    const std::string path = gm::imaging::testing::fixture("exif-south-west.jpg");
+    auto picture = gm::imaging::ImageRefPool::getIfPicture(path);
+    ASSERT_TRUE(picture);
+    const auto facts = inspectorFacts(*picture);
+    EXPECT_EQ(facts.name, "exif-south-west.jpg");
+    ASSERT_GE(facts.rows.size(), 7u);
+    EXPECT_EQ(facts.rows[0], (InspectorRow{"Path", gm::imaging::testing::imageFixtures()}));
+    EXPECT_EQ(facts.rows[1].label, "File Size");
+    const std::vector<InspectorRow> expected{
+        {"Pixel Size", "64 \u2715 48"},
+        {"Date", "2019:06:30 12:34:56"},
+        {"Artist", "A. Photographer"},
+        {"Camera", "Short-Lens Camera Co Model 7"},
+        {"", "F 2.8    50mm    1/250s    ISO:400    [WB]    [\u26A1\uFE0E]"},
+    };
+    for (const auto& row : expected) {
+        EXPECT_NE(std::find(facts.rows.begin(), facts.rows.end(), row), facts.rows.end())
+            << row.label << ": " << row.value;
+    }
+    ASSERT_TRUE(facts.gps);
+    EXPECT_NEAR(facts.gps->latitude, -(33 + 51 / 60.0 + 54 / 3600.0), 1e-6);
+    EXPECT_NEAR(facts.gps->longitude, -(151 + 12 / 60.0 + 36 / 3600.0), 1e-6);
+}
+
+TEST(InspectorFacts, AnUnreadablePictureKeepsOnlyPathAndFileSize) {
+    const std::string path = gm::imaging::testing::fixture("zero-bytes.jpg");
+    auto picture = gm::imaging::ImageRefPool::getIfPicture(path);
+    ASSERT_TRUE(picture);
+    const auto facts = inspectorFacts(*picture);
+    ASSERT_EQ(facts.rows.size(), 2u);
+    EXPECT_EQ(facts.rows[0].label, "Path");
+    EXPECT_EQ(facts.rows[1].label, "File Size");
+    EXPECT_FALSE(facts.gps);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The inspector panel in a solo view: its rows and map for pictures with and without a
+// position, its size, the close icon and the name line, and a drag that stores the drop place.
+
+#include <gtest/gtest.h>
+
+#include "foundation/config.h"
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "solo/picture_inspector.h"
+#include "solo/satellite_placement.h"
+#include "solo/solo_fakes.h"
+#include "solo/solo_view.h"
+
+using namespace gm::solo;
+using gm::platform::Event;
+using gm::platform::EventType;
+using gm::platform::Rect;
+namespace fx = gm::imaging::testing;
+
+namespace {
+
+class PictureInspectorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // No network in tests: an address that is not allowed keeps maps offline.
+        gm::foundation::Config::shared().set(std::string("not a tile server"), "mapTileServer");
+        view->setHost(host);
+        host->config->setSoloInspectorPosition(0);
+    }
+    void TearDown() override {
+        gm::platform::runMainUntil(
+            [] {
+                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                       gm::imaging::WorkQueue::shared().waitingPool().empty();
+            },
+            30);
+    }
+    void show(const std::string& path) {
+        std::optional<bool> answer;
+        view->show(gm::imaging::ImageRefPool::getIfPicture(path), nullptr,
+                   [&](bool ok) { answer = ok; });
+        ASSERT_TRUE(gm::platform::runMainUntil([&] { return answer.has_value(); }, 30));
+    }
+    Event mouse(EventType type, gm::platform::Point inPanel) {
+        Event e;
+        e.type = type;
+        e.locationInWindow = view->picInspector()->convertPointToView(inPanel, nullptr);
+        return e;
+    }
+
+    std::shared_ptr<SoloView> view = SoloView::make(Rect(0, 0, 1000, 800));
+    std::shared_ptr<gm::solo::testing::FakeHost> host =
+        std::make_shared<gm::solo::testing::FakeHost>();
+};
+
+TEST_F(PictureInspectorTest, ListsTheFactsAndShowsTheMapOfAPictureWithAPosition) {
+    show(fx::fixture("exif-south-west.jpg"));
+    view->showInspector();
+    auto panel = view->picInspector();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->nameText(), "exif-south-west.jpg");
+    const auto rows = panel->tableView()->rows();
+    ASSERT_EQ(rows.size(), 8u);  // Path, File Size, Pixel Size, Color Model, Date, Artist,
+                                 // Camera and the exposure line
+    ASSERT_TRUE(panel->mapView());
+    ASSERT_TRUE(panel->mapPin());
+    EXPECT_NEAR(panel->mapPin()->latitude, -33.865, 1e-3);
+    const double withMap = panel->frame().height();
+    EXPECT_EQ(withMap, 8 * 30 + 35 + 150);
+    EXPECT_GE(panel->frame().width(), 260);
+    EXPECT_LE(panel->frame().width(), 500);
+
+    // A picture without a position: the map goes and the panel loses its 150 points.
+    show(fx::fixture("plain.jpg"));
+    EXPECT_FALSE(panel->mapView());
+    EXPECT_EQ(panel->frame().height(), panel->tableView()->frame().height() + 35);
+}
+
+TEST_F(PictureInspectorTest, AnUnreadablePictureKeepsPathAndFileSizeOnly) {
+    show(fx::fixture("exif-south-west.jpg"));
+    view->showInspector();
+    show(fx::fixture("zero-bytes.jpg"));
+    // The view keeps its picture when the new one cannot be opened; the panel is given the
+    // unreadable one directly.
+    auto panel = view->picInspector();
+    panel->setImageRef(gm::imaging::ImageRefPool::getIfPicture(fx::fixture("zero-bytes.jpg")));
+    EXPECT_EQ(panel->tableView()->rows().size(), 2u);
+    EXPECT_FALSE(panel->mapView());
+}
+
+TEST_F(PictureInspectorTest, TheCloseIconTogglesAndTheNameRevealsTheFile) {
+    show(fx::fixture("plain.jpg"));
+    view->showInspector();
+    auto panel = view->picInspector();
+    const auto close = panel->closeFrame();
+    const gm::platform::Point onClose{close.midX(), close.midY()};
+    panel->mouseDown(mouse(EventType::leftMouseDown, onClose));
+    panel->mouseUp(mouse(EventType::leftMouseUp, onClose));
+    EXPECT_EQ(host->toggles, 1);
+    panel->mouseDown(mouse(EventType::leftMouseDown, {40, 15}));
+    panel->mouseUp(mouse(EventType::leftMouseUp, {40, 15}));
+    EXPECT_EQ(host->revealed, std::vector<std::string>{fx::fixture("plain.jpg")});
+}
+
+TEST_F(PictureInspectorTest, ADragMovesThePanelAndTheDropStoresItsPlace) {
+    show(fx::fixture("plain.jpg"));
+    view->showInspector();
+    auto panel = view->picInspector();
+    const Rect start = panel->frame();
+    EXPECT_EQ(start.maxX(), 990);
+    EXPECT_EQ(start.maxY(), 760);
+    // Starting on the close icon: a drag moves the panel and does not close it.
+    const auto close = panel->closeFrame();
+    Event down = mouse(EventType::leftMouseDown, {close.midX(), close.midY()});
+    panel->mouseDown(down);
+    Event drag = down;
+    drag.type = EventType::leftMouseDragged;
+    drag.locationInWindow = {100, 100};
+    panel->mouseDragged(drag);
+    EXPECT_LT(panel->frame().minX(), start.minX());
+    EXPECT_EQ(panel->frame().minY(), 0);  // kept inside the view
+    Event up = drag;
+    up.type = EventType::leftMouseUp;
+    panel->mouseUp(up);
+    EXPECT_EQ(host->toggles, 0);
+    EXPECT_EQ(host->config->soloInspectorPosition(), dropCode(panel->frame(), {1000, 800}));
+    EXPECT_EQ(host->config->soloInspectorPosition() % 10, 2);  // dropped at the bottom
+    // The next placement moves it to the place of the stored code.
+    view->placeInspector();
+    EXPECT_EQ(panel->frame().minY(), 10);
+    host->config->setSoloInspectorPosition(0);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// The solo view with real pictures: zoom, placement, hold, pan, the overview, the display road
+// with its initial zoom, the reload of a changed file and the failed picture. Time is the manual
+// clock; decodes run on the shared queue and the tests wait for their answers.
+
+#include <gtest/gtest.h>
+
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "solo/image_layer.h"
+#include "solo/overview_layer.h"
+#include "solo/solo_fakes.h"
+#include "solo/solo_fixtures.h"
+#include "solo/solo_view.h"
+
+using namespace gm::solo;
+using gm::imaging::ImageRefPool;
+using gm::imaging::ImageRefPtr;
+using gm::platform::ManualClockScope;
+using gm::platform::Point;
+using gm::platform::Rect;
+using gm::platform::Size;
+using gm::solo::testing::FakeDelegate;
+using gm::solo::testing::FakeHost;
+using gm::solo::testing::soloFixture;
+namespace fx = gm::imaging::testing;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done) {
+    return gm::platform::runMainUntil(done, 30);
+}
+
+class SoloViewTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        waitUntil([] {
+            return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                   gm::imaging::WorkQueue::shared().waitingPool().empty();
+        });
+    }
+
+    // Shows a picture and waits for the answer.
+    bool show(const std::string& path, std::shared_ptr<gm::sources::Scanner> scanner = nullptr) {
+        return showRef(ImageRefPool::getIfPicture(path), std::move(scanner));
+    }
+    bool showRef(const ImageRefPtr& ref, std::shared_ptr<gm::sources::Scanner> scanner = nullptr) {
+        std::optional<bool> answer;
+        view->show(ref, std::move(scanner), [&](bool ok) { answer = ok; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(false);
+    }
+
+    std::shared_ptr<SoloView> view = SoloView::make(Rect(0, 0, 1000, 800));
+    std::shared_ptr<FakeDelegate> delegate = std::make_shared<FakeDelegate>();
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+};
+
+TEST_F(SoloViewTest, AFittedPictureIsCentredAndZoomStepsKeepTheAnchor) {
+    view->setSoloDelegate(delegate);
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    EXPECT_EQ(view->imageFrame(), Rect(0, 25, 1000, 750));
+    EXPECT_DOUBLE_EQ(view->currentRatio(), 0.625);
+    EXPECT_FALSE(view->isOverflow());
+    EXPECT_EQ(delegate->zooms, 0);  // the initial zoom tells nobody
+
+    view->zoomBy(std::nullopt, 0.2);
+    EXPECT_DOUBLE_EQ(view->zoomRatio(), 0.825);
+    EXPECT_EQ(view->zoomAnchor().outerX, 0.5);
+    EXPECT_EQ(delegate->zooms, 1);
+    EXPECT_TRUE(view->isOverflow());
+    EXPECT_TRUE(view->overviewLayer());
+
+    view->setZoom(std::nullopt, 0.825);
+    EXPECT_EQ(delegate->zooms, 1);
+    view->setZoom(ZoomAnchor::center, 0.825);
+    EXPECT_EQ(delegate->zooms, 2);
+    view->setZoom(std::nullopt, 25);
+    EXPECT_EQ(view->zoomRatio(), 20);
+
+    // Zooming at a point keeps the picture point under it.
+    view->setZoom(ZoomAnchor::center, 1);
+    const Point pointer{300, 200};
+    const Rect before = view->imageFrame();
+    const double fx0 = (pointer.x - before.x()) / before.width();
+    view->zoomTo(pointer, 1.5);
+    const Rect after = view->imageFrame();
+    EXPECT_NEAR((pointer.x - after.x()) / after.width(), fx0, 1e-9);
+
+    view->setZoom(ZoomAnchor::center, 0);
+    EXPECT_FALSE(view->isOverflow());
+    EXPECT_FALSE(view->overviewLayer());
+}
+
+TEST_F(SoloViewTest, HoldZoomsAroundThePointAndReleaseRestoresExactly) {
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    ASSERT_TRUE(view->holdZoom({250, 400}));
+    EXPECT_TRUE(view->isHoldingZoom());
+    EXPECT_DOUBLE_EQ(view->zoomRatio(), 1.5 * 1000 / 1600);
+    view->releaseHoldZoom();
+    EXPECT_FALSE(view->isHoldingZoom());
+    EXPECT_EQ(view->zoomRatio(), 0);
+    EXPECT_EQ(view->zoomAnchor(), ZoomAnchor::center);
+    EXPECT_EQ(view->imageFrame(), Rect(0, 25, 1000, 750));
+    view->setZoom(std::nullopt, 0.5);
+    ASSERT_TRUE(view->holdZoom({500, 400}));
+    EXPECT_DOUBLE_EQ(view->zoomRatio(), 0.5 + 0.5 * 1000 / 1600);
+}
+
+TEST_F(SoloViewTest, DraggingAndTheWheelPanAnOverflowingPictureWithoutGaps) {
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    gm::platform::Event down;
+    down.type = gm::platform::EventType::leftMouseDown;
+    down.locationInWindow = {500, 400};
+    // Not overflowing: drags and wheels go on; the picture stays.
+    view->mouseDown(down);
+    gm::platform::Event drag = down;
+    drag.type = gm::platform::EventType::leftMouseDragged;
+    drag.locationInWindow = {600, 400};
+    view->mouseDragged(drag);
+    EXPECT_EQ(view->imageFrame(), Rect(0, 25, 1000, 750));
+
+    view->setZoom(ZoomAnchor::center, 1);
+    const Rect start = view->imageFrame();
+    EXPECT_EQ(start, Rect(-300, -200, 1600, 1200));
+    view->mouseDown(down);
+    drag.locationInWindow = {550, 380};  // 50 right, 20 down on screen
+    view->mouseDragged(drag);
+    EXPECT_EQ(view->imageFrame(), Rect(-250, -220, 1600, 1200));
+    drag.locationInWindow = {2000, 380};
+    view->mouseDragged(drag);
+    EXPECT_EQ(view->imageFrame().x(), 0);  // the left edge stops at the view's
+
+    gm::platform::Event wheel;
+    wheel.type = gm::platform::EventType::scrollWheel;
+    wheel.locationInWindow = {500, 400};
+    wheel.scrollingDeltaX = -100;
+    view->scrollWheel(wheel);
+    EXPECT_EQ(view->imageFrame().x(), -100);
+    wheel.modifierFlags = gm::platform::ModifierFlags::shift;
+    view->scrollWheel(wheel);
+    EXPECT_EQ(view->imageFrame().x(), -100);
+}
+
+TEST_F(SoloViewTest, TheOverviewFollowsZoomAndPan) {
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    view->setZoom(ZoomAnchor::center, 1);
+    auto overview = view->overviewLayer();
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->frame(), Rect(1000 - 80 - 10, 800 - 60 - 40, 80, 60));
+    EXPECT_EQ(overview->labelLayer()->text(), "100 %");
+    // The picture at (-300, -200, 1600, 1200) in 1000 x 800: the mark is the middle part.
+    EXPECT_EQ(overview->markRect(), Rect(15, 10, 50, 40));
+    view->moveImage({0, -200});
+    EXPECT_EQ(overview->markRect(), Rect(0, 10, 50, 40));
+}
+
+TEST_F(SoloViewTest, ThePictureDecodesAtScreenSizeWithADelayedSpinner) {
+    view->setHost(host);
+    view->setSoloDelegate(delegate);
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    EXPECT_EQ(host->loadingDelays, std::vector<double>{0.2});
+    EXPECT_EQ(host->hides, 1);
+    EXPECT_EQ(delegate->pictureChanges, 1);
+    auto ref = view->imageRef();
+    const double scale = view->imageLayer()->contentsScale();
+    EXPECT_EQ(view->imageLayer()->loadedPixelSize(),
+              ref->pixelSize().maxPixel(true, 3, {1920 * scale, 1080 * scale}));
+    // The same picture again: answered at once, nobody told, no spinner.
+    bool again = false;
+    view->show(ref, nullptr, [&](bool ok) { again = ok; });
+    EXPECT_TRUE(again);
+    EXPECT_EQ(delegate->pictureChanges, 1);
+    EXPECT_EQ(host->loadingDelays.size(), 1u);
+}
+
+TEST_F(SoloViewTest, VeryWidePicturesOpenAtOnePointPerPixelFromTheTop) {
+    ASSERT_TRUE(show(soloFixture("panorama.jpg")));
+    EXPECT_EQ(view->zoomRatio(), 1);
+    EXPECT_EQ(view->imageFrame(), Rect(-1500, -200, 4000, 1000));
+    auto tall = SoloView::make(Rect(0, 0, 1000, 1200));
+    std::optional<bool> answer;
+    tall->show(view->imageRef(), nullptr, [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(tall->imageFrame(), Rect(-1500, 100, 4000, 1000));
+}
+
+TEST_F(SoloViewTest, AFileChangeReloadsOnceAfterTheLastNotification) {
+    ManualClockScope time;
+    view->setSoloDelegate(delegate);
+    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    view->setZoom(ZoomAnchor::center, 2);
+    const int before = delegate->pictureChanges;
+    auto ref = view->imageRef();
+    view->imageRefChanged(ref, gm::imaging::ImageRefChangeType::reloaded, {});
+    time.clock.advance(0.05);
+    view->imageRefChanged(ref, gm::imaging::ImageRefChangeType::reloaded, {});
+    time.clock.advance(0.05);
+    EXPECT_EQ(view->imageLayer()->loadingFlag(), 0);
+    time.clock.advance(0.05);
+    ASSERT_TRUE(waitUntil([&] { return delegate->pictureChanges == before + 1; }));
+    EXPECT_EQ(view->zoomRatio(), 0);  // back to the initial zoom
+    time.clock.advance(1);
+    EXPECT_EQ(delegate->pictureChanges, before + 1);
+}
+
+TEST_F(SoloViewTest, AFailedPictureShowsItsFaceAndIgnoresZoom) {
+    view->setSoloDelegate(delegate);
+    EXPECT_FALSE(show(fx::fixture("huge-claim.png")));
+    EXPECT_EQ(delegate->pictureChanges, 1);
+    EXPECT_TRUE(view->isBad());
+    view->layout();
+    EXPECT_EQ(view->imageFrame(), Rect(400, 300, 200, 200));
+    view->setZoom(ZoomAnchor::center, 2);
+    view->magnify({500, 400}, 0.5);
+    EXPECT_EQ(view->zoomRatio(), 0);
+}
+
+}  // namespace
