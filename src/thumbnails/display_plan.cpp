@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/display_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gm::thumbnails {
+
+namespace {
+
+// Saturating, so that absurd byte counts cannot wrap the total back under the budget.
+std::uint64_t addCost(std::uint64_t total, std::uint64_t cost) {
+    return total > UINT64_MAX - cost ? UINT64_MAX : total + cost;
+}
+
+}  // namespace
+
+DisplayPlan DisplayPlanner::plan(const std::vector<PlanCard>& cards, const DisplayBands& bands,
+                                 Rect visible, std::uint64_t budget) {
+    DisplayPlan out;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const PlanCard& card = cards[i];
+        if (card.frame == Rect()) continue;
+        if (card.frame.intersects(bands.display)) {
+            if (card.hidden)
+                out.display.push_back(
+                    {i, card.frame.intersects(visible) ? onScreenPriority : offScreenPriority});
+            out.cost = addCost(out.cost, card.memoryCost);
+            continue;
+        }
+        if (card.frame.intersects(bands.preload) && card.hidden && out.cost < budget) {
+            out.cost = addCost(out.cost, card.memoryCost);
+            if (out.cost < budget) {
+                out.preload.push_back(i);
+                continue;
+            }
+        }
+        if (!card.hidden) out.unload.push_back(i);
+    }
+    return out;
+}
+
+std::uint64_t DisplayPlanner::preloadPriority(Rect frame, Rect visible) {
+    const double distance = std::abs(frame.midY() - visible.midY());
+    if (!(distance >= 1)) return 1;
+    if (distance >= 1.8e19) return UINT64_MAX;
+    return static_cast<std::uint64_t>(distance);
+}
+
+}  // namespace gm::thumbnails

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The four layouts of a thumbnail grid (list rows, one column, justified rows, masonry
+// columns) and the grid's natural size. Pure functions of the cards' geometry and the grid's
+// settings, so they run without any view; main thread, like the cards.
+
+#include <cstdint>
+#include <span>
+
+#include "thumbnails/card_geometry.h"
+
+namespace gm::thumbnails {
+
+enum class LayoutMode { adaptive, masonry, list };
+
+struct LayoutSettings {
+    LayoutMode mode = LayoutMode::adaptive;
+    // Cards per row (adaptive) or columns (masonry); 1 selects the single column.
+    std::int64_t cardColumn = 2;
+    // Gap between cards and around them, in points.
+    double cardSpace = 6.0;
+};
+
+using CardList = std::span<CardGeometry* const>;
+
+class ThumbnailLayout {
+  public:
+    static constexpr double listRowHeight = 30;
+    static constexpr double referenceHeight = 10000;
+    static constexpr double missingSlotWeight = 1.2;
+    static constexpr double idealRowExtra = 20;
+
+    explicit ThumbnailLayout(LayoutSettings settings) : _s(settings) {}
+
+    // Places the cards for a document of width w and answers the content size.
+    Size layout(CardList cards, double w) const;
+    Size layoutColumn(CardList cards, double w) const;
+    Size layoutAdaptive(CardList cards, double w) const;
+    Size layoutMasonry(CardList cards, double w) const;
+    // One justified row at y; moves y below it.
+    bool layoutRow(CardList row, bool isLast, double& y, double w) const;
+    // Natural size of the grid in picture pixels plus spacing, whatever the mode.
+    Size idealContentSize(CardList cards) const;
+
+  private:
+    double wideRatio() const;
+    struct RowMeasure {
+        double available = 0;
+        double thumbHeight = 0;
+    };
+    RowMeasure measureRow(CardList row, double w) const;
+    void spreadRow(CardList row, double sum, double w) const;
+
+    LayoutSettings _s;
+};
+
+}  // namespace gm::thumbnails
