@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What display scheduling needs of a card and of the document that holds the cards, so the
+// scheduler runs without layers or views. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/geometry/geometry.h"
+
+namespace gm::thumbnails {
+
+// One card as the scheduler sees it: where it lies, whether it shows, and its load calls.
+class DisplayCard {
+  public:
+    virtual ~DisplayCard() = default;
+    // Document coordinates; the zero rect for a card the layout could not place.
+    virtual platform::Rect frame() const = 0;
+    virtual bool isHidden() const = 0;
+    virtual void setHidden(bool hidden) = 0;
+    // Bytes the card's thumbnail holds or would need.
+    virtual std::uint64_t memoryCost() const = 0;
+    // Makes the thumbnail and starts loading it; smaller priorities run first.
+    virtual void display(int priority) = 0;
+    // Warms the thumbnail in the image cache, without keeping it in the card.
+    virtual void preload(std::uint64_t priority) = 0;
+    // Cancels the card's works and releases the thumbnail it holds.
+    virtual void unload() = 0;
+};
+
+using DisplayCardPtr = std::shared_ptr<DisplayCard>;
+
+// The document side: its cards in document order and the figures a refresh reads.
+class DisplayHost {
+  public:
+    virtual ~DisplayHost() = default;
+    virtual std::vector<DisplayCardPtr> displayCards() const = 0;
+    virtual platform::Rect visibleRect() const = 0;
+    virtual platform::Size boundsSize() const = 0;
+    // Height of the whole document.
+    virtual double documentHeight() const = 0;
+    // Mean seconds per work of the shared work queue; 0 before the first.
+    virtual double averageWorkTime() const = 0;
+    // Bytes that shown cards and preloads may hold together.
+    virtual std::uint64_t memoryBudget() const = 0;
+};
+
+}  // namespace gm::thumbnails

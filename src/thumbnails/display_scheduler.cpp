@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/display_scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/layers/transaction.h"
+#include "thumbnails/display_bands.h"
+
+namespace gm::thumbnails {
+
+namespace {
+
+std::vector<PlanCard> planCards(const std::vector<DisplayCardPtr>& cards) {
+    std::vector<PlanCard> out;
+    out.reserve(cards.size());
+    for (const DisplayCardPtr& card : cards)
+        out.push_back({card->frame(), card->isHidden(), card->memoryCost()});
+    return out;
+}
+
+std::uint64_t addCost(std::uint64_t total, std::uint64_t cost) {
+    return total > UINT64_MAX - cost ? UINT64_MAX : total + cost;
+}
+
+}  // namespace
+
+DisplayScheduler::~DisplayScheduler() {
+    cancelTimer();
+}
+
+void DisplayScheduler::setNeedsRefreshDisplay() {
+    if (isRefreshPending()) return;
+    // A pending delayed loading is superseded; its unloads stay listed for the coming refresh.
+    cancelTimer();
+    schedule(refreshDelay, true);
+}
+
+void DisplayScheduler::refreshDisplay() {
+    cancelTimer();
+    _preloads.clear();
+    std::vector<DisplayCardPtr> carried = std::move(_unloads);
+    _unloads.clear();
+    const std::vector<DisplayCardPtr> cards = _host.displayCards();
+    if (!canRefresh(cards)) {
+        releaseCarried(carried);
+        return;
+    }
+    const Rect visible = _host.visibleRect();
+    const BandFactors factors = DisplayBandPlanner::factorsFor(_host.averageWorkTime());
+    const DisplayBands bands =
+        DisplayBandPlanner::bands(visible, _lastVisibleRect, _host.documentHeight(), factors);
+    _itemsDisplayRect = bands.display;
+    _lastVisibleRect = visible;
+    const DisplayPlan plan =
+        DisplayPlanner::plan(planCards(cards), bands, visible, _host.memoryBudget());
+    apply(cards, plan);
+    releaseCarried(carried);
+    for (std::size_t index : plan.preload) _preloads.push_back(cards[index]);
+    deferUnloads(cards, plan, visible);
+    if (!_preloads.empty() || !_unloads.empty()) schedule(loadingDelay, false);
+}
+
+void DisplayScheduler::setPauseDisplay(bool paused) {
+    const bool resumed = _paused && !paused;
+    _paused = paused;
+    if (resumed) refreshDisplay();
+}
+
+void DisplayScheduler::cancelTimer() {
+    if (_timer) platform::TimerService::current().cancel(_timer);
+    _timer = 0;
+}
+
+void DisplayScheduler::schedule(double delay, bool refresh) {
+    _timerIsRefresh = refresh;
+    _timer = platform::TimerService::current().schedule(delay, false, [this, refresh] {
+        _timer = 0;
+        if (refresh)
+            refreshDisplay();
+        else
+            delayLoading();
+    });
+}
+
+bool DisplayScheduler::canRefresh(const std::vector<DisplayCardPtr>& cards) const {
+    const platform::Size bounds = _host.boundsSize();
+    return !_paused && bounds.width > 0 && bounds.height > 0 && !cards.empty();
+}
+
+void DisplayScheduler::apply(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan) {
+    platform::TransactionScope transaction;
+    platform::Transaction::setDisableActions(true);
+    for (const DisplayOrder& order : plan.display) {
+        cards[order.index]->setHidden(false);
+        cards[order.index]->display(order.priority);
+    }
+    for (std::size_t index : plan.unload) cards[index]->setHidden(true);
+}
+
+// Cards whose delayed unload a newer refresh cancelled have waited long enough: unless this
+// refresh showed them again, they release their thumbnails now.
+void DisplayScheduler::releaseCarried(const std::vector<DisplayCardPtr>& carried) {
+    for (const DisplayCardPtr& card : carried)
+        if (card->isHidden()) card->unload();
+}
+
+// Hidden cards may keep their thumbnails until the loading delay only while they fit in the
+// budget beside the shown cards; the nearest are kept, the others are released at once.
+void DisplayScheduler::deferUnloads(const std::vector<DisplayCardPtr>& cards,
+                                    const DisplayPlan& plan, Rect visible) {
+    std::uint64_t held = 0;
+    for (const DisplayCardPtr& card : cards)
+        if (!card->isHidden()) held = addCost(held, card->memoryCost());
+    std::vector<std::size_t> order = plan.unload;
+    const auto distance = [&](std::size_t i) {
+        return std::abs(cards[i]->frame().midY() - visible.midY());
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+    const std::uint64_t budget = _host.memoryBudget();
+    std::vector<bool> deferred(cards.size(), false);
+    for (std::size_t index : order) {
+        const std::uint64_t next = addCost(held, cards[index]->memoryCost());
+        if (next > budget) {
+            cards[index]->unload();
+            continue;
+        }
+        held = next;
+        deferred[index] = true;
+    }
+    for (std::size_t index : plan.unload)
+        if (deferred[index]) _unloads.push_back(cards[index]);
+}
+
+void DisplayScheduler::delayLoading() {
+    const Rect visible = _host.visibleRect();
+    const std::vector<DisplayCardPtr> preloads = std::move(_preloads);
+    const std::vector<DisplayCardPtr> unloads = std::move(_unloads);
+    _preloads.clear();
+    _unloads.clear();
+    for (const DisplayCardPtr& card : preloads)
+        card->preload(DisplayPlanner::preloadPriority(card->frame(), visible));
+    for (const DisplayCardPtr& card : unloads) card->unload();
+}
+
+}  // namespace gm::thumbnails

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Times a thumbnail document's display refreshes: folds requests into one refresh per frame,
+// shows and hides cards by the bands, and defers preloads and unloads so that cards only passed
+// over by a fast scroll start no work. Owned by the document; main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/dispatch/timers.h"
+#include "thumbnails/display_card.h"
+#include "thumbnails/display_plan.h"
+
+namespace gm::thumbnails {
+
+class DisplayScheduler {
+  public:
+    static constexpr double refreshDelay = 0.016;
+    static constexpr double loadingDelay = 0.1;
+
+    explicit DisplayScheduler(DisplayHost& host) : _host(host) {}
+    ~DisplayScheduler();
+    DisplayScheduler(const DisplayScheduler&) = delete;
+    DisplayScheduler& operator=(const DisplayScheduler&) = delete;
+
+    // Asks for one refresh soon; requests within the refresh delay give one refresh.
+    void setNeedsRefreshDisplay();
+    // Shows and hides the cards now and schedules their preloads and unloads.
+    void refreshDisplay();
+
+    bool pauseDisplay() const { return _paused; }
+    // Leaving the pause refreshes at once.
+    void setPauseDisplay(bool paused);
+
+    // The display band of the last refresh.
+    platform::Rect itemsDisplayRect() const { return _itemsDisplayRect; }
+    platform::Rect lastVisibleRect() const { return _lastVisibleRect; }
+    bool isRefreshPending() const { return _timer && _timerIsRefresh; }
+    bool isLoadingPending() const { return _timer && !_timerIsRefresh; }
+
+  private:
+    void cancelTimer();
+    void schedule(double delay, bool refresh);
+    bool canRefresh(const std::vector<DisplayCardPtr>& cards) const;
+    void apply(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan);
+    void releaseCarried(const std::vector<DisplayCardPtr>& carried);
+    void deferUnloads(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan,
+                      Rect visible);
+    void delayLoading();
+
+    DisplayHost& _host;
+    bool _paused = false;
+    platform::Rect _itemsDisplayRect;
+    platform::Rect _lastVisibleRect;
+    platform::TimerId _timer = 0;
+    bool _timerIsRefresh = false;
+    // What the pending delayed loading will do; the unloads outlive a cancelled timer, so a card
+    // hidden by a refresh is released by the next one at the latest.
+    std::vector<DisplayCardPtr> _preloads;
+    std::vector<DisplayCardPtr> _unloads;
+};
+
+}  // namespace gm::thumbnails
