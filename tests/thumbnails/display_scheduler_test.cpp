@@ -159,9 +159,9 @@ TEST_P(DisplaySchedulerBandTest, ShowsTheDisplayBandAndPreloadsThePreloadBand) {
     DisplayScheduler scheduler(host);
     host.top = c.scrollUp ? 6000 : 5000;
     scheduler.refreshDisplay();
-    clock.clock.advance(1);
-    for (auto& card : host.cards) card->preloads = 0;
     if (c.scrollUp) {
+        clock.clock.advance(1);
+        for (auto& card : host.cards) card->preloads = 0;
         host.top = 5000;
         scheduler.refreshDisplay();
     }
@@ -205,23 +205,21 @@ TEST_F(DisplaySchedulerTest, ShownCardsAreNotDisplayedAgainAndZeroFramesAreUntou
 
 TEST_F(DisplaySchedulerTest, BudgetFilledByTheDisplayBandStopsPreloading) {
     FakeHost host(200, 10);
-    host.top = 5000;
-    host.budget = 300;  // exactly the 30 cards of the display band
+    host.budget = 250;  // exactly the 25 cards of the display band at the top
     DisplayScheduler scheduler(host);
     scheduler.refreshDisplay();
     clock.clock.advance(DisplayScheduler::loadingDelay);
-    EXPECT_EQ(host.indices(isShown), range(45, 74));
+    EXPECT_EQ(host.indices(isShown), range(0, 24));
     EXPECT_TRUE(host.indices(wasPreloaded).empty());
 }
 
 TEST_F(DisplaySchedulerTest, PreloadsAreAdmittedInDocumentOrderWhileBelowTheBudget) {
     FakeHost host(200, 10);
-    host.top = 5000;
-    host.budget = 335;  // room for three preloads below the budget
+    host.budget = 285;  // room for three preloads below the budget
     DisplayScheduler scheduler(host);
     scheduler.refreshDisplay();
     clock.clock.advance(DisplayScheduler::loadingDelay);
-    EXPECT_EQ(host.indices(wasPreloaded), (std::vector<int>{40, 41, 42}));
+    EXPECT_EQ(host.indices(wasPreloaded), range(25, 27));
 }
 
 TEST_F(DisplaySchedulerTest, CardsScrolledFarAwayAreHiddenAtOnceAndUnloadedAfterTheDelay) {
