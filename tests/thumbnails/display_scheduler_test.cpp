@@ -193,7 +193,7 @@ TEST_F(DisplaySchedulerTest, DisplayPriorityTellsVisibleCardsFromBandCards) {
 TEST_F(DisplaySchedulerTest, ShownCardsAreNotDisplayedAgainAndZeroFramesAreUntouched) {
     FakeHost host(50);
     auto empty = std::make_shared<FakeCard>(Rect(), 1);
-    host.cards.insert(host.cards.begin() + 3, empty);
+    host.cards[3] = empty;
     DisplayScheduler scheduler(host);
     scheduler.refreshDisplay();
     scheduler.refreshDisplay();
