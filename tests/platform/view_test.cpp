@@ -360,3 +360,23 @@ TEST(KeyCodes, MapQtKeysToTheKeysThatTypeThem) {
 }
 
 }  // namespace
+
+TEST(View, RemovingAllSubviewsDetachesTheKeptAndDropsTheRest) {
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto kept = std::make_shared<View>(Rect{0, 0, 10, 10});
+    std::weak_ptr<View> dropped;
+    {
+        auto other = std::make_shared<View>(Rect{10, 10, 10, 10});
+        parent->addSubview(kept);
+        parent->addSubview(other);
+        dropped = other;
+    }
+    parent->removeAllSubviews();
+    EXPECT_TRUE(parent->subviews().empty());
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(kept->superview(), nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(kept->host())->parentWidget(), nullptr);
+    EXPECT_TRUE(static_cast<QWidget*>(parent->host())->findChildren<QWidget*>().isEmpty());
+    parent->addSubview(kept);
+    EXPECT_EQ(static_cast<QWidget*>(kept->host())->parentWidget(), parent->host());
+}

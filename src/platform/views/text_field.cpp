@@ -33,7 +33,14 @@ struct TextField::Label : public QLabel {
     using QLabel::QLabel;
 };
 
-TextField::TextField(const Rect& frame) : View(frame), _textColor(labelColor()) {
+TextField::TextField(const Rect& frame)
+    : View(frame), _textLayer(std::make_shared<TextLayer>()), _textColor(labelColor()) {
+    layer()->addSublayer(_textLayer);
+    applyLook();
+    placeText();
+}
+
+void TextField::makeLabel() {
     _label = new Label(static_cast<QWidget*>(host()));
     // Outside text is shown as it stands: never read as markup.
     _label->setTextFormat(Qt::PlainText);
@@ -41,20 +48,30 @@ TextField::TextField(const Rect& frame) : View(frame), _textColor(labelColor()) 
     _label->setAutoFillBackground(false);
     _label->setContentsMargins(0, 0, 0, 0);
     _label->setIndent(0);
+    _label->setText(QString::fromStdString(_text));
+    _textLayer->setHidden(true);
     applyLook();
     placeText();
+    _label->show();
+}
+
+void TextField::pointerArriving() {
+    if (_selectable && !_label) makeLabel();
 }
 
 TextField::~TextField() = default;
 
 void TextField::setStringValue(std::string text) {
     _text = std::move(text);
-    _label->setText(QString::fromStdString(_text));
+    forgetMeasures();
+    _textLayer->setString(_text);
+    if (_label) _label->setText(QString::fromStdString(_text));
     placeText();
 }
 
 void TextField::setFont(const Font& font) {
     _font = font;
+    forgetMeasures();
     applyLook();
     placeText();
 }
@@ -71,6 +88,7 @@ void TextField::setAlignment(TextAlignment alignment) {
 
 void TextField::setWraps(bool wraps) {
     _wraps = wraps;
+    forgetMeasures();
     applyLook();
     placeText();
 }
@@ -91,6 +109,11 @@ void TextField::setDrawsBackground(bool draws) {
 }
 
 void TextField::applyLook() {
+    _textLayer->setFont(_font);
+    _textLayer->setForegroundColor(_textColor);
+    _textLayer->setAlignmentMode(_alignment);
+    _textLayer->setWrapped(_wraps);
+    if (!_label) return;
     _label->setFont(FontAccess::toQFont(_font));
     QPalette palette = _label->palette();
     palette.setColor(QPalette::WindowText, toQColor(_textColor));
@@ -104,7 +127,17 @@ void TextField::applyLook() {
 
 Size TextField::textSize(double maxWidth) const {
     if (_text.empty()) return {0, _font.ascent() + _font.descent()};
-    return _wraps ? _font.measure(_text, maxWidth) : _font.measure(_text);
+    for (const Measured& m : _measured) {
+        if (m.maxWidth == maxWidth) return m.size;
+    }
+    const Size size = _wraps ? _font.measure(_text, maxWidth) : _font.measure(_text);
+    _measured[_nextMeasured] = {maxWidth, size};
+    _nextMeasured = 1 - _nextMeasured;
+    return size;
+}
+
+void TextField::forgetMeasures() {
+    _measured[0] = _measured[1] = Measured{};
 }
 
 void TextField::sizeToFit() {
@@ -114,6 +147,8 @@ void TextField::sizeToFit() {
 
 void TextField::placeText() {
     const Rect r = textRectForBounds(bounds());
+    _textLayer->setFrame(r);
+    if (!_label) return;
     // The hosting widget grows downward from its top edge.
     const double top = isFlipped() ? r.minY() : bounds().height() - r.maxY();
     _label->setGeometry(QRectF(r.minX(), top, r.width(), r.height()).toAlignedRect());

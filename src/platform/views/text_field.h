@@ -3,7 +3,9 @@
 
 // A view that shows a plain text (never markup), selectable by mouse and never editable, in a
 // font, colour and alignment, on one line or wrapped at words, with an optional background.
-// Subclasses decide where inside the bounds the text goes. Main thread only.
+// Subclasses decide where inside the bounds the text goes. The text is drawn by a text layer;
+// the selectable hosted label is made only when the pointer first comes over a selectable
+// field, since a table shows thousands of fields and the pointer visits few. Main thread only.
 
 #include <optional>
 #include <string>
@@ -50,11 +52,19 @@ class TextField : public View {
     void layout() override;
 
     struct Label;  // the hosting QLabel (platform only)
+    // Whether the selectable label has been made (it shows the text from then on).
+    bool hasSelectableLabel() const { return _label != nullptr; }
+
+  protected:
+    void pointerArriving() override;
 
   private:
     void applyLook();
+    void makeLabel();
+    void forgetMeasures();
 
-    Label* _label;  // owned by the hosting widget
+    std::shared_ptr<TextLayer> _textLayer;  // draws the text until the label takes over
+    Label* _label = nullptr;                // owned by the hosting widget; made on demand
     std::string _text;
     Font _font;
     Color _textColor;
@@ -63,6 +73,15 @@ class TextField : public View {
     bool _selectable = true;
     std::optional<Color> _background;
     bool _drawsBackground = false;
+    // The last sizes measured, by the width they were measured at: laying a field out asks for
+    // the same few many times, and shaping text is dear. Cleared when text, font or wrapping
+    // change.
+    struct Measured {
+        double maxWidth = -1;
+        Size size{};
+    };
+    mutable Measured _measured[2];
+    mutable int _nextMeasured = 0;
 };
 
 }  // namespace gm::platform

@@ -87,6 +87,15 @@ void View::removeFromSuperview() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
 }
 
+void View::removeAllSubviews() {
+    std::vector<std::shared_ptr<View>> gone;
+    gone.swap(_subviews);
+    for (auto& subview : gone) {
+        subview->_superview.reset();
+        if (subview.use_count() > 1) subview->detachHost();
+    }
+}
+
 bool View::isDescendantOf(const View* view) const {
     for (const View* v = this; v != nullptr; v = v->_superview.lock().get()) {
         if (v == view) return true;

@@ -99,6 +99,10 @@ class View : public std::enable_shared_from_this<View> {
     // Adds directly below `sibling` (on top when it is not a subview).
     void addSubviewBelow(const std::shared_ptr<View>& view, const View* sibling);
     void removeFromSuperview();
+    // Removes every subview at once. Subviews that nobody else keeps go with their hosts
+    // directly: taking a host out of its window walks the window's focus chain in Qt, which
+    // removing thousands one by one would pay thousands of times.
+    void removeAllSubviews();
     bool isDescendantOf(const View* view) const;
     // The window showing this view, if any.
     std::shared_ptr<Window> window() const;
@@ -209,6 +213,11 @@ class View : public std::enable_shared_from_this<View> {
 
     struct Host;  // the hosting QWidget (platform only)
     Host* host() const { return _host; }
+
+  protected:
+    // Called as the pointer comes over the view, before any press it makes there: a view can
+    // make what it needs for the press (a text field its selectable text) only when asked.
+    virtual void pointerArriving() {}
 
   private:
     void updateArea(const Rect& area);

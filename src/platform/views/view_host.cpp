@@ -134,6 +134,7 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void View::Host::enterEvent(QEnterEvent* event) {
+    view.pointerArriving();
     const Event entered = crossingEvent(*this, EventType::mouseMoved, event->position());
     view.trackPointer(view.convertPointFromView(entered.locationInWindow, nullptr), entered);
 }

@@ -146,8 +146,11 @@ void TableView::layoutTable() {
 }
 
 void TableView::layoutLastRow() {
-    const RowList all = rows();
-    if (all.empty()) return;
+    // Only the new row is looked at: listing all rows for each one added would make building
+    // a table quadratic.
+    if (subviews().empty()) return;
+    const RowList all{std::dynamic_pointer_cast<Row>(subviews().back())};
+    if (!all.back()) return;
     const double width = contentWidth();
     if (computeColumnWidths(width, RowList{all.back()})) {
         Delayer::frame(self(), &TableView::layoutTable);
@@ -155,7 +158,7 @@ void TableView::layoutLastRow() {
     }
     const Style::Edge edge = tableEdge();
     const double y = frame().height() - edge.bottom;
-    const int last = static_cast<int>(all.size()) - 1;
+    const int last = static_cast<int>(subviews().size()) - 1;
     all.back()->setFrame({edge.left, y, width, rowHeight(last, *all.back())});
     // Growing the table lays it out whole (the resize hook), which places the new cells.
     growByLastRow(all.back()->frame().maxY() + edge.bottom);

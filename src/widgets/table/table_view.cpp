@@ -92,7 +92,7 @@ void TableView::addCellRow(std::vector<std::shared_ptr<Cell>> cells) {
 }
 
 void TableView::removeAllRows() {
-    for (auto& row : std::vector(subviews())) row->removeFromSuperview();
+    removeAllSubviews();
     forgetMeasures();
     setFrameSize({frame().width(), 0});
     setSelecteds({});
