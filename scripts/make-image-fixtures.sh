@@ -68,6 +68,13 @@ exiv2 -q \
   -M"set Exif.GPSInfo.GPSLongitude Long 8 45 10" \
   exif-gps-integers.jpg
 
+# Readable pixels behind a damaged EXIF block: its TIFF header has no byte order and points far
+# past the block's end.
+exif_at=$(grep -obUaP 'Exif\x00\x00' exif-south-west.jpg | head -1 | cut -d: -f1)
+cp exif-south-west.jpg exif-damaged.jpg
+printf 'XX\x00\x2a\xff\xff\xff\xf0' |
+  dd of=exif-damaged.jpg bs=1 seek=$((exif_at + 6)) conv=notrunc status=none
+
 # Hostile pictures: an empty file, a JPEG cut in half, and a PNG whose header claims
 # 100,000 x 100,000 pixels with almost no data behind it.
 : > zero-bytes.jpg

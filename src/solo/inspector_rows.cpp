@@ -87,7 +87,8 @@ InspectorFacts inspectorFacts(imaging::ImageRef& picture) {
     auto* source = dynamic_cast<imaging::ImageSource*>(&picture);
     if (!source) return facts;
     const auto properties = source->properties(0);
-    if (!properties) return facts;
+    // A damaged metadata block: every fact could be wrong, so only the file's own rows show.
+    if (!properties || properties->count(platform::property::metadataDamaged)) return facts;
     const imaging::ExifInfo info(*properties);
     for (auto& row : exifRows(info)) facts.rows.push_back(std::move(row));
     facts.gps = info.gps;

@@ -43,6 +43,24 @@ TEST(HostilePicturesTest, ATruncatedJpegDecodesAtMostWhatItHolds) {
     }
 }
 
+TEST(HostilePicturesTest, ADamagedExifBlockIsMarkedAndThePixelsStillDecode) {
+    auto source = open("exif-damaged.jpg");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->load(), nullptr);
+    EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
+    const auto properties = source->properties(0);
+    ASSERT_TRUE(properties);
+    EXPECT_TRUE(properties->count(platform::property::metadataDamaged));
+    EXPECT_FALSE(properties->count(platform::property::gpsDictionary));
+    const auto image = source->decode(0, std::nullopt);
+    EXPECT_EQ(image.width(), 64);
+    EXPECT_EQ(image.height(), 48);
+    // The intact block of the same picture is not marked.
+    auto intact = open("exif-south-west.jpg");
+    ASSERT_NE(intact, nullptr);
+    EXPECT_FALSE(intact->properties(0)->count(platform::property::metadataDamaged));
+}
+
 TEST(HostilePicturesTest, APngClaimingTenGigapixelsStaysBounded) {
     const long before = peakKilobytes();
     auto source = open("huge-claim.png");

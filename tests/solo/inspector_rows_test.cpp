@@ -81,15 +81,19 @@ TEST(InspectorFacts, RowsOfAFixtureWithKnownExif) {
     EXPECT_NEAR(facts.gps->longitude, -(151 + 12 / 60.0 + 36 / 3600.0), 1e-6);
 }
 
-TEST(InspectorFacts, AnUnreadablePictureKeepsOnlyPathAndFileSize) {
-    const std::string path = gm::imaging::testing::fixture("zero-bytes.jpg");
-    auto picture = gm::imaging::ImageRefPool::getIfPicture(path);
-    ASSERT_TRUE(picture);
-    const auto facts = inspectorFacts(*picture);
-    ASSERT_EQ(facts.rows.size(), 2u);
-    EXPECT_EQ(facts.rows[0].label, "Path");
-    EXPECT_EQ(facts.rows[1].label, "File Size");
-    EXPECT_FALSE(facts.gps);
+TEST(InspectorFacts, AnUnreadablePictureOrADamagedExifBlockKeepsOnlyPathAndFileSize) {
+    // The damaged block sits in a copy of the fixture with known EXIF and a position.
+    for (const char* name : {"zero-bytes.jpg", "exif-damaged.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = gm::imaging::testing::fixture(name);
+        auto picture = gm::imaging::ImageRefPool::getIfPicture(path);
+        ASSERT_TRUE(picture);
+        const auto facts = inspectorFacts(*picture);
+        ASSERT_EQ(facts.rows.size(), 2u);
+        EXPECT_EQ(facts.rows[0].label, "Path");
+        EXPECT_EQ(facts.rows[1].label, "File Size");
+        EXPECT_FALSE(facts.gps);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "solo/image_layer.h"
 #include "solo/picture_inspector.h"
 #include "solo/satellite_placement.h"
 #include "solo/solo_fakes.h"
@@ -87,6 +88,27 @@ TEST_F(PictureInspectorTest, AnUnreadablePictureKeepsPathAndFileSizeOnly) {
     // unreadable one directly.
     auto panel = view->picInspector();
     panel->setImageRef(gm::imaging::ImageRefPool::getIfPicture(fx::fixture("zero-bytes.jpg")));
+    EXPECT_EQ(panel->tableView()->rows().size(), 2u);
+    EXPECT_FALSE(panel->mapView());
+}
+
+TEST_F(PictureInspectorTest, ADamagedExifBlockShowsThePictureWithPathAndFileSizeOnly) {
+    show(fx::fixture("exif-south-west.jpg"));
+    view->showInspector();
+    std::optional<bool> answer;
+    view->show(gm::imaging::ImageRefPool::getIfPicture(fx::fixture("exif-damaged.jpg")), nullptr,
+               [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return answer.has_value(); }, 30));
+    EXPECT_TRUE(*answer);
+    // The pixels decode: the view shows the picture, not the broken face.
+    auto layer = view->imageLayer();
+    EXPECT_EQ(layer->imageRef()->path(), fx::fixture("exif-damaged.jpg"));
+    EXPECT_FALSE(layer->isBad());
+    EXPECT_FALSE(layer->isEmpty());
+    // Path and File Size; no map for the position that the damaged block hides.
+    auto panel = view->picInspector();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->nameText(), "exif-damaged.jpg");
     EXPECT_EQ(panel->tableView()->rows().size(), 2u);
     EXPECT_FALSE(panel->mapView());
 }

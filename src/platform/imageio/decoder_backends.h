@@ -35,7 +35,8 @@ std::unique_ptr<FrameSequence> openAnimationFrames(const PictureInput& input, co
                                                    std::int64_t count);
 
 // The EXIF, TIFF and GPS dictionaries (and "Orientation" when the metadata has one) that exiv2
-// reads from the input; empty when it reads nothing.
+// reads from the input; empty when it reads nothing, and only "MetadataDamaged" when the
+// input's metadata block is there but cannot be read.
 PropertyMap readMetadataProperties(const PictureInput& input);
 // The description of an ICC profile, or absent when the profile cannot be read.
 std::optional<std::string> iccProfileDescription(const std::uint8_t* data, std::size_t size);

@@ -144,17 +144,21 @@ PropertyMap readMetadataProperties(const PictureInput& input) {
         file = RegularFile::open(input.path);
         if (!file) return {};
     }
+    bool opened = false;
     try {
         auto image = input.inMemory()
                          ? Exiv2::ImageFactory::open(input.bytes->data(),
                                                      static_cast<long>(input.bytes->size()))
                          : Exiv2::ImageFactory::open(file->descriptorPath());
         if (!image.get()) return {};
+        opened = true;
         image->readMetadata();
         return dictionariesOf(image->exifData());
     } catch (...) {
-        // Unreadable or damaged metadata leaves the dictionaries empty; the picture still opens.
-        return {};
+        // A format exiv2 does not read has no dictionaries. A damaged block read in a format
+        // it knows is marked: the pixels may still decode, but none of its facts is shown.
+        if (!opened) return {};
+        return {{std::string(property::metadataDamaged), std::int64_t{1}}};
     }
 }
 

@@ -97,6 +97,9 @@ inline constexpr std::string_view gifDictionary = "{GIF}";
 inline constexpr std::string_view webpDictionary = "{WebP}";
 inline constexpr std::string_view delayTime = "DelayTime";
 inline constexpr std::string_view unclampedDelayTime = "UnclampedDelayTime";
+// True when the picture carries a metadata block that could not be read: its pixels may still
+// decode, but none of its facts can be trusted.
+inline constexpr std::string_view metadataDamaged = "MetadataDamaged";
 }  // namespace property
 
 }  // namespace gm::platform
