@@ -6,48 +6,14 @@
 set -u
 program=${1:?usage: program_test.sh <glintmosaic>}
 
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: skipped"
-    exit 77
-fi
-for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log"
-    exit 1
-}
-
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-# The program's settings and runtime files stay inside the test's folder.
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+child_name=program
+# shellcheck source=../support/private_x_session.sh
+. "$(dirname "$0")/../support/private_x_session.sh"
+start_private_x 1024x768
 
 start_program() {
-    "$program" >"$work/program.log" 2>&1 &
-    program_pid=$!
+    "$program" >"$child_log" 2>&1 &
+    child_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name Glintmosaic | head -n1)
     [ -n "$window" ] || fail "no window appeared"
 }
@@ -56,13 +22,13 @@ start_program() {
 expect_clean_exit() {
     local how=$1
     for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
+        kill -0 "$child_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$program_pid" 2>/dev/null && fail "still running ten seconds after $how"
-    wait "$program_pid"
+    kill -0 "$child_pid" 2>/dev/null && fail "still running ten seconds after $how"
+    wait "$child_pid"
     local status=$?
-    program_pid=""
+    child_pid=""
     [ "$status" -eq 0 ] || fail "status $status after $how"
     echo "ok: $how ends the program with status 0"
 }
@@ -90,9 +56,9 @@ xdotool key --clearmodifiers ctrl+w
 expect_clean_exit "closing the window"
 
 start_program
-kill -TERM "$program_pid"
+kill -TERM "$child_pid"
 expect_clean_exit "SIGTERM"
 
 start_program
-kill -INT "$program_pid"
+kill -INT "$child_pid"
 expect_clean_exit "SIGINT"

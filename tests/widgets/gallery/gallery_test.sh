@@ -7,46 +7,13 @@
 set -u
 gallery=${1:?usage: gallery_test.sh <glintmosaic-gallery>}
 
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: skipped"
-    exit 77
-fi
-for tool in xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
+child_name=gallery
+# shellcheck source=../../support/private_x_session.sh
+. "$(dirname "$0")/../../support/private_x_session.sh"
+start_private_x 1280x900
 
-work=$(mktemp -d)
-xvfb_pid=""
-gallery_pid=""
-cleanup() {
-    [ -n "$gallery_pid" ] && kill -KILL "$gallery_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/gallery.log" ] && sed 's/^/  gallery: /' "$work/gallery.log"
-    exit 1
-}
-
-# The server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-"$gallery" >"$work/probes.txt" 2>"$work/gallery.log" &
-gallery_pid=$!
+"$gallery" >"$work/probes.txt" 2>"$child_log" &
+child_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Glintmosaic Gallery" | head -n1)
 [ -n "$window" ] || fail "no window appeared"
 grep -q '^probe ' "$work/probes.txt" || fail "the gallery printed no probe points"
