@@ -6,24 +6,10 @@
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
 #include "platform/layers/layer_painter.h"
+#include "platform/layers/text_alignment_qt.h"
 
 namespace gm::platform {
 namespace {
-
-int horizontalFlag(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::right:
-            return Qt::AlignRight;
-        case TextAlignment::center:
-            return Qt::AlignHCenter;
-        case TextAlignment::justified:
-            return Qt::AlignJustify;
-        case TextAlignment::natural:
-        case TextAlignment::left:
-            break;
-    }
-    return Qt::AlignLeft;
-}
 
 std::optional<Qt::TextElideMode> elideMode(TextTruncation truncation) {
     switch (truncation) {
@@ -87,7 +73,7 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     }
     p.setFont(font);
     p.setPen(toQColor(_foregroundColor));
-    const int flags = horizontalFlag(_alignment) | Qt::AlignTop |
+    const int flags = static_cast<int>(qtHorizontalAlignment(_alignment)) | Qt::AlignTop |
                       (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap);
     p.drawText(QRectF(b.x(), 0, b.width(), b.height()), flags, text);
     p.restore();

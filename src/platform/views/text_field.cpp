@@ -7,27 +7,10 @@
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
+#include "platform/layers/text_alignment_qt.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
-namespace {
-
-Qt::Alignment toQt(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::right:
-            return Qt::AlignRight;
-        case TextAlignment::center:
-            return Qt::AlignHCenter;
-        case TextAlignment::justified:
-            return Qt::AlignJustify;
-        case TextAlignment::left:
-        case TextAlignment::natural:
-            break;
-    }
-    return Qt::AlignLeft;
-}
-
-}  // namespace
 
 struct TextField::Label : public QLabel {
     using QLabel::QLabel;
@@ -119,7 +102,7 @@ void TextField::applyLook() {
     palette.setColor(QPalette::WindowText, toQColor(_textColor));
     palette.setColor(QPalette::Text, toQColor(_textColor));
     _label->setPalette(palette);
-    _label->setAlignment(toQt(_alignment) | Qt::AlignTop);
+    _label->setAlignment(qtHorizontalAlignment(_alignment) | Qt::AlignTop);
     _label->setWordWrap(_wraps);
     _label->setTextInteractionFlags(_selectable ? Qt::TextSelectableByMouse
                                                 : Qt::NoTextInteraction);
