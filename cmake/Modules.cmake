@@ -23,6 +23,9 @@ function(gm_add_test name)
     target_link_libraries(test_${name} PRIVATE gm_test_main gm_warnings ${ARG_DEPS}
         GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # GoogleTest's headers dominate the compile time of small test files.
+    target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+        <functional> <memory> <optional> <string> <vector>)
     add_test(NAME ${name} COMMAND test_${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)

@@ -2,7 +2,7 @@
 # Installs every package Glintmosaic needs to build, run and test on Debian 12.
 set -euo pipefail
 packages=(
-  cmake g++ clang libclang-rt-14-dev pkg-config ninja-build
+  cmake g++ clang lld libclang-rt-14-dev pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libqt6opengl6-dev
   libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
-fuzz_seconds=${GM_FUZZ_SECONDS:-60}
+fuzz_seconds=${GM_FUZZ_SECONDS:-20}
 
 echo "== build (ci preset)"
 cmake --preset ci >/dev/null

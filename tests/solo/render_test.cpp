@@ -29,9 +29,10 @@ namespace fx = gm::imaging::testing;
 namespace {
 
 std::string screenshotPath(const std::string& name) {
-    const std::string folder = std::string(GM_TEST_BINARY_DIR) + "/screenshots/solo";
+    const std::filesystem::path folder =
+        std::filesystem::path(GM_TEST_BINARY_DIR) / "screenshots" / "solo";
     std::filesystem::create_directories(folder);
-    return folder + "/" + name + ".png";
+    return (folder / (name + ".png")).string();
 }
 
 Image render(const gm::platform::View& view, const std::string& name) {
