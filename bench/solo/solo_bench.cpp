@@ -11,8 +11,10 @@
 #include <vips/vips.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 
@@ -58,8 +60,8 @@ Fixture& fixture() {
         char name[] = "/tmp/gm-solo-bench-XXXXXX";
         made.folder = ::mkdtemp(name);
         made.paths = bench::makeJpegs(made.folder, 6, 6000, 4000);
-        made.scanner = sources::ScannerPool::local(made.folder, nullptr,
-                                                   foundation::ScannerSortKey::name);
+        made.scanner =
+            sources::ScannerPool::local(made.folder, nullptr, foundation::ScannerSortKey::name);
         made.scanner->images();
         return made;
     }();
@@ -77,9 +79,18 @@ std::shared_ptr<solo::SoloView> makeView() {
 double showAndPaint(solo::SoloView& view, const imaging::ImageRefPtr& ref,
                     const std::shared_ptr<sources::Scanner>& scanner) {
     const auto start = Clock::now();
+    // The application's own loop sleeps until the decode lands; a polling loop here would take
+    // a core from the decoding workers that the reference has to itself.
+    QEventLoop loop;
     bool done = false;
-    view.show(ref, scanner, [&](bool) { done = true; });
-    platform::runMainUntil([&] { return done; }, 60);
+    view.show(ref, scanner, [&](bool) {
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const auto painted = platform::renderLayerTree(*view.layer(), kView, 1);
     benchmark::DoNotOptimize(painted.bits());
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,14 +163,14 @@ void BM_PreloadedStep(benchmark::State& state) {
 void BM_DrawImage(benchmark::State& state) {
     auto ref = imaging::ImageRefPool::getIfPicture(fixture().paths[1]);
     ref->load();
-    const platform::Image decoded = ref->cachedThumbnail(0, 0).isNull()
-                                        ? platform::Image()
-                                        : ref->cachedThumbnail(0, 0);
-    QImage picture = decoded.isNull()
-                         ? QImage(static_cast<int>(decodeSide()), static_cast<int>(decodeSide()) * 2 / 3,
-                                  QImage::Format_ARGB32_Premultiplied)
-                         : QImage(decoded.bits(), decoded.width(), decoded.height(),
-                                  decoded.bytesPerRow(), QImage::Format_ARGB32_Premultiplied);
+    const platform::Image decoded =
+        ref->cachedThumbnail(0, 0).isNull() ? platform::Image() : ref->cachedThumbnail(0, 0);
+    QImage picture =
+        decoded.isNull()
+            ? QImage(static_cast<int>(decodeSide()), static_cast<int>(decodeSide()) * 2 / 3,
+                     QImage::Format_ARGB32_Premultiplied)
+            : QImage(decoded.bits(), decoded.width(), decoded.height(), decoded.bytesPerRow(),
+                     QImage::Format_ARGB32_Premultiplied);
     const QRectF target(150, 0, 1620, 1080);
     for (auto _ : state) {
         const auto start = Clock::now();

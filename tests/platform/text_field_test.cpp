@@ -102,3 +102,33 @@ TEST(TextField, DraggingOverTheTextSelectsIt) {
     sendMouse(label, QEvent::MouseButtonRelease, {199, 8});
     EXPECT_EQ(label->selectedText(), QString("white balance"));
 }
+
+TEST(TextField, WrappingAtAWidthTheTextFitsInGivesItsOneLineSize) {
+    const std::string text = "exposure bias and metering pattern";
+    auto view = field(text, false);
+    view->setWraps(true);
+    const Size line = view->font().measure(text, 0);
+    struct Case {
+        double maxWidth;
+        bool oneLine;
+    };
+    const Case cases[] = {{0, true},
+                          {1e6, true},
+                          {line.width, true},
+                          {line.width + 1, true},
+                          {line.width / 2, false}};
+    for (const Case& c : cases) {
+        const Size size = view->textSize(c.maxWidth);
+        if (c.oneLine) {
+            EXPECT_EQ(size, line) << c.maxWidth;
+        } else {
+            EXPECT_GT(size.height, line.height) << c.maxWidth;
+            EXPECT_LE(size.width, c.maxWidth) << c.maxWidth;
+        }
+    }
+    // A new text is measured afresh.
+    view->setStringValue("f/2");
+    EXPECT_EQ(view->textSize(1e6), view->font().measure("f/2", 0));
+    view->setWraps(false);
+    EXPECT_EQ(view->textSize(1), view->font().measure("f/2"));
+}

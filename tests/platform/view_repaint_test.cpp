@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "platform/layers/text_layer.h"
 #include "platform/views/event_monitor.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -62,6 +63,29 @@ TEST(ViewRepaint, AChangedLayerRepaintsOnlyItsArea) {
     settle();
     EXPECT_GT(view->lastPaintArea(), 0);
     EXPECT_LE(view->lastPaintArea(), 10.0 * 10.0);
+}
+
+TEST(ViewRepaint, ATextLayerGivenTheValuesItHasRepaintsNothing) {
+    auto view = shownView({200, 100});
+    auto text = std::make_shared<TextLayer>();
+    text->setFrame({10, 10, 100, 20});
+    text->setString("Aperture");
+    text->setFont(Font::system(12));
+    text->setForegroundColor(Color{0, 0, 0, 1});
+    view->layer()->addSublayer(text);
+    settle();
+    view->resetPaintArea();
+    text->setString("Aperture");
+    text->setFont(Font::system(12));
+    text->setForegroundColor(Color{0, 0, 0, 1});
+    text->setAlignmentMode(text->alignmentMode());
+    text->setWrapped(text->isWrapped());
+    text->setTruncationMode(text->truncationMode());
+    settle();
+    EXPECT_EQ(view->lastPaintArea(), 0);
+    text->setString("Shutter");
+    settle();
+    EXPECT_GT(view->lastPaintArea(), 0);
 }
 
 TEST(ViewRepaint, ASublayerMovedWithItsParentRepaintsWhereItIsNow) {

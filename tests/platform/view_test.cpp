@@ -53,6 +53,38 @@ TEST(View, FlippedSuperviewsPlaceFromTheTop) {
     EXPECT_EQ(hostGeometry(*child), QRect(10, 5, 20, 30));
 }
 
+TEST(View, AFlippedViewThatGrowsLeavesItsSubviewsWhereTheyAre) {
+    auto parent = std::make_shared<FlippedView>(Rect{0, 0, 100, 80});
+    auto child = std::make_shared<View>(Rect{10, 5, 20, 30});
+    parent->addSubview(child);
+    for (const double height : {200.0, 40.0, 1000.0}) {
+        parent->setFrameSize({100, height});
+        EXPECT_EQ(hostGeometry(*child), QRect(10, 5, 20, 30)) << height;
+    }
+}
+
+TEST(View, ANewViewLeavesNothingQueuedForItsWidget) {
+    // Queued events of a widget make freeing it walk the whole queue: a table of thousands of
+    // views freed before the loop runs must not pay that walk per view.
+    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto parent = std::make_shared<View>(Rect{0, 0, 50, 50});
+    parent->addSubview(view);
+    struct Spy : QObject {
+        int polishes = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            polishes += event->type() == QEvent::PolishRequest;
+            return false;
+        }
+    } spy;
+    static_cast<QWidget*>(view->host())->installEventFilter(&spy);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(spy.polishes, 0);
+    // Showing it polishes it all the same.
+    static_cast<QWidget*>(parent->host())->show();
+    EXPECT_TRUE(static_cast<QWidget*>(view->host())->testAttribute(Qt::WA_WState_Polished));
+    static_cast<QWidget*>(parent->host())->hide();
+}
+
 TEST(View, ConvertsPointsThroughYUpAndFlippedViews) {
     auto root = std::make_shared<View>(Rect{0, 0, 200, 100});
     auto flipped = std::make_shared<FlippedView>(Rect{20, 10, 100, 50});

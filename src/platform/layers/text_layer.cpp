@@ -27,27 +27,35 @@ std::optional<Qt::TextElideMode> elideMode(TextTruncation truncation) {
 
 }  // namespace
 
+// A value equal to the one shown changes nothing on screen: a table styles thousands of text
+// layers with the values they have.
 void TextLayer::setString(std::string text) {
+    if (text == _string) return;
     _string = std::move(text);
     invalidate();
 }
 void TextLayer::setFont(Font font) {
+    if (font == _font) return;
     _font = std::move(font);
     invalidate();
 }
 void TextLayer::setForegroundColor(Color color) {
+    if (color == _foregroundColor) return;
     _foregroundColor = color;
     invalidate();
 }
 void TextLayer::setAlignmentMode(TextAlignment alignment) {
+    if (alignment == _alignment) return;
     _alignment = alignment;
     invalidate();
 }
 void TextLayer::setWrapped(bool wrapped) {
+    if (wrapped == _wrapped) return;
     _wrapped = wrapped;
     invalidate();
 }
 void TextLayer::setTruncationMode(TextTruncation truncation) {
+    if (truncation == _truncation) return;
     _truncation = truncation;
     invalidate();
 }

@@ -110,6 +110,8 @@ void TextField::applyLook() {
 
 Size TextField::textSize(double maxWidth) const {
     if (_text.empty()) return {0, _font.ascent() + _font.descent()};
+    if (!_unbounded) _unbounded = _wraps ? _font.measure(_text, 0) : _font.measure(_text);
+    if (!_wraps || maxWidth <= 0 || maxWidth >= _unbounded->width) return *_unbounded;
     for (const Measured& m : _measured) {
         if (m.maxWidth == maxWidth) return m.size;
     }
@@ -120,6 +122,7 @@ Size TextField::textSize(double maxWidth) const {
 }
 
 void TextField::forgetMeasures() {
+    _unbounded.reset();
     _measured[0] = _measured[1] = Measured{};
 }
 

@@ -73,6 +73,10 @@ class TextField : public View {
     bool _selectable = true;
     std::optional<Color> _background;
     bool _drawsBackground = false;
+    // The text's size on one unbounded line: wrapping at any width it fits in changes nothing,
+    // and a field that does not wrap has no other size. Laying a table out asks for it thousands
+    // of times.
+    mutable std::optional<Size> _unbounded;
     // The last sizes measured, by the width they were measured at: laying a field out asks for
     // the same few many times, and shaping text is dear. Cleared when text, font or wrapping
     // change.

@@ -158,10 +158,17 @@ void View::sizeChanged(Size oldSize) {
     _layer->setFrame(bounds());
     Transaction::commit();
     if (_autoresizesSubviews) {
-        for (auto& subview : std::vector(_subviews)) subview->resizeWithOldSuperviewSize(oldSize);
+        // By index, each subview kept alive while it moves: a subview may add or remove views,
+        // and copying the whole list on every size change made growing a view of many
+        // subviews quadratic.
+        for (std::size_t i = 0; i < _subviews.size(); ++i) {
+            const std::shared_ptr<View> subview = _subviews[i];
+            subview->resizeWithOldSuperviewSize(oldSize);
+        }
     }
-    // A y-up view's subviews keep their frames but move on Qt's y-down grid.
-    placeSubviewHosts();
+    // A y-up view's subviews keep their frames but move on Qt's y-down grid; a flipped view's
+    // stay where they are (a table growing by a row would otherwise move every row it has).
+    if (!isFlipped()) placeSubviewHosts();
     updateTrackingAreas();
     layout();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/view_host.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -75,6 +76,10 @@ View::Host::Host(View& owner) : view(owner) {
     // Menus open on the right release: a right press raises no context-menu event, here or
     // in the widgets above.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Qt posts every new widget a request to polish it, which showing it does anyway. Left
+    // queued, each request costs a walk over the whole queue when its widget goes: a table of
+    // thousands of cells freed before the loop ran paid that walk thousands of times.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
 }
 
 void View::Host::paintEvent(QPaintEvent* event) {

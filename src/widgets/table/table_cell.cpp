@@ -27,8 +27,12 @@ std::shared_ptr<TableCell> TableCell::initWithText(const std::string& text,
                                                    std::optional<Size> size,
                                                    std::optional<Style> style) {
     auto cell = std::make_shared<TableCell>();
-    auto label = LabelView::make(text);
+    // Wrapping is set before the text, so that the text is shaped once, as it wraps.
+    auto label = std::make_shared<LabelView>();
     label->setWraps(true);
+    label->setAlignment(TextAlignment::left);
+    label->setStringValue(text);
+    label->sizeToFit();
     cell->view = label;
     cell->style = std::move(style);
     if (size) {

@@ -12,7 +12,9 @@ namespace gm::widgets {
 using foundation::Delayer;
 
 TableView::TableView(const Rect& frame) : View(frame) {
-    setAutoresizesSubviews(true);
+    // The table places every row itself on each size change; asking each row to follow the
+    // table as it grows by one row would make building a table quadratic.
+    setAutoresizesSubviews(false);
 }
 
 TableView::~TableView() {
