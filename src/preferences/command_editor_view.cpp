@@ -98,8 +98,8 @@ bool CommandEditorView::offersScript() const {
 
 void CommandEditorView::switchMode(bool custom) {
     updateCommandRow(custom);
-    if (_keyInput->string().empty() && _data && !_data->key.empty()) {
-        _keyInput->setString(_data->key);
+    if (_keyInput->shortcutText().empty() && _data && !_data->key.empty()) {
+        _keyInput->setShortcutText(_data->key);
     }
     if (!offersScript()) {
         // A built-in can only be given another key, never turned into a script.
@@ -215,7 +215,7 @@ CommandEditorView::Result CommandEditorView::result() {
         }
     }
     if (_nameInput) r.name = trimmed(_nameInput->string());
-    r.key = trimmed(_keyInput->string());
+    r.key = trimmed(_keyInput->shortcutText());
     if (_codeInput) r.code = trimmed(removingAll(_codeInput->string(), defaultCodeText()));
     if (r.name && r.name->empty()) _nameInput->layer()->setBorderColor(foundation::warningColor());
     if (r.code && r.code->empty()) _codeInput->layer()->setBorderColor(foundation::warningColor());

@@ -77,16 +77,16 @@ void GeneralPreferencesView::updateWindowRadioGroup() {
     const std::int64_t selected = static_cast<std::int64_t>(Config::windowPositon()) +
                                   (Config::windowSmaller() ? kSmaller : 0);
     for (const auto& button : _windowRadioGroup) {
+        // The picture shows the choice; the desktop's own pressed look would only clip it.
+        button->setOn(false);
         if (button->tag == selected) {
             if (!button->hasImage() || button->hasAction()) setButtonImage(*button, true);
             // The chosen place no longer answers clicks.
             button->setAction(nullptr);
-            button->setOn(true);
         } else {
             if (!button->hasImage() || !button->hasAction()) setButtonImage(*button, false);
             button->setAction(
                 buttonAction(weak_from_this(), &GeneralPreferencesView::choiseWindowStyleAction));
-            button->setOn(false);
         }
     }
 }

@@ -76,10 +76,10 @@ std::shared_ptr<MousePreferencesView> MousePreferencesView::make(const platform:
 }
 
 void MousePreferencesView::build() {
-    _scrollView = std::make_shared<widgets::ScrollView>();
-    _table = std::make_shared<TableView>();
     const auto size = frame().size;
-    _scrollView->setFrame({20, 40, size.width - 40, size.height - 80});
+    _scrollView = std::make_shared<widgets::ScrollView>(
+        platform::Rect{20, 40, size.width - 40, size.height - 80});
+    _table = std::make_shared<TableView>();
     _scrollView->setDocumentView(_table);
     _table->setRowStyle(TableView::RowStyle{.height = 40});
     _table->setColumnsStyle(
@@ -115,7 +115,8 @@ void MousePreferencesView::reloadRows() {
 void MousePreferencesView::addActionRow(DefineAction action, const std::string& label,
                                         const std::vector<Builtin>& offered) {
     const CommandPtr current = actionCommand(action);
-    auto popUp = std::make_shared<platform::PopUpButton>(platform::Rect{0, 0, 120, 30});
+    // Wide enough for the longest command name in the desktop's own font.
+    auto popUp = std::make_shared<platform::PopUpButton>(platform::Rect{0, 0, 150, 30});
     std::vector<CommandPtr> list;
     for (Builtin id : offered) list.push_back(Command::builtin(id));
     list.push_back(Command::builtin(Builtin::none));

@@ -12,10 +12,8 @@ void applyPanelLook(platform::View& panel) {
     layer->setBorderColor(platform::separatorColor());
     layer->setBorderWidth(1);
     layer->setCornerRadius(10);
-    layer->setShadowColor(platform::Color{0, 0, 0, 1});
-    layer->setShadowRadius(5);
-    layer->setShadowOpacity(0.5);
-    layer->setShadowOffset({0, 0});
+    // No shadow: a view paints only inside its own rect, where a shadow would show as grey
+    // corners outside the rounded border and nowhere else.
     panel.setAutoresizingMask(platform::AutoresizingMask::minXMargin);
 }
 

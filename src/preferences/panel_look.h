@@ -2,8 +2,7 @@
 #pragma once
 
 // The look and placement shared by the editor panels shown over the preferences window: a
-// rounded, bordered card with a soft shadow, kept centred in the view it is added to. Main
-// thread only.
+// rounded, bordered card kept centred in the view it is added to. Main thread only.
 
 #include "platform/views/view.h"
 

@@ -26,8 +26,20 @@ std::optional<platform::Event> ShortcutInput::onPress(const platform::Event& eve
     } else {
         setTextColor(platform::labelColor());
     }
-    setString(text);
+    setShortcutText(text);
     return std::nullopt;
+}
+
+void ShortcutInput::setShortcutText(const std::string& text) {
+    _shortcutText = text;
+    _settingShortcut = true;
+    setString(commands::Shortcuts::displayText(text));
+    _settingShortcut = false;
+}
+
+void ShortcutInput::stringDidSet() {
+    if (!_settingShortcut) _shortcutText = string();
+    InputView::stringDidSet();
 }
 
 }  // namespace gm::preferences

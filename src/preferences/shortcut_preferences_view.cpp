@@ -70,7 +70,9 @@ ShortcutPreferencesView::ShortcutPreferencesView(const platform::Rect& frame,
     : View(frame), _controller(std::move(controller)) {}
 
 void ShortcutPreferencesView::build() {
-    _scrollView = std::make_shared<widgets::ScrollView>();
+    const auto size = frame().size;
+    _scrollView = std::make_shared<widgets::ScrollView>(
+        platform::Rect{20, 50, size.width - 40, size.height - 75});
     _table = std::make_shared<TableView>();
     _commondLabel = makeHeading("Command");
     _keyLabel = makeHeading("Key");
@@ -122,17 +124,19 @@ std::shared_ptr<platform::View> ShortcutPreferencesView::makeKeyInput(int index,
     auto input = widgets::InputView::make<ShortcutInput>(platform::Rect{0, 0, 120, 24});
     input->data = index;
     input->setInputDelegate(std::static_pointer_cast<ShortcutPreferencesView>(shared_from_this()));
-    input->setString(key);
+    input->setShortcutText(key);
     return input;
 }
 
 void ShortcutPreferencesView::inputViewStringChanged(widgets::InputView& input) {
     const int* index = std::any_cast<int>(&input.data);
-    if (!index || *index < 0) return;
+    const auto* keyInput = dynamic_cast<ShortcutInput*>(&input);
+    if (!index || *index < 0 || !keyInput) return;
     auto entries = Shortcuts::userShortcuts();
     const auto at = static_cast<std::size_t>(*index);
-    if (at >= entries.size() || entries[at].key == input.string()) return;
-    entries[at].key = input.string();
+    const std::string& key = keyInput->shortcutText();
+    if (at >= entries.size() || entries[at].key == key) return;
+    entries[at].key = key;
     Shortcuts::setUserShortcuts(std::move(entries));
 }
 

@@ -107,7 +107,8 @@ TEST_F(CommandEditorTest, ASwitchRefillsAnEmptiedKeyWithTheRowsKey) {
     auto editor = open(scriptRow());
     editor->keyInput()->setString("");
     editor->customizeClick();
-    EXPECT_EQ(editor->keyInput()->string(), "⌘L");
+    EXPECT_EQ(editor->keyInput()->shortcutText(), "⌘L");
+    EXPECT_EQ(editor->keyInput()->string(), "Ctrl+L");
 }
 
 TEST_F(CommandEditorTest, UserCommandsFollowASeparatorInThePopUp) {

@@ -32,18 +32,21 @@ struct KeyCase {
     Qt::KeyboardModifiers modifiers;
     QString text;
     const char* expected;
+    const char* shown;
 };
 
 TEST_F(ShortcutInputTest, CapturesEachPressAsItsShortcutText) {
     const KeyCase cases[] = {
-        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(1)), "⇧⌘A"},
-        {Qt::Key_F5, Qt::NoModifier, {}, "F5"},
-        {Qt::Key_Tab, Qt::NoModifier, "\t", "⇥"},
-        {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), "⎋"},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(1)), "⇧⌘A",
+         "Ctrl+Shift+A"},
+        {Qt::Key_F5, Qt::NoModifier, {}, "F5", "F5"},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", "⇥", "Tab"},
+        {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), "⎋", "Esc"},
     };
     for (const auto& c : cases) {
         press(c.key, c.modifiers, c.text);
-        EXPECT_EQ(input->string(), c.expected) << c.expected;
+        EXPECT_EQ(input->shortcutText(), c.expected) << c.expected;
+        EXPECT_EQ(input->string(), c.shown) << c.expected;
     }
 }
 
@@ -57,7 +60,7 @@ TEST_F(ShortcutInputTest, TakesKeysBeforeWindowShortcuts) {
 TEST_F(ShortcutInputTest, ABoundKeyShowsInTheWarningColourWithABeep) {
     const auto beeps = platform::beepCount();
     press(Qt::Key_I, Qt::NoModifier, "i");  // bound to "Inspector" by default
-    EXPECT_EQ(input->string(), "i");
+    EXPECT_EQ(input->shortcutText(), "i");
     EXPECT_EQ(input->textColor(), foundation::warningColor());
     EXPECT_EQ(platform::beepCount(), beeps + 1);
 }
@@ -65,7 +68,7 @@ TEST_F(ShortcutInputTest, ABoundKeyShowsInTheWarningColourWithABeep) {
 TEST_F(ShortcutInputTest, AFreeKeyShowsInTheLabelColourWithoutABeep) {
     const auto beeps = platform::beepCount();
     press(Qt::Key_Q, Qt::AltModifier, "q");
-    EXPECT_EQ(input->string(), "⌥q");
+    EXPECT_EQ(input->shortcutText(), "⌥q");
     EXPECT_EQ(input->textColor(), platform::labelColor());
     EXPECT_EQ(platform::beepCount(), beeps);
 }
@@ -79,7 +82,7 @@ TEST_F(ShortcutInputTest, TheTargetCommandsOwnKeyIsNoClash) {
 TEST_F(ShortcutInputTest, TypedKeysNeverInsertText) {
     press(Qt::Key_X, Qt::NoModifier, "x");
     press(Qt::Key_Y, Qt::NoModifier, "y");
-    EXPECT_EQ(input->string(), "y");
+    EXPECT_EQ(input->shortcutText(), "y");
     EXPECT_EQ(input->placeholder(), "Press");
     EXPECT_TRUE(input->showCancelButton());
 }
