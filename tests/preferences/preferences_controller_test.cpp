@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "preferences/preferences_controller.h"
+#include "preferences/preferences_opener.h"
 
 #include "foundation/config.h"
 #include "platform/dispatch/dispatch.h"
@@ -78,6 +79,24 @@ TEST_F(PreferencesControllerTest, ASecondPanelReplacesTheFirstAndKeepsTheCover) 
     c->hidePanel();
     EXPECT_FALSE(second->superview());
     EXPECT_FALSE(c->panelHolder());
+}
+
+TEST_F(PreferencesControllerTest, TheOpenerKeepsOneWindowUntilItCloses) {
+    openPreferences(Page::Mouse);
+    const auto first = openPreferencesController();
+    ASSERT_TRUE(first);
+    openPreferences(Page::General);
+    EXPECT_EQ(openPreferencesController(), first);
+    EXPECT_EQ(first->navButton()->selectedIndex(), 0);
+    first->window()->close();
+    platform::drainMainQueue();
+    EXPECT_FALSE(openPreferencesController());
+    openPreferences(Page::Shortcut);
+    const auto second = openPreferencesController();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    second->window()->close();
+    platform::drainMainQueue();
 }
 
 TEST_F(PreferencesControllerTest, TheVersionComesFromTheBuild) {

@@ -99,7 +99,7 @@ TEST_F(PreferencesRenderTest, CommandEditorPanelWithAScript) {
     ASSERT_TRUE(editor);
     editor->customizeClick();
     editor->nameInput()->setString("Tidy");
-    editor->keyInput()->setString("⌥T");
+    editor->keyInput()->setShortcutText("⌥T");
     editor->codeInput()->setString(CommandEditorView::defaultCodeText() +
                                    "\nfor p in \"${pictures[@]}\"; do\n  echo \"$p\" 42 # done\n"
                                    "done");
