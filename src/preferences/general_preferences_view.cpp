@@ -65,14 +65,6 @@ GeneralPreferencesView::GeneralPreferencesView(const platform::Rect& frame,
                                                std::uint64_t physicalMemory)
     : View(frame), _controller(std::move(controller)), _physicalMemory(physicalMemory) {}
 
-template <class Page>
-std::function<void(platform::ButtonControl&)> GeneralPreferencesView::buttonAction(
-    const std::weak_ptr<View>& weak, void (Page::*method)(platform::ButtonControl&)) {
-    return [weak, method](platform::ButtonControl& sender) {
-        if (auto self = weak.lock()) (static_cast<Page&>(*self).*method)(sender);
-    };
-}
-
 void GeneralPreferencesView::build() {
     _scrollView = std::make_shared<widgets::ScrollView>(bounds());
     _table = std::make_shared<TableView>();

@@ -8,6 +8,7 @@
 // with GeneralPreferencesView::make.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,15 @@ class GeneralPreferencesView : public platform::View {
   private:
     using Pair = std::pair<std::int64_t, std::string>;
     void build();
-    template <class Page>
+    // An action that calls the page's method while the page lives.
     static std::function<void(platform::ButtonControl&)> buttonAction(
-        const std::weak_ptr<View>& weak, void (Page::*method)(platform::ButtonControl&));
+        const std::weak_ptr<View>& weak,
+        void (GeneralPreferencesView::*method)(platform::ButtonControl&)) {
+        return [weak, method](platform::ButtonControl& sender) {
+            if (auto self = weak.lock())
+                (static_cast<GeneralPreferencesView&>(*self).*method)(sender);
+        };
+    }
     void addTitleRow(const std::string& title, double top);
     void addButtonRow(std::int64_t tag, const std::string& title);
     void addCheckboxRow(Tag tag, const std::string& title, bool state);
