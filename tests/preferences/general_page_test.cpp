@@ -91,6 +91,23 @@ TEST_F(GeneralPageTest, AWindowPositionMovesEveryPictureWindow) {
     EXPECT_FALSE(Config::windowSmaller());
 }
 
+TEST_F(GeneralPageTest, UnknownTagsAreIgnoredOrReadAsCentre) {
+    auto page = open();
+    Config::setWindowPositon(WindowPositon::left);
+    Config::setWindowSmaller(true);
+    auto stray = std::make_shared<platform::ButtonControl>(platform::ButtonType::toggle);
+    stray->tag = 7;
+    page->choiseWindowStyleAction(*stray);
+    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_FALSE(Config::windowSmaller());
+    auto box = std::make_shared<platform::ButtonControl>(platform::ButtonType::switchBox);
+    box->tag = 9;
+    box->setOn(true);
+    page->checkCheckBox(*box);
+    EXPECT_TRUE(windows.shadows.empty());
+    EXPECT_TRUE(windows.grids.empty());
+}
+
 TEST_F(GeneralPageTest, TheMemoryLimitReachesThePicturePool) {
     auto page = open(16 * gigabyte);
     page->memorySlider()->slider()->moveKnobByUser(4);
