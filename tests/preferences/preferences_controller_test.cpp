@@ -79,6 +79,8 @@ TEST_F(PreferencesControllerTest, ASecondPanelReplacesTheFirstAndKeepsTheCover) 
     c->hidePanel();
     EXPECT_FALSE(second->superview());
     EXPECT_FALSE(c->panelHolder());
+    settle();
+    EXPECT_FALSE(widgets::CoverView::coverView(*content));
 }
 
 TEST_F(PreferencesControllerTest, TheOpenerKeepsOneWindowUntilItCloses) {

@@ -74,6 +74,14 @@ class PreferencesTest : public ::testing::Test {
         clearSettings();
     }
 
+    // Runs the frame clock for half a second, so fades and other animations end.
+    void settle() {
+        for (int frame = 0; frame < 30; ++frame) {
+            clock.clock.advance(1.0 / 60);
+            clock.clock.fireFrame();
+        }
+    }
+
     static void clearSettings() {
         auto& store = platform::SettingsStore::standard();
         for (const auto& key : store.keys()) store.remove(key);
