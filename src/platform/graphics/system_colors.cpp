@@ -35,6 +35,10 @@ Color secondaryLabelColor() {
     return fromPalette(QPalette::PlaceholderText);
 }
 
+Color windowBackgroundColor() {
+    return fromPalette(QPalette::Window);
+}
+
 Color textBackgroundColor() {
     return fromPalette(QPalette::Base);
 }

@@ -19,6 +19,8 @@ Color controlBackgroundColor();
 Color selectedContentBackgroundColor();
 // Text that matters less than the label colour: placeholders, hints.
 Color secondaryLabelColor();
+// The background of windows and panels.
+Color windowBackgroundColor();
 // The background behind editable text.
 Color textBackgroundColor();
 

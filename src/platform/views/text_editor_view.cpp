@@ -86,6 +86,10 @@ void TextEditorView::setEditable(bool editable) {
     setSelectable(_selectable);
 }
 
+void TextEditorView::setCaretHidden(bool hidden) {
+    _editor->setCursorWidth(hidden ? 0 : 1);
+}
+
 void TextEditorView::setSelectable(bool selectable) {
     _selectable = selectable;
     Qt::TextInteractionFlags flags = Qt::NoTextInteraction;

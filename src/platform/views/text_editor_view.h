@@ -58,6 +58,12 @@ class TextEditorView : public View {
     void setEditable(bool editable);
     bool isSelectable() const { return _selectable; }
     void setSelectable(bool selectable);
+    // Every key goes to the client, Tab and Backtab included, and shortcuts of the window do
+    // not take keys away while the editor has the focus: for inputs that record key presses.
+    bool takesEveryKey() const { return _takesEveryKey; }
+    void setTakesEveryKey(bool takes) { _takesEveryKey = takes; }
+    // No caret is drawn.
+    void setCaretHidden(bool hidden);
 
     // One line: no wrapping, no vertical scrolling, pastes joined into one line (line breaks
     // become spaces) and cut at kSingleLinePasteLimit. Many lines: wrapped at the width, with a
@@ -97,6 +103,7 @@ class TextEditorView : public View {
     std::optional<Color> _textColor;
     bool _singleLine = false;
     bool _selectable = true;
+    bool _takesEveryKey = false;
     std::optional<double> _lineHeight;
 };
 

@@ -65,6 +65,22 @@ bool TextEditorView::Editor::isNewline(const QKeyEvent& event) const {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
+bool TextEditorView::Editor::event(QEvent* event) {
+    // Accepting the override keeps a window shortcut from taking the key: it comes here as a
+    // plain key press instead.
+    if (event->type() == QEvent::ShortcutOverride && view._takesEveryKey) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+bool TextEditorView::Editor::focusNextPrevChild(bool next) {
+    // False sends Tab and Backtab on to keyPressEvent.
+    if (view._takesEveryKey) return false;
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
 void TextEditorView::Editor::keyPressEvent(QKeyEvent* event) {
     event->accept();
     auto* client = view._client;

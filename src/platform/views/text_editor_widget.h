@@ -20,6 +20,8 @@ struct TextEditorView::Editor : public QPlainTextEdit {
     QMargins margins() const { return viewportMargins(); }
 
   protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "preferences/role_editor.h"
+
+#include <cmath>
+
+#include "foundation/fonts.h"
+#include "foundation/utilities.h"
+#include "platform/graphics/system_colors.h"
+
+namespace gm::preferences {
+namespace {
+
+using foundation::localized;
+
+std::shared_ptr<widgets::Button> makeButton(const char* text, const char* action,
+                                            platform::Color background) {
+    widgets::Style style;
+    style.background = background;
+    return widgets::Button::makeWithTarget({}, localized(text), std::nullopt,
+                                           widgets::Selector{action}, nullptr, style);
+}
+
+}  // namespace
+
+std::shared_ptr<RoleEditor> RoleEditor::make(std::function<void()> okCallback, DefaultRoles roles) {
+    auto editor = std::make_shared<RoleEditor>(std::move(okCallback), std::move(roles));
+    editor->build();
+    return editor;
+}
+
+RoleEditor::RoleEditor(std::function<void()> okCallback, DefaultRoles roles)
+    : PanelView(platform::Rect{0, 0, 350, 200}),
+      _okCallback(std::move(okCallback)),
+      _roles(std::move(roles)) {}
+
+void RoleEditor::build() {
+    widgets::Style titleStyle;
+    titleStyle.font = foundation::systemFont14();
+    _title = widgets::LabelLayer::make({}, localized("Default Files"), true, titleStyle);
+    _okBtn = makeButton("OK", "clickOK:", platform::controlAccentColor());
+    _allBtn = makeButton("Select All", "clickAll:", platform::separatorColor());
+    applyPanelLook(*this);
+    layer()->addSublayer(_title);
+    addSubview(_okBtn);
+    addSubview(_allBtn);
+    createButtons();
+    updateStates();
+    layout();
+}
+
+void RoleEditor::createButtons() {
+    std::weak_ptr<View> weak = weak_from_this();
+    for (const RoleInfo& info : allRoles()) {
+        auto box = std::make_shared<platform::ButtonControl>(platform::ButtonType::switchBox);
+        box->tag = static_cast<std::int64_t>(info.role);
+        box->setTitle(localized(info.title));
+        box->setBordered(false);
+        box->setAction([weak](platform::ButtonControl& sender) {
+            if (auto self = weak.lock()) static_cast<RoleEditor&>(*self).choiseRoleAction(sender);
+        });
+        box->sizeToFit();
+        addSubview(box);
+        _btnList.push_back(box);
+    }
+}
+
+void RoleEditor::layout() {
+    const double w = bounds().width();
+    const double h = bounds().height();
+    const auto titleSize = _title->frame().size;
+    _title->setFrame({20, h - 15 - titleSize.height, titleSize.width, titleSize.height});
+    _allBtn->setFrameOrigin({20, 15});
+    _okBtn->setFrameOrigin({w - 20 - _okBtn->frame().width(), 15});
+    // Three boxes to a row inside the grid rect (40, 60, w - 40, h - 90), from its top down.
+    const double gridWidth = w - 40;
+    const double gridHeight = h - 90;
+    const double columnStep = std::floor(gridWidth / 3);
+    const double rows = std::ceil(double(_btnList.size()) / 3);
+    const double rowStep = rows > 0 ? std::floor(gridHeight / rows) : 0;
+    double y = 60 + gridHeight;
+    double offset = 0;
+    for (std::size_t i = 0; i < _btnList.size(); ++i) {
+        if (i % 3 == 0) {
+            offset = 0;
+            y -= rowStep;
+        } else {
+            offset += columnStep;
+        }
+        _btnList[i]->setFrameOrigin({40 + offset, y});
+    }
+}
+
+void RoleEditor::clickAll() {
+    const bool remove = _isAll;
+    for (const RoleInfo& info : allRoles()) _roles.setRole(info.role, remove);
+    updateStates();
+}
+
+void RoleEditor::clickOK() {
+    auto keep = shared_from_this();
+    if (_okCallback) _okCallback();
+}
+
+void RoleEditor::choiseRoleAction(platform::ButtonControl& sender) {
+    if (const auto role = roleFromTag(sender.tag)) _roles.setRole(*role, !sender.isOn());
+    updateStates();
+}
+
+void RoleEditor::updateStates() {
+    _isAll = true;
+    for (const auto& box : _btnList) {
+        const auto role = roleFromTag(box->tag);
+        const bool on = role && _roles.isDefault(*role);
+        box->setOn(on);
+        _isAll = _isAll && on;
+    }
+    _allBtn->setText(localized(_isAll ? "Cancel All" : "Select All"));
+    _allBtn->sizeToFit();
+}
+
+void RoleEditor::performAction(const widgets::Selector& selector, platform::View&) {
+    if (selector.name == "clickOK:") return clickOK();
+    if (selector.name == "clickAll:") return clickAll();
+}
+
+}  // namespace gm::preferences

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "preferences/general_preferences_view.h"
+
+#include "foundation/utilities.h"
+#include "imaging/image_ref_pool.h"
+#include "platform/windows/window.h"
+#include "preferences/role_editor.h"
+#include "preferences_fixture.h"
+
+namespace gm::preferences {
+namespace {
+
+using foundation::Config;
+using foundation::gigabyte;
+using foundation::WindowPositon;
+using testing::PreferencesTest;
+using Tag = GeneralPreferencesView::Tag;
+
+class GeneralPageTest : public PreferencesTest {
+  protected:
+    std::shared_ptr<GeneralPreferencesView> open(std::uint64_t memory = 16 * gigabyte) {
+        return GeneralPreferencesView::make({160, 5, 440, 450}, host, memory);
+    }
+    static std::shared_ptr<platform::ButtonControl> button(const GeneralPreferencesView& page,
+                                                           std::int64_t tag) {
+        for (const auto& b : page.windowRadioGroup()) {
+            if (b->tag == tag) return b;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GeneralPageTest, StartsFromTheDefaults) {
+    auto page = open();
+    EXPECT_FALSE(page->checkbox(Tag::singleWindow)->isOn());
+    EXPECT_FALSE(page->checkbox(Tag::autoExit)->isOn());
+    EXPECT_FALSE(page->checkbox(Tag::windowShadow)->isOn());
+    EXPECT_TRUE(page->checkbox(Tag::transparencyGrid)->isOn());
+    EXPECT_TRUE(page->checkbox(Tag::deletePrompt)->isOn());
+    EXPECT_EQ(page->memorySlider()->valueText(), "2GB");
+    EXPECT_EQ(page->memorySlider()->value(), 3);
+    EXPECT_EQ(page->thumbnailSlider()->value(), 0);
+    EXPECT_EQ(page->thumbnailSlider()->valueText(), "0");
+    // Only the centre button is chosen, and it no longer answers clicks.
+    for (const auto& b : page->windowRadioGroup()) EXPECT_EQ(b->hasAction(), b->tag != 1);
+}
+
+TEST_F(GeneralPageTest, TheShadowSwitchReachesEveryWindow) {
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 100, 100});
+    window->orderFront();
+    auto page = open();
+    page->checkbox(Tag::windowShadow)->performClick();
+    EXPECT_TRUE(Config::windowShadow());
+    EXPECT_TRUE(window->hasShadow());
+    page->checkbox(Tag::windowShadow)->performClick();
+    EXPECT_FALSE(window->hasShadow());
+    EXPECT_EQ(windows.shadows, (std::vector<bool>{true, false}));
+    window->close();
+}
+
+TEST_F(GeneralPageTest, TheGridSwitchReachesEveryPictureWindow) {
+    auto page = open();
+    page->checkbox(Tag::transparencyGrid)->performClick();
+    EXPECT_FALSE(Config::transparencyGrid());
+    EXPECT_EQ(windows.grids, (std::vector<bool>{false}));
+}
+
+TEST_F(GeneralPageTest, SwitchesWithoutAnEffectOnlyStore) {
+    auto page = open();
+    page->checkbox(Tag::singleWindow)->performClick();
+    page->checkbox(Tag::deletePrompt)->performClick();
+    EXPECT_TRUE(Config::singleWindow());
+    EXPECT_FALSE(Config::deletePrompt());
+    EXPECT_TRUE(windows.shadows.empty());
+    EXPECT_TRUE(windows.grids.empty());
+}
+
+TEST_F(GeneralPageTest, AWindowPositionMovesEveryPictureWindow) {
+    auto page = open();
+    button(*page, 101)->performClick();
+    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_TRUE(Config::windowSmaller());
+    ASSERT_EQ(windows.moves.size(), 1u);
+    EXPECT_EQ(windows.moves[0].position, WindowPositon::center);
+    EXPECT_TRUE(windows.moves[0].fitColumn);
+    EXPECT_TRUE(windows.moves[0].smaller);
+    EXPECT_FALSE(button(*page, 101)->hasAction());
+    EXPECT_TRUE(button(*page, 1)->hasAction());
+    button(*page, 2)->performClick();
+    EXPECT_EQ(Config::windowPositon(), WindowPositon::right);
+    EXPECT_FALSE(Config::windowSmaller());
+}
+
+TEST_F(GeneralPageTest, UnknownTagsAreIgnoredOrReadAsCentre) {
+    auto page = open();
+    Config::setWindowPositon(WindowPositon::left);
+    Config::setWindowSmaller(true);
+    auto stray = std::make_shared<platform::ButtonControl>(platform::ButtonType::toggle);
+    stray->tag = 7;
+    page->choiseWindowStyleAction(*stray);
+    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_FALSE(Config::windowSmaller());
+    auto box = std::make_shared<platform::ButtonControl>(platform::ButtonType::switchBox);
+    box->tag = 9;
+    box->setOn(true);
+    page->checkCheckBox(*box);
+    EXPECT_TRUE(windows.shadows.empty());
+    EXPECT_TRUE(windows.grids.empty());
+}
+
+TEST_F(GeneralPageTest, TheMemoryLimitReachesThePicturePool) {
+    auto page = open(16 * gigabyte);
+    page->memorySlider()->slider()->moveKnobByUser(4);
+    EXPECT_EQ(Config::memoryMaxLimit(), 2560 * foundation::megabyte);
+    EXPECT_EQ(imaging::ImageRefPool::maxMemory(), 2560 * foundation::megabyte);
+    EXPECT_EQ(page->memorySlider()->valueText(), "2.5GB");
+    page->memorySlider()->slider()->moveKnobByUser(20);
+    EXPECT_EQ(imaging::ImageRefPool::maxMemory(), 16 * gigabyte);
+}
+
+TEST_F(GeneralPageTest, MemoryStopsComeFromTheInjectedMachine) {
+    for (std::uint64_t gib : {2, 4, 8, 16, 64}) {
+        auto page = open(gib * gigabyte);
+        EXPECT_EQ(page->memoryTickValues().back(), gib * gigabyte) << gib;
+        EXPECT_EQ(page->memorySlider()->slider()->maxValue(),
+                  double(page->memoryTickValues().size()))
+            << gib;
+    }
+}
+
+TEST_F(GeneralPageTest, ALimitAboveEveryStopStartsAtTheEnd) {
+    Config::setMemoryMaxLimit(32 * gigabyte);
+    auto page = open(16 * gigabyte);
+    EXPECT_EQ(page->memorySlider()->value(), page->memorySlider()->slider()->maxValue());
+}
+
+TEST_F(GeneralPageTest, TheThumbnailSliderStoresTheInverseLevel) {
+    auto page = open();
+    page->thumbnailSlider()->slider()->moveKnobByUser(100);
+    EXPECT_EQ(Config::thumbnailScaleLevel(), 0);
+    page->thumbnailSlider()->slider()->moveKnobByUser(30);
+    EXPECT_EQ(Config::thumbnailScaleLevel(), 70);
+    EXPECT_EQ(page->thumbnailSlider()->valueText(), "30");
+    EXPECT_EQ(windows.levels, (std::vector<std::int64_t>{0, 70}));
+}
+
+TEST_F(GeneralPageTest, DefaultFilesOpenTheRoleEditorAndItsOkClosesIt) {
+    auto page = open();
+    page->setDaultFiles();
+    auto editor = std::dynamic_pointer_cast<RoleEditor>(host->panel);
+    ASSERT_TRUE(editor);
+    editor->clickOK();
+    EXPECT_FALSE(host->panel);
+}
+
+}  // namespace
+}  // namespace gm::preferences

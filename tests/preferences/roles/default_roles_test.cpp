@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include "platform/workspace/default_handlers.h"
+#include "preferences/default_roles.h"
+#include "preferences/role_editor.h"
+
+namespace gm::preferences {
+namespace {
+
+const std::string kOwn = "glintmosaic.desktop";
+const std::string kOther = "other-viewer.desktop";
+
+class DefaultRolesTest : public ::testing::Test {
+  protected:
+    // Every shared type starts with the other viewer as its default.
+    void SetUp() override {
+        for (const char* type :
+             {"image/jpeg", "image/png", "image/gif", "image/webp", "image/heic", "image/heif",
+              "image/tiff", "image/x-dcraw", "image/x-nikon-nef"}) {
+            platform::setDefaultHandlerForType(type, kOther);
+        }
+        for (const char* type : {"image/bmp", "image/x-canon-cr2"}) {
+            platform::resetHandlersForType(type);
+        }
+    }
+
+    static std::string mimeapps() {
+        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+
+    DefaultRoles roles{kOwn};
+};
+
+TEST_F(DefaultRolesTest, TheInstalledEntryIsTheProgramsIdentity) {
+    EXPECT_EQ(DefaultRoles::installed().ownId(), kOwn);
+    EXPECT_FALSE(platform::isApplicationInstalled("missing.desktop"));
+}
+
+TEST_F(DefaultRolesTest, ClaimingMakesTheProgramTheDefault) {
+    EXPECT_FALSE(roles.isDefault(Role::png));
+    roles.setRole(Role::png, false);
+    EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOwn);
+    EXPECT_TRUE(roles.isDefault(Role::png));
+}
+
+TEST_F(DefaultRolesTest, HandingBackGivesTheTypeToTheOtherViewer) {
+    roles.setRole(Role::jpg, false);
+    roles.setRole(Role::jpg, true);
+    EXPECT_EQ(platform::defaultHandlerForType("image/jpeg"), kOther);
+    EXPECT_FALSE(roles.isDefault(Role::jpg));
+}
+
+TEST_F(DefaultRolesTest, HandingBackWithNoOtherViewerRemovesTheDefaultEntry) {
+    roles.setRole(Role::bmp, false);
+    EXPECT_NE(mimeapps().find("image/bmp=glintmosaic.desktop"), std::string::npos);
+    roles.setRole(Role::bmp, true);
+    EXPECT_EQ(mimeapps().find("image/bmp="), std::string::npos);
+}
+
+TEST_F(DefaultRolesTest, HeifStandsForBothTypes) {
+    EXPECT_EQ(roles.contentTypes(Role::heif),
+              (std::vector<std::string>{"image/heic", "image/heif"}));
+    // The desktop's MIME database knows image/heic as another name of image/heif, so the two
+    // are claimed and handed back together.
+    roles.setRole(Role::heif, false);
+    EXPECT_TRUE(roles.isDefault(Role::heif));
+    EXPECT_EQ(platform::defaultHandlerForType("image/heic"), kOwn);
+    EXPECT_EQ(platform::defaultHandlerForType("image/heif"), kOwn);
+    roles.setRole(Role::heif, true);
+    EXPECT_EQ(platform::defaultHandlerForType("image/heic"), kOther);
+    EXPECT_EQ(platform::defaultHandlerForType("image/heif"), kOther);
+}
+
+TEST_F(DefaultRolesTest, RawCoversTheDeclaredCameraTypes) {
+    EXPECT_EQ(
+        roles.contentTypes(Role::raw),
+        (std::vector<std::string>{"image/x-dcraw", "image/x-canon-cr2", "image/x-nikon-nef"}));
+}
+
+TEST_F(DefaultRolesTest, TheEditorReadsEveryBoxBackAfterEachClick) {
+    auto editor = RoleEditor::make(nullptr, roles);
+    ASSERT_EQ(editor->btnList().size(), 8u);
+    // Only this program opens BMP and Canon raw pictures, so the desktop counts it as their
+    // viewer; every other kind starts with the other viewer.
+    for (const auto& box : editor->btnList()) {
+        const bool alone = box->tag == int(Role::bmp) || box->tag == int(Role::raw);
+        EXPECT_EQ(box->isOn(), alone) << box->title();
+    }
+    editor->btnList()[1]->performClick();  // png
+    EXPECT_TRUE(editor->btnList()[1]->isOn());
+    EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOwn);
+    EXPECT_EQ(editor->allBtn()->text(), "Select All");
+    editor->clickAll();
+    EXPECT_TRUE(editor->isAll());
+    EXPECT_EQ(editor->allBtn()->text(), "Cancel All");
+    editor->clickAll();
+    EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOther);
+    EXPECT_FALSE(editor->btnList()[1]->isOn());
+}
+
+TEST_F(DefaultRolesTest, WithoutAnInstalledEntryNothingIsSetAndEveryBoxIsOff) {
+    const std::string before = mimeapps();
+    auto editor = RoleEditor::make(nullptr, DefaultRoles(std::nullopt));
+    editor->clickAll();
+    editor->btnList()[0]->performClick();
+    for (const auto& box : editor->btnList()) EXPECT_FALSE(box->isOn());
+    EXPECT_EQ(mimeapps(), before);
+}
+
+TEST_F(DefaultRolesTest, TheBoxesSitInThreeColumns) {
+    auto editor = RoleEditor::make(nullptr, roles);
+    EXPECT_EQ(editor->btnList()[6]->frame().origin, (platform::Point{40, 62}));
+    EXPECT_EQ(editor->btnList()[7]->frame().origin, (platform::Point{143, 62}));
+    EXPECT_EQ(editor->btnList()[0]->frame().origin, (platform::Point{40, 134}));
+}
+
+}  // namespace
+}  // namespace gm::preferences

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Runs the default-application tests against a private desktop: the settings and data folders
+// point into a temporary folder holding this program's desktop entry and a second viewer's,
+// set before anything asks GIO about applications.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/dispatch/dispatch.h"
+#include "roles_fixture.h"
+
+namespace {
+
+void writeEntry(const QString& path, const char* name, const char* types) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name +
+               "\nExec=/bin/true %U\nMimeType=" + types + "\n");
+}
+
+// The index that update-desktop-database writes: GIO reads the types of a folder's entries from
+// it when it is there.
+void writeMimeCache(const QString& path) {
+    const QStringList own =
+        QString(gm::preferences::testing::kOwnTypes).split(';', Qt::SkipEmptyParts);
+    const QStringList other =
+        QString(gm::preferences::testing::kOtherTypes).split(';', Qt::SkipEmptyParts);
+    QByteArray text = "[MIME Cache]\n";
+    for (const QString& type : own) {
+        text += type.toUtf8() + "=glintmosaic.desktop;";
+        if (other.contains(type)) text += "other-viewer.desktop;";
+        text += "\n";
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    if (!root.isValid()) return 2;
+    const QString base = root.path();
+    for (const char* dir : {"/config", "/data/applications", "/system"}) QDir().mkpath(base + dir);
+    // The picture types' family tree comes from the system's MIME database.
+    QFile::link(QStringLiteral("/usr/share/mime"), base + "/system/mime");
+    writeEntry(base + "/data/applications/glintmosaic.desktop", "Glintmosaic",
+               gm::preferences::testing::kOwnTypes);
+    writeEntry(base + "/data/applications/other-viewer.desktop", "Other Viewer",
+               gm::preferences::testing::kOtherTypes);
+    writeMimeCache(base + "/data/applications/mimeinfo.cache");
+    qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (base + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+    qputenv("XDG_DATA_DIRS", (base + "/system").toUtf8());
+    qputenv("XDG_CACHE_HOME", (base + "/cache").toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    gm::platform::beginQuit();
+    gm::platform::waitForWorkers();
+    return result;
+}
