@@ -73,8 +73,8 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
     std::shared_ptr<ThumbnailDocument> _document;
     std::shared_ptr<widgets::EmptyBackgroundLayer> _emptyBackground;
     platform::Point _lastScrollPoint;
-    TimerId _animation = 0;
     using TimerId = platform::TimerId;
+    TimerId _animation = 0;
 };
 
 }  // namespace gm::thumbnails
