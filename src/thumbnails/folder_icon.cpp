@@ -67,11 +67,11 @@ const std::vector<PathAsset>& zipCommands() {
             A::M(18.07, 6.2),
         };
         static constexpr double teeth[][2] = {
-            {16, 6.199},     {16, 8.28},     {18.07, 8.28},  {18.07, 10.36}, {16, 10.36},
-            {16, 12.43},     {18.07, 12.43}, {18.07, 14.5},  {16, 14.5},     {16, 12.43},
-            {13.93, 12.43},  {13.93, 10.36}, {16, 10.36},    {16, 8.28},     {13.93, 8.28},
-            {13.93, 6.21},   {16, 6.21},     {16, 4.14},     {13.93, 4.14},  {13.93, 2.07},
-            {16, 2.07},      {16, 4.14},     {18.07, 4.14},  {18.07, 6.21},
+            {16, 6.199},    {16, 8.28},     {18.07, 8.28}, {18.07, 10.36}, {16, 10.36},
+            {16, 12.43},    {18.07, 12.43}, {18.07, 14.5}, {16, 14.5},     {16, 12.43},
+            {13.93, 12.43}, {13.93, 10.36}, {16, 10.36},   {16, 8.28},     {13.93, 8.28},
+            {13.93, 6.21},  {16, 6.21},     {16, 4.14},    {13.93, 4.14},  {13.93, 2.07},
+            {16, 2.07},     {16, 4.14},     {18.07, 4.14}, {18.07, 6.21},
         };
         for (const auto& p : teeth) c.push_back(A::L(p[0], p[1]));
         c.push_back(A::Z());
@@ -117,8 +117,7 @@ Rect FolderIcon::iconRect(Size layerSize) {
 Rect FolderIcon::frontPictureFrame(const Rect& icon, double aspect) {
     const double w = icon.width(), h = icon.height();
     const Size size = foundation::aspectScaled({w, h}, 0.7, aspect);
-    return {w / 2 - size.width / 2, icon.y() + h / 2 - 0.4 * size.height, size.width,
-            size.height};
+    return {w / 2 - size.width / 2, icon.y() + h / 2 - 0.4 * size.height, size.width, size.height};
 }
 
 }  // namespace gm::thumbnails

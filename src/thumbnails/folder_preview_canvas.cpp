@@ -64,8 +64,8 @@ void drawMat(platform::DrawingContext& context, const Rect& mat) {
 // The picture on its mat, turned about the canvas centre.
 void drawTurned(platform::DrawingContext& context, const Image& image, double angle) {
     const Size canvas = FolderPreviewCanvas::kCanvasSize;
-    const Rect rect = FolderPreviewCanvas::pictureRect(
-        {double(image.width()), double(image.height())});
+    const Rect rect =
+        FolderPreviewCanvas::pictureRect({double(image.width()), double(image.height())});
     context.saveGState();
     context.translate(canvas.width / 2, canvas.height / 2);
     context.rotate(angle);
@@ -96,13 +96,13 @@ int FolderPreviewCanvas::randomHundredths() {
 }
 
 Image FolderPreviewCanvas::compose(const Image& previous, const Image& image, double angle) {
-    auto context = foundation::CGContextMaker::make(
-        platform::Opacity::withAlpha, platform::Orientation::yUp, kCanvasSize, 1);
+    auto context = foundation::CGContextMaker::make(platform::Opacity::withAlpha,
+                                                    platform::Orientation::yUp, kCanvasSize, 1);
     if (!context) return previous;
     if (!image.isNull()) drawTurned(*context, image, angle);
     if (!previous.isNull()) {
-        const Size size = foundation::fitted({double(previous.width()), double(previous.height())},
-                                             kCanvasSize);
+        const Size size =
+            foundation::fitted({double(previous.width()), double(previous.height())}, kCanvasSize);
         context->drawImage(previous, foundation::centeredRect(size, kCanvasSize));
     }
     return context->makeImage();

@@ -6,8 +6,8 @@
 // the folder icon's proportions. The mat's shadow is blurred once per mat size and kept. Any
 // thread (the kept shadows are guarded).
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/geometry/geometry.h"
 #include "platform/graphics/image.h"

@@ -82,7 +82,10 @@ class PictureNavigation : public widgets::EventView,
 
     void layout() override;
 
-    // Input.
+    // Input. The resize strip shows the left-right cursor.
+    void updateTrackingAreas() override;
+    void mouseEntered(const platform::Event& event) override;
+    void mouseExited(const platform::Event& event) override;
     void mouseDown(const platform::Event& event) override;
     void mouseDragged(const platform::Event& event) override;
     void mouseUp(const platform::Event& event) override;
@@ -108,8 +111,7 @@ class PictureNavigation : public widgets::EventView,
     std::shared_ptr<ThumbnailCard> cardAt(const platform::Event& event) const;
     sources::ScannerPtr listScanner();
     void openFolderCard(const sources::ScannerPtr& folder, bool enter);
-    void openImageCard(const std::shared_ptr<ThumbnailCard>& card, bool overGrid);
-    void finishDragResize();
+    void openImageCard(const std::shared_ptr<ThumbnailCard>& card);
 
     std::shared_ptr<widgets::Button> _closeBtn;
     std::shared_ptr<widgets::Button> _styleBtn;

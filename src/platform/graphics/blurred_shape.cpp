@@ -68,7 +68,6 @@ QImage blurredShape(Size size, double cornerRadius, double radius, double scale,
     return image;
 }
 
-
 }  // namespace
 
 int blurPad(double radius, double scale) {

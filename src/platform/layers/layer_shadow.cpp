@@ -33,14 +33,14 @@ void paintShadow(PaintContext& context, const Layer& layer, const LayerState& s)
     if (picture.image.isNull() || picture.size != s.bounds.size ||
         picture.cornerRadius != s.cornerRadius || picture.radius != shadow.radius ||
         picture.scale != scale || picture.color != *shadow.color) {
-        picture = {blurredRoundedRect(s.bounds.size, s.cornerRadius, shadow.radius, scale,
-                                      *shadow.color)
-                       .image,
-                   s.bounds.size,
-                   s.cornerRadius,
-                   shadow.radius,
-                   scale,
-                   *shadow.color};
+        picture = {
+            blurredRoundedRect(s.bounds.size, s.cornerRadius, shadow.radius, scale, *shadow.color)
+                .image,
+            s.bounds.size,
+            s.cornerRadius,
+            shadow.radius,
+            scale,
+            *shadow.color};
     }
     const double pad = blurPad(shadow.radius, scale) / scale;
     const QRectF area(s.bounds.x() + shadow.offset.width - pad,
