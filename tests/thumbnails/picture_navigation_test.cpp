@@ -65,11 +65,12 @@ class PictureNavigationTest : public ::testing::Test {
         bar->show(scanner);
         settle();
     }
-    void settle() {
+    void settle() { settle(bar.get()); }
+    void settle(PictureNavigation* shown) {
         for (int i = 0; i < 60; ++i) {
             clock.clock.advance(0.05);
             clock.clock.fireFrame();
-            bar->thumbScroll()->document()->layoutIfNeeded();
+            if (shown) shown->thumbScroll()->document()->layoutIfNeeded();
         }
     }
     const std::vector<ThumbnailCardPtr>& cards() const {
@@ -154,6 +155,14 @@ TEST_F(PictureNavigationTest, ShowingTheSameScannerAnswersFalseAndChangesNothing
     std::optional<bool> answer;
     bar->show(scanner, [&](bool ok) { answer = ok; });
     EXPECT_EQ(answer, false);
+}
+
+TEST_F(PictureNavigationTest, ABarFreedWhileItsListLoadsNeverAnswers) {
+    bool answered = false;
+    bar->show(folder("/home/u/pics", 1, 2), [&](bool) { answered = true; });
+    bar.reset();
+    settle(nullptr);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(PictureNavigationTest, ScannerChangesReloadOnceAfterTheLastAndCurrentPictureMovesDoNot) {
