@@ -52,7 +52,7 @@ widgets::LabelIcon iconImage(icons::IconId id, icons::Icons::Colors colors = std
 }
 
 // The five buttons, in the order they are made and added.
-struct ButtonSpec {
+struct ButtonRow {
     std::shared_ptr<widgets::Button> PictureNavigation::*field;
     icons::IconId icon;
     std::string_view tip;
@@ -83,7 +83,7 @@ std::shared_ptr<PictureNavigation> PictureNavigation::self() {
 
 // The five buttons, made in order with their icons, tips and actions, the bar their target.
 void PictureNavigation::makeButtons() {
-    static const std::array<ButtonSpec, 5> specs = {{
+    static const std::array<ButtonRow, 5> rows = {{
         {&PictureNavigation::_closeBtn, icons::IconId::close, "Close", "clickClose:"},
         {&PictureNavigation::_styleBtn, icons::IconId::style, "Style", "toggleStyle:"},
         {&PictureNavigation::_favoriteBtn, icons::IconId::favorite, "Favorite", "clickFavorite:"},
@@ -91,13 +91,13 @@ void PictureNavigation::makeButtons() {
         {&PictureNavigation::_refreshBtn, icons::IconId::refresh, "Refresh", "clickRefresh:"},
     }};
     const std::shared_ptr<widgets::ActionReceiver> target = self();
-    for (const ButtonSpec& spec : specs) {
-        const auto colors = spec.icon == icons::IconId::previous
+    for (const ButtonRow& row : rows) {
+        const auto colors = row.icon == icons::IconId::previous
                                 ? icons::Icons::Colors{{foundation::lightBlueColor()}}
                                 : std::nullopt;
-        this->*spec.field = widgets::Button::makeWithTarget(
-            iconImage(spec.icon, colors), std::nullopt, platform::localizedString(spec.tip),
-            widgets::Selector{std::string(spec.action)}, target, navigationButtonStyle());
+        this->*row.field = widgets::Button::makeWithTarget(
+            iconImage(row.icon, colors), std::nullopt, platform::localizedString(row.tip),
+            widgets::Selector{std::string(row.action)}, target, navigationButtonStyle());
     }
 }
 
