@@ -7,8 +7,11 @@
 
 #include <filesystem>
 
+#include "fakes/fake_scanner.h"
 #include "icons/png_file.h"
 #include "platform/views/view_snapshot.h"
+#include "sources/scanner_zip.h"
+#include "still_image_ref.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/thumbnail_scroll_view.h"
 
@@ -51,12 +54,39 @@ testing::FakePictures pictures() {
     return out;
 }
 
+// A folder of a few pictures, listed at once, and a zip archive of 1.5 GB.
+std::vector<ThumbnailItem> folders(std::vector<sources::ScannerPtr>& keep) {
+    auto folder = sources::testing::FakeScanner::make("/pictures/Summer");
+    sources::ImageList images;
+    const std::uint32_t colours[] = {0xffd05a3c, 0xff3c8cd0, 0xff58b060, 0xffe0b040};
+    for (int i = 0; i < 4; ++i)
+        images.push_back(
+            testing::StillImageRef::make("/pictures/Summer/" + std::to_string(i) + ".jpg",
+                                         i % 2 ? 200 : 300, i % 2 ? 300 : 200, colours[i]));
+    folder->prepare(images);
+    folder->load();
+    auto zip = sources::ScannerZip::init("/pictures/Holiday.zip", (1ull << 30) + (1ull << 29),
+                                         nullptr, foundation::ScannerSortKey::name);
+    zip->load();
+    keep = {folder, zip};
+    return {sources::ScannerPtr(folder), sources::ScannerPtr(zip)};
+}
+
 struct RenderedGrid {
-    RenderedGrid(LayoutMode mode, std::int64_t columns, platform::Size size) : all(pictures()) {
+    RenderedGrid(LayoutMode mode, std::int64_t columns, platform::Size size,
+                 bool withFolders = false)
+        : all(pictures()) {
         view = std::make_shared<ThumbnailScrollView>(platform::Rect({0, 0}, size));
         view->document()->setLayoutMode(mode);
         view->document()->setCardColumn(columns);
-        view->reloadItems({all.begin(), all.end()}, 0);
+        std::vector<ThumbnailItem> items;
+        if (withFolders) items = folders(keep);
+        items.insert(items.end(), all.begin(), all.end());
+        view->reloadItems(items, 0);
+        for (int i = 0; i < 10; ++i) {
+            time.clock.fireFrame();
+            time.clock.advance(0.05);
+        }
         time.clock.fireFrame();
         time.clock.advance(DisplayScheduler::refreshDelay);
         int hue = 0;
@@ -78,6 +108,7 @@ struct RenderedGrid {
 
     ClockScope time;
     testing::FakePictures all;
+    std::vector<sources::ScannerPtr> keep;
     std::shared_ptr<ThumbnailScrollView> view;
 };
 
@@ -98,6 +129,19 @@ TEST(GridRender, EachModeShowsThePictureCards) {
             if (!card->frame().intersects(grid.view->document()->visibleRect())) continue;
             EXPECT_TRUE(card->isThumbLoaded()) << c.name;
         }
+    }
+}
+
+TEST(GridRender, FolderAndZipCardsSitAmongThePictures) {
+    for (const auto& [name, mode] : {std::pair{"folders_adaptive", LayoutMode::adaptive},
+                                     std::pair{"folders_masonry", LayoutMode::masonry}}) {
+        RenderedGrid grid(mode, 3, {900, 700}, true);
+        const auto& cards = grid.view->document()->cards();
+        ASSERT_GE(cards.size(), 14U);
+        EXPECT_TRUE(cards[0]->isFolder());
+        EXPECT_TRUE(cards[1]->isFolder());
+        EXPECT_FALSE(cards[0]->isHidden()) << name;
+        grid.render(name);
     }
 }
 
