@@ -75,7 +75,9 @@ TEST(DisplayPlan, PreloadsAboveTheDisplayBandWaitForTheBandsOwnCost) {
         EXPECT_EQ(plan.display.size(), 1U);
         std::uint64_t held = 60 + 20;
         for (std::size_t i : plan.preload) held += cards[i].memoryCost;
-        if (!plan.preload.empty()) EXPECT_LT(held, c.budget) << "preloads stay within the budget";
+        if (!plan.preload.empty()) {
+            EXPECT_LT(held, c.budget) << "preloads stay within the budget";
+        }
     }
 }
 
