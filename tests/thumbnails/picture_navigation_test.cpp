@@ -359,6 +359,7 @@ TEST_F(PictureNavigationTest, DroppedFilesBecomeFavouritesOnce) {
     EXPECT_FALSE(bar->performDragOperation(info));
     EXPECT_EQ(sources::FavoriteData::paths(0), favourites);
     sources::FavoriteData::remove(paths, 0);
+    settle();  // lets the drop cover's fades end
 }
 
 TEST_F(PictureNavigationTest, ADropWithoutLocalFilesIsRefused) {
@@ -366,6 +367,7 @@ TEST_F(PictureNavigationTest, ADropWithoutLocalFilesIsRefused) {
     EXPECT_EQ(bar->draggingEntered(info), platform::DragOperation::none);
     EXPECT_FALSE(bar->performDragOperation(info));
     EXPECT_EQ(host->activations, 0);
+    settle();
 }
 
 TEST_F(PictureNavigationTest, FollowsTheSoloPictureIntoItsSubFolder) {
