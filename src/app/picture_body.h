@@ -14,6 +14,8 @@
 #include "app/body_grid.h"
 #include "app/scroll_rules.h"
 #include "app/window_owner.h"
+#include "commands/command.h"
+#include "icons/icons.h"
 #include "foundation/shared_enums.h"
 #include "solo/solo_host.h"
 #include "solo/solo_view.h"
@@ -42,7 +44,7 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
 
     // --- what it shows ---
     bool needsUpdateToolbar() const { return _needsUpdateToolbar; }
-    void setNeedsUpdateToolbar(bool needs) { _needsUpdateToolbar = needs; }
+    void setNeedsUpdateToolbar(bool needs);
     const std::shared_ptr<widgets::EmptyBackgroundLayer>& emptyBg() const { return _emptyBg; }
     void setEmptyBg(std::shared_ptr<widgets::EmptyBackgroundLayer> layer);
     const std::shared_ptr<solo::SoloView>& soloView() const { return _soloView; }
@@ -100,9 +102,16 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
   private:
     std::shared_ptr<PictureBody> self();
     std::shared_ptr<solo::SoloView> makeSoloView(const Rect& frame);
-    void openCardOverGrid(const GridCard& card);
-    void enterFolder(const GridCard& card);
+    void showGrid(const sources::ScannerPtr& scanner, const imaging::ImageRefPtr& picture,
+                  foundation::DisplayMode mode, Completion completion);
+    void zoomBack(const Completion& completion);
+    void pictureGone(solo::SoloView& view);
+    void clickOnGrid(const Event& event);
+    void doubleClickOnGrid(const Event& event);
     void openFolderCard(const GridCard& card, bool enter);
+    bool scrollZoom(const Event& event, const scroll::Reading& reading,
+                    const scroll::Moment& moment);
+    void setIconCursor(const icons::IconCursor& cursor);
     void zoomOpen(const std::shared_ptr<solo::SoloView>& view, const imaging::ImageRefPtr& picture,
                   const sources::ScannerPtr& scanner, Rect from, Rect to, Completion completion,
                   bool closeThumbnails);
@@ -112,6 +121,7 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     Rect soloFrameOverGrid() const;
 
     bool _needsUpdateToolbar = false;
+    bool _layoutPending = false;
     std::shared_ptr<widgets::EmptyBackgroundLayer> _emptyBg;
     std::shared_ptr<solo::SoloView> _soloView;
     std::shared_ptr<BodyGrid> _thumbView;
