@@ -65,6 +65,17 @@ class BodyGrid : public commands::ThumbnailGrid {
     // card is out of view.
     virtual void scrollCardIntoViewForReturn(const GridCard& card) = 0;
     virtual void setTransparencyGrid(bool on) = 0;
+    // Scrolls the picture's card into view with its top 10 points below the visible top, not
+    // animated, then flashes it; the completion gets whether there was such a card.
+    virtual void reveal(const imaging::ImageRefPtr& picture, Completion completion) {
+        (void)picture;
+        if (completion) completion(false);
+    }
+    // Scrolls, animated, to the top of the grid, or to its bottom when `bottom`.
+    virtual void scrollToEnd(bool bottom, Completion completion) {
+        (void)bottom;
+        if (completion) completion(false);
+    }
 };
 
 // Makes the grids of window bodies; the application installs the real maker at start.
