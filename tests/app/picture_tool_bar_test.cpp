@@ -56,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetCase{Flag::solo,
                 {"Previous Picture", "Next Picture", "|", "Solo Display", "Adaptive Display",
-                 "Masonry Display", "|", "Zoom In", "Zoom Out", "Rotate 90°", "|", "Fixed Size",
-                 "Inspector", "Navigation", "|", "Pin"}},
+                 "Masonry Display", "|", "Zoom In", "Zoom Out", "Rotate 90°", "|",
+                 "Fixed Window Size", "Inspector", "Navigation", "|", "Pin"}},
         SetCase{Flag::thumb,
                 {"Upper Directory", "|", "Solo Display", "Adaptive Display", "Masonry Display", "|",
-                 "Zoom In", "Zoom Out", "|", "Fixed Size", "Navigation", "|", "Pin"}},
+                 "Zoom In", "Zoom Out", "|", "Fixed Window Size", "Navigation", "|", "Pin"}},
         SetCase{Flag::empty,
-                {"Solo Display", "Adaptive Display", "Masonry Display", "|", "Fixed Size",
+                {"Solo Display", "Adaptive Display", "Masonry Display", "|", "Fixed Window Size",
                  "Navigation", "|", "Pin"}},
         SetCase{Flag::none, {}}));
 
@@ -108,7 +108,9 @@ TEST(PictureToolBar, ItemsOutsideAWindowAreEnabledAndUnpinned) {
     bar->setFrame({0, 0, 800, 38});
     bar->setItems(Flag::empty);
     for (const auto& item : bar->items()) {
-        if (item->command()) EXPECT_TRUE(item->isEnabled()) << *item->label();
+        if (item->command()) {
+            EXPECT_TRUE(item->isEnabled()) << *item->label();
+        }
     }
     EXPECT_EQ(itemLabelled(*bar, "Pin")->icon(), icons::IconId::pin);
     EXPECT_EQ(itemLabelled(*bar, "Fixed Size")->icon(), icons::IconId::sizeToFit);
@@ -197,8 +199,10 @@ TEST(PictureToolBar, OverflowShowsMoreAndItsMenuListsEveryItem) {
     w.bar->setItems(Flag::solo);
     ASSERT_TRUE(w.bar->mortBtn()->isVisible());
     EXPECT_DOUBLE_EQ(w.bar->mortBtn()->layer()->frame().maxX(), 390);
-    EXPECT_FALSE(w.bar->items().front()->isVisible());
-    EXPECT_TRUE(w.bar->items()[2]->isDisabled() == false);
+    // The items that fit are the front of the row; the rest hide.
+    EXPECT_TRUE(w.bar->items()[7]->isVisible());
+    EXPECT_FALSE(w.bar->items()[8]->isVisible());
+    EXPECT_FALSE(w.bar->items().back()->isVisible());
 
     std::shared_ptr<platform::Menu> shown;
     PictureToolBar::setMenuPopper([&](platform::Menu& menu, Point, const platform::View*) {
@@ -262,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, ItemSetScreenshots,
                                            ShotCase{Flag::thumb, "thumb", DisplayMode::adaptive},
                                            ShotCase{Flag::empty, "empty", std::nullopt},
                                            ShotCase{Flag::none, "none", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace gm::app

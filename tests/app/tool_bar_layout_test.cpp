@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"one_short_shows_none", 115, 400, kThree, 60, 28, 0},
                       LayoutCase{"no_room_leaves_only_more", 20, 400, kThree, -8, 28, 0},
                       LayoutCase{"no_items_title_takes_all", 200, 500, {}, 200, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ToolBarLayout, InsetClearsTheWindowButtonsOnlyWhenSpanning) {
     EXPECT_DOUBLE_EQ(layoutToolBar(500, true, 50, {}).left, 80);
