@@ -27,6 +27,10 @@ PictureToolBar::PictureToolBar()
     layer()->addSublayer(_borderLayer);
 }
 
+std::shared_ptr<PictureToolBar> PictureToolBar::init() {
+    return std::make_shared<PictureToolBar>();
+}
+
 PictureToolBar::~PictureToolBar() {
     removeTrackingAreasOwnedBy(this);
 }

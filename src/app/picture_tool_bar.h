@@ -30,6 +30,7 @@ class PictureToolBar : public platform::View {
     // Stands for the title in hit tests: performs "Open in Finder"; never has a face.
     static const PictureToolItemPtr& titleItem();
 
+    static std::shared_ptr<PictureToolBar> init();
     PictureToolBar();
     ~PictureToolBar() override;
 

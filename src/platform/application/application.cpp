@@ -18,6 +18,11 @@ LaunchHandler& launchHandler() {
     return handler;
 }
 
+std::function<void()>& terminateHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 int gSignalPipe[2] = {-1, -1};
 
 void onSignal(int) {
@@ -54,6 +59,10 @@ void setLaunchHandler(LaunchHandler handler) {
     launchHandler() = std::move(handler);
 }
 
+void setTerminateHandler(std::function<void()> handler) {
+    terminateHandler() = std::move(handler);
+}
+
 int runApplication(int argc, char** argv) {
     choosePlatformPlugin();
     QApplication app(argc, argv);
@@ -71,6 +80,7 @@ int runApplication(int argc, char** argv) {
         placeholder->makeKeyAndOrderFront();
     }
     const int status = app.exec();
+    if (terminateHandler()) terminateHandler()();
     beginQuit();
     placeholder.reset();
     return status;

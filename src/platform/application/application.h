@@ -12,6 +12,9 @@ namespace gm::platform {
 using LaunchHandler = std::function<void(int argc, char** argv)>;
 
 void setLaunchHandler(LaunchHandler handler);
+// Called once the event loop has ended, while the application object still exists, so that the
+// program can release its windows before it goes.
+void setTerminateHandler(std::function<void()> handler);
 int runApplication(int argc, char** argv);
 
 }  // namespace gm::platform
