@@ -189,7 +189,11 @@ TEST(OpenRequestSocket, FolderIsMadePrivateAndAnOpenOneIsRefused) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ::chmod((runtime.path() + "/glintmosaic").toUtf8().constData(), 0755);
     EXPECT_FALSE(defaultOpenRequestSocket().has_value());
-    qputenv("XDG_RUNTIME_DIR", saved);
+    if (saved.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
 }
 
 }  // namespace
