@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/picture_window_port.h"
 #include "platform/application/application.h"
 #include "platform/files/file_path.h"
 
@@ -92,6 +93,9 @@ int AppDelegate::main(int argc, char** argv) {
     std::unique_ptr<AppDelegate> delegate;
     platform::setLaunchHandler([&delegate](int count, char** values) {
         delegate = std::make_unique<AppDelegate>();
+        PictureController::setWindowFactory(pictureWindowFactory());
+        platform::Window::setWillCloseObserver(
+            [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
         delegate->applicationDidFinishLaunching();
         delegate->openFiles(std::vector<std::string>(values + 1, values + count));
         delegate->applicationShouldOpenUntitledFile();
@@ -99,6 +103,7 @@ int AppDelegate::main(int argc, char** argv) {
     platform::setTerminateHandler([&delegate] {
         if (!delegate) return;
         delegate->applicationWillTerminate();
+        platform::Window::setWillCloseObserver(nullptr);
         delegate.reset();
     });
     return platform::runApplication(argc, argv);

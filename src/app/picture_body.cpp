@@ -19,9 +19,9 @@ using widgets::CoverView;
 
 namespace {
 
-constexpr double kGridTimeout = 2;       // seconds a grid display waits for its scanner
-constexpr double kZoomDuration = 0.3;    // the zoom between a card and the picture
-constexpr double kCoverDuration = 0.3;   // the grid's dimming fades in and out
+constexpr double kGridTimeout = 2;      // seconds a grid display waits for its scanner
+constexpr double kZoomDuration = 0.3;   // the zoom between a card and the picture
+constexpr double kCoverDuration = 0.3;  // the grid's dimming fades in and out
 constexpr double kZoomLoadingDelay = 0.1;
 
 void complete(const Completion& completion, bool ok) {
@@ -133,8 +133,8 @@ PictureBody::Rect PictureBody::soloFrameOverGrid() const {
 
 // --- show ---
 
-void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture,
-                       DisplayMode mode, Completion completion, AnimateFlags) {
+void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture, DisplayMode mode,
+                       Completion completion, AnimateFlags) {
     const DisplayMode previous = displayMode();
     if (!scanner && !picture) {
         setSoloView(nullptr);
@@ -157,9 +157,8 @@ void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture
     didShow(mode, previous);
 }
 
-void PictureBody::showGrid(const sources::ScannerPtr& scanner,
-                           const imaging::ImageRefPtr& picture, DisplayMode mode,
-                           Completion completion) {
+void PictureBody::showGrid(const sources::ScannerPtr& scanner, const imaging::ImageRefPtr& picture,
+                           DisplayMode mode, Completion completion) {
     if (!_thumbView) {
         setThumbView(gridMaker()(bounds()));
         backToThumbnails();
@@ -168,7 +167,8 @@ void PictureBody::showGrid(const sources::ScannerPtr& scanner,
     } else {
         backToThumbnails();
     }
-    const auto layout = mode == DisplayMode::adaptive ? DisplayMode::adaptive : DisplayMode::masonry;
+    const auto layout =
+        mode == DisplayMode::adaptive ? DisplayMode::adaptive : DisplayMode::masonry;
     std::weak_ptr<PictureBody> weak = self();
     auto done = [weak, completion = std::move(completion)](bool ok) {
         complete(completion, ok);
@@ -188,9 +188,9 @@ void PictureBody::didShow(DisplayMode mode, DisplayMode previous) {
 
 // --- one picture ---
 
-void PictureBody::showImage(const imaging::ImageRefPtr& picture,
-                            const sources::ScannerPtr& scanner, std::optional<GridCard> fromCard,
-                            Completion completion, bool closeThumbnails) {
+void PictureBody::showImage(const imaging::ImageRefPtr& picture, const sources::ScannerPtr& scanner,
+                            std::optional<GridCard> fromCard, Completion completion,
+                            bool closeThumbnails) {
     if (scanner) scanner->restoreCurrentImage(picture);
     if (_soloView) {
         _soloView->show(picture, scanner, std::move(completion));
@@ -223,9 +223,8 @@ void PictureBody::showImage(const imaging::ImageRefPtr& picture,
 }
 
 void PictureBody::zoomOpen(const std::shared_ptr<solo::SoloView>& view,
-                           const imaging::ImageRefPtr& picture,
-                           const sources::ScannerPtr& scanner, Rect from, Rect to,
-                           Completion completion, bool closeThumbnails) {
+                           const imaging::ImageRefPtr& picture, const sources::ScannerPtr& scanner,
+                           Rect from, Rect to, Completion completion, bool closeThumbnails) {
     if (auto window = picWindow()) window->showLoading(kZoomLoadingDelay);
     std::weak_ptr<PictureBody> weak = self();
     // The zoom starts once the picture is decoded, so it never grows an empty frame.
@@ -257,8 +256,10 @@ void PictureBody::zoomOpen(const std::shared_ptr<solo::SoloView>& view,
 
 void PictureBody::backToThumbnails(Completion completion) {
     CoverView::hideCover(*this, {}, kCoverDuration);
-    if (_thumbView && _soloView) zoomBack(completion);
-    else complete(completion, true);
+    if (_thumbView && _soloView)
+        zoomBack(completion);
+    else
+        complete(completion, true);
     if (auto window = picWindow()) window->updateTitle();
 }
 

@@ -59,8 +59,15 @@ std::vector<std::pair<std::string, platform::Image>> PictureBody::dragItems(cons
     const Rect thumb = *card->thumbRect;
     const Rect handle{thumb.midX() - kDragHandle / 2, thumb.midY() - kDragHandle / 2, kDragHandle,
                       kDragHandle};
-    if ((dragged ? handle : thumb).contains(point)) items.emplace_back(*card->url, card->thumbImage);
+    if ((dragged ? handle : thumb).contains(point))
+        items.emplace_back(*card->url, card->thumbImage);
     return items;
+}
+
+bool PictureBody::onDragStart(const Event& event) {
+    if (_draggingSession) return false;
+    // Not claimed: the drag goes on to the window, which moves by it unless files left.
+    return beginDragging(event, true);
 }
 
 bool PictureBody::beginDragging(const Event& event, bool dragged) {

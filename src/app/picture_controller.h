@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_owner.h"
 #include "app/window_port.h"
 #include "commands/picture_controller.h"
 #include "foundation/config.h"
@@ -25,7 +26,7 @@ struct AppInfo;
 
 namespace gm::app {
 
-class PictureController : public commands::PictureController {
+class PictureController : public WindowOwner {
   public:
     using Build = std::function<ScannerPtr()>;
 
@@ -46,16 +47,18 @@ class PictureController : public commands::PictureController {
     std::uint64_t scannerLoaderId() const { return _scannerLoaderId.load(); }
     std::int64_t windowHashValue() const { return _windowHashValue; }
     std::uint32_t assertionID() const { return _assertionID; }
-    std::optional<platform::Size> liveWindowResize() const { return _liveWindowResize; }
-    void setLiveWindowResize(std::optional<platform::Size> size) { _liveWindowResize = size; }
-    foundation::Config& config() { return _config; }
+    std::optional<platform::Size> liveWindowResize() const override { return _liveWindowResize; }
+    void setLiveWindowResize(std::optional<platform::Size> size) override {
+        _liveWindowResize = size;
+    }
+    foundation::Config& config() override { return _config; }
     ScannerPtr topScanner() const { return _topScanner; }
     // Any thread: written by load builds, read by folder searches.
     std::optional<std::string> rootPath() const;
     void setRootPath(std::optional<std::string> path);
-    bool displayInspector() const { return _displayInspector; }
+    bool displayInspector() const override { return _displayInspector; }
     // Every assignment takes effect, also of the same value.
-    void setDisplayInspector(bool value);
+    void setDisplayInspector(bool value) override;
 
     // The current window, or null.
     WindowPort* port() const { return _window.get(); }
@@ -69,14 +72,15 @@ class PictureController : public commands::PictureController {
 
     // --- load road ---
     void bringToFront();
-    void load(const std::vector<std::string>& urls, Completion completion = nullptr);
+    void load(std::vector<std::string> urls, Completion completion) override;
+    void load(std::vector<std::string> urls) { load(std::move(urls), nullptr); }
     void startLoad(Build build, std::optional<DisplayMode> mode, Completion completion,
                    AnimateFlags animate, bool promptOnEmpty = false);
     void showScanner(const ScannerPtr& scanner, std::optional<DisplayMode> mode,
                      Completion completion, AnimateFlags animate);
     // Any thread: runs the display road on the main thread and returns after it.
-    void display(const ScannerPtr& scanner, const ImageRefPtr& picture, DisplayMode mode,
-                 Completion completion, AnimateFlags animate);
+    void display(ScannerPtr scanner, ImageRefPtr picture, DisplayMode mode, Completion completion,
+                 AnimateFlags animate) override;
     void swapWindow(const WindowPortPtr& newWindow, Completion completion, AnimateFlags animate);
 
     // --- stepping ---
@@ -106,7 +110,7 @@ class PictureController : public commands::PictureController {
     void zoom(std::optional<Point> point, double delta) override;
     void toggleNavigation() override;
     void showNavigation();
-    void hideNavigation();
+    void hideNavigation() override;
     void toggleInspector() override;
     void cycleDisplayMode() override;
     void setDisplayMode(DisplayMode mode) override;

@@ -21,7 +21,7 @@ std::optional<std::string> parentPath(const std::optional<std::string>& path) {
 
 }  // namespace
 
-void PictureController::load(const std::vector<std::string>& urls, Completion completion) {
+void PictureController::load(std::vector<std::string> urls, Completion completion) {
     if (urls.empty()) {
         if (completion) completion(false);
         return;
@@ -104,8 +104,8 @@ void PictureController::showScanner(const ScannerPtr& scanner, std::optional<Dis
     display(scanner, nullptr, shownMode, std::move(wrapper), animation);
 }
 
-void PictureController::display(const ScannerPtr& scanner, const ImageRefPtr& picture,
-                                DisplayMode mode, Completion completion, AnimateFlags animate) {
+void PictureController::display(ScannerPtr scanner, ImageRefPtr picture, DisplayMode mode,
+                                Completion completion, AnimateFlags animate) {
     auto self = this->self();
     platform::mainSync([&] { self->displayOnMain(scanner, picture, mode, completion, animate); });
 }

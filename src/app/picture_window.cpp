@@ -52,6 +52,9 @@ void PictureWindow::build() {
     _content = std::make_shared<PictureWindowContentView>(bounds);
     _content->setPicWindow(self);
     _content->layer()->setBackgroundColor(foundation::overlayColor());
+    // Pointer moves reach the window only through a view that asks for them: the title bar
+    // shows and hides by them.
+    _content->setAcceptsMouseMoved(true);
     setContentView(_content);
     _picBody = PictureBody::make(bounds);
     _picBody->setPicWindow(self);
@@ -132,7 +135,8 @@ void PictureWindow::cancelOperation() {
     state.hasGrid = _picBody->thumbView() != nullptr;
     switch (escStep(state)) {
         case EscStep::leaveFullScreen:
-            return toggleFullScreen();
+            toggleFullScreen();
+            return windowDidExitFullScreen();
         case EscStep::hideInspector:
             return controller->setDisplayInspector(false);
         case EscStep::hideNavigation:

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The document of a thumbnail scroll view: one card per picture or folder, laid out in the
+// adaptive, masonry or list layout, with the selection, the item lookups, hit tests, the fill
+// waits and the display scheduling. It is virtual: the view is only as large as the visible
+// area and draws the shown cards moved by the scroll offset, so a grid of any height fits in
+// it; coordinates of cards are document coordinates (y down from the grid's top). Main thread
+// only; make it with std::make_shared.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/timers.h"
+#include "platform/views/view.h"
+#include "thumbnails/display_scheduler.h"
+#include "thumbnails/thumbnail_card.h"
+#include "thumbnails/thumbnail_item.h"
+#include "thumbnails/thumbnail_layout.h"
+
+namespace gm::thumbnails {
+
+// How the document reaches the scroll view around it: the offset it shows and the content
+// size it scrolls over. Without one, the document shows its top-left corner.
+class DocumentScroller {
+  public:
+    virtual ~DocumentScroller() = default;
+    virtual platform::Point documentOffset() const = 0;
+    // The height of the area that shows the document (the clip view's bounds).
+    virtual double clipHeight() const = 0;
+    virtual void setDocumentContentSize(platform::Size size) = 0;
+    // Sets the offset at once, as a layout pass that keeps a card in place does.
+    virtual void setDocumentOffsetY(double y) = 0;
+};
+
+// Makes the card of a folder or archive scanner; the folder card's file provides it.
+std::shared_ptr<ThumbnailCard> makeFolderCard(const sources::ScannerPtr& scanner);
+
+class ThumbnailDocument : public platform::View, private DisplayHost {
+  public:
+    using Then = std::function<void(bool)>;
+    static constexpr double fillPollInterval = 0.06;
+    static constexpr double visiblePollInterval = 0.1;
+
+    explicit ThumbnailDocument(const platform::Rect& frame = {});
+    ~ThumbnailDocument() override;
+
+    bool isFlipped() const override { return true; }
+    void layout() override;
+
+    // --- settings ---
+    LayoutMode layoutMode() const { return _settings.mode; }
+    void setLayoutMode(LayoutMode mode);
+    std::int64_t cardColumn() const { return _settings.cardColumn; }
+    void setCardColumn(std::int64_t column);
+    double cardSpace() const { return _settings.cardSpace; }
+    void setCardSpace(double space);
+    double thumbnailScale() const { return _thumbnailScale; }
+    void setThumbnailScale(double scale) { _thumbnailScale = scale; }
+    bool thumbTransparencyGrid() const { return _thumbTransparencyGrid; }
+    void setThumbTransparencyGrid(bool on);
+
+    // --- geometry of the whole document ---
+    // (0, 0, width, content height): what a full-size document view's frame would be.
+    platform::Rect documentFrame() const;
+    // The part of the document shown now, in document coordinates.
+    platform::Rect visibleRect() const override;
+    void setScroller(DocumentScroller* scroller) { _scroller = scroller; }
+    // The layer the shown cards hang in, moved by the scroll offset.
+    const std::shared_ptr<platform::Layer>& stage() const { return _stage; }
+    // Follows a new scroll offset.
+    void scrollOffsetChanged();
+
+    // --- cards and items ---
+    // In item order; empty when the document has none.
+    const std::vector<ThumbnailCardPtr>& cards() const { return _cards; }
+    void updateItems(const std::vector<ThumbnailItem>& items, std::int64_t focusIndex);
+    void addItems(const std::vector<ThumbnailItem>& items);
+    void removeItems(const std::vector<ThumbnailItem>& items);
+    void removeAll();
+    ThumbnailCardPtr makeCard(const ThumbnailItem& item);
+    // The point is in this view's coordinates.
+    ThumbnailCardPtr cardAt(platform::Point point, bool precise, bool excludeFolders) const;
+    ThumbnailCardPtr cardFor(const ThumbnailItem& item) const;
+    std::optional<std::size_t> indexOf(const ThumbnailItem& item) const;
+    ThumbnailCardPtr cardMatching(const ThumbnailItem& item) const;
+    static std::optional<std::size_t> findCardIndex(const ThumbnailItem& item,
+                                                    const std::vector<ThumbnailCardPtr>& cards,
+                                                    bool matchPreviews);
+
+    // --- selection ---
+    // A card, or anything cardFor accepts.
+    bool select(const ThumbnailItem& item, bool toggle = false, bool append = false);
+    bool select(const ThumbnailCardPtr& card, bool toggle = false, bool append = false);
+    bool deselect(const ThumbnailCardPtr& card);
+    void clearSelection();
+    const std::optional<std::vector<ThumbnailCardPtr>>& selecteds() const { return _selecteds; }
+    std::optional<std::vector<std::string>> selectedURLs(bool excludeFolders = false) const;
+
+    // --- waits ---
+    void waitUntilFilled(Then then, double timeout);
+    void waitUntilVisibleLoaded(Then then, double timeout);
+    void checkFilled(Then then, std::int64_t tries);
+    void checkVisibleLoaded(Then then, std::int64_t tries);
+
+    // --- layout ---
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    void layoutCards(bool animated);
+    platform::Size idealContentSize() const;
+
+    // --- display scheduling ---
+    platform::Rect itemsDisplayRect() const { return _scheduler.itemsDisplayRect(); }
+    bool pauseDisplay() const { return _scheduler.pauseDisplay(); }
+    void setPauseDisplay(bool paused) { _scheduler.setPauseDisplay(paused); }
+    void setNeedsRefreshDisplay() { _scheduler.setNeedsRefreshDisplay(); }
+    void refreshDisplay() { _scheduler.refreshDisplay(); }
+    const DisplayScheduler& scheduler() const { return _scheduler; }
+
+  private:
+    std::shared_ptr<ThumbnailDocument> self();
+    void adoptCard(const ThumbnailCardPtr& card);
+    void dropCard(const ThumbnailCardPtr& card);
+    void takeOut(const ThumbnailCardPtr& card);
+    void prepareCard(const ThumbnailCardPtr& card);
+    void setContentHeight(double height);
+    void placeStage();
+    void restyleForMode();
+
+    // DisplayHost
+    std::vector<DisplayCardPtr> displayCards() const override;
+    platform::Size boundsSize() const override;
+    double documentHeight() const override { return _contentHeight; }
+    double averageWorkTime() const override;
+    std::uint64_t memoryBudget() const override;
+
+    LayoutSettings _settings;
+    double _thumbnailScale = 2.0;
+    bool _thumbTransparencyGrid = false;
+    std::vector<ThumbnailCardPtr> _cards;
+    std::optional<std::vector<ThumbnailCardPtr>> _selecteds;
+    std::shared_ptr<platform::Layer> _stage;
+    DocumentScroller* _scroller = nullptr;
+    double _contentHeight = 0;
+    bool _needsLayout = false;
+    DisplayScheduler _scheduler;
+};
+
+}  // namespace gm::thumbnails

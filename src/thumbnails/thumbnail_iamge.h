@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The card of one picture: it learns its aspect from the picture's size, shows the thumbnail
+// through an image layer fitted to the card, warms the image cache ahead of scrolling without a
+// layer, drops the layer when unloaded, counts the memory its thumbnail costs and reloads when
+// the picture's file changes. Main thread only; make it with ThumbnailIamge::make().
+
+#include <cstdint>
+#include <memory>
+
+#include "imaging/image_ref.h"
+#include "thumbnails/thumbnail_card.h"
+
+namespace gm::thumbnails {
+
+class ThumbnailIamge : public ThumbnailCard {
+  public:
+    static constexpr std::int64_t preloadFlag = -997;
+    static constexpr std::int64_t reloadTag = 111;
+    static constexpr double reloadDelay = 0.1;
+    static constexpr double loadingDelay = 0.1;
+
+    static std::shared_ptr<ThumbnailIamge> make(const imaging::ImageRefPtr& imageRef);
+    ThumbnailIamge();
+    ~ThumbnailIamge() override;
+
+    imaging::ImageRefPtr imageRef() const override { return _imageRef.lock(); }
+    std::shared_ptr<solo::ImageLayer> imageLayer() const override;
+    void setImageLayer(const std::shared_ptr<solo::ImageLayer>& layer);
+    std::int64_t preloadedPixels() const { return _preloadFlag; }
+
+    bool isThumbLoaded() const override;
+    bool isInvalid() const override;
+    bool transparencyGrid() const override;
+    void setTransparencyGrid(bool on) override;
+    std::optional<std::string> url() const override;
+    platform::Image thumbImage() const override;
+    std::optional<platform::Color> normalBackgroundColor() const override;
+    platform::Color titleColor() const override;
+    std::uint64_t memoryCost() const override;
+
+    void prepare(Prepared then) override;
+    void display(int priority) override;
+    void preload(std::uint64_t priority) override;
+    void unload() override;
+    void reload() override;
+    void imageRefChanged(imaging::ImageRefChangeType type);
+
+  private:
+    class Listener;
+    void bind(const imaging::ImageRefPtr& imageRef);
+    std::weak_ptr<ThumbnailIamge> weakSelf();
+
+    std::weak_ptr<imaging::ImageRef> _imageRef;
+    std::int64_t _preloadFlag = 0;
+    std::shared_ptr<Listener> _listener;
+};
+
+}  // namespace gm::thumbnails
