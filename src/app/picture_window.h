@@ -15,6 +15,7 @@
 #include "app/body_grid.h"
 #include "app/navigation_bar.h"
 #include "app/picture_tool_bar.h"
+#include "app/tool_bar_window.h"
 #include "app/window_owner.h"
 #include "app/window_sizing.h"
 #include "commands/picture_controller.h"
@@ -31,7 +32,8 @@ class TitleBarView;
 class PictureWindow : public platform::Window,
                       public commands::PictureWindow,
                       public solo::SoloHost,
-                      public platform::WindowDelegate {
+                      public platform::WindowDelegate,
+                      public ToolBarWindow {
   public:
     using Rect = platform::Rect;
     using Size = platform::Size;
@@ -102,8 +104,13 @@ class PictureWindow : public platform::Window,
                               std::optional<double> duration = std::nullopt);
     void showLoading(double delay) override;
     void hideLoading() override;
-    void showToolTip(const std::string& text, const platform::Layer& anchor);
-    void hideToolTip();
+    void showToolTip(const std::string& text, const platform::Layer& anchor) override;
+    void hideToolTip() override;
+
+    // --- what the toolbar's items show ---
+    std::optional<foundation::DisplayMode> bodyDisplayMode() override;
+    std::optional<bool> fixedWindowSize() override;
+    std::optional<bool> isPreventingSleep() override;
 
     // --- input ---
     void cancelOperation();

@@ -7,6 +7,7 @@
 #include "app/picture_body.h"
 #include "app_test_support.h"
 #include "platform/application/beep.h"
+#include "platform/dispatch/dispatch.h"
 #include "sources/scanner_pool.h"
 
 using namespace gm::app;
@@ -181,4 +182,38 @@ TEST_F(PictureWindowTest, DraggingTheSideBarEdgeWidensOnTheRightAndStoresTheWidt
     window.navigationDidResize(true, {0, shown.height()});
     EXPECT_EQ(fixture.owner->config().navbarWidth(), 200);
     EXPECT_EQ(fixture.owner->navigationHides, 1);
+}
+
+TEST_F(PictureWindowTest, AnEmptyWindowRefitsToTheDefaultSizeUnlessFixed) {
+    window.setFrame({100, 50, 700, 400});
+    fixture.owner->config().setFixedWindowSize(true);
+    window.fitWindow(false, false);
+    EXPECT_EQ(window.frame(), (Rect{100, 50, 700, 400}));
+    window.fitWindow(false, true);
+    EXPECT_EQ(window.frame().size, (gm::platform::Size{500, 500}));
+    fixture.owner->config().setFixedWindowSize(false);
+}
+
+TEST_F(PictureWindowTest, SizeCommandsLeaveAnEmptyWindowWhereItIs) {
+    window.setFrame({100, 50, 700, 400});
+    fixture.owner->live = gm::platform::Size{300, 300};
+    window.toggleActualSize(std::nullopt);
+    window.fitForScreen();
+    window.fitForPicture(std::nullopt);
+    EXPECT_EQ(window.frame(), (Rect{100, 50, 700, 400}));
+    EXPECT_EQ(fixture.owner->live, std::nullopt);
+}
+
+TEST_F(PictureWindowTest, OnlyAFittedPictureAloneGivesAnAspectRatio) {
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
+    const auto paths = picturePaths(pictureFolder("ratio2", 1, 1600, 800), 1);
+    window.show(nullptr, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return body->soloView()->isLoaded(); }, 30));
+    EXPECT_EQ(body->soloView()->zoomRatio(), 0);
+    EXPECT_EQ(window.pictureAspectRatio(), 2.0);
+    fixture.owner->config().setFixedWindowSize(true);
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
+    fixture.owner->config().setFixedWindowSize(false);
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
 }
