@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
+#include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
+#include "platform/application/open_requests.h"
 #include "platform/files/file_path.h"
 
 namespace gm::app {
@@ -89,18 +92,43 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
     return paths;
 }
 
+namespace {
+
+// Picture windows, their grids and side bars, and the window-close notification.
+void installWindowMakers() {
+    PictureController::setWindowFactory(pictureWindowFactory());
+    setGridMaker(ThumbnailGridAdapter::make);
+    setNavigationMaker(NavigationAdapter::make);
+    platform::Window::setWillCloseObserver(
+        [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
+}
+
+}  // namespace
+
 int AppDelegate::main(int argc, char** argv) {
+    const auto socket = platform::defaultOpenRequestSocket();
+    const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+    // A running instance takes the paths (or, with none, simply stays as it is).
+    if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
+
     std::unique_ptr<AppDelegate> delegate;
-    platform::setLaunchHandler([&delegate](int count, char** values) {
+    std::unique_ptr<platform::OpenRequestServer> server;
+    platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
-        PictureController::setWindowFactory(pictureWindowFactory());
-        platform::Window::setWillCloseObserver(
-            [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
+        installWindowMakers();
         delegate->applicationDidFinishLaunching();
-        delegate->openFiles(std::vector<std::string>(values + 1, values + count));
+        if (socket) {
+            server = std::make_unique<platform::OpenRequestServer>(
+                *socket, [&delegate](std::vector<std::string> requested) {
+                    if (delegate) delegate->openRequested(requested);
+                });
+            server->listen();
+        }
+        if (!paths.empty()) delegate->open(paths);
         delegate->applicationShouldOpenUntitledFile();
     });
-    platform::setTerminateHandler([&delegate] {
+    platform::setTerminateHandler([&] {
+        server.reset();
         if (!delegate) return;
         delegate->applicationWillTerminate();
         platform::Window::setWillCloseObserver(nullptr);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
 #include <csignal>
 
 #include "platform/application/placeholder_window.h"
@@ -21,6 +23,33 @@ LaunchHandler& launchHandler() {
 std::function<void()>& terminateHandler() {
     static std::function<void()> handler;
     return handler;
+}
+
+std::function<bool()>& lastWindowClosedHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
+
+bool anyWindowShown() {
+    for (auto* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->type() != Qt::ToolTip && window->type() != Qt::Popup) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The program decides itself whether it ends with its last window. The decision waits a turn
+// of the event loop, because a window swap closes one window just before it shows the next.
+void installLastWindowRule(QApplication& app) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&app] {
+        QTimer::singleShot(0, &app, [&app] {
+            if (anyWindowShown()) return;
+            const auto& handler = lastWindowClosedHandler();
+            if (!handler || handler()) app.quit();
+        });
+    });
 }
 
 int gSignalPipe[2] = {-1, -1};
@@ -59,6 +88,16 @@ void setLaunchHandler(LaunchHandler handler) {
     launchHandler() = std::move(handler);
 }
 
+void quitApplication() {
+    if (auto* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+void setLastWindowClosedHandler(std::function<bool()> shouldQuit) {
+    lastWindowClosedHandler() = std::move(shouldQuit);
+}
+
 void setTerminateHandler(std::function<void()> handler) {
     terminateHandler() = std::move(handler);
 }
@@ -70,6 +109,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Glintmosaic");
     QApplication::setDesktopFileName("glintmosaic");
     installQuitSignals(app);
+    installLastWindowRule(app);
 
     std::shared_ptr<PlaceholderWindow> placeholder;
     if (launchHandler()) {
