@@ -142,16 +142,4 @@ std::optional<std::string> ThumbnailGridAdapter::cardURLAt(platform::Point windo
     return card->url();
 }
 
-void ThumbnailGridAdapter::reveal(const imaging::ImageRefPtr& picture, Completion completion) {
-    _grid->reveal(thumbnails::ThumbnailItem(picture), false, false, std::move(completion));
-}
-
-void ThumbnailGridAdapter::scrollToEnd(bool bottom, Completion completion) {
-    // The scroll clamps a y past the end to the bottom.
-    const double y = bottom ? _grid->contentSize().height : 0;
-    _grid->scrollTo(0.0, y, true, [completion = std::move(completion)] {
-        if (completion) completion(true);
-    });
-}
-
 }  // namespace gm::app
