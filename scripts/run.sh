@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every dependency, builds the program optimised and starts it on the given paths.
+# Installs every dependency, builds the program optimised, installs its desktop entry for the
+# user and starts it on the given paths.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target glintmosaic
+cmake --build --preset release -j "$(nproc)" --target glintmosaic glintmosaic-icon
+./scripts/install-desktop-entry.sh build/release
 cd - >/dev/null
 exec "$here/build/release/glintmosaic" "$@"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/application/application.h"
+#include "app/app_delegate.h"
 
 int main(int argc, char** argv) {
-    return gm::platform::runApplication(argc, argv);
+    return gm::app::AppDelegate::main(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
 #include <csignal>
 
 #include "platform/application/placeholder_window.h"
@@ -16,6 +18,38 @@ namespace {
 LaunchHandler& launchHandler() {
     static LaunchHandler handler;
     return handler;
+}
+
+std::function<void()>& terminateHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<bool()>& lastWindowClosedHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
+
+bool anyWindowShown() {
+    for (auto* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->type() != Qt::ToolTip && window->type() != Qt::Popup) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The program decides itself whether it ends with its last window. The decision waits a turn
+// of the event loop, because a window swap closes one window just before it shows the next.
+void installLastWindowRule(QApplication& app) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&app] {
+        QTimer::singleShot(0, &app, [&app] {
+            if (anyWindowShown()) return;
+            const auto& handler = lastWindowClosedHandler();
+            if (!handler || handler()) app.quit();
+        });
+    });
 }
 
 int gSignalPipe[2] = {-1, -1};
@@ -54,6 +88,20 @@ void setLaunchHandler(LaunchHandler handler) {
     launchHandler() = std::move(handler);
 }
 
+void quitApplication() {
+    if (auto* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+void setLastWindowClosedHandler(std::function<bool()> shouldQuit) {
+    lastWindowClosedHandler() = std::move(shouldQuit);
+}
+
+void setTerminateHandler(std::function<void()> handler) {
+    terminateHandler() = std::move(handler);
+}
+
 int runApplication(int argc, char** argv) {
     choosePlatformPlugin();
     QApplication app(argc, argv);
@@ -61,6 +109,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Glintmosaic");
     QApplication::setDesktopFileName("glintmosaic");
     installQuitSignals(app);
+    installLastWindowRule(app);
 
     std::shared_ptr<PlaceholderWindow> placeholder;
     if (launchHandler()) {
@@ -71,6 +120,7 @@ int runApplication(int argc, char** argv) {
         placeholder->makeKeyAndOrderFront();
     }
     const int status = app.exec();
+    if (terminateHandler()) terminateHandler()();
     beginQuit();
     placeholder.reset();
     return status;

@@ -12,6 +12,14 @@ namespace gm::platform {
 using LaunchHandler = std::function<void(int argc, char** argv)>;
 
 void setLaunchHandler(LaunchHandler handler);
+// Called once the event loop has ended, while the application object still exists, so that the
+// program can release its windows before it goes.
+void setTerminateHandler(std::function<void()> handler);
+// Asked, once the last window has closed and none has opened since, whether the program ends;
+// without a handler it ends.
+void setLastWindowClosedHandler(std::function<bool()> shouldQuit);
 int runApplication(int argc, char** argv);
+// Ends the event loop at its next turn (also when asked before it runs).
+void quitApplication();
 
 }  // namespace gm::platform

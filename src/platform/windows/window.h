@@ -125,6 +125,9 @@ class Window : public std::enable_shared_from_this<Window> {
     // The windows made and still alive, in the order they were first shown; the key window.
     static std::vector<std::shared_ptr<Window>> windows();
     static std::shared_ptr<Window> keyWindow();
+    // Told of every window that is about to close, after its delegate; one observer (the
+    // application's), or none.
+    static void setWillCloseObserver(std::function<void(Window&)> observer);
 
     struct Host;  // the top-level QWidget (platform only)
     Host* host() const { return _host; }

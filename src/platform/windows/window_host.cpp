@@ -47,6 +47,19 @@ Window::Host::~Host() {
     if (_edgeCursor) QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+std::function<void(Window&)>& willCloseObserver() {
+    static std::function<void(Window&)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void Window::setWillCloseObserver(std::function<void(Window&)> observer) {
+    willCloseObserver() = std::move(observer);
+}
+
 bool Window::Host::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) window.becomeKeyWindow();
     if (event->type() == QEvent::WindowDeactivate) window.resignKeyWindow();
@@ -61,6 +74,7 @@ void Window::Host::closeEvent(QCloseEvent* event) {
     }
     closingWithoutAsking = false;
     if (delegate) delegate->windowWillClose(window);
+    if (const auto& observer = willCloseObserver()) observer(window);
     event->accept();
 }
 

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+// The picture window's construction, its content layout, Esc, keys and moving by the body.
+
+#include "app/picture_window.h"
+
+#include "app/esc_order.h"
+#include "app/picture_body.h"
+#include "app/picture_window_content_view.h"
+#include "app/title_bar_view.h"
+#include "commands/shortcuts.h"
+#include "foundation/colors.h"
+#include "foundation/config.h"
+#include "platform/views/pointer.h"
+
+namespace gm::app {
+
+namespace {
+
+constexpr int kEscapeKeyCode = 0x35;
+
+std::optional<platform::Rect> mainVisibleFrame() {
+    const platform::Rect visible = platform::Window::mainScreenVisibleFrame();
+    if (visible.isEmpty()) return std::nullopt;
+    return visible;
+}
+
+}  // namespace
+
+std::shared_ptr<PictureWindow> PictureWindow::make(const std::shared_ptr<WindowOwner>& controller,
+                                                   std::optional<Rect> frame) {
+    auto window = std::make_shared<PictureWindow>(
+        controller, frame.value_or(sizing::initialFrame(mainVisibleFrame())));
+    window->build();
+    return window;
+}
+
+PictureWindow::PictureWindow(const std::shared_ptr<WindowOwner>& controller, const Rect& frame)
+    : platform::Window(frame), _owner(controller) {}
+
+PictureWindow::~PictureWindow() {
+    platform::EventMonitors::remove(_moveMonitor);
+}
+
+void PictureWindow::build() {
+    auto self = std::static_pointer_cast<PictureWindow>(shared_from_this());
+    setMinSize(minimumWindowSize);
+    setHasShadow(foundation::Config::windowShadow());
+    setOpaque(false);
+    setMovableByWindowBackground(false);
+    setDelegate(std::static_pointer_cast<platform::WindowDelegate>(self));
+    const Rect bounds{0, 0, frame().width(), frame().height()};
+    _content = std::make_shared<PictureWindowContentView>(bounds);
+    _content->setPicWindow(self);
+    _content->layer()->setBackgroundColor(foundation::overlayColor());
+    // Pointer moves reach the window only through a view that asks for them: the title bar
+    // shows and hides by them.
+    _content->setAcceptsMouseMoved(true);
+    setContentView(_content);
+    _picBody = PictureBody::make(bounds);
+    _picBody->setPicWindow(self);
+    _content->addSubview(_picBody);
+    _titleBarView = std::make_shared<TitleBarView>(
+        Rect{0, bounds.height() - kTitleBarHeight, bounds.width(), kTitleBarHeight});
+    std::weak_ptr<PictureWindow> weak = self;
+    _titleBarView->onClose = [weak] {
+        if (auto w = weak.lock()) w->performClose();
+    };
+    _titleBarView->onMiniaturize = [weak] {
+        if (auto w = weak.lock()) w->miniaturize();
+    };
+    _titleBarView->onZoom = [weak] {
+        if (auto w = weak.lock()) w->zoom();
+    };
+    _content->addSubview(_titleBarView);
+    _moveMonitor = platform::EventMonitors::addLocal(
+        platform::maskOf(platform::EventType::mouseMoved),
+        [weak](const platform::Event& event) -> std::optional<platform::Event> {
+            if (auto w = weak.lock()) w->pointerMoved();
+            return event;
+        });
+    layoutContent();
+    updateTitleBarVisibility();
+}
+
+WindowOwner* PictureWindow::owner() const {
+    return _owner.lock().get();
+}
+
+commands::PictureController* PictureWindow::picController() {
+    return owner();
+}
+
+void PictureWindow::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture,
+                         foundation::DisplayMode mode, Completion completion,
+                         foundation::AnimateFlags animate) {
+    _picBody->show(std::move(scanner), std::move(picture), mode, std::move(completion), animate);
+}
+
+PictureWindow::Rect PictureWindow::screenFrame() const {
+    const Rect visible = screenVisibleFrame();
+    if (!visible.isEmpty()) return visible;
+    return mainVisibleFrame().value_or(Rect{});
+}
+
+void PictureWindow::layoutContent() {
+    const Rect b = _content->bounds();
+    if (_titleBarView) {
+        _titleBarView->setFrame({0, b.height() - kTitleBarHeight, b.width(), kTitleBarHeight});
+    }
+    auto navView = _picNav ? _picNav->view() : nullptr;
+    if (!navView || navView->isHidden()) {
+        _picBody->setFrame(b);
+        setMinSize(minimumWindowSize);
+    } else {
+        const Rect navFrame{0, 0, navView->frame().width(), b.height()};
+        if (navView->frame() != navFrame) navView->setFrame(navFrame);
+        _picBody->setFrame({navFrame.maxX(), 0, b.width() - navFrame.width(), b.height()});
+        setMinSize({navFrame.maxX() + minimumWindowSize.width, minimumWindowSize.height});
+    }
+    layoutToolBar();
+    hideToolTip();
+}
+
+// --- Esc and keys ---
+
+void PictureWindow::cancelOperation() {
+    auto* controller = owner();
+    const auto& solo = _picBody->soloView();
+    EscState state;
+    state.fullScreen = isFullScreen();
+    state.inspectorWanted = controller && controller->displayInspector();
+    state.navigationShown = isNavigationShown();
+    state.hasSolo = solo != nullptr;
+    state.soloOverflows = solo && solo->isOverflow();
+    state.hasGrid = _picBody->thumbView() != nullptr;
+    switch (escStep(state)) {
+        case EscStep::leaveFullScreen:
+            toggleFullScreen();
+            return windowDidExitFullScreen();
+        case EscStep::hideInspector:
+            return controller->setDisplayInspector(false);
+        case EscStep::hideNavigation:
+            return hideNavigation();
+        case EscStep::fitPicture:
+            return solo->setZoom(solo::ZoomAnchor::center, 0);
+        case EscStep::backToGrid:
+            return _picBody->backToThumbnails();
+        case EscStep::closeWindow:
+            if (controller) return controller->close();
+            return close();
+    }
+}
+
+void PictureWindow::keyDown(const platform::Event& event) {
+    if (auto command = commands::Shortcuts::commandForEvent(event)) {
+        command->perform(owner());
+        return;
+    }
+    if (event.keyCode == kEscapeKeyCode) return cancelOperation();
+    platform::Window::keyDown(event);
+}
+
+// --- moving by the body ---
+
+void PictureWindow::mouseDown(const platform::Event& event) {
+    bodyMouseDown(event);
+}
+
+void PictureWindow::bodyMouseDown(const platform::Event& event) {
+    _systemMoveStarted = false;
+    if (_titleBarView && !_titleBarView->isHidden() &&
+        _titleBarView->frame().contains(event.locationInWindow)) {
+        // The title bar moves the window the desktop's way.
+        _dragMoveAnchor.reset();
+        performWindowDrag();
+        return;
+    }
+    const Size size = frame().size;
+    if (size.isEmpty()) return _dragMoveAnchor.reset();
+    _dragMoveAnchor =
+        Point{event.locationInWindow.x / size.width, event.locationInWindow.y / size.height};
+}
+
+void PictureWindow::bodyMouseDragged(const platform::Event&) {
+    if (isFullScreen() || isMovableByWindowBackground() || !_dragMoveAnchor) return;
+    if (!platform::Window::supportsPlacement()) {
+        // Without placement the desktop moves the window itself, once asked.
+        if (!_systemMoveStarted) performWindowDrag();
+        _systemMoveStarted = true;
+        return;
+    }
+    const Rect visible = screenVisibleFrame();
+    if (visible.isEmpty()) return;
+    setFrameOrigin(sizing::dragOrigin(frame().size, *_dragMoveAnchor, platform::mouseLocation(),
+                                      visible, platform::Window::mainScreenFrame()));
+}
+
+void PictureWindow::bodyMouseUp(const platform::Event&) {
+    _dragMoveAnchor.reset();
+    _systemMoveStarted = false;
+}
+
+void PictureWindow::magnify(double magnification) {
+    if (isFullScreen()) return;
+    auto g = geometry();
+    g.screen = screenFrame();
+    if (auto rect = sizing::pinchFrame(g, magnification)) setFrame(*rect, true);
+}
+
+// --- main-window and full-screen changes ---
+
+void PictureWindow::windowDidBecomeKey(platform::Window&) {
+    updateChrome();
+    updateTitleBarVisibility();
+}
+
+void PictureWindow::windowDidResignKey(platform::Window&) {
+    // An inactive window shows its buttons, and its toolbar only while hovered.
+    setToolBarAutoHidden(true);
+    setTitleBarHidden(false);
+}
+
+void PictureWindow::windowDidEnterFullScreen() {
+    setTitleBarHidden(false);
+}
+
+void PictureWindow::windowDidExitFullScreen() {
+    updateTitleBarVisibility();
+    fitWindow(false, false);
+}
+
+void PictureWindow::windowWillClose(platform::Window&) {
+    platform::EventMonitors::remove(_moveMonitor);
+    _moveMonitor = 0;
+    hideToolTip();
+}
+
+}  // namespace gm::app

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+// The picture window's fitting, size commands, placement, live resizes and swap support.
+
+#include "app/picture_body.h"
+#include "app/picture_window.h"
+#include "app/picture_window_content_view.h"
+#include "foundation/geometry_helpers.h"
+#include "foundation/tween.h"
+#include "icons/icons.h"
+#include "platform/views/view_snapshot.h"
+#include "solo/image_layer.h"
+
+namespace gm::app {
+
+namespace {
+
+constexpr double kShakeAmplitude = 20;
+constexpr double kShakeDuration = 0.5;
+constexpr double kPictureSwitchTolerance = 10;
+
+platform::Size pixelSizeAsPoints(const imaging::ImageRefPtr& picture) {
+    return picture->pixelSize().size();
+}
+
+}  // namespace
+
+std::optional<double> PictureWindow::pictureAspectRatio() const {
+    auto* controller = owner();
+    if (controller && controller->config().fixedWindowSize()) return std::nullopt;
+    const auto& solo = _picBody->soloView();
+    if (_picBody->thumbView() || !solo || !solo->imageRef() || solo->zoomRatio() != 0) {
+        return std::nullopt;
+    }
+    const double ratio = solo->imageRef()->pixelSize().ratio();
+    if (!(ratio > 0)) return std::nullopt;
+    return ratio;
+}
+
+sizing::WindowGeometry PictureWindow::geometry() const {
+    sizing::WindowGeometry g;
+    g.frame = frame();
+    g.screen = screenFrame();
+    g.minSize = minSize();
+    if (_picNav) g.navMaxX = _picNav->view()->frame().maxX();
+    g.aspectRatio = pictureAspectRatio();
+    return g;
+}
+
+platform::Size PictureWindow::bodySizeForWindowSize(Size size) const {
+    return sizing::bodySizeForWindowSize(geometry(), size);
+}
+
+platform::Size PictureWindow::windowSizeForBodySize(Size size) const {
+    return sizing::windowSizeForBodySize(geometry(), size);
+}
+
+bool PictureWindow::isWithinDefaultFrame() const {
+    return sizing::isWithinDefaultFrame(geometry());
+}
+
+platform::Rect PictureWindow::fittedFrame(std::optional<Point> centre, std::optional<Size> live,
+                                          Size bodySize, const Rect& bounds) const {
+    return sizing::fittedFrame(geometry(), centre, live, bodySize, bounds);
+}
+
+platform::Rect PictureWindow::frameForSize(std::optional<Point> centre, bool inPlace, bool smaller,
+                                           Size bodySize, const Rect& bounds) const {
+    auto* controller = owner();
+    const auto live = controller ? controller->liveWindowResize() : std::nullopt;
+    return sizing::frameForSize(geometry(), centre, inPlace, smaller, bodySize, bounds, live);
+}
+
+void PictureWindow::setProgramFrame(const Rect& target, bool animate) {
+    if (!animate) {
+        _programResize = true;
+        setFrame(target, true);
+        _programResize = false;
+        return;
+    }
+    _isAnimateResize = true;
+    std::weak_ptr<PictureWindow> weak = std::static_pointer_cast<PictureWindow>(shared_from_this());
+    setFrame(target, true, true, [weak] {
+        if (auto window = weak.lock()) window->_isAnimateResize = false;
+    });
+}
+
+void PictureWindow::windowDidResize(platform::Window&) {
+    // A size change the program did not ask for is the user's: later in-place fits keep to it.
+    if (_isAnimateResize || _programResize || isFullScreen() || isZoomed()) return;
+    if (auto* controller = owner()) controller->setLiveWindowResize(frame().size);
+}
+
+void PictureWindow::resizeToSize(bool inPlace, bool smaller, bool animate, Size bodySize) {
+    if (isFullScreen() || frame().size == bodySize) return;
+    const Rect bounds = sizing::insetScreen(screenFrame());
+    setProgramFrame(frameForSize(std::nullopt, inPlace, smaller, bodySize, bounds), animate);
+}
+
+void PictureWindow::fitWindow(bool inPlace, bool force) {
+    if (isFullScreen()) return;
+    auto* controller = owner();
+    if (!force && controller && controller->config().fixedWindowSize()) return;
+    const bool smallerSetting = foundation::Config::windowSmaller();
+    if (_picBody->isEmpty()) return resizeToSize(inPlace, smallerSetting, false, defaultWindowSize);
+    if (const auto& grid = _picBody->thumbView()) {
+        const Rect bounds = sizing::insetScreen(screenFrame());
+        const Size size =
+            sizing::gridFitSize(grid->idealContentSize(), grid->view()->frame().size, bounds);
+        const bool smaller = smallerSetting && isWithinDefaultFrame();
+        return setProgramFrame(frameForSize(std::nullopt, inPlace, smaller, size, bounds), true);
+    }
+    const auto& solo = _picBody->soloView();
+    if (solo->zoomRatio() != 0) return resizeToSize(inPlace, false, true, solo->imageFrame().size);
+    if (const auto& picture = solo->imageRef()) {
+        const bool smaller = smallerSetting && isWithinDefaultFrame();
+        resizeToSize(inPlace, smaller, false, pixelSizeAsPoints(picture));
+    }
+}
+
+void PictureWindow::fitForPicture(std::optional<Point> point) {
+    if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
+    auto self = std::static_pointer_cast<platform::Window>(shared_from_this());
+    if (_picBody->isEmpty()) {
+        return foundation::Tween::shakeWindow(self, {}, kShakeAmplitude, kShakeDuration);
+    }
+    const auto& solo = _picBody->soloView();
+    if (!solo || !solo->imageRef()) return;
+    solo->zoomTo(point, 1);
+    if (isFullScreen()) return;
+    const Size size = pixelSizeAsPoints(solo->imageRef());
+    setProgramFrame(fittedFrame(std::nullopt, std::nullopt, size, screenFrame()), true);
+}
+
+void PictureWindow::fitForScreen() {
+    if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
+    if (isFullScreen()) return;
+    if (_picBody->isEmpty()) {
+        auto self = std::static_pointer_cast<platform::Window>(shared_from_this());
+        return foundation::Tween::shakeWindow(self, {}, kShakeAmplitude, kShakeDuration);
+    }
+    const Rect bounds = sizing::insetScreen(screenFrame());
+    setProgramFrame(fittedFrame(std::nullopt, std::nullopt, screenFrame().size, bounds), true);
+}
+
+void PictureWindow::toggleActualSize(std::optional<Point> point) {
+    if (isFullScreen()) return;
+    if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
+    if (_picBody->isEmpty()) {
+        auto self = std::static_pointer_cast<platform::Window>(shared_from_this());
+        return foundation::Tween::shakeWindow(self, {}, kShakeAmplitude, kShakeDuration);
+    }
+    const auto& solo = _picBody->soloView();
+    if (_picBody->thumbView()) {
+        if (solo && solo->zoomRatio() == 0) return solo->zoomTo(point, 1);
+        if (solo) solo->zoomTo(point, 0);
+        return setProgramFrame(sizing::gridSwitchFrame(geometry()), true);
+    }
+    if (!solo || !solo->imageRef()) return;
+    const Size pixels = pixelSizeAsPoints(solo->imageRef());
+    if (solo->zoomRatio() != 0) {
+        solo->setZoom(solo::ZoomAnchor::center, 0);
+    } else {
+        const Rect bounds = sizing::insetScreen(screenFrame());
+        const Rect fitted = fittedFrame(std::nullopt, std::nullopt, pixels, bounds);
+        if (!foundation::pointsAreNear(fitted.width(), fitted.height(), frame().width(),
+                                       frame().height(), kPictureSwitchTolerance)) {
+            return setProgramFrame(fitted, true);
+        }
+        if (fitted.width() < pixels.width || fitted.height() < pixels.height) {
+            return solo->zoomTo(point, 1);
+        }
+    }
+    const Rect before = frame();
+    const Rect bounds = sizing::insetScreen(screenFrame());
+    const Rect target = frameForSize(std::nullopt, false, true, pixels, bounds);
+    // The animation has not ended when this returns: compare with where it goes.
+    if (before.size == pixels || target.size == before.size) {
+        return prompt(icons::IconId::sizeToFit, "100%", 1.0);
+    }
+    setProgramFrame(target, true);
+}
+
+void PictureWindow::moveTo(foundation::WindowPositon position, bool fitColumn, bool smaller) {
+    if (isFullScreen()) return;
+    if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
+    const Rect main = platform::Window::mainScreenVisibleFrame();
+    if (main.isEmpty()) return;
+    const double ratio = pictureAspectRatio().value_or(0);
+    const auto place = sizing::movePlace(main, position, fitColumn, frame().size, ratio);
+    const Rect bounds = sizing::insetScreen(main);
+    setProgramFrame(frameForSize(place.centre, false, smaller, place.bodySize, bounds), true);
+}
+
+// --- live resizes ---
+
+void PictureWindow::liveResizeStarted(Point mouse) {
+    if (_isAnimateResize) return;
+    _isUserResize = true;
+    _isUserResizeByDiagonal = sizing::isDiagonalResize(frame(), mouse);
+}
+
+platform::Size PictureWindow::liveResizeSize(Size proposed) const {
+    if (isFullScreen()) return proposed;
+    return sizing::liveResizeSize(geometry(), _isUserResize, _isUserResizeByDiagonal, proposed);
+}
+
+void PictureWindow::liveResizeEnded() {
+    auto* controller = owner();
+    if (_isUserResize && controller) controller->setLiveWindowResize(frame().size);
+    _isAnimateResize = _isUserResize = _isUserResizeByDiagonal = false;
+}
+
+// --- window swap support ---
+
+void PictureWindow::prepareSwapSnapshot() {
+    if (!_content->layer()->contents().isNull()) return;
+    platform::Image image = platform::renderView(*_content, 2);
+    if (image.isNull()) return;
+    _content->layer()->setContents(std::move(image));
+    setTitleBarHidden(true);
+    _picBody->removeFromSuperview();
+    if (_picNav) _picNav->view()->removeFromSuperview();
+}
+
+std::optional<platform::Rect> PictureWindow::screenRectOfCard(const GridCard& card) const {
+    if (!card.thumbRect) return std::nullopt;
+    return screenRect(_picBody->convertRectToView(*card.thumbRect, nullptr));
+}
+
+std::optional<platform::Rect> PictureWindow::screenRectOfSolo() const {
+    const auto& solo = _picBody->soloView();
+    if (!solo) return std::nullopt;
+    const Rect inSolo = solo->imageLayer() ? solo->imageLayer()->frame() : solo->bounds();
+    return screenRect(solo->convertRectToView(inSolo, nullptr));
+}
+
+platform::Rect PictureWindow::screenRect(const Rect& windowRect) const {
+    return windowRect.offsetBy(frame().x(), frame().y());
+}
+
+}  // namespace gm::app

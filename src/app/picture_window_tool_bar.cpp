@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The states of the picture window that its toolbar's items show.
+
+#include "app/picture_body.h"
+#include "app/picture_controller.h"
+#include "app/picture_window.h"
+
+namespace gm::app {
+
+std::optional<foundation::DisplayMode> PictureWindow::bodyDisplayMode() {
+    if (!_picBody) return std::nullopt;
+    return _picBody->displayMode();
+}
+
+std::optional<bool> PictureWindow::fixedWindowSize() {
+    auto* controller = owner();
+    if (!controller) return std::nullopt;
+    return controller->config().fixedWindowSize();
+}
+
+std::optional<bool> PictureWindow::isPreventingSleep() {
+    auto* controller = dynamic_cast<PictureController*>(owner());
+    if (!controller) return std::nullopt;
+    return controller->isPreventingSleep();
+}
+
+}  // namespace gm::app

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the title-bar toolbar needs of the picture window that holds it, beyond what the
+// commands see of a window: the shared tip, and the states its items show. The picture window
+// implements it; the bar finds it by asking its platform window. Main thread only.
+
+#include <optional>
+#include <string>
+
+#include "foundation/shared_enums.h"
+#include "platform/layers/layer.h"
+
+namespace gm::app {
+
+class ToolBarWindow {
+  public:
+    virtual ~ToolBarWindow() = default;
+
+    // Shows the window's shared tip near the layer's rectangle after the tip's usual delay.
+    virtual void showToolTip(const std::string& text, const platform::Layer& layer) = 0;
+    virtual void hideToolTip() = 0;
+
+    // The display mode of the window's body; none without a body.
+    virtual std::optional<foundation::DisplayMode> bodyDisplayMode() = 0;
+    // The controller's fixed-window-size setting; none without a controller.
+    virtual std::optional<bool> fixedWindowSize() = 0;
+    // Whether the controller keeps the display awake (the window is pinned); none without one.
+    virtual std::optional<bool> isPreventingSleep() = 0;
+};
+
+}  // namespace gm::app

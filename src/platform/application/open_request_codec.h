@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The message a second launch sends to the running instance: a bounded list of absolute local
+// paths and nothing else (no commands). Each path is a 4-byte big-endian length and its bytes,
+// after a 4-byte count. Value functions, any thread.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gm::platform {
+
+inline constexpr std::size_t kMaxOpenRequestPaths = 256;
+inline constexpr std::size_t kMaxOpenRequestPathLength = 4096;
+// The longest message the limits allow.
+inline constexpr std::size_t kMaxOpenRequestBytes =
+    4 + kMaxOpenRequestPaths * (4 + kMaxOpenRequestPathLength);
+
+enum class OpenRequestStatus { complete, incomplete, invalid };
+
+struct DecodedOpenRequest {
+    OpenRequestStatus status = OpenRequestStatus::incomplete;
+    std::vector<std::string> paths;  // when complete
+};
+
+// Whether a path may travel: absolute, within the length, without NUL bytes.
+bool isSendablePath(std::string_view path);
+// None when there are too many paths or one may not travel.
+std::optional<std::string> encodeOpenRequest(const std::vector<std::string>& paths);
+// Reads the bytes received so far: a whole message, a prefix of one, or something that can
+// never become one (over the limits, a bad path or bytes after the end).
+DecodedOpenRequest decodeOpenRequest(std::string_view bytes);
+
+}  // namespace gm::platform

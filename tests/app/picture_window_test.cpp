@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// The picture window's chrome table, title, Esc order, error bounce and side-bar hosting, with a
+// fake controller, grid and side bar.
+
+#include <gtest/gtest.h>
+
+#include "app/picture_body.h"
+#include "app_test_support.h"
+#include "platform/application/beep.h"
+#include "platform/dispatch/dispatch.h"
+#include "sources/scanner_pool.h"
+
+using namespace gm::app;
+using namespace gm::app::testing;
+using gm::foundation::AnimateFlags;
+using gm::foundation::DisplayMode;
+using gm::foundation::ScannerSortKey;
+using gm::platform::Rect;
+using Flag = PictureToolBar::Flag;
+
+namespace {
+
+class FakeNavigation final : public NavigationBar {
+  public:
+    explicit FakeNavigation(const Rect& frame)
+        : _view(std::make_shared<gm::platform::View>(frame)) {}
+    std::shared_ptr<gm::platform::View> view() override { return _view; }
+    gm::sources::ScannerPtr scanner() const override { return shown; }
+    void show(const gm::sources::ScannerPtr& scanner) override { shown = scanner; }
+    void setShowedFavorite(bool on) override { favorite = on; }
+    void setStyleFlag(std::int64_t value) override { style = value; }
+    void setNeedsUpdateSelected() override { ++reselects; }
+    gm::sources::ScannerPtr shown;
+    bool favorite = false;
+    std::int64_t style = -1;
+    int reselects = 0;
+
+  private:
+    std::shared_ptr<gm::platform::View> _view;
+};
+
+class PictureWindowTest : public ::testing::Test {
+  protected:
+    PictureWindowTest() {
+        setNavigationMaker([this](const Rect& frame, PictureWindow&) {
+            nav = std::make_shared<FakeNavigation>(frame);
+            return nav;
+        });
+    }
+    ~PictureWindowTest() override { setNavigationMaker(nullptr); }
+
+    WindowFixture fixture;
+    PictureWindow& window = *fixture.window;
+    std::shared_ptr<PictureBody> body = fixture.window->picBody();
+    std::shared_ptr<FakeNavigation> nav;
+    std::string folder = pictureFolder("window", 5);
+    gm::sources::ScannerPtr list = gm::sources::ScannerPool::listScanner(
+        picturePaths(folder, 5), nullptr, ScannerSortKey::name);
+
+    struct Chrome {
+        bool titleBarAutoHidden, toolBarAutoHidden, background;
+        Flag flag;
+    };
+    Chrome chrome() const {
+        return {window.titleBarAutoHidden(), window.toolBarAutoHidden(), window.toolBarBackground(),
+                window.toolBarFlag()};
+    }
+};
+
+}  // namespace
+
+TEST_F(PictureWindowTest, ChromeFollowsWhatTheBodyShows) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool titleBarAutoHidden, toolBarAutoHidden, background;
+        Flag flag;
+    };
+    const auto paths = picturePaths(folder, 5);
+    const Case cases[] = {
+        {"empty", [&] { window.show(nullptr, nullptr, DisplayMode::solo, {}, AnimateFlags::none); },
+         false, false, false, Flag::empty},
+        {"grid", [&] { window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none); },
+         false, false, true, Flag::thumb},
+        {"picture over grid",
+         [&] { body->showImage(picture(paths[0]), list, std::nullopt, {}, false); }, false, false,
+         true, Flag::thumb},
+        {"picture",
+         [&] { window.show(list, picture(paths[1]), DisplayMode::solo, {}, AnimateFlags::none); },
+         true, false, true, Flag::solo},
+        {"picture with side bar", [&] { window.showNavigation(nullptr); }, false, true, true,
+         Flag::solo},
+        {"picture without side bar", [&] { window.hideNavigation(); }, true, false, true,
+         Flag::solo},
+    };
+    for (const auto& c : cases) {
+        c.setUp();
+        window.updateChrome();
+        const auto got = chrome();
+        EXPECT_EQ(got.titleBarAutoHidden, c.titleBarAutoHidden) << c.name;
+        EXPECT_EQ(got.toolBarAutoHidden, c.toolBarAutoHidden) << c.name;
+        EXPECT_EQ(got.background, c.background) << c.name;
+        EXPECT_EQ(got.flag, c.flag) << c.name;
+    }
+}
+
+TEST_F(PictureWindowTest, TitleNamesThePositionAndPath) {
+    EXPECT_EQ(window.titleText().first, "Glintmosaic");
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    EXPECT_EQ(window.titleText().first, "(5)  ");
+    EXPECT_EQ(window.titleText().second, std::nullopt);
+    const auto third = list->images()->at(2);
+    window.show(list, third, DisplayMode::solo, {}, AnimateFlags::none);
+    EXPECT_EQ(window.titleText().first, "(3/5)  " + third->path());
+    EXPECT_EQ(window.titleText().second, third->path());
+    const auto stranger = picture(picturePaths(pictureFolder("stranger", 1), 1)[0]);
+    body->soloView()->show(stranger, list);
+    EXPECT_EQ(window.titleText().first, stranger->path());
+}
+
+TEST_F(PictureWindowTest, EscClosesOneThingAtATime) {
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    body->showImage(list->images()->at(0), list, std::nullopt, {}, false);
+    window.showNavigation(nullptr);
+    fixture.owner->inspector = true;
+
+    window.cancelOperation();
+    EXPECT_FALSE(fixture.owner->inspector);
+    EXPECT_TRUE(window.isNavigationShown());
+    window.cancelOperation();
+    EXPECT_FALSE(window.isNavigationShown());
+    EXPECT_EQ(body->state(), BodyState::pictureOverGrid);
+    window.cancelOperation();
+    EXPECT_EQ(body->state(), BodyState::grid);
+    EXPECT_EQ(fixture.owner->closes, 0);
+    window.cancelOperation();
+    EXPECT_EQ(fixture.owner->closes, 1);
+}
+
+TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {
+    auto beeps = gm::platform::beepCount();
+    window.promptErrorAndBounce(AnimateFlags::left, std::nullopt, std::nullopt);
+    EXPECT_EQ(gm::platform::beepCount(), beeps);
+    window.promptErrorAndBounce(AnimateFlags::none, gm::icons::IconId::noPicture, "No Next!");
+    EXPECT_EQ(gm::platform::beepCount(), beeps + 1);
+}
+
+TEST_F(PictureWindowTest, TheSideBarWidensTheWindowToTheLeft) {
+    window.setFrame({300, 150, 500, 400});
+    const Rect before = window.frame();
+    const Rect bodyOnScreen =
+        body->convertRectToView(body->bounds(), nullptr).offsetBy(before.x(), before.y());
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    window.showNavigation(nullptr);
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->shown, list);
+    EXPECT_EQ(nav->style, 0);
+    EXPECT_EQ(window.frame(), (Rect{100, 150, 700, 400}));
+    const Rect bodyNow = body->convertRectToView(body->bounds(), nullptr)
+                             .offsetBy(window.frame().x(), window.frame().y());
+    EXPECT_EQ(bodyNow, bodyOnScreen);
+    window.hideNavigation();
+    EXPECT_EQ(window.frame(), before);
+}
+
+TEST_F(PictureWindowTest, ASideBarWithNothingShownOpensTheFavourites) {
+    window.showNavigation(nullptr);
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(nav->favorite);
+}
+
+TEST_F(PictureWindowTest, DraggingTheSideBarEdgeWidensOnTheRightAndStoresTheWidth) {
+    window.setFrame({300, 150, 500, 400});
+    window.showNavigation(nullptr);
+    const Rect shown = window.frame();
+    window.navigationDidResize(false, {250, shown.height()});
+    EXPECT_EQ(window.frame(), (Rect{shown.x(), shown.y(), shown.width() + 50, shown.height()}));
+    EXPECT_EQ(body->frame().width(), 500);
+    window.navigationDidResize(true, {250, shown.height()});
+    EXPECT_EQ(fixture.owner->config().navbarWidth(), 250);
+    window.navigationDidResize(false, {0, shown.height()});
+    window.navigationDidResize(true, {0, shown.height()});
+    EXPECT_EQ(fixture.owner->config().navbarWidth(), 200);
+    EXPECT_EQ(fixture.owner->navigationHides, 1);
+}
+
+TEST_F(PictureWindowTest, AnEmptyWindowRefitsToTheDefaultSizeUnlessFixed) {
+    window.setFrame({100, 50, 700, 400});
+    fixture.owner->config().setFixedWindowSize(true);
+    window.fitWindow(false, false);
+    EXPECT_EQ(window.frame(), (Rect{100, 50, 700, 400}));
+    window.fitWindow(false, true);
+    EXPECT_EQ(window.frame().size, (gm::platform::Size{500, 500}));
+    fixture.owner->config().setFixedWindowSize(false);
+}
+
+TEST_F(PictureWindowTest, SizeCommandsLeaveAnEmptyWindowWhereItIs) {
+    window.setFrame({100, 50, 700, 400});
+    fixture.owner->live = gm::platform::Size{300, 300};
+    window.toggleActualSize(std::nullopt);
+    window.fitForScreen();
+    window.fitForPicture(std::nullopt);
+    EXPECT_EQ(window.frame(), (Rect{100, 50, 700, 400}));
+    EXPECT_EQ(fixture.owner->live, std::nullopt);
+}
+
+TEST_F(PictureWindowTest, OnlyAFittedPictureAloneGivesAnAspectRatio) {
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
+    const auto paths = picturePaths(pictureFolder("ratio2", 1, 1600, 800), 1);
+    window.show(nullptr, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return body->soloView()->isLoaded(); }, 30));
+    EXPECT_EQ(body->soloView()->zoomRatio(), 0);
+    EXPECT_EQ(window.pictureAspectRatio(), 2.0);
+    fixture.owner->config().setFixedWindowSize(true);
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
+    fixture.owner->config().setFixedWindowSize(false);
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    EXPECT_EQ(window.pictureAspectRatio(), std::nullopt);
+}

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// The window's frame arithmetic against the worked numbers of its rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/window_sizing.h"
+
+using namespace gm::app::sizing;
+using gm::foundation::WindowPositon;
+
+namespace {
+
+// A 1440 x 875 visible frame: its inset frame is 1420 x 855.
+const Rect kScreen{0, 0, 1440, 875};
+
+WindowGeometry window(Rect frame, std::optional<double> ratio = std::nullopt, double nav = 0) {
+    WindowGeometry g;
+    g.frame = frame;
+    g.screen = kScreen;
+    g.aspectRatio = ratio;
+    g.navMaxX = nav;
+    g.minSize = {nav + 300, 300};
+    return g;
+}
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height());
+}
+
+}  // namespace
+
+TEST(WindowSizing, NewWindowIsCentredOnTheMainScreen) {
+    EXPECT_EQ(initialFrame(Rect{0, 25, 1440, 875}), (Rect{470, 212.5, 500, 500}));
+    EXPECT_EQ(initialFrame(std::nullopt), (Rect{-250, -250, 500, 500}));
+}
+
+TEST(WindowSizing, DefaultFrameIsWiderInTheMiddle) {
+    struct Case {
+        double centreX;
+        double width;
+    };
+    for (const auto& c : {Case{720, 1008}, Case{200, 720}, Case{576, 720}, Case{577, 1008}}) {
+        const Rect d = defaultFrame(kScreen, {c.centreX, 400});
+        EXPECT_DOUBLE_EQ(d.width(), c.width) << c.centreX;
+        EXPECT_DOUBLE_EQ(d.height(), 700);
+        EXPECT_DOUBLE_EQ(d.midX(), c.centreX);
+    }
+}
+
+TEST(WindowSizing, ZeroBoundsNeverDivide) {
+    const Rect d = defaultFrame(Rect{}, {0, 0});
+    EXPECT_TRUE(finite(d));
+    auto g = window({0, 0, 0, 0}, 0.0);
+    g.screen = Rect{};
+    EXPECT_TRUE(finite(fittedFrame(g, std::nullopt, Size{0, 0}, {}, Rect{})));
+    EXPECT_TRUE(finite(frameForSize(g, std::nullopt, true, true, {800, 600}, Rect{}, Size{})));
+    EXPECT_EQ(liveResizeSize(window({0, 0, 500, 500}, 0.0), true, true, {600, 500}),
+              (Size{600, 500}));
+    const auto place = movePlace(Rect{0, 0, 0, 0}, WindowPositon::left, true, {}, 0);
+    EXPECT_TRUE(finite(Rect{place.centre, place.bodySize}));
+}
+
+TEST(WindowSizing, FittedPictureTakesItsPixelSizeAroundTheWindowCentre) {
+    const Rect bounds = insetScreen(kScreen);
+    const auto g = window({400, 200, 500, 500}, 800.0 / 600);
+    EXPECT_EQ(frameForSize(g, std::nullopt, false, false, {800, 600}, bounds, std::nullopt),
+              (Rect{250, 150, 800, 600}));
+    // With a 200-point side bar the window is wider by the bar.
+    const auto withBar = window({400, 200, 700, 500}, 800.0 / 600, 200);
+    EXPECT_EQ(frameForSize(withBar, std::nullopt, false, false, {800, 600}, bounds, std::nullopt),
+              (Rect{250, 150, 1000, 600}));
+}
+
+TEST(WindowSizing, InPlaceFitGrowsOnlyAsFarAsTheCentreAllows) {
+    const Rect bounds = insetScreen(kScreen);
+    // Centre 160 points from the inset left edge: at most 320 wide, the ratio kept.
+    const auto g = window({20, 200, 300, 300}, 800.0 / 600);
+    const Rect r = frameForSize(g, std::nullopt, true, false, {800, 600}, bounds, std::nullopt);
+    EXPECT_EQ(r.width(), 320);
+    EXPECT_EQ(r.height(), 300);  // 240 for the picture, raised to the minimum
+    EXPECT_GE(r.minX(), bounds.minX());
+}
+
+TEST(WindowSizing, LargePictureKeepsItsAspectRatio) {
+    const Rect bounds = insetScreen(kScreen);
+    const auto g = window({400, 200, 500, 500}, 4.0);
+    const Rect r = frameForSize(g, std::nullopt, false, false, {4000, 1000}, bounds, std::nullopt);
+    EXPECT_EQ(r.width(), 1420);
+    EXPECT_EQ(r.height(), 355);
+}
+
+TEST(WindowSizing, LiveSizeCapsTheNextInPlaceFitByArea) {
+    const Rect bounds = insetScreen(kScreen);
+    const auto g = window({420, 187, 600, 500}, 1.0);
+    const Rect r = frameForSize(g, std::nullopt, true, false, {800, 800}, bounds, Size{600, 400});
+    // 600 x 400 = 240000 square points at ratio 1: about 489 x 489.
+    EXPECT_NEAR(r.width(), std::sqrt(240000.0), 1);
+    EXPECT_NEAR(r.height(), std::sqrt(240000.0), 1);
+}
+
+TEST(WindowSizing, GridIsRaisedToItsRangeAndNeverShrunk) {
+    const Rect v = insetScreen(kScreen);
+    EXPECT_EQ(gridFitSize({100, 100}, {0, 0}, v), (Size{426, 342}));
+    const Size large = gridFitSize({2000, 2000}, {0, 0}, v);
+    EXPECT_NEAR(large.width, 994, 1e-9);
+    EXPECT_EQ(large.height, 855);
+    EXPECT_EQ(gridFitSize({100, 100}, {900, 800}, v), (Size{900, 800}));
+}
+
+TEST(WindowSizing, SwitchSizeOnTheGridCycles) {
+    auto g = window({300, 100, 600, 500});
+    const Rect first = gridSwitchFrame(g);
+    EXPECT_EQ(first, (Rect{300, 10, 600, 855}));
+    g.frame = first;
+    const Rect second = gridSwitchFrame(g);
+    EXPECT_EQ(second, insetScreen(kScreen));
+    g.frame = second;
+    const Rect third = gridSwitchFrame(g);
+    EXPECT_DOUBLE_EQ(third.width(), 1420 * 0.7);
+    EXPECT_DOUBLE_EQ(third.height(), 855 * 0.8);
+    EXPECT_DOUBLE_EQ(third.midX(), 720);
+    g.frame = third;
+    EXPECT_EQ(gridSwitchFrame(g).height(), 855);
+    // Within 50 points of the full height counts as full height.
+    g.frame = {300, 40, 600, 810};
+    EXPECT_EQ(gridSwitchFrame(g), insetScreen(kScreen));
+}
+
+TEST(WindowSizing, MoveToLeftFitsAColumn) {
+    const Rect main{0, 0, 1600, 900};  // ratio 1.78
+    const auto place = movePlace(main, WindowPositon::left, true, {500, 500}, 0);
+    EXPECT_NEAR(place.bodySize.width, 1600.0 / 3, 1e-9);
+    const auto g = window({400, 200, 500, 500});
+    const Rect r = frameForSize(g, place.centre, false, false, place.bodySize, insetScreen(main),
+                                std::nullopt);
+    EXPECT_EQ(r, (Rect{10, 10, 533, 880}));
+    struct Case {
+        double ratio;
+        Rect screen;
+        double columns;
+    };
+    for (const auto& c : {Case{0.75, main, 3}, Case{1.5, main, 2}, Case{0, {0, 0, 1440, 900}, 2}}) {
+        const auto p = movePlace(c.screen, WindowPositon::right, true, {}, c.ratio);
+        EXPECT_NEAR(p.bodySize.width, c.screen.width() / c.columns, 1e-9) << c.ratio;
+        EXPECT_NEAR(p.centre.x, c.screen.width() * 5 / 6, 1e-9);
+    }
+}
+
+TEST(WindowSizing, LiveResizeFollowsTheAspectRatio) {
+    const auto g = window({100, 100, 600, 300}, 2.0);
+    EXPECT_EQ(liveResizeSize(g, true, false, {700, 300}), (Size{700, 350}));
+    EXPECT_EQ(liveResizeSize(g, true, false, {600, 400}), (Size{800, 400}));
+    EXPECT_EQ(liveResizeSize(g, true, false, {700, 400}), (Size{700, 400}));
+    EXPECT_EQ(liveResizeSize(g, true, true, {800, 350}), (Size{800, 400}));
+    EXPECT_EQ(liveResizeSize(g, true, true, {650, 500}), (Size{1000, 500}));
+    EXPECT_EQ(liveResizeSize(g, false, false, {800, 800}), (Size{800, 400}));
+    EXPECT_EQ(liveResizeSize(window({100, 100, 600, 300}), true, false, {700, 300}),
+              (Size{700, 300}));
+}
+
+TEST(WindowSizing, CornerZones) {
+    const Rect f{100, 100, 400, 300};
+    struct Case {
+        Point mouse;
+        bool diagonal;
+    };
+    for (const auto& c : {Case{{105, 395}, true}, Case{{495, 395}, true}, Case{{300, 395}, false},
+                          Case{{110, 105}, true}, Case{{489, 110}, true}, Case{{300, 105}, false},
+                          Case{{105, 200}, false}}) {
+        EXPECT_EQ(isDiagonalResize(f, c.mouse), c.diagonal) << c.mouse.x << "," << c.mouse.y;
+    }
+}
+
+TEST(WindowSizing, ShrinkingAnimatesFasterWithAFloor) {
+    const Rect small{0, 0, 300, 300};
+    const Rect large{0, 0, 600, 600};
+    EXPECT_DOUBLE_EQ(animationResizeTime(small, large, 0.2), 0.2);
+    EXPECT_DOUBLE_EQ(animationResizeTime(large, small, 0.2), 0.1);
+    EXPECT_DOUBLE_EQ(animationResizeTime(large, small, 0.5), 0.2);
+}
+
+TEST(WindowSizing, PinchStopsAtTheMinimumAndIgnoresNoChange) {
+    const auto g = window({400, 200, 400, 400});
+    const auto shrunk = pinchFrame(g, -0.5);
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->size, (Size{300, 300}));
+    EXPECT_EQ(shrunk->midX(), 600);
+    EXPECT_FALSE(pinchFrame(g, 0));
+    EXPECT_FALSE(pinchFrame(window({400, 200, 300, 300}), -0.2));
+}
+
+TEST(WindowSizing, BodyDragPinsBelowTheVisibleTop) {
+    const Rect visible{0, 0, 1440, 875};
+    const Rect screen{0, 0, 1440, 900};
+    const Size size{400, 300};
+    const Point anchor{0.5, 0.9};
+    // The top edge 120 points above the screen's top: 0.4 of the height, so it is pinned.
+    const Point pinned = dragOrigin(size, anchor, {600, 990}, visible, screen);
+    EXPECT_EQ(pinned, (Point{400, 575}));
+    // 180 points above the screen's top (0.6 of the height): it passes.
+    const Point passed = dragOrigin(size, anchor, {600, 1050}, visible, screen);
+    EXPECT_EQ(passed, (Point{400, 780}));
+    // Below the visible top nothing is pinned.
+    EXPECT_EQ(dragOrigin(size, anchor, {600, 700}, visible, screen), (Point{400, 430}));
+}
+
+TEST(WindowSizing, SideBarGrowsTheWindowLeftAndShiftsItIn) {
+    // The window's left edge 100 points right of the visible frame's: grown 200 to the left,
+    // then shifted 100 back right.
+    const Rect frame{100, 100, 500, 400};
+    EXPECT_EQ(resizedBy(frame, kScreen, true, -200, 0, 200, 0), (Rect{0, 100, 700, 400}));
+    // Showing then hiding without a shift gives the frame back.
+    const Rect wide{300, 100, 500, 400};
+    const Rect shown = resizedBy(wide, kScreen, true, -200, 0, 200, 0);
+    EXPECT_EQ(resizedBy(shown, kScreen, false, 200, 0, -200, 0), wide);
+}
