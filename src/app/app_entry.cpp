@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/menu_keys.h"
 #include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
 #include "app/thumbnail_grid_adapter.h"
@@ -116,6 +117,7 @@ int AppDelegate::main(int argc, char** argv) {
     platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
         installWindowMakers();
+        installMenuKeys(*delegate);
         delegate->applicationDidFinishLaunching();
         if (socket) {
             server = std::make_unique<platform::OpenRequestServer>(
