@@ -109,6 +109,23 @@ void ThumbnailGridAdapter::scrollCardIntoViewForReturn(const GridCard& card) {
     _grid->scrollTo(0, found->frame().minY() - kReturnMargin, false);
 }
 
+void ThumbnailGridAdapter::reveal(const imaging::ImageRefPtr& picture, Completion completion) {
+    const thumbnails::ThumbnailItem item(picture);
+    if (!_grid->document()->cardMatching(item)) {
+        if (completion) completion(false);
+        return;
+    }
+    _grid->reveal(item, false, false, std::move(completion));
+}
+
+void ThumbnailGridAdapter::scrollToEnd(bool bottom, Completion completion) {
+    // The grid clamps the offset to its scrollable range.
+    const double y = bottom ? _grid->document()->documentFrame().height() : 0;
+    _grid->scrollTo(0, y, true, [completion = std::move(completion)] {
+        if (completion) completion(true);
+    });
+}
+
 void ThumbnailGridAdapter::setTransparencyGrid(bool on) {
     _grid->document()->setThumbTransparencyGrid(on);
 }
@@ -123,18 +140,6 @@ std::optional<std::string> ThumbnailGridAdapter::cardURLAt(platform::Point windo
     const auto card = _grid->cardAt(point, precise, excludeFolders);
     if (!card) return std::nullopt;
     return card->url();
-}
-
-void ThumbnailGridAdapter::reveal(const imaging::ImageRefPtr& picture, Completion completion) {
-    _grid->reveal(thumbnails::ThumbnailItem(picture), false, false, std::move(completion));
-}
-
-void ThumbnailGridAdapter::scrollToEnd(bool bottom, Completion completion) {
-    // The scroll clamps a y past the end to the bottom.
-    const double y = bottom ? _grid->contentSize().height : 0;
-    _grid->scrollTo(0.0, y, true, [completion = std::move(completion)] {
-        if (completion) completion(true);
-    });
 }
 
 }  // namespace gm::app

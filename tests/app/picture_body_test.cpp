@@ -52,6 +52,7 @@ TEST_F(PictureBodyTest, ShowingNothingEmptiesTheBodyIntoTheRequestedMode) {
 }
 
 TEST_F(PictureBodyTest, AGridModeMakesOneGridAndKeepsIt) {
+    fixture.owner->config().setThumbColumnNumber(3);
     EXPECT_EQ(show(list, nullptr, DisplayMode::masonry), true);
     EXPECT_EQ(body->state(), BodyState::grid);
     ASSERT_EQ(fixture.grids.size(), 1u);
@@ -177,6 +178,7 @@ TEST_F(PictureBodyTest, AFolderCardWhoseScannerIsGonePromptsAnError) {
 }
 
 TEST_F(PictureBodyTest, ZoomScrollOnTheGridChangesAndStoresTheColumns) {
+    fixture.owner->config().setThumbColumnNumber(3);
     show(list, nullptr, DisplayMode::adaptive);
     gm::platform::Event wheel;
     wheel.type = gm::platform::EventType::scrollWheel;
