@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/launch_channel.h"
 #include "app/picture_window_port.h"
 #include "platform/application/application.h"
 #include "platform/files/file_path.h"
@@ -90,9 +91,14 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
 }
 
 int AppDelegate::main(int argc, char** argv) {
+    // A later launch hands its paths to the running instance and ends.
+    if (handToRunningInstance(pathsFromArguments({argv + 1, argv + argc}))) return 0;
     std::unique_ptr<AppDelegate> delegate;
-    platform::setLaunchHandler([&delegate](int count, char** values) {
+    std::unique_ptr<LaterLaunches> laterLaunches;
+    platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
+    platform::setLaunchHandler([&delegate, &laterLaunches](int count, char** values) {
         delegate = std::make_unique<AppDelegate>();
+        laterLaunches = std::make_unique<LaterLaunches>();
         PictureController::setWindowFactory(pictureWindowFactory());
         platform::Window::setWillCloseObserver(
             [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
@@ -100,7 +106,8 @@ int AppDelegate::main(int argc, char** argv) {
         delegate->openFiles(std::vector<std::string>(values + 1, values + count));
         delegate->applicationShouldOpenUntitledFile();
     });
-    platform::setTerminateHandler([&delegate] {
+    platform::setTerminateHandler([&delegate, &laterLaunches] {
+        laterLaunches.reset();
         if (!delegate) return;
         delegate->applicationWillTerminate();
         platform::Window::setWillCloseObserver(nullptr);

@@ -1,8 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "app/app_services.h"
 
+#include "foundation/utilities.h"
+#include "platform/application/application.h"
+#include "platform/dialogs/alert.h"
+#include "platform/dialogs/open_dialog.h"
+#include "platform/power/display_sleep_inhibitor.h"
+
 namespace gm::app {
 namespace {
+
+DeleteAlertAnswer runDeleteAlert(const std::string& message, const platform::Image& icon) {
+    platform::AlertSpec spec;
+    spec.message = message;
+    spec.style = platform::AlertStyle::warning;
+    spec.buttons = {foundation::localized("Delete"), foundation::localized("Cancel")};
+    spec.suppression = foundation::localized("Do not show this warning again");
+    if (!icon.isNull() && icon.width() > 0) {
+        spec.icon = icon;
+        spec.iconSize = {120, 120.0 * icon.height() / icon.width()};
+    }
+    const auto answer = platform::runAlert(spec);
+    return {answer.button == 0, answer.suppressed};
+}
 
 std::function<void(int)>& preferencesOpener() {
     static std::function<void(int)> opener;
@@ -18,19 +38,19 @@ AppServices& AppServices::current() {
 
 AppServices AppServices::real() {
     AppServices services;
-    services.openPanel = [](const std::shared_ptr<platform::Window>&,
-                            const std::vector<std::string>&,
-                            std::function<void(std::vector<std::string>)>) {};
-    services.deleteAlert = [](const std::string&, const platform::Image&) {
-        return DeleteAlertAnswer{};
+    services.openPanel = &platform::showOpenDialog;
+    services.deleteAlert = &runDeleteAlert;
+    services.inhibitSleep = [](const std::string& reason) {
+        return platform::DisplaySleepInhibitor::shared().inhibit(reason);
     };
-    services.inhibitSleep = [](const std::string&) -> std::uint32_t { return 0; };
-    services.releaseSleep = [](std::uint32_t) {};
+    services.releaseSleep = [](std::uint32_t cookie) {
+        platform::DisplaySleepInhibitor::shared().release(cookie);
+    };
     services.openWebPage = [](const std::string&) {};
     services.openPreferences = [](int page) {
         if (preferencesOpener()) preferencesOpener()(page);
     };
-    services.quit = [] {};
+    services.quit = &platform::quitApplication;
     return services;
 }
 
