@@ -15,8 +15,14 @@ namespace gm::app {
 namespace {
 
 constexpr double kUntitledDelay = 0.05;
-const char* const kHelpPage = "https://glintmosaic.invalid/help";
-const char* const kFeedbackPage = "https://glintmosaic.invalid/feedback";
+// The program publishes no help or feedback pages yet; an empty address opens nothing.
+const char* const kHelpPage = "";
+const char* const kFeedbackPage = "";
+
+void openPage(const std::string& address) {
+    if (address.empty() || !AppServices::current().openWebPage) return;
+    AppServices::current().openWebPage(address);
+}
 
 AppDelegate* gDelegate = nullptr;
 
@@ -43,6 +49,18 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::openFiles(const std::vector<std::string>& arguments) {
     const auto paths = pathsFromArguments(arguments);
     if (!paths.empty()) open(paths);
+}
+
+void AppDelegate::openRequested(const std::vector<std::string>& paths) {
+    // The paths come from another process: they are read again as if typed.
+    const auto canonical = pathsFromArguments(paths);
+    if (!canonical.empty()) {
+        open(canonical);
+    } else if (!_picControllers.empty()) {
+        _picControllers.back()->bringToFront();
+    } else {
+        open(std::nullopt);
+    }
 }
 
 bool AppDelegate::applicationShouldOpenUntitledFile() {
@@ -93,11 +111,11 @@ void AppDelegate::showPreferences(int page) {
 }
 
 void AppDelegate::showHelp() {
-    if (AppServices::current().openWebPage) AppServices::current().openWebPage(kHelpPage);
+    openPage(kHelpPage);
 }
 
 void AppDelegate::sendMail() {
-    if (AppServices::current().openWebPage) AppServices::current().openWebPage(kFeedbackPage);
+    openPage(kFeedbackPage);
 }
 
 void AppDelegate::showOpenPanel(commands::PictureController* controller) {

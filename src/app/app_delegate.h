@@ -32,6 +32,8 @@ class AppDelegate : public commands::AppDelegate {
     void applicationDidFinishLaunching();
     // Paths and file URIs, as the command line or a second launch hands them over.
     void openFiles(const std::vector<std::string>& arguments);
+    // Paths a later launch handed over: opened, or with none the newest window comes forward.
+    void openRequested(const std::vector<std::string>& paths);
     // Starts the untitled-window timer; always true.
     bool applicationShouldOpenUntitledFile();
     bool applicationShouldTerminateAfterLastWindowClosed();

@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "app/app_delegate.h"
-#include "app/launch_channel.h"
+#include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
+#include "app/quit_rule.h"
+#include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
+#include "platform/application/open_requests.h"
 #include "platform/files/file_path.h"
 
 namespace gm::app {
@@ -90,24 +93,44 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
     return paths;
 }
 
+namespace {
+
+// Picture windows, their grids and side bars, and the window-close notification.
+void installWindowMakers() {
+    PictureController::setWindowFactory(pictureWindowFactory());
+    setGridMaker(ThumbnailGridAdapter::make);
+    setNavigationMaker(NavigationAdapter::make);
+    platform::Window::setWillCloseObserver(
+        [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
+}
+
+}  // namespace
+
 int AppDelegate::main(int argc, char** argv) {
-    // A later launch hands its paths to the running instance and ends.
-    if (handToRunningInstance(pathsFromArguments({argv + 1, argv + argc}))) return 0;
+    const auto socket = platform::defaultOpenRequestSocket();
+    const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+    // A running instance takes the paths (or, with none, simply stays as it is).
+    if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
+
     std::unique_ptr<AppDelegate> delegate;
-    std::unique_ptr<LaterLaunches> laterLaunches;
+    std::unique_ptr<platform::OpenRequestServer> server;
     platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
-    platform::setLaunchHandler([&delegate, &laterLaunches](int count, char** values) {
+    platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
-        laterLaunches = std::make_unique<LaterLaunches>();
-        PictureController::setWindowFactory(pictureWindowFactory());
-        platform::Window::setWillCloseObserver(
-            [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
+        installWindowMakers();
         delegate->applicationDidFinishLaunching();
-        delegate->openFiles(std::vector<std::string>(values + 1, values + count));
+        if (socket) {
+            server = std::make_unique<platform::OpenRequestServer>(
+                *socket, [&delegate](std::vector<std::string> requested) {
+                    if (delegate) delegate->openRequested(requested);
+                });
+            server->listen();
+        }
+        if (!paths.empty()) delegate->open(paths);
         delegate->applicationShouldOpenUntitledFile();
     });
-    platform::setTerminateHandler([&delegate, &laterLaunches] {
-        laterLaunches.reset();
+    platform::setTerminateHandler([&] {
+        server.reset();
         if (!delegate) return;
         delegate->applicationWillTerminate();
         platform::Window::setWillCloseObserver(nullptr);

@@ -1,32 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "app/app_services.h"
 
-#include "foundation/utilities.h"
 #include "platform/application/application.h"
 #include "platform/dialogs/alert.h"
 #include "platform/dialogs/open_dialog.h"
 #include "platform/power/display_sleep_inhibitor.h"
+#include "platform/text/localized.h"
 
 namespace gm::app {
 namespace {
+
+// The picture of the alert is 120 points wide and keeps its proportions.
+constexpr double kAlertIconWidth = 120;
+
+std::function<void(int)>& preferencesOpener() {
+    static std::function<void(int)> opener;
+    return opener;
+}
 
 DeleteAlertAnswer runDeleteAlert(const std::string& message, const platform::Image& icon) {
     platform::AlertSpec spec;
     spec.message = message;
     spec.style = platform::AlertStyle::warning;
-    spec.buttons = {foundation::localized("Delete"), foundation::localized("Cancel")};
-    spec.suppression = foundation::localized("Do not show this warning again");
+    spec.buttons = {platform::localizedString("Delete"), platform::localizedString("Cancel")};
+    spec.suppression = platform::localizedString("Do not show this warning again");
     if (!icon.isNull() && icon.width() > 0) {
         spec.icon = icon;
-        spec.iconSize = {120, 120.0 * icon.height() / icon.width()};
+        spec.iconSize = {kAlertIconWidth, kAlertIconWidth * icon.height() / icon.width()};
     }
-    const auto answer = platform::runAlert(spec);
+    const platform::AlertAnswer answer = platform::runAlert(spec);
     return {answer.button == 0, answer.suppressed};
-}
-
-std::function<void(int)>& preferencesOpener() {
-    static std::function<void(int)> opener;
-    return opener;
 }
 
 }  // namespace
@@ -38,19 +41,20 @@ AppServices& AppServices::current() {
 
 AppServices AppServices::real() {
     AppServices services;
-    services.openPanel = &platform::showOpenDialog;
-    services.deleteAlert = &runDeleteAlert;
+    services.openPanel = platform::showOpenDialog;
+    services.deleteAlert = runDeleteAlert;
     services.inhibitSleep = [](const std::string& reason) {
         return platform::DisplaySleepInhibitor::shared().inhibit(reason);
     };
     services.releaseSleep = [](std::uint32_t cookie) {
         platform::DisplaySleepInhibitor::shared().release(cookie);
     };
+    // No help or feedback pages are published: their actions do nothing.
     services.openWebPage = [](const std::string&) {};
     services.openPreferences = [](int page) {
         if (preferencesOpener()) preferencesOpener()(page);
     };
-    services.quit = &platform::quitApplication;
+    services.quit = platform::quitApplication;
     return services;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/display_rules.h"
 
+#include <algorithm>
+
 #include "sources/path_helpers.h"
 
 namespace gm::app {
@@ -25,9 +27,12 @@ Rect offset(Rect frame, double dx, double dy) {
     return frame;
 }
 
+// Insets each side by `by` (negative grows); a side never shrinks below 0 about its centre.
 Rect inset(Rect frame, double by) {
-    return {frame.origin.x + by, frame.origin.y + by, frame.size.width - 2 * by,
-            frame.size.height - 2 * by};
+    const double dx = std::min(by, frame.size.width / 2);
+    const double dy = std::min(by, frame.size.height / 2);
+    return {frame.origin.x + dx, frame.origin.y + dy, frame.size.width - 2 * dx,
+            frame.size.height - 2 * dy};
 }
 
 void applyPop(SwapFrames& frames, const Rect& oldFrame, const PopFacts& pop) {

@@ -34,9 +34,14 @@ std::shared_ptr<PictureController> PictureController::initWithUrls(std::vector<s
     // Only a missing window counts: a failed load of a new controller leaves an empty window.
     controller->load(urls, [weak = controller->weakSelf()](bool) {
         auto self = weak.lock();
-        if (self && !self->window()) {
-            self->showScanner(nullptr, DisplayMode::solo, nullptr, AnimateFlags::none);
-        }
+        if (!self || self->window()) return;
+        // The empty window says why it is empty: a new window has nowhere else to say it.
+        self->showScanner(
+            nullptr, DisplayMode::solo,
+            [weak](bool) {
+                if (auto shown = weak.lock()) shown->promptLoadFailure(false);
+            },
+            AnimateFlags::none);
     });
     return controller;
 }

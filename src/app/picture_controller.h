@@ -141,6 +141,8 @@ class PictureController : public WindowOwner {
                        Completion completion, AnimateFlags animate);
     void finishLoad(std::uint64_t id, const ScannerPtr& scanner, std::optional<DisplayMode> mode,
                     Completion completion, AnimateFlags animate, bool promptOnEmpty);
+    // Tells in the window why a load of paths shows nothing.
+    void promptLoadFailure(bool foundPictures);
     bool showWrapped(std::int64_t step, AnimateFlags flags, Completion completion);
     bool stepError(std::int64_t step, AnimateFlags flags, const Completion& completion);
     void gotoEnd(bool last, Completion completion);

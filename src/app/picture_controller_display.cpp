@@ -87,7 +87,9 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
         return;
     }
     _windowHashValue = identityOf(window.get());
-    auto onLoaded = [weak, window, completion, animate](bool) mutable {
+    // The body's result travels to the completion: a picture that could not be shown is no
+    // success, even though the window it fails in is placed.
+    auto onLoaded = [weak, window, completion, animate](bool shown) mutable {
         auto self = weak.lock();
         if (!self || self->_windowHashValue != identityOf(window.get())) {
             if (self && self->port()) self->port()->hideLoading();
@@ -104,10 +106,12 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
             window->setFrameAutosaveName(kAutosaveName);
             if (self->port()) window->setFrame(kept, false);
         }
+        auto swapped = [completion, shown](bool ok) {
+            if (completion) completion(ok && shown);
+        };
         platform::TimerService::current().schedule(
-            kSwapDelay, false, [weak, window, completion, animate] {
-                if (auto controller = weak.lock())
-                    controller->swapWindow(window, completion, animate);
+            kSwapDelay, false, [weak, window, swapped, animate] {
+                if (auto controller = weak.lock()) controller->swapWindow(window, swapped, animate);
             });
     };
     window->show(scanner, picture, mode, std::move(onLoaded), AnimateFlags::none);

@@ -2,6 +2,8 @@
 // The load road: a list of paths becomes a scanner built on a work thread under the
 // controller's load generation, and only the newest load shows its result.
 
+#include <atomic>
+
 #include "app/display_rules.h"
 #include "app/load_runner.h"
 #include "app/picture_controller.h"
@@ -30,23 +32,33 @@ void PictureController::load(std::vector<std::string> urls, Completion completio
         loadDisplayMode(isContainerRequest(urls), displayMode(), foundation::Config::displayMode());
     auto weak = weakSelf();
     const ScannerSortKey key = _config.scannerSortKey();
-    Build build = [weak, urls, key]() -> ScannerPtr {
+    // Set by the build when it found something to show, so that a failure to show it is told
+    // apart from finding nothing.
+    auto found = std::make_shared<std::atomic<bool>>(false);
+    Build build = [weak, urls, key, found]() -> ScannerPtr {
         auto self = weak.lock();
         if (!self) return nullptr;
         ScannerPtr scanner = sources::ScannerPool::scannerFor(urls, nullptr, key);
         if (!scanner || scanner->isEmpty()) return nullptr;
         self->setRootPath(parentPath(scanner->url()));
+        found->store(true);
         return scanner;
     };
-    auto wrapper = [weak, completion = std::move(completion)](bool result) {
+    auto wrapper = [weak, found, completion = std::move(completion)](bool result) {
         auto self = weak.lock();
-        if (!result && self && self->port()) {
-            self->port()->promptError(IconId::picture,
-                                      platform::localizedString("No picture found!"));
-        }
+        if (!result && self) self->promptLoadFailure(found->load());
         if (completion) completion(result);
     };
     startLoad(std::move(build), mode, std::move(wrapper), AnimateFlags::none, false);
+}
+
+void PictureController::promptLoadFailure(bool foundPictures) {
+    if (!_window) return;
+    if (foundPictures) {
+        _window->promptError(IconId::noPicture, platform::localizedString("Load Picture Fail!"));
+    } else {
+        _window->promptError(IconId::picture, platform::localizedString("No picture found!"));
+    }
 }
 
 void PictureController::startLoad(Build build, std::optional<DisplayMode> mode,

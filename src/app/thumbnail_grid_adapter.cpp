@@ -109,6 +109,23 @@ void ThumbnailGridAdapter::scrollCardIntoViewForReturn(const GridCard& card) {
     _grid->scrollTo(0, found->frame().minY() - kReturnMargin, false);
 }
 
+void ThumbnailGridAdapter::reveal(const imaging::ImageRefPtr& picture, Completion completion) {
+    const thumbnails::ThumbnailItem item(picture);
+    if (!_grid->document()->cardMatching(item)) {
+        if (completion) completion(false);
+        return;
+    }
+    _grid->reveal(item, false, false, std::move(completion));
+}
+
+void ThumbnailGridAdapter::scrollToEnd(bool bottom, Completion completion) {
+    // The grid clamps the offset to its scrollable range.
+    const double y = bottom ? _grid->document()->documentFrame().height() : 0;
+    _grid->scrollTo(0, y, true, [completion = std::move(completion)] {
+        if (completion) completion(true);
+    });
+}
+
 void ThumbnailGridAdapter::setTransparencyGrid(bool on) {
     _grid->document()->setThumbTransparencyGrid(on);
 }

@@ -13,22 +13,34 @@ std::uint64_t addCost(std::uint64_t total, std::uint64_t cost) {
     return total > UINT64_MAX - cost ? UINT64_MAX : total + cost;
 }
 
+// A band without height holds nothing: a slow queue gives the preload band no height to stop
+// preloading, and a card straddling its edge must not be warmed all the same.
+bool meets(const Rect& frame, const Rect& band) {
+    return band.height() > 0 && frame.intersects(band);
+}
+
 }  // namespace
 
+// The display band's cards are counted first, wherever they lie in document order: preload
+// candidates above the band (scrolling down) would otherwise be admitted against a total that
+// does not hold the band yet, and the two together could pass the budget.
 DisplayPlan DisplayPlanner::plan(const std::vector<PlanCard>& cards, const DisplayBands& bands,
                                  Rect visible, std::uint64_t budget) {
     DisplayPlan out;
+    std::vector<bool> inDisplay(cards.size(), false);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const PlanCard& card = cards[i];
-        if (card.frame == Rect()) continue;
-        if (card.frame.intersects(bands.display)) {
-            if (card.hidden)
-                out.display.push_back(
-                    {i, card.frame.intersects(visible) ? onScreenPriority : offScreenPriority});
-            out.cost = addCost(out.cost, card.memoryCost);
-            continue;
-        }
-        if (card.frame.intersects(bands.preload) && card.hidden && out.cost < budget) {
+        if (card.frame == Rect() || !card.frame.intersects(bands.display)) continue;
+        inDisplay[i] = true;
+        if (card.hidden)
+            out.display.push_back(
+                {i, card.frame.intersects(visible) ? onScreenPriority : offScreenPriority});
+        out.cost = addCost(out.cost, card.memoryCost);
+    }
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const PlanCard& card = cards[i];
+        if (card.frame == Rect() || inDisplay[i]) continue;
+        if (meets(card.frame, bands.preload) && card.hidden && out.cost < budget) {
             out.cost = addCost(out.cost, card.memoryCost);
             if (out.cost < budget) {
                 out.preload.push_back(i);

@@ -52,7 +52,7 @@ widgets::LabelIcon iconImage(icons::IconId id, icons::Icons::Colors colors = std
 }
 
 // The five buttons, in the order they are made and added.
-struct ButtonSpec {
+struct ButtonRow {
     std::shared_ptr<widgets::Button> PictureNavigation::*field;
     icons::IconId icon;
     std::string_view tip;
@@ -81,8 +81,9 @@ std::shared_ptr<PictureNavigation> PictureNavigation::self() {
     return std::static_pointer_cast<PictureNavigation>(shared_from_this());
 }
 
-void PictureNavigation::build() {
-    static const std::array<ButtonSpec, 5> specs = {{
+// The five buttons, made in order with their icons, tips and actions, the bar their target.
+void PictureNavigation::makeButtons() {
+    static const std::array<ButtonRow, 5> rows = {{
         {&PictureNavigation::_closeBtn, icons::IconId::close, "Close", "clickClose:"},
         {&PictureNavigation::_styleBtn, icons::IconId::style, "Style", "toggleStyle:"},
         {&PictureNavigation::_favoriteBtn, icons::IconId::favorite, "Favorite", "clickFavorite:"},
@@ -90,14 +91,18 @@ void PictureNavigation::build() {
         {&PictureNavigation::_refreshBtn, icons::IconId::refresh, "Refresh", "clickRefresh:"},
     }};
     const std::shared_ptr<widgets::ActionReceiver> target = self();
-    for (const ButtonSpec& spec : specs) {
-        const auto colors = spec.icon == icons::IconId::previous
+    for (const ButtonRow& row : rows) {
+        const auto colors = row.icon == icons::IconId::previous
                                 ? icons::Icons::Colors{{foundation::lightBlueColor()}}
                                 : std::nullopt;
-        this->*spec.field = widgets::Button::makeWithTarget(
-            iconImage(spec.icon, colors), std::nullopt, platform::localizedString(spec.tip),
-            widgets::Selector{std::string(spec.action)}, target, navigationButtonStyle());
+        this->*row.field = widgets::Button::makeWithTarget(
+            iconImage(row.icon, colors), std::nullopt, platform::localizedString(row.tip),
+            widgets::Selector{std::string(row.action)}, target, navigationButtonStyle());
     }
+}
+
+void PictureNavigation::build() {
+    makeButtons();
     setAcceptsFileDrops(true);
     setAutoresizingMask(platform::AutoresizingMask::maxXMargin);
     layer()->setZPosition(2);
@@ -107,7 +112,6 @@ void PictureNavigation::build() {
     document->setLayoutMode(LayoutMode::list);
     document->setThumbnailScale(1.0);
     _refreshBtn->setHidden(true);
-
     _titleLayer->setFont(foundation::systemFont12());
     _titleLayer->setTruncationMode(platform::TextTruncation::end);
     _titleLayer->setContentsScale(platform::mainScreenScale());
@@ -118,7 +122,9 @@ void PictureNavigation::build() {
     widgets::LineLayer::make(std::nullopt, 0, 0, 0, 1, border)->addTo(*layer());
     layer()->addSublayer(_titleLayer);
     addSubview(_thumbScroll);
-    for (const ButtonSpec& spec : specs) addSubview(this->*spec.field);
+    for (const auto& button : {_closeBtn, _styleBtn, _favoriteBtn, _upperBtn, _refreshBtn}) {
+        addSubview(button);
+    }
     layout();
 }
 
@@ -187,33 +193,37 @@ ScannerPtr PictureNavigation::listScanner() {
     return _showedFavorite ? favoriteScanner() : _scanner;
 }
 
-void PictureNavigation::reload(Then then) {
-    ScannerPtr s;
+// The scanner the mode shows, with the title and Back set for it; none leaves the list as it is.
+ScannerPtr PictureNavigation::scannerToShow() {
     if (_showedFavorite) {
-        s = favoriteScanner();
         _upperBtn->setDisable(!_scanner);
         _titleLayer->setString(platform::localizedString("Favorite"));
-    } else {
-        s = _scanner;
-        if (!s) {
-            const auto h = host();
-            auto* body = h ? h->navigationBody() : nullptr;
-            if (body) s = body->scanner();
-        }
-        if (!s) return _upperBtn->setDisable(true);
-        _upperBtn->setDisable(!s->parent() && !parentURL());
-        _titleLayer->setString(sources::shortDisplayPath(s->url().value_or(""), kTitleCharWidth,
-                                                         _titleLayer->bounds().width()));
+        return favoriteScanner();
     }
+    ScannerPtr s = _scanner;
+    if (!s) {
+        const auto h = host();
+        auto* body = h ? h->navigationBody() : nullptr;
+        if (body) s = body->scanner();
+    }
+    if (!s) {
+        _upperBtn->setDisable(true);
+        return nullptr;
+    }
+    _upperBtn->setDisable(!s->parent() && !parentURL());
+    _titleLayer->setString(sources::shortDisplayPath(s->url().value_or(""), kTitleCharWidth,
+                                                     _titleLayer->bounds().width()));
+    return s;
+}
+
+void PictureNavigation::reload(Then then) {
+    const ScannerPtr s = scannerToShow();
     if (!s) return;
-    const auto& document = _thumbScroll->document();
-    document->setPauseDisplay(true);
+    _thumbScroll->document()->setPauseDisplay(true);
     const auto dirs = s->dirs();
     const auto images = s->images();
-    std::vector<ThumbnailItem> items;
-    items.reserve(dirs->size() + images->size());
-    for (const auto& dir : *dirs) items.emplace_back(dir);
-    for (const auto& image : *images) items.emplace_back(image);
+    std::vector<ThumbnailItem> items(dirs->begin(), dirs->end());
+    items.insert(items.end(), images->begin(), images->end());
     const auto focus = static_cast<std::int64_t>(dirs->size()) + s->imageIndex();
     std::weak_ptr<PictureNavigation> weak = self();
     _thumbScroll->reloadItems(

@@ -107,6 +107,8 @@ class PictureNavigation : public widgets::EventView,
 
   private:
     void build();
+    void makeButtons();
+    sources::ScannerPtr scannerToShow();
     std::shared_ptr<PictureNavigation> self();
     std::shared_ptr<ThumbnailCard> cardAt(const platform::Event& event) const;
     sources::ScannerPtr listScanner();

@@ -106,13 +106,17 @@ class ThumbnailCard : public platform::Layer, public DisplayCard {
     void preload(std::uint64_t /*priority*/) override {}
     void unload() override {}
 
-    void resizeWithOldSuperlayerSize(platform::Size oldSize) override;
-
   protected:
+    // What the card's works name as their holder, and the key they are cancelled by.
+    imaging::AnyObject holder();
+    const void* holderKey() const { return static_cast<const void*>(this); }
     // Cancels every work the card queued on the shared work queue.
     void cancelWorks();
 
   private:
+    void placeThumbLayer(const platform::Rect& rect);
+    void removeThumbLayer();
+
     CardGeometry _geometry;
     std::shared_ptr<platform::Layer> _thumbLayer;
     std::shared_ptr<platform::TextLayer> _titleLayer;

@@ -126,7 +126,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     void adoptCard(const ThumbnailCardPtr& card);
     void dropCard(const ThumbnailCardPtr& card);
     void takeOut(const ThumbnailCardPtr& card);
-    void prepareCard(const ThumbnailCardPtr& card);
+    bool prepareCard(const ThumbnailCardPtr& card);
     void setContentHeight(double height);
     void placeStage();
     void restyleForMode();

@@ -14,6 +14,7 @@
 #include "platform/layers/transaction.h"
 #include "solo/image_layer.h"
 #include "sources/scanner_zip.h"
+#include "thumbnails/thumbnail_document.h"
 
 namespace gm::thumbnails {
 

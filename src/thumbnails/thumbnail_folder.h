@@ -8,6 +8,7 @@
 // with ThumbnailFolder::make.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "platform/layers/shape_layer.h"
@@ -73,6 +74,9 @@ class ThumbnailFolder : public ThumbnailCard {
     void loadPreviewImages();
     void addPreviewImage(const std::shared_ptr<const sources::ImageList>& images,
                          std::size_t index);
+    // Where the preview reads the shared queue's mean work time (seconds); tests put a fixed
+    // one in its place, and none restores the queue's own.
+    static void setAverageWorkTimeSource(std::function<double()> source);
     static platform::Image composePreview(const platform::Image& previous,
                                           const platform::Image& image, double angle);
 

@@ -26,7 +26,21 @@ platform::Image decodedImage(const imaging::WorkResult& result) {
     return image ? *image : platform::Image();
 }
 
+std::function<double()>& averageWorkTimeSource() {
+    static std::function<double()> source;
+    return source;
+}
+
+double averageWorkTime() {
+    const auto& source = averageWorkTimeSource();
+    return source ? source() : imaging::WorkQueue::shared().averageWorkTime();
+}
+
 }  // namespace
+
+void ThumbnailFolder::setAverageWorkTimeSource(std::function<double()> source) {
+    averageWorkTimeSource() = std::move(source);
+}
 
 void ThumbnailFolder::removePreview() {
     if (const auto stack = previewLayer()) stack->removeFromSuperlayer();
@@ -38,7 +52,7 @@ void ThumbnailFolder::loadPreview() {
     if (!shapeLayer()) return;
     if (smaller()) return removePreview();
     if (imageLayer()) return;
-    if (imaging::WorkQueue::shared().averageWorkTime() > kSlowQueueSeconds) return;
+    if (averageWorkTime() > kSlowQueueSeconds) return;
     const auto s = scanner();
     if (!s) return;
     auto weak = weakSelf();
@@ -66,7 +80,7 @@ void ThumbnailFolder::loadPreviewImages() {
     }
     if (!imageLayer()) {
         images->front()->loadAsync(
-            shared_from_this(),
+            holder(),
             [weak](imaging::WorkResult result) {
                 if (const auto card = weak.lock()) card->createFrontPicture(openedPicture(result));
             },

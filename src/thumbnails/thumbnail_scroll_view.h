@@ -73,8 +73,7 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
     std::shared_ptr<ThumbnailDocument> _document;
     std::shared_ptr<widgets::EmptyBackgroundLayer> _emptyBackground;
     platform::Point _lastScrollPoint;
-    using TimerId = platform::TimerId;
-    TimerId _animation = 0;
+    platform::TimerId _animation = 0;
 };
 
 }  // namespace gm::thumbnails

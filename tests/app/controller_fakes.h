@@ -178,6 +178,8 @@ class ControllerTest : public ::testing::Test {
     void settle();
     FakeWindowPort& portOf(PictureController& controller);
 
+    // New windows hold their shows until the test completes them.
+    bool holdNewShows = false;
     platform::ManualClock clock;
     std::shared_ptr<ManualLoadRunner> runner = std::make_shared<ManualLoadRunner>();
     std::vector<std::shared_ptr<FakeWindowPort>> made;

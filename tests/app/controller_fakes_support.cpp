@@ -55,6 +55,7 @@ void ControllerTest::SetUp() {
         [this](const std::shared_ptr<PictureController>&, std::optional<Rect> frame) {
             auto port = std::make_shared<FakeWindowPort>();
             if (frame) port->frameValue = *frame;
+            port->holdShows = holdNewShows;
             made.push_back(port);
             return port;
         });

@@ -58,6 +58,37 @@ TEST(DisplayPlan, TheBudgetCountsTheDisplayBandFirstAndStopsAtTheFirstMiss) {
     }
 }
 
+TEST(DisplayPlan, PreloadsAboveTheDisplayBandWaitForTheBandsOwnCost) {
+    // Scrolling down, the preload band reaches above the display band: its cards come first in
+    // document order but are admitted only against what the display band already holds.
+    const DisplayBands down{{0, 500, 800, 3000}, {0, 0, 800, 5000}};
+    const std::vector<PlanCard> cards = {
+        {at(100), true, 30}, {at(1100), true, 60}, {at(3000), false, 20}};
+    struct Case {
+        std::uint64_t budget;
+        std::vector<std::size_t> preload;
+    };
+    for (const Case& c : {Case{111, {0}}, Case{110, {}}, Case{80, {}}}) {
+        SCOPED_TRACE(c.budget);
+        const DisplayPlan plan = DisplayPlanner::plan(cards, down, visible, c.budget);
+        EXPECT_EQ(plan.preload, c.preload);
+        EXPECT_EQ(plan.display.size(), 1U);
+        std::uint64_t held = 60 + 20;
+        for (std::size_t i : plan.preload) held += cards[i].memoryCost;
+        if (!plan.preload.empty()) EXPECT_LT(held, c.budget) << "preloads stay within the budget";
+    }
+}
+
+TEST(DisplayPlan, APreloadBandWithoutHeightPreloadsNothing) {
+    // Above half a second per work the preload factor is 0; a card straddling the band's
+    // line is not warmed, and a shown card there is still released.
+    const DisplayBands slow{{0, 500, 800, 1600}, {0, 4050, 800, 0}};
+    const std::vector<PlanCard> cards = {{at(4000), true, 1}, {at(4020), false, 1}};
+    const DisplayPlan plan = DisplayPlanner::plan(cards, slow, visible, 1000);
+    EXPECT_TRUE(plan.preload.empty());
+    EXPECT_EQ(plan.unload, std::vector<std::size_t>{1});
+}
+
 TEST(DisplayPlan, HugeCostsSaturateInsteadOfWrapping) {
     const std::vector<PlanCard> cards = {
         {at(1100), true, UINT64_MAX}, {at(1200), true, 2}, {at(4000), true, 1}};

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "platform/views/virtual_scroll_view.h"
+
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/views/view_host.h"
+
+namespace gm::platform {
+namespace {
+
+constexpr int kScrollerThickness = 10;
+// A wheel notch scrolls this many points per line it reports.
+constexpr double kLineHeight = 16;
+
+}  // namespace
+
+struct VirtualScrollView::Scroller {
+    QScrollBar* bar;
+};
+
+VirtualScrollView::VirtualScrollView(const Rect& frame) : View(frame) {
+    auto* owner = static_cast<QWidget*>(host());
+    _scroller = new Scroller{new QScrollBar(Qt::Vertical, owner)};
+    QScrollBar* bar = _scroller->bar;
+    QObject::connect(bar, &QScrollBar::sliderPressed, [this] { scrollerPressed(); });
+    QObject::connect(bar, &QScrollBar::sliderReleased, [this] { scrollerReleased(); });
+    QObject::connect(bar, &QScrollBar::valueChanged, [this](int value) { scrollerMoved(value); });
+    tile();
+}
+
+VirtualScrollView::~VirtualScrollView() {
+    if (_wheelEnd) TimerService::current().cancel(_wheelEnd);
+    // The scroll bar is a child of the hosting widget and goes with it; its signals must not
+    // reach this half-destroyed view.
+    QObject::disconnect(_scroller->bar, nullptr, nullptr, nullptr);
+    delete _scroller;
+}
+
+void VirtualScrollView::setContentView(std::shared_ptr<View> view) {
+    if (_content) _content->removeFromSuperview();
+    _content = std::move(view);
+    if (!_content) return;
+    addSubviewBelow(_content, nullptr);
+    _content->setFrame(bounds());
+    tile();
+}
+
+void VirtualScrollView::setContentSize(Size size) {
+    _contentSize = size;
+    const Point clamped = clampedOffset(_offset);
+    tile();
+    if (clamped != _offset) moveTo(clamped);
+}
+
+void VirtualScrollView::setHasVerticalScroller(bool has) {
+    _vertical = has;
+    tile();
+}
+
+Point VirtualScrollView::clampedOffset(Point offset) const {
+    const Size view = bounds().size;
+    return {std::clamp(offset.x, 0.0, std::max(0.0, _contentSize.width - view.width)),
+            std::clamp(offset.y, 0.0, std::max(0.0, _contentSize.height - view.height))};
+}
+
+void VirtualScrollView::scrollTo(Point offset) {
+    const Point clamped = clampedOffset(offset);
+    if (clamped != _offset) moveTo(clamped);
+}
+
+void VirtualScrollView::moveTo(Point offset) {
+    _offset = offset;
+    tile();
+    scrollOffsetChanged();
+}
+
+void VirtualScrollView::liveScrollTo(Point offset) {
+    if (!_live) {
+        _live = true;
+        liveScroll(LiveScrollPhase::willStart);
+    }
+    const Point clamped = clampedOffset(offset);
+    if (clamped == _offset) return;
+    moveTo(clamped);
+    liveScroll(LiveScrollPhase::didScroll);
+}
+
+void VirtualScrollView::endLiveScroll() {
+    if (_wheelEnd) TimerService::current().cancel(_wheelEnd);
+    _wheelEnd = 0;
+    if (!_live) return;
+    _live = false;
+    liveScroll(LiveScrollPhase::didEnd);
+}
+
+// Wheels report no phases on Linux: a burst of events is one live scroll, ended by a pause.
+void VirtualScrollView::scrollWheel(const Event& event) {
+    const double dx =
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kLineHeight;
+    const double dy =
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kLineHeight;
+    liveScrollTo({_offset.x - dx, _offset.y - dy});
+    armWheelEnd();
+}
+
+void VirtualScrollView::armWheelEnd() {
+    if (_wheelEnd) TimerService::current().cancel(_wheelEnd);
+    std::weak_ptr<View> weak = weak_from_this();
+    _wheelEnd = TimerService::current().schedule(wheelQuietTime, false, [this, weak] {
+        if (weak.expired()) return;
+        _wheelEnd = 0;
+        if (!_dragging) endLiveScroll();
+    });
+}
+
+void VirtualScrollView::scrollerPressed() {
+    _dragging = true;
+    if (!_live) {
+        _live = true;
+        liveScroll(LiveScrollPhase::willStart);
+    }
+}
+
+void VirtualScrollView::scrollerMoved(int value) {
+    if (_tiling) return;
+    const bool single = !_live;
+    liveScrollTo({_offset.x, double(value)});
+    // A click on the track or an arrow is a whole live scroll of its own.
+    if (single) endLiveScroll();
+}
+
+void VirtualScrollView::scrollerReleased() {
+    _dragging = false;
+    endLiveScroll();
+}
+
+void VirtualScrollView::layout() {
+    if (_content) _content->setFrame(bounds());
+    const Point clamped = clampedOffset(_offset);
+    tile();
+    if (clamped != _offset) moveTo(clamped);
+}
+
+void VirtualScrollView::tile() {
+    if (_tiling) return;
+    _tiling = true;
+    const Size view = bounds().size;
+    const int w = static_cast<int>(std::lround(view.width));
+    const int h = static_cast<int>(std::lround(view.height));
+    QScrollBar* bar = _scroller->bar;
+    bar->setGeometry(w - kScrollerThickness, 0, kScrollerThickness, h);
+    const double extent = std::max(0.0, std::ceil(_contentSize.height - view.height));
+    bar->setRange(0, static_cast<int>(std::min(extent, 2.0e9)));
+    bar->setPageStep(std::max(1, h));
+    bar->setSingleStep(static_cast<int>(kLineHeight) * 3);
+    bar->setValue(static_cast<int>(std::lround(_offset.y)));
+    bar->setVisible(_vertical && extent > 0);
+    bar->raise();
+    _tiling = false;
+}
+
+}  // namespace gm::platform

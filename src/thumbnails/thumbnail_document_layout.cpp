@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// The document's layout pass: cards placed by the layouts, the anchor card kept in place on
+// screen, the content size handed to the scroll view, and a display refresh asked for.
+#include "platform/layers/transaction.h"
+#include "thumbnails/layout_pass.h"
+#include "thumbnails/thumbnail_document.h"
+
+namespace gm::thumbnails {
+
+namespace {
+
+constexpr double animationDuration = 0.25;
+
+}  // namespace
+
+void ThumbnailDocument::setNeedsLayout() {
+    if (_needsLayout) return;
+    _needsLayout = true;
+    std::weak_ptr<ThumbnailDocument> weak = self();
+    platform::TimerService::current().requestFrame([weak] {
+        if (auto document = weak.lock()) document->layoutIfNeeded();
+    });
+}
+
+void ThumbnailDocument::layoutIfNeeded() {
+    if (!_needsLayout) return;
+    layoutCards(false);
+}
+
+void ThumbnailDocument::layoutCards(bool animated) {
+    _needsLayout = false;
+    const double w = bounds().width();
+    if (w <= 0 || _cards.empty()) return;
+    std::vector<LayoutPassCard> pass;
+    pass.reserve(_cards.size());
+    for (const ThumbnailCardPtr& card : _cards) {
+        card->setContainerWidth(w);
+        pass.push_back({&card->geometry(), card->isInvalid()});
+    }
+    const LayoutPassResult result = runLayoutPass(_settings, std::move(pass), w, visibleRect());
+    for (auto at = result.dropped.rbegin(); at != result.dropped.rend(); ++at) {
+        takeOut(_cards[*at]);
+        _cards.erase(_cards.begin() + static_cast<std::ptrdiff_t>(*at));
+    }
+    {
+        platform::TransactionScope transaction;
+        if (animated)
+            platform::Transaction::setAnimationDuration(animationDuration);
+        else
+            platform::Transaction::setDisableActions(true);
+        for (const ThumbnailCardPtr& card : _cards) card->applyGeometry();
+    }
+    setContentHeight(result.content.height);
+    if (result.scrollY && _scroller) _scroller->setDocumentOffsetY(*result.scrollY);
+    setNeedsRefreshDisplay();
+}
+
+platform::Size ThumbnailDocument::idealContentSize() const {
+    if (_cards.empty()) return {};
+    std::vector<CardGeometry*> list;
+    list.reserve(_cards.size());
+    for (const ThumbnailCardPtr& card : _cards) list.push_back(&card->geometry());
+    return ThumbnailLayout(_settings).idealContentSize(list);
+}
+
+}  // namespace gm::thumbnails

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The document's selection and its waits for a filled grid and for loaded visible cards.
+#include <algorithm>
+#include <cmath>
+
+#include "thumbnails/thumbnail_document.h"
+
+namespace gm::thumbnails {
+
+namespace {
+
+// Whole polls in a wait; a timeout that is not a finite number polls once.
+std::int64_t triesFor(double timeout, double interval) {
+    const double tries = std::floor(timeout / interval);
+    if (!std::isfinite(tries)) return 0;
+    return static_cast<std::int64_t>(std::clamp(tries, -1e9, 1e9));
+}
+
+}  // namespace
+
+bool ThumbnailDocument::select(const ThumbnailItem& item, bool toggle, bool append) {
+    return select(cardFor(item), toggle, append);
+}
+
+bool ThumbnailDocument::select(const ThumbnailCardPtr& card, bool toggle, bool append) {
+    if (!card) return false;
+    if (toggle && deselect(card)) return false;
+    if (!append) clearSelection();
+    if (!_selecteds) _selecteds.emplace();
+    card->setSelected(true);
+    _selecteds->push_back(card);
+    return true;
+}
+
+bool ThumbnailDocument::deselect(const ThumbnailCardPtr& card) {
+    if (!_selecteds) return false;
+    const auto at = std::find(_selecteds->begin(), _selecteds->end(), card);
+    if (at == _selecteds->end()) return false;
+    card->setSelected(false);
+    _selecteds->erase(at);
+    return true;
+}
+
+void ThumbnailDocument::clearSelection() {
+    if (_selecteds)
+        for (const ThumbnailCardPtr& card : *_selecteds) card->setSelected(false);
+    _selecteds.reset();
+}
+
+std::optional<std::vector<std::string>> ThumbnailDocument::selectedURLs(bool excludeFolders) const {
+    if (!_selecteds) return std::nullopt;
+    std::vector<std::string> urls;
+    for (const ThumbnailCardPtr& card : *_selecteds) {
+        if (excludeFolders && card->isFolder()) continue;
+        if (auto url = card->url()) urls.push_back(*url);
+    }
+    if (urls.empty()) return std::nullopt;
+    return urls;
+}
+
+void ThumbnailDocument::waitUntilFilled(Then then, double timeout) {
+    checkFilled(std::move(then), triesFor(timeout, fillPollInterval));
+}
+
+void ThumbnailDocument::waitUntilVisibleLoaded(Then then, double timeout) {
+    checkVisibleLoaded(std::move(then), triesFor(timeout, visiblePollInterval));
+}
+
+void ThumbnailDocument::checkFilled(Then then, std::int64_t tries) {
+    if (_scroller) {
+        const double h = _scroller->clipHeight();
+        if (tries == 1 && _contentHeight < h) layoutCards(false);
+        if (_contentHeight > h) return then(true);
+    }
+    const bool laidOut =
+        std::all_of(_cards.begin(), _cards.end(),
+                    [](const ThumbnailCardPtr& card) { return card->isLaidOut(); });
+    if (!_cards.empty() && laidOut) return then(true);
+    if (tries < 2) return then(false);
+    std::weak_ptr<ThumbnailDocument> weak = self();
+    platform::TimerService::current().schedule(fillPollInterval, false, [weak, then, tries] {
+        if (auto document = weak.lock()) document->checkFilled(then, tries - 1);
+    });
+}
+
+void ThumbnailDocument::checkVisibleLoaded(Then then, std::int64_t tries) {
+    const platform::Rect visible = visibleRect();
+    const bool loaded =
+        std::all_of(_cards.begin(), _cards.end(), [&](const ThumbnailCardPtr& card) {
+            return !card->frame().intersects(visible) || card->isThumbLoaded();
+        });
+    if (!_cards.empty() && loaded) return then(true);
+    if (tries < 2) return then(false);
+    std::weak_ptr<ThumbnailDocument> weak = self();
+    platform::TimerService::current().schedule(visiblePollInterval, false, [weak, then, tries] {
+        if (auto document = weak.lock()) document->checkVisibleLoaded(then, tries - 1);
+    });
+}
+
+}  // namespace gm::thumbnails

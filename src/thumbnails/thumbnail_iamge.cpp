@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/thumbnail_iamge.h"
+
+#include <algorithm>
+
+#include "foundation/colors.h"
+#include "foundation/config.h"
+#include "foundation/delayer.h"
+#include "imaging/work_queue.h"
+#include "solo/image_layer.h"
+
+namespace gm::thumbnails {
+
+namespace {
+
+std::string lastComponent(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+// Listens to the picture for the card; the picture holds it weakly, the card strongly.
+class ThumbnailIamge::Listener : public imaging::ImageRefListener {
+  public:
+    explicit Listener(std::weak_ptr<ThumbnailIamge> card) : _card(std::move(card)) {}
+    void imageRefChanged(const imaging::ImageRefPtr&, imaging::ImageRefChangeType type,
+                         const std::any&) override {
+        if (auto card = _card.lock()) card->imageRefChanged(type);
+    }
+
+  private:
+    std::weak_ptr<ThumbnailIamge> _card;
+};
+
+std::shared_ptr<ThumbnailIamge> ThumbnailIamge::make(const imaging::ImageRefPtr& imageRef) {
+    auto card = std::make_shared<ThumbnailIamge>();
+    card->bind(imageRef);
+    return card;
+}
+
+ThumbnailIamge::ThumbnailIamge() = default;
+
+ThumbnailIamge::~ThumbnailIamge() {
+    if (auto ref = _imageRef.lock(); ref && _listener) ref->removeListener(_listener.get());
+}
+
+void ThumbnailIamge::bind(const imaging::ImageRefPtr& imageRef) {
+    // The base styled the card before this type's colours were in force.
+    updateStyle();
+    _imageRef = imageRef;
+    if (!imageRef) return;
+    setThumbResize(imageRef->ext() == imaging::ImageRefType::svg);
+    titleLayer()->setString(lastComponent(imageRef->path()));
+    if (imageRef->isLoaded() && imageRef->pixelSize().ratio() > 0)
+        setThumbAspect(imageRef->pixelSize());
+    _listener = std::make_shared<Listener>(weakSelf());
+    imageRef->addListener(_listener);
+}
+
+std::weak_ptr<ThumbnailIamge> ThumbnailIamge::weakSelf() {
+    return std::static_pointer_cast<ThumbnailIamge>(shared_from_this());
+}
+
+std::shared_ptr<solo::ImageLayer> ThumbnailIamge::imageLayer() const {
+    return std::dynamic_pointer_cast<solo::ImageLayer>(thumbLayer());
+}
+
+void ThumbnailIamge::setImageLayer(const std::shared_ptr<solo::ImageLayer>& layer) {
+    setThumbLayer(layer);
+}
+
+bool ThumbnailIamge::isThumbLoaded() const {
+    const auto layer = imageLayer();
+    return layer && (!layer->cgImage().isNull() || !layer->isBad());
+}
+
+bool ThumbnailIamge::isInvalid() const {
+    return _imageRef.expired() && !thumbLayer();
+}
+
+bool ThumbnailIamge::transparencyGrid() const {
+    return ThumbnailCard::transparencyGrid();
+}
+
+void ThumbnailIamge::setTransparencyGrid(bool on) {
+    ThumbnailCard::setTransparencyGrid(on);
+    if (auto layer = imageLayer()) layer->setTransparencyGrid(on);
+}
+
+std::optional<std::string> ThumbnailIamge::url() const {
+    if (auto ref = _imageRef.lock()) return ref->path();
+    return std::nullopt;
+}
+
+platform::Image ThumbnailIamge::thumbImage() const {
+    const auto layer = imageLayer();
+    return layer ? layer->cgImage() : platform::Image();
+}
+
+std::optional<platform::Color> ThumbnailIamge::normalBackgroundColor() const {
+    return foundation::lightGrayColor();
+}
+
+platform::Color ThumbnailIamge::titleColor() const {
+    return platform::Color{0, 0, 0, 1};
+}
+
+// The shown image's bytes, or before there is one the bytes of a decode for a box twice the
+// card's size, so the budget counts a card before its image exists.
+std::uint64_t ThumbnailIamge::memoryCost() const {
+    const auto layer = imageLayer();
+    if (layer && !layer->cgImage().isNull()) {
+        const platform::Image& image = layer->cgImage();
+        return static_cast<std::uint64_t>(image.width()) *
+               static_cast<std::uint64_t>(image.height()) * 8;
+    }
+    const auto ref = _imageRef.lock();
+    if (!ref) return 0;
+    const platform::Size size = frame().size;
+    return ref->decodeMemorySize(true, 0, {size.width * 2, size.height * 2});
+}
+
+void ThumbnailIamge::prepare(Prepared then) {
+    if (thumbAspect()) return then(true);
+    const auto ref = _imageRef.lock();
+    if (!ref) return then(false);
+    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    auto answer = std::make_shared<Prepared>(std::move(then));
+    ref->loadAsync(
+        holder(),
+        [weak, answer](const imaging::WorkResult&) {
+            const auto card = weak.lock();
+            const auto picture = card ? card->imageRef() : nullptr;
+            if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
+            card->setThumbAspect(picture->pixelSize());
+            (*answer)(true);
+        },
+        [answer] { (*answer)(false); });
+}
+
+void ThumbnailIamge::display(int priority) {
+    const auto ref = _imageRef.lock();
+    if (thumbLayer() || !ref) return;
+    auto layer = solo::ImageLayer::make();
+    setImageLayer(layer);
+    layer->setTransparencyGrid(transparencyGrid());
+    layer->setAutoPixelToFit(true);
+    layer->setAutoFitLevel(foundation::Config::thumbnailScaleLevel());
+    layer->setContentsFillMode(platform::ContentsGravity::resizeAspectFill);
+    layer->setContentsScale(contentsScale());
+    showLoading(loadingDelay);
+    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    layer->setImage(ref, std::nullopt, false, static_cast<std::uint64_t>(priority),
+                    [weak](bool ok) {
+                        const auto card = weak.lock();
+                        if (!card) return;
+                        if (ok) {
+                            const auto shown = card->imageLayer();
+                            const std::int64_t px = shown ? shown->loadedPixelSize() : 0;
+                            card->_preloadFlag = std::max(card->_preloadFlag, px);
+                        }
+                        card->hideLoading();
+                    });
+}
+
+void ThumbnailIamge::preload(std::uint64_t priority) {
+    const auto ref = _imageRef.lock();
+    if (!ref) return;
+    const double scale = contentsScale();
+    const platform::Size s{bounds().width() * scale, bounds().height() * scale};
+    const auto px = static_cast<std::int64_t>(std::max(s.width, s.height));
+    if (px <= _preloadFlag) return;
+    cancelWorks();
+    _preloadFlag = px;
+    ref->loadCGImageForSize(holder(), priority, preloadFlag, false,
+                            foundation::Config::thumbnailScaleLevel(), s, nullptr);
+}
+
+void ThumbnailIamge::unload() {
+    cancelWorks();
+    setThumbLayer(nullptr);
+    _preloadFlag = 0;
+}
+
+void ThumbnailIamge::reload() {
+    const auto ref = _imageRef.lock();
+    if (!ref) return;
+    setThumbAspect(ref->pixelSize());
+    if (auto layer = imageLayer()) layer->setImage(ref, std::nullopt, true, 4, nullptr);
+}
+
+void ThumbnailIamge::imageRefChanged(imaging::ImageRefChangeType type) {
+    if (type != imaging::ImageRefChangeType::reloaded || !isThumbLoaded()) return;
+    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    foundation::Delayer::timeout(
+        shared_from_this(), reloadTag,
+        [weak] {
+            if (auto card = weak.lock()) card->reload();
+        },
+        reloadDelay, false);
+}
+
+}  // namespace gm::thumbnails

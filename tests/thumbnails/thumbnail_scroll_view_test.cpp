@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/thumbnail_scroll_view.h"
+
+#include <gtest/gtest.h>
+
+#include "solo/image_layer.h"
+#include "thumbnail_fakes.h"
+#include "thumbnails/thumbnail_iamge.h"
+
+namespace gm::thumbnails {
+namespace {
+
+using testing::ClockScope;
+using testing::FakePicture;
+using testing::makePictures;
+
+std::vector<ThumbnailItem> itemsOf(const testing::FakePictures& pictures) {
+    return {pictures.begin(), pictures.end()};
+}
+
+// A grid of n pictures of 4:3 in a 600 x 400 view, laid out and refreshed once.
+struct Grid {
+    explicit Grid(int n, std::int64_t columns = 3, imaging::PixelSize size = {400, 300})
+        : pictures(makePictures(n, size)) {
+        view = std::make_shared<ThumbnailScrollView>(platform::Rect(0, 0, 600, 400));
+        view->document()->setCardColumn(columns);
+        view->reloadItems(itemsOf(pictures), 0);
+        time.clock.fireFrame();
+        time.clock.advance(DisplayScheduler::refreshDelay);
+    }
+    const std::vector<ThumbnailCardPtr>& cards() const { return view->document()->cards(); }
+    std::size_t shown() const {
+        return std::count_if(cards().begin(), cards().end(),
+                             [](const auto& card) { return !card->isHidden(); });
+    }
+
+    ClockScope time;
+    testing::FakePictures pictures;
+    std::shared_ptr<ThumbnailScrollView> view;
+};
+
+TEST(ThumbnailGrid, ADocumentTallerThanAnyWidgetStaysAsLargeAsTheView) {
+    // Five thousand tall pictures in one column: about 20 million points, past what a widget
+    // can be (16,777,215 pixels), as 100,000 pictures in two columns are.
+    Grid grid(5000, 1, {400, 4000});
+    const auto& document = grid.view->document();
+    EXPECT_GT(document->documentFrame().height(), 16777215.0);
+    EXPECT_EQ(document->frame().size, platform::Size(600, 400));
+    EXPECT_LT(grid.shown(), 200U) << "only the display band is shown";
+    grid.view->scrollTo(std::nullopt, 1e9, false);
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    EXPECT_TRUE(grid.cards().back()->frame().intersects(document->visibleRect()));
+    EXPECT_FALSE(grid.cards().back()->isHidden());
+    EXPECT_TRUE(grid.cards().front()->isHidden());
+    EXPECT_LE(document->stage()->sublayers().size(), grid.shown());
+}
+
+TEST(ThumbnailGrid, TheRefreshDisplaysTheBandAndPrioritisesCardsOnScreen) {
+    Grid grid(300);
+    const auto visible = grid.view->document()->visibleRect();
+    for (std::size_t i = 0; i < grid.cards().size(); ++i) {
+        const auto& card = grid.cards()[i];
+        const bool inBand = card->frame().intersects(grid.view->document()->itemsDisplayRect());
+        EXPECT_EQ(!card->isHidden(), inBand) << i;
+        const auto& decodes = grid.pictures[i]->decodes;
+        if (!inBand) {
+            EXPECT_TRUE(decodes.empty()) << i;
+            continue;
+        }
+        ASSERT_EQ(decodes.size(), 1U) << i;
+        EXPECT_EQ(decodes[0].priority, card->frame().intersects(visible) ? 4U : 5U) << i;
+    }
+}
+
+TEST(ThumbnailGrid, CardsScrolledFarAwayAreHiddenAndReleaseTheirThumbnails) {
+    Grid grid(600);
+    for (auto& picture : grid.pictures) picture->answerDecodes(200, 150);
+    const auto first = grid.cards()[0];
+    ASSERT_TRUE(first->isThumbLoaded());
+    grid.view->scrollTo(std::nullopt, 20000, false);
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_TRUE(first->thumbLayer()) << "the unload waits for the loading delay";
+    grid.time.clock.advance(DisplayScheduler::loadingDelay);
+    EXPECT_FALSE(first->thumbLayer());
+    EXPECT_FALSE(first->isThumbLoaded());
+}
+
+TEST(ThumbnailGrid, AHiddenCardReleasesItsThumbnailEvenWhenRefreshesSupersedeEachOther) {
+    Grid grid(600);
+    for (auto& picture : grid.pictures) picture->answerDecodes(200, 150);
+    const auto first = grid.cards()[0];
+    grid.view->scrollTo(std::nullopt, 20000, false);
+    // Each refresh lands before the previous one's delayed unload can run.
+    for (int i = 0; i < 5; ++i) {
+        grid.time.clock.advance(DisplayScheduler::refreshDelay);
+        grid.view->document()->setNeedsRefreshDisplay();
+    }
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_FALSE(first->thumbLayer());
+}
+
+TEST(ThumbnailGrid, PreloadsWarmHiddenCardsNearTheViewOnly) {
+    Grid grid(600);
+    grid.time.clock.advance(DisplayScheduler::loadingDelay);
+    std::size_t warmed = 0;
+    for (std::size_t i = 0; i < grid.cards().size(); ++i) {
+        const auto& preloads = grid.pictures[i]->preloads;
+        if (preloads.empty()) continue;
+        ++warmed;
+        EXPECT_TRUE(grid.cards()[i]->isHidden());
+        EXPECT_EQ(preloads[0].flag, ThumbnailIamge::preloadFlag);
+    }
+    EXPECT_GT(warmed, 0U);
+    EXPECT_LT(warmed, grid.cards().size() - grid.shown());
+}
+
+TEST(ThumbnailGrid, TheCardInViewKeepsItsPlaceThroughARelayout) {
+    Grid grid(300);
+    grid.view->scrollTo(std::nullopt, 3000, false);
+    const auto& document = grid.view->document();
+    // Each pass keeps the first card in view where it was; a card that shrinks out of view
+    // hands the part to the next pass's first visible card.
+    for (std::int64_t columns : {5, 2, 4, 1}) {
+        SCOPED_TRACE(columns);
+        ThumbnailCardPtr anchor;
+        for (const auto& card : grid.cards())
+            if (card->frame().intersects(document->visibleRect())) {
+                anchor = card;
+                break;
+            }
+        ASSERT_TRUE(anchor);
+        const double onScreen = anchor->frame().minY() - grid.view->scrollOffset().y;
+        document->setCardColumn(columns);
+        EXPECT_DOUBLE_EQ(anchor->frame().minY() - grid.view->scrollOffset().y, onScreen);
+    }
+}
+
+TEST(ThumbnailGrid, WhenTheContentGetsShortTheOffsetStopsAtItsEnd) {
+    Grid grid(30, 1);
+    grid.view->scrollTo(std::nullopt, 5000, false);
+    grid.view->document()->setCardColumn(8);
+    const double height = grid.view->document()->documentFrame().height();
+    EXPECT_EQ(grid.view->scrollOffset().y, std::max(0.0, height - 400));
+}
+
+TEST(ThumbnailGrid, ScrollToRoundsAndClamps) {
+    Grid grid(300);
+    const double bottom = grid.view->document()->documentFrame().height() - 400;
+    struct Case {
+        double y;
+        double expected;
+    };
+    for (const Case& c : {Case{1000.5, 1001}, Case{-3, 0}, Case{1e9, bottom}, Case{77.4, 77}}) {
+        int called = 0;
+        grid.view->scrollTo(std::nullopt, c.y, false, [&] { ++called; });
+        EXPECT_EQ(grid.view->scrollOffset().y, c.expected) << c.y;
+        EXPECT_EQ(called, 1);
+    }
+}
+
+TEST(ThumbnailGrid, AnimatedScrollsTakeTheirDistanceAtASpeedWithACeiling) {
+    Grid grid(300);
+    struct Case {
+        double distance;
+        double duration;  // 0: at once
+    };
+    for (const Case& c : {Case{10, 0}, Case{50, 0.2}, Case{100, 0.3}}) {
+        SCOPED_TRACE(c.distance);
+        const double from = grid.view->scrollOffset().y;
+        bool done = false;
+        grid.view->scrollTo(std::nullopt, from + c.distance, true, [&] { done = true; });
+        if (c.duration == 0) {
+            EXPECT_TRUE(done);
+            continue;
+        }
+        EXPECT_FALSE(done);
+        grid.time.clock.advance(c.duration - 0.02);
+        EXPECT_FALSE(done);
+        grid.time.clock.advance(0.04);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(grid.view->scrollOffset().y, from + c.distance);
+    }
+    bool same = false;
+    grid.view->scrollTo(std::nullopt, grid.view->scrollOffset().y, true, [&] { same = true; });
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(grid.view->document()->scheduler().isRefreshPending());
+}
+
+TEST(ThumbnailGrid, LiveScrollingRefreshesOnlyNearTheBandsEdge) {
+    Grid grid(3000);
+    auto& document = *grid.view->document();
+    const platform::Rect band = document.itemsDisplayRect();
+    grid.view->liveScroll(platform::LiveScrollPhase::willStart);
+    // A step leaving more than half a view of band below the view asks nothing.
+    grid.view->liveScrollTo({0, 100});
+    EXPECT_FALSE(document.scheduler().isRefreshPending());
+    // One that leaves less than half a view asks for a refresh.
+    grid.view->liveScrollTo({0, band.maxY() - 400 - 150});
+    EXPECT_TRUE(document.scheduler().isRefreshPending());
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    grid.view->endLiveScroll();
+    EXPECT_TRUE(document.scheduler().isRefreshPending()) << "the end always refreshes";
+}
+
+TEST(ThumbnailGrid, WheelEventsWithModifiersOrSidewaysGoToTheNextResponder) {
+    Grid grid(300);
+    struct Case {
+        platform::ModifierFlags flags;
+        double dx, dy;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{platform::ModifierFlags::none, 0, -30, true},
+                          Case{platform::ModifierFlags::shift, 0, -30, false},
+                          Case{platform::ModifierFlags::none, -30, 0, false}}) {
+        const double before = grid.view->scrollOffset().y;
+        platform::Event event;
+        event.type = platform::EventType::scrollWheel;
+        event.modifierFlags = c.flags;
+        event.hasPreciseScrollingDeltas = true;
+        event.scrollingDeltaX = c.dx;
+        event.scrollingDeltaY = c.dy;
+        grid.view->scrollWheel(event);
+        EXPECT_EQ(grid.view->scrollOffset().y != before, c.scrolls);
+    }
+}
+
+TEST(ThumbnailGrid, RevealScrollsTheCardBelowTheTopAndFlashesIt) {
+    Grid grid(300);
+    const auto card = grid.cards()[150];
+    std::optional<bool> answer;
+    grid.view->reveal(ThumbnailItem(grid.pictures[150]), true, false,
+                      [&](bool ok) { answer = ok; });
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(grid.view->scrollOffset().y, std::round(card->frame().minY() - 10));
+    std::optional<bool> missing;
+    grid.view->reveal(ThumbnailItem(std::string("/none")), false, false,
+                      [&](bool ok) { missing = ok; });
+    EXPECT_EQ(missing, false);
+}
+
+TEST(ThumbnailGrid, TheEmptyPictureShowsOnlyWhileThereAreNoCards) {
+    Grid grid(3);
+    EXPECT_FALSE(grid.view->emptyBackground());
+    std::optional<bool> filled;
+    grid.view->reloadItems(
+        {}, 0, [&](bool ok) { filled = ok; }, 0);
+    EXPECT_TRUE(grid.view->emptyBackground());
+    EXPECT_EQ(filled, false);
+    grid.view->addItems({FakePicture::make("/p/x.jpg")});
+    EXPECT_FALSE(grid.view->emptyBackground());
+}
+
+TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) {
+    Grid grid(30);
+    const auto card = grid.cards()[0];
+    const auto rect = grid.view->screenRectForItem(nullptr, grid.pictures[0]);
+    EXPECT_EQ(rect, grid.view->screenRectOfCard(card));
+    ASSERT_TRUE(rect);
+    const platform::Rect r = card->imageFrameInDocument();
+    EXPECT_EQ(*rect, platform::Rect(r.minX(), 400 - r.maxY(), r.width(), r.height()));
+    EXPECT_FALSE(grid.view->screenRectOfCard(grid.cards().back()));
+    // Rows about 150 points tall: the second row's centre lies nearest the view's (200), and of
+    // its equally tall cards the first wins.
+    const auto& second = grid.cards()[3];
+    ASSERT_LT(second->frame().minY(), 200);
+    ASSERT_GT(second->frame().maxY(), 200);
+    EXPECT_EQ(grid.view->firstVisibleImageCard(), grid.pictures[3]);
+}
+
+}  // namespace
+}  // namespace gm::thumbnails
