@@ -10,6 +10,7 @@
 #include "app/menu_keys.h"
 #include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
+#include "app/quit_rule.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
 #include "platform/application/open_requests.h"
@@ -114,6 +115,7 @@ int AppDelegate::main(int argc, char** argv) {
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<platform::OpenRequestServer> server;
+    platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
     platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
         installWindowMakers();
