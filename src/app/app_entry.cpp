@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/menu_keys.h"
 #include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
+#include "app/quit_rule.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
 #include "platform/application/open_requests.h"
@@ -113,9 +115,11 @@ int AppDelegate::main(int argc, char** argv) {
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<platform::OpenRequestServer> server;
+    platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
     platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
         installWindowMakers();
+        installMenuKeys(*delegate);
         delegate->applicationDidFinishLaunching();
         if (socket) {
             server = std::make_unique<platform::OpenRequestServer>(

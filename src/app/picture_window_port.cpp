@@ -123,7 +123,10 @@ WindowPortPtr makePictureWindowPort(std::shared_ptr<PictureWindow> window) {
 WindowFactory pictureWindowFactory() {
     return [](const std::shared_ptr<PictureController>& controller,
               std::optional<Rect> frame) -> WindowPortPtr {
-        return makePictureWindowPort(PictureWindow::make(controller, frame));
+        auto window = PictureWindow::make(controller, frame);
+        // The name task lists and window managers show; the toolbar carries the shown path.
+        window->setTitle("Glintmosaic");
+        return makePictureWindowPort(std::move(window));
     };
 }
 

@@ -55,6 +55,8 @@ class ControllerCommandsTest : public ControllerTest {
         controller->swapWindow(port, nullptr, AnimateFlags::none);
     }
     void TearDown() override {
+        // The grid's columns are stored for every window: put the default back.
+        if (controller) controller->config().setThumbColumnNumber(3);
         controller.reset();
         foundation::Config::setDeletePrompt(true);
         commands::Workspace::current() = _savedWorkspace;

@@ -14,7 +14,7 @@ start_private_x 1024x768
 start_program() {
     "$program" >"$child_log" 2>&1 &
     child_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name Glintmosaic | head -n1)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --class glintmosaic | head -n1)
     [ -n "$window" ] || fail "no window appeared"
 }
 

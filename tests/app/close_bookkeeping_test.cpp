@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// Controllers leave the application's list when the window they have at that time closes; the
+// last one stores its grid mode.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QTemporaryDir>
+
+#include "app/app_delegate.h"
+#include "app/picture_window_port.h"
+#include "app/thumbnail_grid_adapter.h"
+#include "foundation/config.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/files/file_path.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_file.h"
+
+namespace gm::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CloseBookkeepingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(_dir.isValid());
+        root = platform::canonicalPath(_dir.path().toStdString());
+        fs::create_directories(root + "/A");
+        ASSERT_TRUE(
+            platform::writePng(platform::Image::filled(40, 30, 0xff3080c0u), root + "/A/1.png"));
+        PictureController::setWindowFactory(pictureWindowFactory());
+        setGridMaker(ThumbnailGridAdapter::make);
+        platform::Window::setWillCloseObserver(
+            [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
+        foundation::Config::setDisplayMode(DisplayMode::solo);
+    }
+    void TearDown() override {
+        delegate.reset();
+        platform::runMainUntil(
+            [] {
+                return imaging::WorkQueue::shared().runingPool().empty() &&
+                       imaging::WorkQueue::shared().waitingPool().empty();
+            },
+            20);
+        platform::drainMainQueue();
+        platform::Window::setWillCloseObserver(nullptr);
+        setGridMaker(nullptr);
+        PictureController::setWindowFactory(nullptr);
+        foundation::Config::setDisplayMode(DisplayMode::solo);
+    }
+    // Opens the paths and waits until the new controller's window shows.
+    PictureControllerPtr openShown(const std::vector<std::string>& urls) {
+        const auto count = delegate->picControllers().size();
+        delegate->open(urls);
+        EXPECT_EQ(delegate->picControllers().size(), count + 1);
+        auto controller = delegate->picControllers().back();
+        EXPECT_TRUE(platform::runMainUntil(
+            [&] { return controller->port() && controller->port()->isVisible(); }, 20));
+        return controller;
+    }
+
+    std::string root;
+    std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>();
+
+  private:
+    QTemporaryDir _dir;
+};
+
+TEST_F(CloseBookkeepingTest, LastWindowStoresItsGridModeAndOneOfTwoStoresNothing) {
+    auto picture = openShown({root + "/A/1.png"});
+    auto grid = openShown({root + "/A"});
+    ASSERT_NE(grid->displayMode(), DisplayMode::solo);
+    grid->setDisplayMode(DisplayMode::masonry);
+    ASSERT_TRUE(platform::runMainUntil(
+        [&] { return grid->displayMode() == DisplayMode::masonry && grid->port()->isVisible(); },
+        20));
+    picture->port()->close();
+    EXPECT_EQ(delegate->picControllers().size(), 1u);
+    EXPECT_EQ(foundation::Config::displayMode(), DisplayMode::solo);
+    grid->port()->close();
+    EXPECT_TRUE(delegate->picControllers().empty());
+    EXPECT_EQ(foundation::Config::displayMode(), DisplayMode::masonry);
+}
+
+TEST_F(CloseBookkeepingTest, ASwappedOutWindowClosingKeepsItsController) {
+    auto controller = openShown({root + "/A/1.png"});
+    const auto first = controller->port()->platformWindow();
+    controller->setDisplayMode(DisplayMode::adaptive);
+    ASSERT_TRUE(platform::runMainUntil(
+        [&] { return controller->port()->platformWindow() != first && !first->isVisible(); }, 20));
+    EXPECT_EQ(delegate->picControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace gm::app
