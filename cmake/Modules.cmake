@@ -26,6 +26,9 @@ function(gm_add_test name)
     # GoogleTest's headers dominate the compile time of small test files.
     target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
         <functional> <memory> <optional> <string> <vector>)
+    # GCC 12 reports out-of-bounds copies inside inlined std::string concatenations that cannot
+    # happen; with the headers above precompiled it does so in many test files.
+    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
     add_test(NAME ${name} COMMAND test_${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
