@@ -28,7 +28,7 @@ function(gm_add_test name)
         <functional> <memory> <optional> <string> <vector>)
     # GCC 12 reports out-of-bounds copies inside inlined std::string concatenations that cannot
     # happen; with the headers above precompiled it does so in many test files.
-    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
+    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow>)
     add_test(NAME ${name} COMMAND test_${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
