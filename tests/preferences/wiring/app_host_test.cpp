@@ -83,11 +83,13 @@ TEST_F(AppHostTest, ControllersWithoutWindowsAndEmptySourcesAreLeftAlone) {
     // A controller whose window is gone, and a hole in the list, between the two windows.
     controllers.insert(controllers.begin() + 1, std::make_shared<PictureController>());
     controllers.insert(controllers.begin() + 1, nullptr);
+    // Windows are placed once as they open.
+    const std::size_t placed = made[0]->moves.size();
     auto h = host();
     h.moveWindows(WindowPositon::center, true, false);
     h.setThumbnailScaleLevel(0);
     for (const auto& port : made) {
-        EXPECT_EQ(port->moves.size(), 1u);
+        EXPECT_EQ(port->moves.size(), placed + 1);
         EXPECT_EQ(port->relayouts, 1);
     }
 
