@@ -65,6 +65,8 @@ class BodyGrid : public commands::ThumbnailGrid {
     // card is out of view.
     virtual void scrollCardIntoViewForReturn(const GridCard& card) = 0;
     virtual void setTransparencyGrid(bool on) = 0;
+    // Decodes the shown thumbnails again (the scale level changed) and lays the cards out anew.
+    virtual void relayout() {}
     // Scrolls the picture's card into view with its top 10 points below the visible top, not
     // animated, then flashes it; the completion gets whether there was such a card.
     virtual void reveal(const imaging::ImageRefPtr& picture, Completion completion) {

@@ -120,6 +120,8 @@ class PictureController : public WindowOwner {
     void allowSleep();
     void sort(ScannerSortKey key) override;
     void setTransparencyGrid(bool on);
+    void relayoutThumbnails();
+    void setHasShadow(bool shadow);
 
     // --- file actions ---
     std::optional<std::vector<std::string>> selectedURLs() override;

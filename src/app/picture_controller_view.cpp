@@ -150,4 +150,12 @@ void PictureController::setTransparencyGrid(bool on) {
     if (_window) _window->setTransparencyGrid(on);
 }
 
+void PictureController::relayoutThumbnails() {
+    if (_window) _window->relayoutThumbnails();
+}
+
+void PictureController::setHasShadow(bool shadow) {
+    if (_window) _window->setHasShadow(shadow);
+}
+
 }  // namespace gm::app

@@ -107,6 +107,9 @@ class PictureWindowPort final : public WindowPort {
         if (hasSoloView()) body()->soloView()->setTransparencyGrid(on);
         if (hasThumbView()) body()->thumbView()->setTransparencyGrid(on);
     }
+    void relayoutThumbnails() override {
+        if (hasThumbView()) body()->thumbView()->relayout();
+    }
 
   private:
     PictureBody* body() const { return _w->picBody().get(); }

@@ -130,6 +130,14 @@ void ThumbnailGridAdapter::setTransparencyGrid(bool on) {
     _grid->document()->setThumbTransparencyGrid(on);
 }
 
+void ThumbnailGridAdapter::relayout() {
+    const auto& document = _grid->document();
+    // Dropped thumbnails decode again, at the level read when they next show.
+    for (const auto& card : document->cards()) card->unload();
+    document->setNeedsLayout();
+    document->setNeedsRefreshDisplay();
+}
+
 std::optional<std::vector<std::string>> ThumbnailGridAdapter::selectedURLs(bool excludeFolders) {
     return _grid->document()->selectedURLs(excludeFolders);
 }

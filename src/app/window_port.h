@@ -126,6 +126,11 @@ class WindowPort {
     // The selected cards' paths (folders and archives included); none without a selection.
     virtual std::optional<std::vector<std::string>> selectedURLs() = 0;
     virtual void setTransparencyGrid(bool on) = 0;
+    // The grid decodes its thumbnails again at the current scale level and lays them out anew.
+    virtual void relayoutThumbnails() {}
+    virtual void setHasShadow(bool shadow) {
+        if (auto window = platformWindow()) window->setHasShadow(shadow);
+    }
 };
 
 using WindowPortPtr = std::shared_ptr<WindowPort>;

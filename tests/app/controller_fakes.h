@@ -61,6 +61,16 @@ class FakeWindowPort final : public WindowPort {
     ScannerPtr thumbScannerValue;
     std::int64_t columns = 3;
     std::optional<std::vector<std::string>> selection;
+    // What the preferences passed on: the last values and the grid relayouts.
+    std::optional<bool> transparencyGrid;
+    std::optional<bool> shadow;
+    struct Move {
+        WindowPositon position = WindowPositon::center;
+        bool fitColumn = false;
+        bool smaller = false;
+    };
+    std::vector<Move> moves;
+    int relayouts = 0;
 
     // --- window state ---
     Rect frameValue{100, 100, 800, 600};
@@ -84,7 +94,9 @@ class FakeWindowPort final : public WindowPort {
     void show(const ScannerPtr& scanner, const ImageRefPtr& picture, DisplayMode mode,
               Completion completion, AnimateFlags animate) override;
     void fitWindow(bool, bool) override { ++fits; }
-    void moveTo(WindowPositon, bool, bool) override {}
+    void moveTo(WindowPositon position, bool fitColumn, bool smaller) override {
+        moves.push_back({position, fitColumn, smaller});
+    }
     bool isFullScreen() override { return fullScreen; }
     bool isNavigationShown() override { return navigation; }
     void showNavigation() override { navigation = true; }
@@ -139,7 +151,9 @@ class FakeWindowPort final : public WindowPort {
     std::int64_t cardColumn() override { return columns; }
     void setCardColumn(std::int64_t value) override { columns = value; }
     std::optional<std::vector<std::string>> selectedURLs() override { return selection; }
-    void setTransparencyGrid(bool) override {}
+    void setTransparencyGrid(bool on) override { transparencyGrid = on; }
+    void relayoutThumbnails() override { ++relayouts; }
+    void setHasShadow(bool on) override { shadow = on; }
 };
 
 // Loads wait here until the test runs their build and delivers their result.
