@@ -33,7 +33,7 @@ bool waitUntil(const std::function<bool()>& done) {
 std::shared_ptr<gm::sources::Scanner> folderOf(int count) {
     const std::string folder = fx::scratchFolder();
     for (int i = 0; i < count; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "/%02d.jpg", i);
         std::filesystem::copy_file(fx::fixture("plain.jpg"), folder + name);
     }
