@@ -165,12 +165,12 @@ end_program
 check "the inhibit is released when the window closes" bash -c "
     for _ in \$(seq 20); do grep -q '^UnInhibit ' '$work/screensaver.log' && exit 0; sleep 0.25; done; exit 1"
 
-# --- stepping ---
+# --- stepping (the next and previous picture keys are Down and Up; Right and Left step folders) ---
 start_program "$pics/2-green.png"
 centre_becomes '#00ff00' >/dev/null
-check "the next key steps to the next picture" bash -c "$(declare -f); key Right; centre_becomes '#0000ff'"
-key Right
-check "the previous key steps back" bash -c "$(declare -f); key Left; centre_becomes '#0000ff'"
+check "the next key steps to the next picture" bash -c "$(declare -f); key Down; centre_becomes '#0000ff'"
+key Down
+check "the previous key steps back" bash -c "$(declare -f); key Up; centre_becomes '#0000ff'"
 shot stepped
 end_program
 
