@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -148,6 +149,10 @@ class PictureController : public WindowOwner {
     bool showWrapped(std::int64_t step, AnimateFlags flags, Completion completion);
     bool stepError(std::int64_t step, AnimateFlags flags, const Completion& completion);
     void gotoEnd(bool last, Completion completion);
+    // The folder steps: `search` runs on a work thread and finds the folder to show.
+    using FolderSearch =
+        std::function<ScannerPtr(PictureController&, const ScannerPtr&, DisplayMode)>;
+    bool stepDirectory(Completion completion, AnimateFlags flags, FolderSearch search);
 
     std::atomic<std::uint64_t> _scannerLoaderId{0};
     std::int64_t _windowHashValue = 0;

@@ -124,7 +124,8 @@ void PictureController::gotoEnd(bool last, Completion completion) {
     if (completion) completion(false);
 }
 
-bool PictureController::previousDirectory(Completion completion, AnimateFlags flags) {
+bool PictureController::stepDirectory(Completion completion, AnimateFlags flags,
+                                      FolderSearch search) {
     WindowPort* window = port();
     const ScannerPtr scanner = window && window->hasBody() ? window->bodyScanner() : nullptr;
     if (!scanner) {
@@ -136,38 +137,33 @@ bool PictureController::previousDirectory(Completion completion, AnimateFlags fl
     const DisplayMode mode = displayMode();
     auto weak = weakSelf();
     startLoad(
-        [weak, scanner, mode]() -> ScannerPtr {
+        [weak, scanner, mode, search = std::move(search)]() -> ScannerPtr {
             auto self = weak.lock();
             if (!self) return nullptr;
-            if (mode == DisplayMode::solo) return self->previousPictureFolder(scanner);
-            return self->parentScanner(scanner, true);
+            return search(*self, scanner, mode);
         },
         mode, std::move(completion), flags, true);
     return true;
 }
 
+bool PictureController::previousDirectory(Completion completion, AnimateFlags flags) {
+    return stepDirectory(std::move(completion), flags,
+                         [](PictureController& self, const ScannerPtr& scanner, DisplayMode mode) {
+                             if (mode == DisplayMode::solo)
+                                 return self.previousPictureFolder(scanner);
+                             return self.parentScanner(scanner, true);
+                         });
+}
+
 bool PictureController::nextDirectory(Completion completion, AnimateFlags flags) {
-    WindowPort* window = port();
-    const ScannerPtr scanner = window && window->hasBody() ? window->bodyScanner() : nullptr;
-    if (!scanner) {
-        if (window)
-            window->promptErrorAndBounce(flags, IconId::noPicture, text("No picture found!"));
-        if (completion) completion(false);
-        return false;
-    }
-    const DisplayMode mode = displayMode();
-    auto weak = weakSelf();
-    startLoad(
-        [weak, scanner, mode]() -> ScannerPtr {
-            auto self = weak.lock();
-            if (!self) return nullptr;
-            if (mode != DisplayMode::solo)
-                return self->nextSiblingFolder(scanner, true, false, false);
-            if (auto found = self->findPictureFolder(scanner, false, true)) return found;
-            return self->nextSiblingFolder(scanner, false, true, true);
-        },
-        mode, std::move(completion), flags, true);
-    return true;
+    return stepDirectory(std::move(completion), flags,
+                         [](PictureController& self, const ScannerPtr& scanner, DisplayMode mode) {
+                             if (mode != DisplayMode::solo)
+                                 return self.nextSiblingFolder(scanner, true, false, false);
+                             if (auto found = self.findPictureFolder(scanner, false, true))
+                                 return found;
+                             return self.nextSiblingFolder(scanner, false, true, true);
+                         });
 }
 
 bool PictureController::upperDirectory(Completion completion) {
