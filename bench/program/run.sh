@@ -2,10 +2,12 @@
 # Whole-program benchmark: times Glintmosaic and the picture viewers it is measured against, in
 # one run, from what one 1920x1080 Xvfb screen shows, and prints one table of ratios.
 #
-#   bench/program/run.sh [-n RUNS] [-d RUNS] [-s "SETS"] [-v "VIEWERS"] [-q] [-k]
+#   bench/program/run.sh [-n RUNS] [-d RUNS] [-t STEPS] [-s "SETS"] [-v "VIEWERS"] [-q] [-k]
 #
 #   -n RUNS      runs per cold/warm mode for the launch and stepping measures (default 3)
 #   -d RUNS      warm runs of the preloaded-step measure (default 2)
+#   -t STEPS     pictures stepped through after the first one (default 50; the preloaded
+#                steps are at most 20)
 #   -s "SETS"    any of: big dwell small zip (default: all four)
 #   -v "VIEWERS" any of: glintmosaic nsxiv feh qimgv gwenview geeqie eog (default: all)
 #   -q           quick: one run of each (same as -n 1 -d 1)
@@ -44,14 +46,18 @@ VIEWER_CPUS=${VIEWER_CPUS:-6,7}
 HARNESS_CPUS=${HARNESS_CPUS:-5}
 
 RUNS=3 DWELL_RUNS=2 SETS="big dwell small zip" VIEWERS="glintmosaic nsxiv feh qimgv gwenview geeqie eog"
-KEEP=0
-while getopts "n:d:s:v:qk" o; do
+KEEP=0 STEPS=50
+while getopts "n:d:t:s:v:qk" o; do
   case $o in
-    n) RUNS=$OPTARG ;; d) DWELL_RUNS=$OPTARG ;; s) SETS=$OPTARG ;; v) VIEWERS=$OPTARG ;;
+    n) RUNS=$OPTARG ;; d) DWELL_RUNS=$OPTARG ;; t) STEPS=$OPTARG ;; s) SETS=$OPTARG ;; v) VIEWERS=$OPTARG ;;
     q) RUNS=1 DWELL_RUNS=1 ;; k) KEEP=1 ;;
-    *) sed -n '2,16p' "$0"; exit 64 ;;
+    *) sed -n '2,18p' "$0"; exit 64 ;;
   esac
 done
+
+# The harness runs python3 once per marker code; a version manager's shim in front of the
+# system's python3 would add a second or more to every call.
+[ -x /usr/bin/python3 ] && export PATH="/usr/bin:$PATH"
 
 say() { printf '%s %s\n' "$(date -u +%H:%M:%S)" "$*" >&2; }
 die() { say "$*"; exit 1; }
@@ -137,8 +143,9 @@ series() { # label file key [measure options...] -- command...
   while [ "$1" != "--" ]; do opts+=("$1"); shift; done
   shift
   say "measuring $label"
-  harness_run -n 1 -m warm -s 0 -l "warmup-$label" -f "$file" -k "$key" \
-    -o "$PEERBENCH/results/warmup.tsv" "${opts[@]}" -- $(pinned) "$@" >/dev/null
+  # (the series' own options come first: the last of each option wins)
+  harness_run "${opts[@]}" -n 1 -m warm -s 0 -D 0 -l "warmup-$label" -f "$file" -k "$key" \
+    -o "$PEERBENCH/results/warmup.tsv" -- $(pinned) "$@" >/dev/null
   harness_run -l "$label" -f "$file" -k "$key" -o "$OUT" "${opts[@]}" -- $(pinned) "$@" >&2
 }
 
@@ -173,8 +180,9 @@ for v in $VIEWERS; do
 done
 
 for v in $VIEWERS; do
-  want_set big && viewer_series "$v" big "$BIG" big -n "$RUNS" -s 50
-  want_set dwell && viewer_series "$v" big "$BIG" dwell -n "$DWELL_RUNS" -m warm -s 20 -D 700
+  want_set big && viewer_series "$v" big "$BIG" big -n "$RUNS" -s "$STEPS"
+  want_set dwell && viewer_series "$v" big "$BIG" dwell -n "$DWELL_RUNS" -m warm \
+    -s $((STEPS < 20 ? STEPS : 20)) -D 700
   want_set small && viewer_series "$v" small "$SMALL" small -n "$RUNS" -s 0
 done
 
@@ -195,4 +203,4 @@ if want_set zip; then
 fi
 
 say "results: $OUT"
-python3 "$repo/bench/program/table.py" "$OUT"
+python3 "$repo/bench/program/table.py" "$OUT" "$STEPS"

@@ -23,7 +23,7 @@ MEASURES = [
     ("Launch in a 10,000-file folder, warm", "small", "warm", "first_ms", "best", 1.0, "ms"),
     ("First page of a 500-entry zip, cold", "zip", "cold", "first_ms", "best", 0.4, "ms"),
     ("First page of a 500-entry zip, warm", "zip", "warm", "first_ms", "best", 0.4, "ms"),
-    ("Peak memory while stepping 50 pictures", "big", None, "hwm_steps_mb", "median", 1.0, "MB"),
+    ("Peak memory while stepping {steps} pictures", "big", None, "hwm_steps_mb", "median", 1.0, "MB"),
 ]
 # Launch measures count a run once the first picture showed, even when a later step failed.
 FIRST_FIELDS = {"first_ms"}
@@ -80,8 +80,9 @@ def reference(cells, kind):
     return medians[best], best
 
 
-def row(rows, measure):
+def row(rows, measure, steps):
     title, set_name, mode, field, kind, goal, unit = measure
+    title = title.format(steps=steps)
     cells = {v: cell(rows, v, set_name, mode, field) for v in PEERS}
     ours = cell(rows, OURS, set_name, mode, field)
     ref, ref_name = reference(cells, kind)
@@ -97,8 +98,9 @@ def row(rows, measure):
 
 def main():
     rows = read(sys.argv[1])
+    steps = sys.argv[2] if len(sys.argv) > 2 else "50"
     header = ["measure"] + PEERS + [OURS, "reference", "ratio", "goal", "result"]
-    lines = [header] + [row(rows, m) for m in MEASURES]
+    lines = [header] + [row(rows, m, steps) for m in MEASURES]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for line in lines[1:]:
