@@ -14,7 +14,10 @@
 #include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
 #include "platform/application/open_requests.h"
+#include "platform/dispatch/dispatch.h"
 #include "platform/files/file_path.h"
+#include "platform/imageio/picture_source.h"
+#include "platform/text/name_order.h"
 
 namespace gm::app {
 namespace {
@@ -96,6 +99,14 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
 
 namespace {
 
+// The picture decoders load dozens of libraries when first used, and the name order its
+// collation data; both start on workers while the window system starts, so that the first
+// picture and the first folder listing do not wait for them.
+void warmUpInBackground() {
+    platform::DispatchQueue::global().async([] { platform::initPictureDecoders(); });
+    platform::DispatchQueue::global().async([] { platform::NameOrder::user(); });
+}
+
 // Picture windows, their grids and side bars, and the window-close notification.
 void installWindowMakers() {
     PictureController::setWindowFactory(pictureWindowFactory());
@@ -112,6 +123,7 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
+    warmUpInBackground();
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<platform::OpenRequestServer> server;
