@@ -116,10 +116,10 @@ TEST(EmptyBackgroundLayer, ExpandAtOneAndCollapseAtZeroStartNothing) {
     ManualClockScope scope;
     auto layer = Layer::make();
     layer->collapse();
-    EXPECT_FALSE(layer->tween()->isHoldingSelf());
+    EXPECT_FALSE(layer->tween()->isRunning());
     layer->progress = 1;
     layer->expand();
-    EXPECT_FALSE(layer->tween()->isHoldingSelf());
+    EXPECT_FALSE(layer->tween()->isRunning());
 }
 
 }  // namespace
