@@ -17,10 +17,6 @@ using platform::TimingFunction;
 constexpr TimingFunction kCurves[] = {TimingFunction::easeInEaseOut, TimingFunction::easeIn,
                                       TimingFunction::easeOut, TimingFunction::linear};
 
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
 }  // namespace
 
 void Animation::startAnimation() {

@@ -80,4 +80,9 @@ class ViewAnimation : public Animation {
     std::vector<Target> _targets;
 };
 
+// The point a fraction t of the way from a to b; t outside 0...1 goes beyond them.
+inline double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
 }  // namespace gm::foundation
