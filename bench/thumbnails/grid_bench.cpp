@@ -4,11 +4,14 @@
 // - fill: listing the folder, reading every picture's size and laying out the grid, against
 //   listing the folder and reading the same headers on three plain threads (goal <= 1.5);
 // - scroll: top to bottom in 100 steps, each step scrolled, refreshed and painted, against the
-//   frame budget of 16.7 ms (goal: every step within it);
+//   frame budget of 16.7 ms (goal: every step within it). A scroll repaints the document view,
+//   the area that moved, and not the window around it, so the document view alone is painted;
+//   the first screen is painted once before, as the grid shows it before anyone scrolls;
 // - memory: resident memory after the scroll against the memory limit setting (goal: within);
 // - first screen (--big): until every card of the first screen shows its thumbnail, against
 //   vips_thumbnail of the same cards at the same sizes on three plain threads (goal <= 1.2).
-// Options: --count N (default 10000), --side S (default 160), --big N (24-MP pictures, 0: skip).
+// Options: --count N (default 10000, 0: skip), --side S (default 160), --big N (24-MP pictures,
+// 0: skip).
 // Fixtures are made under /tmp and removed at the end.
 
 #include <vips/vips.h>
@@ -19,8 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -29,6 +34,7 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
 #include "platform/imageio/picture_source.h"
 #include "platform/views/view_snapshot.h"
 #include "solo/image_layer.h"
@@ -46,6 +52,32 @@ constexpr double kFrameBudget = 1.0 / 60;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the main loop, sleeping between events as the program does, until `done` holds or the
+// timeout passes. `done` is asked at most every 10 ms: asked after every event it would cost
+// the main thread, which the workers wait on, more than the work it watches.
+bool waitFor(const std::function<bool()>& done, double timeout) {
+    const auto start = Clock::now();
+    auto last = start;
+    bool result = done();
+    auto& timers = platform::TimerService::current();
+    const platform::TimerId tick = timers.schedule(0.01, true, [] {});
+    bench::waitOnMain([&] {
+        if (result || secondsSince(start) > timeout) return true;
+        if (secondsSince(last) < 0.01) return false;
+        last = Clock::now();
+        return result = done();
+    });
+    timers.cancel(tick);
+    return result;
+}
+
+// Lets the works still queued finish or abort, so that no worker waits on the main thread
+// while the main thread waits for the workers at exit.
+void settleWorks() {
+    const auto& queue = imaging::WorkQueue::shared();
+    waitFor([&] { return queue.waitingPool().empty() && queue.runingPool().empty(); }, 60);
 }
 
 int argument(int argc, char** argv, const char* name, int fallback) {
@@ -101,7 +133,7 @@ double fillGrid(const std::string& folder, std::size_t count,
     auto scanner = sources::ScannerPool::local(folder, nullptr, foundation::ScannerSortKey::name);
     view = thumbnails::ThumbnailView::make(kWindow);
     view->display(scanner, nullptr, thumbnails::LayoutMode::adaptive, nullptr, 60);
-    if (!platform::runMainUntil([&] { return allLaidOut(*view->document(), count); }, 60))
+    if (!waitFor([&] { return allLaidOut(*view->document(), count); }, 120))
         std::fprintf(stderr, "the grid did not fill: %zu cards of %zu\n",
                      view->document()->cards().size(), count);
     return secondsSince(start);
@@ -111,29 +143,56 @@ struct ScrollFigures {
     double mean = 0;
     double worst = 0;
     int over = 0;
+    double meanRefresh = 0;
     double worstRefresh = 0;
+    double meanPaint = 0;
     double worstPaint = 0;
+    // The main thread's processor time of the worst step: on a busy machine a step's wall time
+    // also holds the time the thread waited for a core.
+    double worstCpu = 0;
 };
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Lets a frame's time pass on the main loop: decodes land and delayed loading runs.
+void idleFrame() {
+    const auto start = Clock::now();
+    waitFor([&] { return secondsSince(start) >= kFrameBudget; }, kFrameBudget);
+}
+
 ScrollFigures scrollThrough(thumbnails::ThumbnailView& view) {
-    const double end = view.document()->documentFrame().height() - kWindow.height();
+    const auto& document = *view.document();
+    const double end = document.documentFrame().height() - kWindow.height();
     ScrollFigures f;
+    // A frame paints into the window's backing store, kept from frame to frame.
+    platform::ViewCanvas screen(document);
+    screen.paint();
+    idleFrame();
     for (int step = 0; step < 100; ++step) {
         const auto start = Clock::now();
+        const double cpu = threadSeconds();
         view.scrollTo(std::nullopt, end * step / 99, false);
         view.document()->refreshDisplay();
         const auto refreshed = Clock::now();
-        const platform::Image painted = platform::renderView(view, 1);
+        screen.paint();
         const double t = secondsSince(start);
-        f.worstRefresh =
-            std::max(f.worstRefresh, std::chrono::duration<double>(refreshed - start).count());
-        f.worstPaint = std::max(f.worstPaint, secondsSince(refreshed));
+        f.worstCpu = std::max(f.worstCpu, threadSeconds() - cpu);
+        if (std::getenv("GM_BENCH_STEPS"))
+            std::printf("  step %d: %.2f ms, processor %.2f ms\n", step, t * 1e3,
+                        (threadSeconds() - cpu) * 1e3);
+        const double refresh = std::chrono::duration<double>(refreshed - start).count();
+        f.meanRefresh += refresh / 100;
+        f.worstRefresh = std::max(f.worstRefresh, refresh);
+        f.meanPaint += (t - refresh) / 100;
+        f.worstPaint = std::max(f.worstPaint, t - refresh);
         f.mean += t / 100;
         f.worst = std::max(f.worst, t);
         if (t > kFrameBudget) ++f.over;
-        (void)painted;
-        // Time passes between frames: decodes land and delayed loading runs, untimed.
-        platform::runMainUntil([] { return false; }, kFrameBudget);
+        idleFrame();
     }
     return f;
 }
@@ -166,8 +225,10 @@ void smallPictures(int count, int side) {
         "scroll in 100 steps: mean %.2f ms, worst %.2f ms, %d steps over; ratio worst / "
         "16.7 ms = %.2f, mean / 16.7 ms = %.2f (goal: every step within)\n",
         s.mean * 1e3, s.worst * 1e3, s.over, s.worst / kFrameBudget, s.mean / kFrameBudget);
-    std::printf("  worst scroll and refresh %.2f ms, worst paint %.2f ms\n", s.worstRefresh * 1e3,
-                s.worstPaint * 1e3);
+    std::printf(
+        "  scroll and refresh: mean %.2f ms, worst %.2f ms; paint: mean %.2f ms, worst %.2f ms\n",
+        s.meanRefresh * 1e3, s.worstRefresh * 1e3, s.meanPaint * 1e3, s.worstPaint * 1e3);
+    std::printf("  main thread's processor time in the worst step %.2f ms\n", s.worstCpu * 1e3);
     const double rss = residentBytes();
     const double limit = static_cast<double>(foundation::Config::memoryMaxLimit());
     std::printf(
@@ -175,6 +236,7 @@ void smallPictures(int count, int side) {
         "(goal <= 1)\n",
         rss / 1048576, limit / 1048576, rss / limit);
     view.reset();
+    settleWorks();
     std::filesystem::remove_all(folder);
 }
 
@@ -200,6 +262,20 @@ double vipsFirstScreen(const std::vector<std::pair<std::string, int>>& jobs) {
     return secondsSince(start);
 }
 
+// Every card on screen shows its picture at the size it asked for (or the broken face).
+bool firstScreenShown(const thumbnails::ThumbnailDocument& document) {
+    const platform::Rect visible = document.visibleRect();
+    bool any = false;
+    for (const auto& card : document.cards()) {
+        if (!card->frame().intersects(visible)) continue;
+        const auto layer = card->imageLayer();
+        if (!layer || layer->loadingFlag() != 0 || (layer->isEmpty() && !layer->isBad()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 void bigPictures(int count) {
     const std::string folder = makeFolder("gm-grid-bench-big");
     bench::makeJpegs(folder, count, 6000, 4000);
@@ -210,15 +286,9 @@ void bigPictures(int count) {
     bool filled = false;
     view->display(
         scanner, nullptr, thumbnails::LayoutMode::adaptive, [&](bool) { filled = true; }, 60);
-    platform::runMainUntil([&] { return filled; }, 600);
-    bool shown = false;
-    view->document()->waitUntilVisibleLoaded(
-        [&](bool ok) {
-            shown = true;
-            (void)ok;
-        },
-        600);
-    platform::runMainUntil([&] { return shown; }, 600);
+    waitFor([&] { return filled; }, 600);
+    const double fill = secondsSince(start);
+    waitFor([&] { return firstScreenShown(*view->document()); }, 600);
     const double ours = secondsSince(start);
     std::vector<std::pair<std::string, int>> jobs;
     const platform::Rect visible = view->document()->visibleRect();
@@ -229,11 +299,12 @@ void bigPictures(int count) {
         if (card->url() && side > 0) jobs.emplace_back(*card->url(), side);
     }
     view.reset();
+    settleWorks();
     const double reference = vipsFirstScreen(jobs);
     std::printf(
-        "first screen of %zu cards (of %d pictures): grid %.3f s, vips_thumbnail on %d "
-        "threads %.3f s, ratio %.2f (goal <= 1.2)\n",
-        jobs.size(), count, ours, kThreads, reference, ours / reference);
+        "first screen of %zu cards (of %d pictures): grid %.3f s (screen filled at %.3f s), "
+        "vips_thumbnail on %d threads %.3f s, ratio %.2f (goal <= 1.2)\n",
+        jobs.size(), count, ours, fill, kThreads, reference, ours / reference);
     std::filesystem::remove_all(folder);
 }
 
@@ -244,11 +315,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::initPictureDecoders();
-    const int count = std::max(1, argument(argc, argv, "--count", 10000));
+    const int count = std::max(0, argument(argc, argv, "--count", 10000));
     const int side = std::max(8, argument(argc, argv, "--side", 160));
     const int big = std::max(0, argument(argc, argv, "--big", 0));
     if (count > 0) smallPictures(count, side);
     if (big > 0) bigPictures(big);
+    settleWorks();
     platform::beginQuit();
     platform::waitForWorkers();
     return 0;

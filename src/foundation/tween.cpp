@@ -52,7 +52,6 @@ void Tween::startWithoutEnd(double duration, AnimationCurve curve) {
     _animation->setAnimationCurve(curve);
     _animation->setDuration(duration);
     _animation->startAnimation();
-    _holdSelf = keep;
 }
 
 void Tween::stop() {
@@ -63,16 +62,14 @@ bool Tween::animationShouldStart() {
     return onStart ? onStart() : true;
 }
 
-// Releasing the hold may free the tween: the callback runs from a copy kept alive meanwhile.
+// The callback may replace or clear itself: it runs from a copy.
 void Tween::animationDidStop() {
-    auto keep = std::move(_holdSelf);
-    _holdSelf = nullptr;
+    auto keep = shared_from_this();
     if (auto callback = onStop) callback();
 }
 
 void Tween::animationDidEnd() {
-    auto keep = std::move(_holdSelf);
-    _holdSelf = nullptr;
+    auto keep = shared_from_this();
     if (auto callback = onEnd) callback();
 }
 

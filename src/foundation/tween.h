@@ -2,7 +2,8 @@
 #pragma once
 
 // Drives one timed animation and reports every frame's progress to a callback, and its stop or
-// end; a started tween keeps itself alive until then, so callers may fire and forget it. Static
+// end; the frame clock keeps a started tween alive until then, so callers may fire and forget it
+// (and a clock that goes away frees the tweens it was driving). Static
 // helpers animate windows (shake, bounce, move and fade) and layers (pop in, pop out, fade out).
 // Main thread only. Tweens are shared objects made by the init functions.
 
@@ -40,7 +41,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::function<bool()> onStart;
     Callback onStop;
     Callback onEnd;
-    bool isHoldingSelf() const { return _holdSelf != nullptr; }
+    // Whether the tween runs, and so is kept alive by the frame clock.
+    bool isRunning() const { return _animation && _animation->isAnimating(); }
 
     // Stops a running animation (its onStop runs, its onEnd never), keeps `end` as onEnd (none
     // clears it) and runs for `duration` seconds.
@@ -86,7 +88,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
     static void startWindowTween(const std::shared_ptr<platform::Window>& window,
                                  std::function<void(float)> tick, Callback end, double duration);
 
-    std::shared_ptr<Tween> _holdSelf;
     std::shared_ptr<Animation> _animation;
 };
 

@@ -17,10 +17,6 @@ using platform::TimingFunction;
 constexpr TimingFunction kCurves[] = {TimingFunction::easeInEaseOut, TimingFunction::easeIn,
                                       TimingFunction::easeOut, TimingFunction::linear};
 
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
 }  // namespace
 
 void Animation::startAnimation() {
@@ -40,10 +36,13 @@ void Animation::stopAnimation() {
     if (_delegate) _delegate->animationDidStop();
 }
 
+// The pending frame owns the animation and its tween: nothing else need hold a running tween,
+// and a frame clock that goes away (with its pending frames) frees what it was driving instead
+// of leaving it to hold itself for ever.
 void Animation::requestFrame() {
-    TimerService::current().requestFrame([weak = weak_from_this(), serial = _serial] {
-        if (auto self = weak.lock()) self->step(serial);
-    });
+    std::shared_ptr<Tween> tween = _delegate ? _delegate->shared_from_this() : nullptr;
+    TimerService::current().requestFrame([self = shared_from_this(), tween = std::move(tween),
+                                          serial = _serial] { self->step(serial); });
 }
 
 void Animation::step(std::uint64_t serial) {

@@ -3,8 +3,9 @@
 
 // The timed animations that a Tween drives, paced by the frame clock: each frame reports the
 // elapsed fraction of the duration; the animation tells its tween when it starts, is stopped
-// early or reaches its end. A TweenAnimation hands each fraction to the tween's tick; a
-// ViewAnimation moves views' frames along its curve. Main thread only.
+// early or reaches its end. While it runs, its pending frame request owns it and its tween. A
+// TweenAnimation hands each fraction to the tween's tick; a ViewAnimation moves views' frames along
+// its curve. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -79,5 +80,10 @@ class ViewAnimation : public Animation {
   private:
     std::vector<Target> _targets;
 };
+
+// The point a fraction t of the way from a to b; t outside 0...1 goes beyond them.
+inline double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace gm::foundation

@@ -13,10 +13,6 @@ namespace {
 using platform::Rect;
 using platform::Window;
 
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
 }  // namespace
 
 // The window is told it lost key status while it moves, and regains it at the end.

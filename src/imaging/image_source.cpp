@@ -264,14 +264,6 @@ void ImageSource::loadFrame(const AnyObject& holder, std::uint64_t priority,
         std::move(aborted)));
 }
 
-namespace {
-
-std::uint64_t preloadPriority(std::uint64_t cachePriority) {
-    return std::max<std::uint64_t>(10, saturatingMul(cachePriority, 10));
-}
-
-}  // namespace
-
 void ImageSource::preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
                                  std::int64_t flag, std::int64_t maxPixel, WorkCallback callback) {
     if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {

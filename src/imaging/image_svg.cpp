@@ -54,10 +54,6 @@ bool isValidUtf8(const std::string& text) {
     return true;
 }
 
-std::uint64_t preloadPriority(std::uint64_t cachePriority) {
-    return std::max<std::uint64_t>(10, saturatingMul(cachePriority, 10));
-}
-
 }  // namespace
 
 std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes) {

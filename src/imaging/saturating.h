@@ -4,6 +4,7 @@
 // Arithmetic that clamps at the ends of its range instead of wrapping or stopping the program.
 // Priorities, flags, memory costs and pixel counts go through these. Pure functions; any thread.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -42,6 +43,11 @@ inline std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
     std::uint64_t product = 0;
     return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::uint64_t>::max()
                                                   : product;
+}
+
+// The priority of loading a picture ahead of need: ten times its cache priority, and at least 10.
+inline std::uint64_t preloadPriority(std::uint64_t cachePriority) {
+    return std::max<std::uint64_t>(10, saturatingMul(cachePriority, 10));
 }
 
 inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {

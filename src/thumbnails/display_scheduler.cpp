@@ -11,11 +11,22 @@ namespace gm::thumbnails {
 
 namespace {
 
-std::vector<PlanCard> planCards(const std::vector<DisplayCardPtr>& cards) {
+// The plan weighs only the cards that meet a band; the others' costs are never read, and
+// working them out for every card of a large folder took most of a refresh.
+bool mayCost(const Rect& frame, const DisplayBands& bands) {
+    if (frame == Rect()) return false;
+    return frame.intersects(bands.display) ||
+           (bands.preload.height() > 0 && frame.intersects(bands.preload));
+}
+
+std::vector<PlanCard> planCards(const std::vector<DisplayCardPtr>& cards,
+                                const DisplayBands& bands) {
     std::vector<PlanCard> out;
     out.reserve(cards.size());
-    for (const DisplayCardPtr& card : cards)
-        out.push_back({card->frame(), card->isHidden(), card->memoryCost()});
+    for (const DisplayCardPtr& card : cards) {
+        const Rect frame = card->frame();
+        out.push_back({frame, card->isHidden(), mayCost(frame, bands) ? card->memoryCost() : 0});
+    }
     return out;
 }
 
@@ -53,7 +64,7 @@ void DisplayScheduler::refreshDisplay() {
     _itemsDisplayRect = bands.display;
     _lastVisibleRect = visible;
     const DisplayPlan plan =
-        DisplayPlanner::plan(planCards(cards), bands, visible, _host.memoryBudget());
+        DisplayPlanner::plan(planCards(cards, bands), bands, visible, _host.memoryBudget());
     apply(cards, plan);
     releaseCarried(carried);
     for (std::size_t index : plan.preload) _preloads.push_back(cards[index]);

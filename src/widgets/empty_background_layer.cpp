@@ -221,14 +221,14 @@ void EmptyBackgroundLayer::fadeOut() {
     ends = flyAway();
     endAlpha = 0;
     setRisingTick();
-    // The end holds the layer until it has left its host.
-    auto self = std::static_pointer_cast<EmptyBackgroundLayer>(shared_from_this());
+    // The host holds the layer until it leaves; the end must not hold it too, or the layer and
+    // its tween would keep each other whenever the tween never ends (its clock went).
+    std::weak_ptr<EmptyBackgroundLayer> weak =
+        std::static_pointer_cast<EmptyBackgroundLayer>(shared_from_this());
     _tween->start(
         0.2,
-        [self] {
-            self->removeFromSuperlayer();
-            // The tween keeps its end callback: drop it, or it would keep the layer forever.
-            self->_tween->onEnd = nullptr;
+        [weak] {
+            if (auto self = weak.lock()) self->removeFromSuperlayer();
         },
         AnimationCurve::easeIn);
 }

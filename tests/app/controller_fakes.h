@@ -50,6 +50,13 @@ class FakeWindowPort final : public WindowPort {
     // Shows complete at once unless the test holds them; held ones wait here.
     bool holdShows = false;
     std::vector<Completion> heldShows;
+    // Completes the held shows, each once, and forgets them as a body does.
+    void completeHeldShows(bool shown) {
+        auto waiting = std::move(heldShows);
+        heldShows.clear();
+        for (auto& completion : waiting)
+            if (completion) completion(shown);
+    }
 
     // --- body state ---
     bool body = true;

@@ -157,7 +157,10 @@ TEST_F(LoadRoadTest, TwoSwapsInARowShowOnlyTheSecondWindow) {
         AnimateFlags::left);
     ASSERT_EQ(made.size(), windows + 2);
     // The bodies finish loading in order, after both requests were made.
-    for (std::size_t i = windows; i < made.size(); ++i) made[i]->heldShows.at(0)(true);
+    for (std::size_t i = windows; i < made.size(); ++i) {
+        ASSERT_EQ(made[i]->heldShows.size(), 1u);
+        made[i]->completeHeldShows(true);
+    }
     clock.advance(0.1);
     EXPECT_EQ(firstResult, 0);
     EXPECT_EQ(secondResult, 1);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Tween: restart semantics, self-holding, view, window and layer animations, paced by a manual
+// Tween: restart semantics, lifetime, view, window and layer animations, paced by a manual
 // frame clock.
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST_F(TweenTest, RestartingRunsOnStopDropsTheEarlierEndAndRunsOnlyTheNewEnd) {
     run(0.5);
     EXPECT_EQ(firstEnds, 0);
     EXPECT_EQ(secondEnds, 1);
-    EXPECT_FALSE(tween->isHoldingSelf());
+    EXPECT_FALSE(tween->isRunning());
 }
 
 TEST_F(TweenTest, TicksReportTheElapsedFractionWhateverTheCurve) {
@@ -103,11 +103,11 @@ TEST_F(TweenTest, StopRunsOnStopAndReleasesTheTween) {
     run(2);
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(ended);
-    EXPECT_FALSE(tween->isHoldingSelf());
+    EXPECT_FALSE(tween->isRunning());
 }
 
-// A fire-and-forget tween is held only by itself while it runs: a tick that stops it must
-// still be able to use its own captures afterwards.
+// A fire-and-forget tween is held only by its pending frame while it runs: a tick that stops it
+// must still be able to use its own captures afterwards.
 TEST_F(TweenTest, ATickThatStopsItsUnownedTweenFinishesItsTick) {
     std::string seen;
     bool stopped = false;
@@ -124,6 +124,45 @@ TEST_F(TweenTest, ATickThatStopsItsUnownedTweenFinishesItsTick) {
     run(0.1);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(seen, "ticked after stop");
+}
+
+// Nothing but the frame holds a stopped, forgotten tween: it goes with that frame.
+TEST_F(TweenTest, AStoppedForgottenTweenIsFreedByItsNextFrame) {
+    std::weak_ptr<Tween> weak;
+    {
+        auto tween = Tween::init();
+        weak = tween;
+        tween->start(1);
+    }
+    run(0.1);
+    ASSERT_FALSE(weak.expired());
+    weak.lock()->stop();
+    time.clock.fireFrame();
+    EXPECT_TRUE(weak.expired());
+}
+
+// A window closed while its animation runs, in a program whose frame clock then stops (as at
+// exit, or as a test's clock does): the tween and the window it moved are both freed.
+TEST(TweenLifetime, AClockThatGoesAwayFreesItsRunningTweensAndWhatTheyHold) {
+    std::weak_ptr<Tween> weakTween;
+    std::weak_ptr<Window> weakWindow;
+    {
+        ManualClockScope time;
+        auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+        weakWindow = window;
+        Tween::animateWindow(window, {}, {100, 40, 200, 100}, 0.5, 1);
+        auto tween = Tween::initWithTick([window](float) {});
+        weakTween = tween;
+        tween->start(1);
+        tween.reset();
+        time.clock.advance(0.2);
+        time.clock.fireFrame();
+        window->close();
+        window.reset();
+        EXPECT_FALSE(weakWindow.expired());
+    }
+    EXPECT_TRUE(weakTween.expired());
+    EXPECT_TRUE(weakWindow.expired());
 }
 
 TEST_F(TweenTest, ViewTweensMoveTheViewAndNeverTick) {

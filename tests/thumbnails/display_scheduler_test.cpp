@@ -18,7 +18,10 @@ class FakeCard final : public DisplayCard {
     Rect frame() const override { return _frame; }
     bool isHidden() const override { return hidden; }
     void setHidden(bool value) override { hidden = value; }
-    std::uint64_t memoryCost() const override { return _cost; }
+    std::uint64_t memoryCost() const override {
+        ++costReads;
+        return _cost;
+    }
     void display(int priority) override {
         ++displays;
         lastDisplayPriority = priority;
@@ -38,6 +41,7 @@ class FakeCard final : public DisplayCard {
     int displays = 0, preloads = 0, unloads = 0;
     int lastDisplayPriority = 0;
     std::uint64_t lastPreloadPriority = 0;
+    mutable int costReads = 0;
 
   private:
     Rect _frame;
@@ -220,6 +224,19 @@ TEST_F(DisplaySchedulerTest, PreloadsAreAdmittedInDocumentOrderWhileBelowTheBudg
     scheduler.refreshDisplay();
     clock.clock.advance(DisplayScheduler::loadingDelay);
     EXPECT_EQ(host.indices(wasPreloaded), range(25, 27));
+}
+
+// A refresh of a large folder weighs the cards near the view, not every card of the folder.
+TEST_F(DisplaySchedulerTest, RefreshReadsTheCostsOfBandCardsOnly) {
+    FakeHost host(200);
+    host.top = 5000;
+    DisplayScheduler scheduler(host);
+    scheduler.refreshDisplay();
+    std::vector<int> read;
+    for (int i = 0; i < 200; ++i)
+        if (host.card(i).costReads > 0) read.push_back(i);
+    // The display band (45 to 74) and the preload band (40 to 89), as in the band cases.
+    EXPECT_EQ(read, range(40, 89));
 }
 
 TEST_F(DisplaySchedulerTest, CardsScrolledFarAwayAreHiddenAtOnceAndUnloadedAfterTheDelay) {

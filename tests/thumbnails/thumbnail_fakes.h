@@ -4,6 +4,8 @@
 // Pictures for the grid's tests: opened at once with a given size, and recording the thumbnail
 // decodes and preloads that cards ask of them, which a test answers by hand.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,14 @@ class FakePicture final : public imaging::ImageRef {
     static std::shared_ptr<FakePicture> make(
         std::string path, imaging::PixelSize size = {400, 300},
         imaging::ImageRefType ext = imaging::ImageRefType::jpeg) {
-        return std::shared_ptr<FakePicture>(new FakePicture(std::move(path), size, ext));
+        std::shared_ptr<FakePicture> picture(new FakePicture(std::move(path), size, ext));
+        living().push_back(picture);
+        return picture;
+    }
+    // The pictures made since the last test ended.
+    static std::vector<std::weak_ptr<FakePicture>>& living() {
+        static std::vector<std::weak_ptr<FakePicture>> pictures;
+        return pictures;
     }
 
     std::optional<imaging::Date> shootDate() override { return std::nullopt; }
@@ -69,6 +78,22 @@ class FakePicture final : public imaging::ImageRef {
 };
 
 using FakePictures = std::vector<std::shared_ptr<FakePicture>>;
+
+// Drops the decodes still waiting when a test ends, as the work queue drops the works of a
+// holder that went: a waiting decode's callback holds its picture, which holds the decode.
+class DropWaitingDecodes final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& weak : FakePicture::living()) {
+            if (auto picture = weak.lock()) picture->decodes.clear();
+        }
+        FakePicture::living().clear();
+    }
+};
+
+inline const bool kDropsWaitingDecodes = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DropWaitingDecodes);
+    return true;
+}();
 
 inline FakePictures makePictures(int n, imaging::PixelSize size = {400, 300}) {
     FakePictures out;

@@ -70,6 +70,22 @@ TEST(EmptyBackgroundLayer, FadeOutLeavesTheHostAndFreesTheLayer) {
     EXPECT_TRUE(weak.expired());
 }
 
+// Nothing but its host holds a fading layer: when the frame clock stops before the fade ends
+// (a window closing at exit), the layer goes with its host.
+TEST(EmptyBackgroundLayer, AFadingLayerWhoseClockStopsGoesWithItsHost) {
+    std::weak_ptr<Layer> weak;
+    {
+        ManualClockScope scope;
+        auto host = std::make_shared<gm::platform::Layer>();
+        auto layer = Layer::make();
+        host->addSublayer(layer);
+        layer->fadeOut();
+        runFor(scope.clock, 0.1);
+        weak = layer;
+    }
+    EXPECT_TRUE(weak.expired());
+}
+
 // Card coordinates (y down from a card's top left) to pixels of the rendered 1000-point layer
 // for a card at offset (0, 0).
 int px(double x) {
@@ -116,10 +132,10 @@ TEST(EmptyBackgroundLayer, ExpandAtOneAndCollapseAtZeroStartNothing) {
     ManualClockScope scope;
     auto layer = Layer::make();
     layer->collapse();
-    EXPECT_FALSE(layer->tween()->isHoldingSelf());
+    EXPECT_FALSE(layer->tween()->isRunning());
     layer->progress = 1;
     layer->expand();
-    EXPECT_FALSE(layer->tween()->isHoldingSelf());
+    EXPECT_FALSE(layer->tween()->isRunning());
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 namespace gm::platform {
 namespace {
 
-constexpr char kAck = 1;
-
 bool isPrivateFolder(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return false;
@@ -81,7 +79,7 @@ bool awaitAck(const Fd& fd, int timeoutMs) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return false;
     char answer = 0;
-    return ::recv(fd.get(), &answer, 1, 0) == 1 && answer == kAck;
+    return ::recv(fd.get(), &answer, 1, 0) == 1 && answer == kOpenRequestAck;
 }
 
 }  // namespace

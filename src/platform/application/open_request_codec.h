@@ -18,6 +18,8 @@ inline constexpr std::size_t kMaxOpenRequestPathLength = 4096;
 // The longest message the limits allow.
 inline constexpr std::size_t kMaxOpenRequestBytes =
     4 + kMaxOpenRequestPaths * (4 + kMaxOpenRequestPathLength);
+// The one byte the running program answers once it has taken a whole request.
+inline constexpr char kOpenRequestAck = 1;
 
 enum class OpenRequestStatus { complete, incomplete, invalid };
 

@@ -15,7 +15,6 @@
 namespace gm::platform {
 namespace {
 
-constexpr char kAck = 1;
 // A connection that has not sent a whole message by then is dropped.
 constexpr int kConnectionTimeoutMs = 5000;
 
@@ -61,7 +60,7 @@ void OpenRequestServer::Impl::read(QLocalSocket* socket, QByteArray& received) {
         socket->abort();
         return;
     }
-    socket->write(&kAck, 1);
+    socket->write(&kOpenRequestAck, 1);
     socket->flush();
     socket->disconnectFromServer();
     if (handler) handler(std::move(decoded.paths));

@@ -103,8 +103,10 @@ TimerId TimerService::nextTimerId() {
 
 TimerService& TimerService::current() {
     if (auto* installed = gInstalled.load()) return *installed;
-    static RealTimerService real;
-    return real;
+    // Never destroyed: frames still pending at exit may hold windows, which must not go after
+    // the application object has.
+    static auto* real = new RealTimerService;
+    return *real;
 }
 
 void TimerService::install(TimerService* service) {

@@ -21,7 +21,7 @@ struct Entry {
     bool isFolder = false;
 };
 
-struct DirCloser {
+struct WatchDirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
@@ -37,7 +37,7 @@ std::optional<std::vector<Entry>> entriesOf(const std::string& path, bool follow
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) return std::nullopt;
-    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+    std::unique_ptr<DIR, WatchDirCloser> dir(::fdopendir(fd));
     if (!dir) {
         ::close(fd);
         return std::nullopt;

@@ -54,7 +54,7 @@ std::optional<std::string> qtField(char letter, std::size_t count) {
 }
 
 // Literal text for Qt, always quoted so that no letter in it reads as a field.
-std::string quoted(const std::string& literal) {
+std::string quotedLiteral(const std::string& literal) {
     std::string out = "'";
     for (char c : literal) out += c == '\'' ? std::string("''") : std::string(1, c);
     return out + "'";
@@ -101,12 +101,12 @@ std::optional<std::string> qtDateFormat(std::string_view pattern) {
         while (i + count < pattern.size() && pattern[i + count] == c) ++count;
         const auto field = qtField(c, count);
         if (!field) return std::nullopt;
-        if (!literal.empty()) out += quoted(literal);
+        if (!literal.empty()) out += quotedLiteral(literal);
         literal.clear();
         out += *field;
         i += count;
     }
-    if (!literal.empty()) out += quoted(literal);
+    if (!literal.empty()) out += quotedLiteral(literal);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <cmath>
 
+#include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
 #include "platform/views/text_editor_widget.h"
 #include "platform/views/view_host.h"
@@ -17,11 +18,6 @@ namespace {
 
 // Space between the view's side edges and the text, in points.
 constexpr int kSideInset = 2;
-
-QColor toQColor(const Color& c) {
-    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green),
-                            static_cast<float>(c.blue), static_cast<float>(c.alpha));
-}
 
 }  // namespace
 

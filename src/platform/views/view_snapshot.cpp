@@ -26,4 +26,28 @@ Image renderView(const View& view, double scale) {
     return ImageAccess::fromQImage(std::move(image));
 }
 
+struct ViewCanvas::State {
+    QWidget* widget;
+    QImage image;
+};
+
+ViewCanvas::ViewCanvas(const View& view)
+    : _state(std::make_unique<State>(State{static_cast<QWidget*>(view.host()), QImage()})) {}
+
+ViewCanvas::~ViewCanvas() = default;
+
+void ViewCanvas::paint() {
+    QImage& image = _state->image;
+    if (image.size() != _state->widget->size())
+        image = QImage(_state->widget->size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    _state->widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+Image ViewCanvas::image() const {
+    return ImageAccess::fromQImage(_state->image);
+}
+
 }  // namespace gm::platform
