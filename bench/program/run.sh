@@ -14,8 +14,9 @@
 #   -k           keep the results of earlier runs of this script in the table (default: a
 #                fresh results file per run)
 #
-# With the defaults it takes about 25 minutes (the corpus, when it has to be made first, takes
-# far longer: 30 to 60 minutes on two cores). `-q` takes about 8 minutes.
+# With the defaults it takes about 20 minutes on a quiet machine, and `-q` about 6; every run
+# that fails waits for its timeout (up to two minutes), and a busy machine slows every viewer
+# many times over. Making the corpus, when it is missing, takes 30 to 60 minutes on two cores.
 #
 # The timing harness (a screen probe, the measuring script and the corpus maker) is taken from
 # ../shared/peerbench beside the repository (PEERBENCH_HARNESS overrides it) and copied into a

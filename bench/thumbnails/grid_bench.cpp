@@ -300,6 +300,10 @@ void bigPictures(int count) {
     }
     view.reset();
     settleWorks();
+    // The grid's decodes stay in libvips' operation cache; the reference starts as the grid did.
+    const int kept = vips_cache_get_max();
+    vips_cache_set_max(0);
+    vips_cache_set_max(kept);
     const double reference = vipsFirstScreen(jobs);
     std::printf(
         "first screen of %zu cards (of %d pictures): grid %.3f s (screen filled at %.3f s), "

@@ -116,23 +116,32 @@ std::int64_t ImageSource::orientation(std::int64_t index) {
     return props ? orientationOfProperties(*props) : 1;
 }
 
+std::optional<Size> ImageSource::orientedSizeOfProperties(const platform::PropertyMap& properties) {
+    const auto* width = platform::findProperty(properties, platform::property::pixelWidth);
+    const auto* height = platform::findProperty(properties, platform::property::pixelHeight);
+    if (!width || !height || !width->integer() || !height->integer()) return std::nullopt;
+    const auto w = static_cast<double>(*width->integer());
+    const auto h = static_cast<double>(*height->integer());
+    const std::int64_t o = orientationOfProperties(properties);
+    // Orientations 5 to 8 include a quarter turn.
+    return o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
+}
+
 Size ImageSource::originalSize(std::int64_t index) {
     // Read before the file is: a reload meanwhile makes what is read here stale.
     const std::uint64_t generation = cacheGeneration();
     if (auto entry = cacheEntry(index)) return entry->originalSize;
     auto props = properties(index);
     if (!props) return {0, 0};
-    const auto* width = platform::findProperty(*props, platform::property::pixelWidth);
-    const auto* height = platform::findProperty(*props, platform::property::pixelHeight);
     // Not cached when unreadable, so that a later call reads the dictionary again.
-    if (!width || !height || !width->integer() || !height->integer()) return {0, 0};
-    const auto w = static_cast<double>(*width->integer());
-    const auto h = static_cast<double>(*height->integer());
-    const std::int64_t o = orientationOfProperties(*props);
-    // Orientations 5 to 8 include a quarter turn.
-    const Size size = o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
-    storeSizeIfAbsent(index, size, generation);
-    return size;
+    const auto size = orientedSizeOfProperties(*props);
+    if (!size) return {0, 0};
+    storeSizeIfAbsent(index, *size, generation);
+    return *size;
+}
+
+Size ImageSource::measurePixelSize() {
+    return originalSize(0);
 }
 
 PixelSize ImageSource::pixelSize() {
@@ -141,7 +150,7 @@ PixelSize ImageSource::pixelSize() {
         if (_pixelSize) return *_pixelSize;
     }
     const std::uint64_t generation = cacheGeneration();
-    const PixelSize measured(originalSize(0));
+    const PixelSize measured(measurePixelSize());
     std::lock_guard lock(_stateMutex);
     // A size measured across a reload belongs to the old file; the reload sets its own.
     if (cacheGeneration() != generation) return measured;

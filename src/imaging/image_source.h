@@ -77,6 +77,10 @@ class ImageSource : public ImageRef {
     virtual std::shared_ptr<platform::PictureSource> makePictureSource();
     // Archive pictures are never files: they are never rotated.
     virtual bool isArchiveMember() const { return false; }
+    // The size `pixelSize` caches: frame 0's oriented size, read through the opened decoder.
+    virtual Size measurePixelSize();
+    // Width and height of a property dictionary, swapped for orientations with a quarter turn.
+    static std::optional<Size> orientedSizeOfProperties(const platform::PropertyMap& properties);
 
   private:
     // The opening lifecycle: not tried, opened, or tried and failed.

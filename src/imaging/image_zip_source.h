@@ -7,6 +7,7 @@
 // ImageSource.
 
 #include <memory>
+#include <optional>
 
 #include "imaging/image_source.h"
 
@@ -27,8 +28,14 @@ class ImageZipSource final : public ImageSource {
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
+    // Reads the size from the head of the entry alone while the decoder is not open, so that
+    // sizing a grid of archive pictures does not inflate every entry whole.
+    Size measurePixelSize() override;
 
   private:
+    // The oriented size read from the entry's first bytes; absent when they do not tell it.
+    std::optional<Size> headerSize();
+
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
 };
 

@@ -46,7 +46,7 @@ Rect LabelViewCell::drawingRectForBounds(const Rect& bounds, const LabelView& fi
 
 // --- view ---
 
-LabelView::LabelView(const Rect& frame) : TextField(frame) {
+LabelView::LabelView(const Rect& frame, platform::Hosting hosting) : TextField(frame, hosting) {
     setCell(std::make_shared<LabelViewCell>());
     setDrawsBackground(false);
     setSelectable(true);

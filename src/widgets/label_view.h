@@ -58,7 +58,7 @@ class LabelView : public platform::TextField {
   public:
     using TextVAlignment = LabelViewCell::TextVAlignment;
 
-    explicit LabelView(const Rect& frame = {});
+    explicit LabelView(const Rect& frame = {}, platform::Hosting hosting = platform::Hosting::own);
     ~LabelView() override;
     // Without a size the view fits its text; a given size stays whatever the text.
     static std::shared_ptr<LabelView> make(const std::string& text,

@@ -88,6 +88,30 @@ TEST(ArchivePicturesTest, PictureEntriesBecomeSharedArchiveSources) {
     EXPECT_FALSE(gif->decode(1, std::nullopt).isNull());
 }
 
+TEST(ArchivePicturesTest, SizeComesFromTheEntrysHeadWithoutOpeningTheDecoder) {
+    // A picture far longer than the head that is read: trailing bytes after the JPEG's end.
+    const std::string folder = testing::scratchFolder();
+    auto bytes = testing::readBytes(testing::fixture("exif-south-west.jpg"));
+    bytes.resize(bytes.size() + 3 * 1024 * 1024, 0x5a);
+    testing::writeBytes(folder + "/long.jpg", bytes);
+    testing::writeBytes(folder + "/empty.jpg", {});
+    const std::string command = "cd '" + folder + "' && zip -q -X a.zip long.jpg empty.jpg";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto archive = zip::ArchiveReader::open(folder + "/a.zip");
+    ASSERT_NE(archive, nullptr);
+
+    auto longSource = std::dynamic_pointer_cast<ImageZipSource>(
+        ImageRefPool::getArchiveEntry(entryNamed(archive, "long.jpg")));
+    ASSERT_NE(longSource, nullptr);
+    EXPECT_EQ(longSource->pixelSize(), PixelSize(64, 48));
+    EXPECT_FALSE(longSource->isLoaded());
+    EXPECT_FALSE(longSource->decode(0, 32).isNull());
+
+    auto empty = ImageRefPool::getArchiveEntry(entryNamed(archive, "empty.jpg"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->pixelSize(), PixelSize(0, 0));
+}
+
 TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
     const std::string path = makeArchive();
     auto bytes = testing::readBytes(path);

@@ -85,15 +85,16 @@ TEST(OpenDialog, AcceptsFilesAndFoldersTogether) {
     FilesAndFoldersDialog dialog(nullptr, {"jpg", "png"});
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
-    bool loaded = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, [&] { loaded = true; });
     dialog.setDirectory(dir.path());
     dialog.show();
-    QDeadlineTimer deadline(5000);
-    while (!loaded && !deadline.hasExpired()) QCoreApplication::processEvents();
-    ASSERT_TRUE(loaded);
     auto* list = listOf(dialog);
     ASSERT_NE(list, nullptr);
+    // The model lists folders in the background and may first report the folder it started
+    // in: wait for the rows of ours, the folder and the picture.
+    const auto rows = [&] { return list->model()->rowCount(list->rootIndex()); };
+    QDeadlineTimer deadline(5000);
+    while (rows() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_GE(rows(), 2);
     // Select the folder and the picture in the dialog's list.
     for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
         const auto index = list->model()->index(row, 0, list->rootIndex());

@@ -5,9 +5,11 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/graphics/font_qt.h"
 
@@ -59,8 +61,29 @@ Font::Font(std::shared_ptr<const Data> data, double size, FontWeight weight)
     : _data(std::move(data)), _size(size), _weight(weight) {}
 
 Font Font::system(double size, FontWeight weight) {
+    // Every default font is a system font: views made by the thousand share the few fonts in
+    // use instead of each styling its own, and equal fonts then compare by their shared data.
+    // Made again when the application's font changes. Kept on the main thread only, and never
+    // freed: a font may outlive the application.
+    struct Made {
+        QFont base;
+        double size;
+        FontWeight weight;
+        std::shared_ptr<const Data> data;
+    };
+    static auto* made = new std::vector<Made>;
     const QFont base = QGuiApplication::font();
-    return Font(std::make_shared<const Data>(Data{styled(base, size, weight)}), size, weight);
+    const bool main = qGuiApp && QThread::currentThread() == qGuiApp->thread();
+    for (std::size_t i = 0; main && i < made->size(); ++i) {
+        const Made& m = (*made)[i];
+        if (m.size == size && m.weight == weight && m.base == base)
+            return Font(m.data, size, weight);
+    }
+    auto data = std::make_shared<const Data>(Data{styled(base, size, weight)});
+    if (!main) return Font(std::move(data), size, weight);
+    if (made->size() >= 16) made->erase(made->begin());
+    made->push_back({base, size, weight, data});
+    return Font(std::move(data), size, weight);
 }
 
 Font Font::monospaced(double size, FontWeight weight) {
@@ -122,7 +145,8 @@ Size Font::measure(std::string_view text, double maxWidth) const {
 }
 
 bool operator==(const Font& a, const Font& b) {
-    return a._size == b._size && a._weight == b._weight && a._data->font == b._data->font;
+    if (a._size != b._size || a._weight != b._weight) return false;
+    return a._data == b._data || a._data->font == b._data->font;
 }
 
 const QFont& FontAccess::toQFont(const Font& font) {

@@ -143,10 +143,12 @@ void Layer::setZPosition(double z) {
 }
 
 bool Layer::isGeometryFlipped() const {
+    // Asked of every view's root layer on each use: a root needs no walk.
+    if (_superlayer.expired()) return _geometryFlipped;
     std::shared_ptr<const Layer> keep;
     const Layer* layer = this;
     while (auto parent = layer->_superlayer.lock()) {
-        keep = parent;
+        keep = std::move(parent);
         layer = keep.get();
     }
     return layer->_geometryFlipped;
@@ -272,6 +274,13 @@ const Image& drawnContentOf(const Layer& layer, Size size, double scale, Orienta
 }
 
 void Layer::invalidate() const {
+    std::shared_ptr<const Layer> keep;
+    const Layer* top = this;
+    while (auto parent = top->_superlayer.lock()) {
+        keep = std::move(parent);
+        top = keep.get();
+    }
+    if (top->_displayGate && !top->_displayGate()) return;
     AffineTransform superToView;
     auto root = rootObserver(superToView);
     if (!root) return;
@@ -310,6 +319,10 @@ void Layer::collectAreas(const AffineTransform& superToView, Rect& old, Rect& no
 
 void Layer::setDisplayObserver(std::function<void(const Rect&)> observer) {
     _displayObserver = std::move(observer);
+}
+
+void Layer::setDisplayGate(std::function<bool()> gate) {
+    _displayGate = std::move(gate);
 }
 
 void Layer::paintOwnContent(PaintContext&) const {}

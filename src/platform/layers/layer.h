@@ -127,6 +127,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // with the area to paint again in the view's coordinates (points, the root layer's
     // superlayer space): where the changed layers were and where they are now.
     void setDisplayObserver(std::function<void(const Rect&)> observer);
+    // Set with the observer: whether anything shows the tree now. A tree that nothing shows
+    // works out no areas to paint (building a large hidden view changes thousands of layers).
+    void setDisplayGate(std::function<bool()> gate);
 
     // --- animation ---
     // The values on screen now: the model with running animations applied.
@@ -196,6 +199,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
     std::weak_ptr<Layer> _superlayer;
     std::vector<std::shared_ptr<Layer>> _sublayers;
     std::function<void(const Rect&)> _displayObserver;
+    std::function<bool()> _displayGate;
     // The area the layer's own drawing covered at the last change (view coordinates).
     mutable Rect _shownArea;
     std::function<void(DrawingContext&)> _drawer;

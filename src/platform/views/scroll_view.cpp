@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/views/scroll_metrics.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
 namespace {
-
-constexpr int kScrollerThickness = 10;
-// A wheel notch scrolls this many points per line it reports.
-constexpr double kLineHeight = 16;
 
 // The clip view is flipped so that the document hangs from its top edge.
 class ClipView : public View {
@@ -103,9 +100,9 @@ void ScrollView::placeDocument() {
 void ScrollView::scrollWheel(const Event& event) {
     // Positive deltas move the content down (and right): toward the document's start.
     const double dx =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kLineHeight;
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kWheelLineHeight;
     const double dy =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kLineHeight;
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kWheelLineHeight;
     scrollTo({_offset.x - dx, _offset.y - dy});
 }
 

@@ -16,8 +16,8 @@ struct TextField::Label : public QLabel {
     using QLabel::QLabel;
 };
 
-TextField::TextField(const Rect& frame)
-    : View(frame), _textLayer(std::make_shared<TextLayer>()), _textColor(labelColor()) {
+TextField::TextField(const Rect& frame, Hosting hosting)
+    : View(frame, hosting), _textLayer(std::make_shared<TextLayer>()), _textColor(labelColor()) {
     layer()->addSublayer(_textLayer);
     applyLook();
     placeText();
@@ -52,7 +52,9 @@ void TextField::setStringValue(std::string text) {
     placeText();
 }
 
+// Equal values change nothing: a table styles each of its cells again on every layout.
 void TextField::setFont(const Font& font) {
+    if (font == _font) return;
     _font = font;
     forgetMeasures();
     applyLook();
@@ -60,11 +62,13 @@ void TextField::setFont(const Font& font) {
 }
 
 void TextField::setTextColor(Color color) {
+    if (color == _textColor) return;
     _textColor = color;
     applyLook();
 }
 
 void TextField::setAlignment(TextAlignment alignment) {
+    if (alignment == _alignment) return;
     _alignment = alignment;
     applyLook();
 }
@@ -77,6 +81,7 @@ void TextField::setWraps(bool wraps) {
 }
 
 void TextField::setSelectable(bool selectable) {
+    if (selectable == _selectable) return;
     _selectable = selectable;
     applyLook();
 }

@@ -19,7 +19,7 @@ namespace gm::platform {
 
 class TextField : public View {
   public:
-    explicit TextField(const Rect& frame = {});
+    explicit TextField(const Rect& frame = {}, Hosting hosting = Hosting::own);
     ~TextField() override;
 
     const std::string& stringValue() const { return _text; }

@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -11,27 +12,20 @@
 #include "platform/windows/window.h"
 
 namespace gm::platform {
-namespace {
-
-// Qt places widgets on whole pixels of the superview: edges are rounded, not the size, so that
-// neighbouring views meet without gaps.
-QRect roundedRect(double left, double top, double width, double height) {
-    const int x0 = static_cast<int>(std::lround(left));
-    const int y0 = static_cast<int>(std::lround(top));
-    const int x1 = static_cast<int>(std::lround(left + width));
-    const int y1 = static_cast<int>(std::lround(top + height));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-}  // namespace
 
 View::View() : View(Rect{}) {}
 
-View::View(const Rect& frame) : _frame(frame), _layer(std::make_shared<Layer>()) {
-    _host = new Host(*this);
-    _host->resize(roundedRect(0, 0, frame.width(), frame.height()).size());
+View::View(const Rect& frame) : View(frame, Hosting::own) {}
+
+View::View(const Rect& frame, Hosting hosting) : _frame(frame), _layer(std::make_shared<Layer>()) {
+    if (hosting == Hosting::own) makeHost();
     _layer->setFrame(bounds());
     _layer->setDisplayObserver([this](const Rect& area) { updateArea(area); });
+    // Qt paints a widget whole when it is shown: nothing need be marked before.
+    _layer->setDisplayGate([this] {
+        const View* drawing = nearestHosted();
+        return drawing && drawing->_host->isVisible();
+    });
 }
 
 View::~View() {
@@ -44,10 +38,64 @@ View::~View() {
     }
     _subviews.clear();
     _layer->setDisplayObserver(nullptr);
+    _layer->setDisplayGate(nullptr);
     delete _host;
 }
 
 // --- tree ---
+
+View::Host* View::host() const {
+    if (!_host) const_cast<View*>(this)->makeHost();
+    return _host;
+}
+
+void View::makeHost() {
+    _host = new Host(*this);
+    _host->resize(pixelRect(0, 0, _frame.width(), _frame.height()).size());
+    // Subviews made before have no widgets: this one draws them now.
+    if (!_subviews.empty()) _host->setTracksForSubviews(true);
+    if (_superview.lock()) attachToSuperviewHost();
+}
+
+void View::attachToSuperviewHost() {
+    auto parent = _superview.lock();
+    parent->host();
+    attachHost(*parent, hostedSiblingAbove(*parent));
+}
+
+// The first sibling after this one that has a widget: this view's widget goes beneath it.
+// (The superview is passed: a view adding subviews in its constructor is not shared yet.)
+const View* View::hostedSiblingAbove(const View& parent) const {
+    const auto& siblings = parent._subviews;
+    auto at = std::find_if(siblings.rbegin(), siblings.rend(),
+                           [this](const auto& v) { return v.get() == this; });
+    const View* above = nullptr;
+    for (auto it = siblings.rbegin(); it != at; ++it) {
+        if ((*it)->_host) above = it->get();
+    }
+    return above;
+}
+
+const View* View::nearestHosted() const {
+    const View* v = this;
+    while (v && !v->_host) v = v->_superview.lock().get();
+    return v;
+}
+
+void View::showWithoutHost(const View& parent) {
+    // The widget that draws this view now hears of the pointer over it.
+    if (const View* drawing = parent.nearestHosted()) drawing->_host->setTracksForSubviews(true);
+    updateArea(bounds());
+}
+
+View* View::hostlessViewAt(Point point) {
+    for (auto it = _subviews.rbegin(); it != _subviews.rend(); ++it) {
+        View& subview = **it;
+        if (subview._host || subview._hidden || !subview._frame.contains(point)) continue;
+        return subview.hostlessViewAt(subview.fromSuperview(point));
+    }
+    return this;
+}
 
 void View::attachHost(View& parent, const View* below) {
     _host->setParent(parent._host);
@@ -58,6 +106,7 @@ void View::attachHost(View& parent, const View* below) {
 }
 
 void View::detachHost() {
+    if (!_host) return;
     _host->hide();
     _host->setParent(nullptr);
 }
@@ -74,13 +123,21 @@ void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* siblin
     const View* below = at == _subviews.end() ? nullptr : sibling;
     _subviews.insert(at, view);
     view->_superview = weak_from_this();
-    view->attachHost(*this, below);
+    if (view->_host) {
+        host();
+        view->attachHost(*this, below && below->_host ? below : view->hostedSiblingAbove(*this));
+    } else if (view->acceptsFirstResponder()) {
+        view->makeHost();  // the keyboard focus goes to widgets
+    } else {
+        view->showWithoutHost(*this);
+    }
 }
 
 void View::removeFromSuperview() {
     auto parent = _superview.lock();
     if (!parent) return;
     auto keep = shared_from_this();
+    if (!_host) parent->updateArea(_frame);
     _superview.reset();
     detachHost();
     auto& siblings = parent->_subviews;
@@ -90,10 +147,13 @@ void View::removeFromSuperview() {
 void View::removeAllSubviews() {
     std::vector<std::shared_ptr<View>> gone;
     gone.swap(_subviews);
+    bool drawnHere = false;
     for (auto& subview : gone) {
         subview->_superview.reset();
+        drawnHere = drawnHere || !subview->_host;
         if (subview.use_count() > 1) subview->detachHost();
     }
+    if (drawnHere) setNeedsDisplay();
 }
 
 bool View::isDescendantOf(const View* view) const {
@@ -115,6 +175,13 @@ void View::setFrame(const Rect& frame) {
     const Rect old = _frame;
     _frame = frame;
     placeHost();
+    if (!_host && old != frame) {
+        // The widget drawing this view repaints where it was and where it is.
+        if (auto parent = _superview.lock()) {
+            parent->updateArea(old);
+            parent->updateArea(frame);
+        }
+    }
     if (old.size != frame.size) sizeChanged(old.size);
     if (old == frame) return;
     // Observers may add or remove observers: tell the ones present now.
@@ -138,14 +205,15 @@ void View::setFrameSize(Size size) {
 }
 
 void View::placeHost() {
+    if (!_host) return;
     auto parent = _superview.lock();
     if (!parent) {
-        _host->resize(roundedRect(0, 0, _frame.width(), _frame.height()).size());
+        _host->resize(pixelRect(0, 0, _frame.width(), _frame.height()).size());
         return;
     }
     const double top =
         parent->isFlipped() ? _frame.minY() : parent->_frame.height() - _frame.maxY();
-    _host->setGeometry(roundedRect(_frame.minX(), top, _frame.width(), _frame.height()));
+    _host->setGeometry(pixelRect(_frame.minX(), top, _frame.width(), _frame.height()));
 }
 
 void View::placeSubviewHosts() {
@@ -197,8 +265,12 @@ void View::resizeWithOldSuperviewSize(Size oldSize) {
 }
 
 void View::setHidden(bool hidden) {
+    if (hidden == _hidden && !_host) return;
     _hidden = hidden;
-    if (_superview.lock()) _host->setVisible(!hidden);
+    auto parent = _superview.lock();
+    if (!parent) return;
+    if (_host) return _host->setVisible(!hidden);
+    parent->updateArea(_frame);
 }
 
 void View::setAlphaValue(double alpha) {
@@ -207,9 +279,10 @@ void View::setAlphaValue(double alpha) {
     _alphaValue = alpha;
     // The effect fades the hosting widget together with its child widgets, as one picture.
     if (alpha >= 1) {
-        _host->setGraphicsEffect(nullptr);
+        if (_host) _host->setGraphicsEffect(nullptr);
         return;
     }
+    host();
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_host->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsOpacityEffect(_host);
@@ -280,6 +353,17 @@ const std::shared_ptr<Layer>& View::layer() const {
 }
 
 void View::updateArea(const Rect& area) {
+    if (!_host) {
+        // The area in the superview's coordinates, cut to this view as its widget would be.
+        auto parent = _superview.lock();
+        if (!parent || _hidden) return;
+        const double x0 = std::max(area.minX(), 0.0), y0 = std::max(area.minY(), 0.0);
+        const double x1 = std::min(area.maxX(), _frame.width());
+        const double y1 = std::min(area.maxY(), _frame.height());
+        if (x1 <= x0 || y1 <= y0) return;
+        const Point a = toSuperview({x0, y0}), b = toSuperview({x1, y1});
+        return parent->updateArea(Rect{a, Size{b.x - a.x, b.y - a.y}}.standardized());
+    }
     const double top = isFlipped() ? area.minY() : _frame.height() - area.maxY();
     // Whole pixels, rounded outwards: antialiased edges stay inside the geometry they cover.
     const QRect pixels = QRectF(area.minX(), top, area.width(), area.height()).toAlignedRect();
@@ -287,19 +371,22 @@ void View::updateArea(const Rect& area) {
 }
 
 double View::lastPaintArea() const {
-    return _host->lastPaintArea;
+    return _host ? _host->lastPaintArea : 0;
 }
 
 void View::resetPaintArea() {
-    _host->lastPaintArea = 0;
+    if (_host) _host->lastPaintArea = 0;
 }
 
 void View::setNeedsDisplay() {
+    if (!_host) return updateArea(bounds());
     _host->update();
 }
 
 double View::backingScaleFactor() const {
-    return _host->devicePixelRatioF();
+    if (_host) return _host->devicePixelRatioF();
+    if (auto parent = _superview.lock()) return parent->backingScaleFactor();
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1;
 }
 
 }  // namespace gm::platform

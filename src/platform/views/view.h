@@ -5,6 +5,12 @@
 // of the interface. Frames are in the superview's coordinates (points, y-up unless the
 // superview is flipped). Input hooks pass unhandled events up to the superview and at the top
 // to the window. Main thread only. Views are shared objects: make them with std::make_shared.
+//
+// A view made with Hosting::onDemand has no widget until something needs one (a subview with a
+// widget, the keyboard focus, a cursor, a tool tip, tracking, a drag, or platform code asking
+// for its host). Until then its nearest ancestor with a widget draws it, beneath that
+// ancestor's subviews that have widgets, and passes it the presses, wheels and pointer arrivals
+// over it. Its subviews have no widgets either: a widget needs its superview's.
 
 #include <functional>
 #include <memory>
@@ -40,6 +46,10 @@ constexpr bool has(AutoresizingMask mask, AutoresizingMask flag) {
 }
 
 enum class DragOperation { none, copy, move, link };
+
+// Whether a view makes its widget with itself or only once one is needed. Thousands of small
+// views (the rows and text cells of a table) cost thousands of widgets otherwise.
+enum class Hosting { own, onDemand };
 
 // What is dragged over a view: local file paths, and where the pointer is in the view.
 struct DragInfo {
@@ -87,6 +97,7 @@ class View : public std::enable_shared_from_this<View> {
   public:
     View();
     explicit View(const Rect& frame);
+    View(const Rect& frame, Hosting hosting);
     virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -212,7 +223,9 @@ class View : public std::enable_shared_from_this<View> {
     DragOperation beginDraggingFiles(const std::vector<std::string>& paths, const Image& image);
 
     struct Host;  // the hosting QWidget (platform only)
-    Host* host() const { return _host; }
+    // The widget, made now when the view had none.
+    Host* host() const;
+    bool hasHost() const { return _host != nullptr; }
 
   protected:
     // Called as the pointer comes over the view, before any press it makes there: a view can
@@ -223,8 +236,17 @@ class View : public std::enable_shared_from_this<View> {
     void updateArea(const Rect& area);
     void placeHost();
     void placeSubviewHosts();
+    void makeHost();
+    void attachToSuperviewHost();
     void attachHost(View& parent, const View* below);
     void detachHost();
+    void showWithoutHost(const View& parent);
+    const View* hostedSiblingAbove(const View& parent) const;
+    const View* nearestHosted() const;
+    // The deepest visible subview without a widget under `point` (this view's coordinates),
+    // or this view.
+    View* hostlessViewAt(Point point);
+    void setOwnMouseTracking(bool tracking);
     void sizeChanged(Size oldSize);
     Point fromSuperview(Point point) const;
     Point toSuperview(Point point) const;
@@ -239,7 +261,7 @@ class View : public std::enable_shared_from_this<View> {
     std::weak_ptr<View> _superview;
     std::vector<std::shared_ptr<View>> _subviews;
     std::shared_ptr<Layer> _layer;
-    Host* _host;                    // owned: deleted with the view
+    Host* _host = nullptr;          // owned: deleted with the view; made on demand or at once
     std::weak_ptr<Window> _window;  // set on the content view by its window
     std::vector<TrackingArea> _trackingAreas;
     std::vector<std::pair<const void*, FrameObserver>> _frameObservers;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "platform/layers/layer_painter.h"
 #include "platform/views/event_monitor.h"
@@ -70,6 +71,14 @@ Qt::DropAction toQt(DragOperation operation) {
 
 }  // namespace
 
+QRect pixelRect(double left, double top, double width, double height) {
+    const int x0 = static_cast<int>(std::lround(left));
+    const int y0 = static_cast<int>(std::lround(top));
+    const int x1 = static_cast<int>(std::lround(left + width));
+    const int y1 = static_cast<int>(std::lround(top + height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 View::Host::Host(View& owner) : view(owner) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -82,6 +91,17 @@ View::Host::Host(View& owner) : view(owner) {
     QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
 }
 
+void View::Host::setTracksOwnMoves(bool tracks) {
+    _tracksOwnMoves = tracks;
+    setMouseTracking(_tracksOwnMoves || _tracksForSubviews);
+}
+
+void View::Host::setTracksForSubviews(bool tracks) {
+    if (tracks == _tracksForSubviews) return;
+    _tracksForSubviews = tracks;
+    setMouseTracking(_tracksOwnMoves || _tracksForSubviews);
+}
+
 void View::Host::paintEvent(QPaintEvent* event) {
     lastPaintArea = 0;
     for (const QRect& r : event->region()) lastPaintArea += double(r.width()) * r.height();
@@ -90,6 +110,50 @@ void View::Host::paintEvent(QPaintEvent* event) {
     // Only the layers that reach the region being painted are drawn.
     const QRectF dirty = event->rect();
     paintLayerTree(painter, *view.layer(), height(), devicePixelRatioF(), orientation, &dirty);
+    paintHostless(painter, view, dirty);
+}
+
+// Draws the subviews of `parent` that have no widgets, each clipped to the pixels its widget
+// would cover, as a widget would draw them; the painter is at the parent's top-left, y-down.
+void View::Host::paintHostless(QPainter& painter, const View& parent, const QRectF& dirty) const {
+    const double parentHeight = pixelRect(0, 0, 0, parent._frame.height()).height();
+    for (const auto& subview : parent._subviews) {
+        const View& s = *subview;
+        if (s._host || s._hidden) continue;
+        const Rect& f = s._frame;
+        const double top = parent.isFlipped() ? f.minY() : parentHeight - f.maxY();
+        const QRectF area = pixelRect(f.minX(), top, f.width(), f.height());
+        const QRectF visible = dirty & area;
+        if (visible.isEmpty()) continue;
+        painter.save();
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRectF(QPointF(), area.size()), Qt::IntersectClip);
+        const QRectF local = visible.translated(-area.topLeft());
+        const auto orientation = s.isFlipped() ? Orientation::flipped : Orientation::yUp;
+        paintLayerTree(painter, *s.layer(), area.height(), devicePixelRatioF(), orientation,
+                       &local);
+        paintHostless(painter, s, local);
+        painter.restore();
+    }
+}
+
+View& View::Host::targetAt(QPointF position) const {
+    const Point local{position.x(), view.isFlipped() ? position.y() : height() - position.y()};
+    return *view.hostlessViewAt(local);
+}
+
+View& View::Host::pressTarget() const {
+    auto target = _pressTarget.lock();
+    // A view taken away since the press passes the rest of the click to this one.
+    return target && target->isDescendantOf(&view) ? *target : view;
+}
+
+void View::Host::arriveAt(QPointF position) {
+    View& target = targetAt(position);
+    if (&target == &view) return _arrivedAt.reset();
+    if (_arrivedAt.lock().get() == &target) return;
+    _arrivedAt = target.weak_from_this();
+    target.pointerArriving();
 }
 
 void deliverToView(View& view, const Event& event) {
@@ -102,7 +166,9 @@ void deliverToView(View& view, const Event& event) {
 void View::Host::press(QMouseEvent* event) {
     pressClickCount = countClick(*event);
     const auto types = typesFor(event->button());
-    deliverToView(view, mouseEventFromQt(*event, *this, types.down, pressClickCount));
+    View& target = targetAt(event->position());
+    _pressTarget = target.weak_from_this();
+    deliverToView(target, mouseEventFromQt(*event, *this, types.down, pressClickCount));
     event->accept();
 }
 
@@ -117,11 +183,16 @@ void View::Host::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void View::Host::mouseReleaseEvent(QMouseEvent* event) {
     const auto types = typesFor(event->button());
-    deliverToView(view, mouseEventFromQt(*event, *this, types.up, pressClickCount));
+    deliverToView(pressTarget(), mouseEventFromQt(*event, *this, types.up, pressClickCount));
     event->accept();
 }
 
 void View::Host::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton && _tracksForSubviews) {
+        arriveAt(event->position());
+        // Moves asked for the subviews alone are none of this view's business.
+        if (!_tracksOwnMoves) return event->accept();
+    }
     const Event moved =
         event->buttons() == Qt::NoButton
             ? mouseEventFromQt(*event, *this, EventType::mouseMoved, 0)
@@ -130,7 +201,9 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
     view.trackPointer(view.convertPointFromView(moved.locationInWindow, nullptr), moved);
     // Views that only track areas hear of moves inside those areas, from trackPointer; the
     // local monitors see every move all the same.
-    if (moved.type != EventType::mouseMoved || view.acceptsMouseMoved()) {
+    if (moved.type != EventType::mouseMoved) {
+        deliverToView(pressTarget(), moved);
+    } else if (view.acceptsMouseMoved()) {
         deliverToView(view, moved);
     } else {
         EventMonitors::filter(moved);
@@ -140,17 +213,19 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
 
 void View::Host::enterEvent(QEnterEvent* event) {
     view.pointerArriving();
+    if (_tracksForSubviews) arriveAt(event->position());
     const Event entered = crossingEvent(*this, EventType::mouseMoved, event->position());
     view.trackPointer(view.convertPointFromView(entered.locationInWindow, nullptr), entered);
 }
 
 void View::Host::leaveEvent(QEvent*) {
+    _arrivedAt.reset();
     view.trackPointer(std::nullopt,
                       crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
 }
 
 void View::Host::wheelEvent(QWheelEvent* event) {
-    deliverToView(view, scrollEventFromQt(*event, *this));
+    deliverToView(targetAt(event->position()), scrollEventFromQt(*event, *this));
     event->accept();
 }
 

@@ -10,8 +10,13 @@
 
 class QInputEvent;
 class QDropEvent;
+class QPainter;
 
 namespace gm::platform {
+
+// Qt places widgets on whole pixels of the superview: edges are rounded, not the size, so that
+// neighbouring views meet without gaps. Views without widgets are drawn on the same pixels.
+QRect pixelRect(double left, double top, double width, double height);
 
 struct View::Host : public QWidget {
     explicit Host(View& owner);
@@ -19,6 +24,12 @@ struct View::Host : public QWidget {
     View& view;
     int pressClickCount = 0;   // the count of the press that the next release and drags carry
     double lastPaintArea = 0;  // square points of the last paint's region
+
+    // Pointer moves are asked of Qt for the view's own hooks, or to find the views without
+    // widgets that the pointer arrives over.
+    void setTracksOwnMoves(bool tracks);
+    void setTracksForSubviews(bool tracks);
+    bool tracksOwnMoves() const { return _tracksOwnMoves; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +52,18 @@ struct View::Host : public QWidget {
   private:
     void press(QMouseEvent* event);
     DragInfo dragInfo(const QDropEvent* event) const;
+    // The view that takes input at a point of this widget: the deepest one without a widget
+    // of its own, or this widget's view.
+    View& targetAt(QPointF position) const;
+    // The view that took the press, while it is still shown here.
+    View& pressTarget() const;
+    void arriveAt(QPointF position);
+    void paintHostless(QPainter& painter, const View& parent, const QRectF& dirty) const;
+
+    std::weak_ptr<View> _pressTarget;
+    std::weak_ptr<View> _arrivedAt;
+    bool _tracksOwnMoves = false;
+    bool _tracksForSubviews = false;
 };
 
 // Passes the event through the local monitors, then to the view's hook for its type.

@@ -116,28 +116,34 @@ void View::flagsChanged(const Event& event) {
 
 void View::setAcceptsMouseMoved(bool accepts) {
     _acceptsMouseMoved = accepts;
-    _host->setMouseTracking(accepts || !_trackingAreas.empty());
+    setOwnMouseTracking(accepts || !_trackingAreas.empty());
+}
+
+void View::setOwnMouseTracking(bool tracking) {
+    // A view without a widget that wants no moves needs no widget for saying so.
+    if (tracking || _host) host()->setTracksOwnMoves(tracking);
 }
 
 void View::setCursor(CursorShape shape) {
-    _host->setCursor(kCursors[static_cast<int>(shape)]);
+    host()->setCursor(kCursors[static_cast<int>(shape)]);
 }
 
 void View::setCursor(const Image& image, double scale, Point hotSpot) {
     if (image.isNull()) return setCursor(CursorShape::arrow);
     QPixmap pixmap = QPixmap::fromImage(ImageAccess::toQImage(image));
     pixmap.setDevicePixelRatio(scale > 0 ? scale : 1);
-    _host->setCursor(QCursor(pixmap, static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y)));
+    host()->setCursor(QCursor(pixmap, static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y)));
 }
 
 void View::setToolTip(const std::string& text) {
     // Shown as plain text: escaped, inside a rich-text wrapper so the escapes are read back.
-    _host->setToolTip(
+    if (text.empty() && !_host) return;
+    host()->setToolTip(
         text.empty() ? QString() : "<qt>" + QString::fromStdString(text).toHtmlEscaped() + "</qt>");
 }
 
 void View::setAcceptsFileDrops(bool accepts) {
-    _host->setAcceptDrops(accepts);
+    if (accepts || _host) host()->setAcceptDrops(accepts);
 }
 
 DragOperation View::draggingEntered(const DragInfo&) {
@@ -159,7 +165,7 @@ DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, co
     for (const auto& path : paths)
         urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
     mime->setUrls(urls);
-    QDrag drag(_host);
+    QDrag drag(host());
     drag.setMimeData(mime);
     if (!image.isNull()) drag.setPixmap(QPixmap::fromImage(ImageAccess::toQImage(image)));
     return fromQt(drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));

@@ -21,7 +21,7 @@ bool wantsMoves(const TrackingArea& area) {
 void View::addTrackingArea(const Rect& rect, TrackingOptions options, const void* owner) {
     _trackingAreas.push_back({rect, options, owner, false});
     // Crossings are found from pointer moves, which Qt reports only when asked.
-    _host->setMouseTracking(true);
+    setOwnMouseTracking(true);
 }
 
 void View::removeTrackingAreasOwnedBy(const void* owner) {
@@ -32,7 +32,7 @@ void View::removeTrackingAreasOwnedBy(const void* owner) {
     }
     const bool tracking =
         _acceptsMouseMoved || std::any_of(_trackingAreas.begin(), _trackingAreas.end(), wantsMoves);
-    _host->setMouseTracking(tracking);
+    setOwnMouseTracking(tracking);
 }
 
 void View::trackPointer(std::optional<Point> location, const Event& cause) {

@@ -5,16 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/views/scroll_metrics.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
-namespace {
-
-constexpr int kScrollerThickness = 10;
-// A wheel notch scrolls this many points per line it reports.
-constexpr double kLineHeight = 16;
-
-}  // namespace
 
 struct VirtualScrollView::Scroller {
     QScrollBar* bar;
@@ -98,9 +92,9 @@ void VirtualScrollView::endLiveScroll() {
 // Wheels report no phases on Linux: a burst of events is one live scroll, ended by a pause.
 void VirtualScrollView::scrollWheel(const Event& event) {
     const double dx =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kLineHeight;
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kWheelLineHeight;
     const double dy =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kLineHeight;
+        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kWheelLineHeight;
     liveScrollTo({_offset.x - dx, _offset.y - dy});
     armWheelEnd();
 }
@@ -154,7 +148,7 @@ void VirtualScrollView::tile() {
     const double extent = std::max(0.0, std::ceil(_contentSize.height - view.height));
     bar->setRange(0, static_cast<int>(std::min(extent, 2.0e9)));
     bar->setPageStep(std::max(1, h));
-    bar->setSingleStep(static_cast<int>(kLineHeight) * 3);
+    bar->setSingleStep(static_cast<int>(kWheelLineHeight) * 3);
     bar->setValue(static_cast<int>(std::lround(_offset.y)));
     bar->setVisible(_vertical && extent > 0);
     bar->raise();

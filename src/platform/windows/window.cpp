@@ -136,7 +136,7 @@ void Window::setContentView(std::shared_ptr<View> view) {
     if (!_contentView) return;
     _contentView->removeFromSuperview();
     _contentView->_window = weak_from_this();
-    _contentView->_host->setParent(_host);
+    _contentView->host()->setParent(_host);
     _contentView->_host->move(0, 0);
     _contentView->_host->setFocusPolicy(_contentView->acceptsFirstResponder() ? Qt::ClickFocus
                                                                               : Qt::NoFocus);

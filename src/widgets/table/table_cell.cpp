@@ -27,8 +27,9 @@ std::shared_ptr<TableCell> TableCell::initWithText(const std::string& text,
                                                    std::optional<Size> size,
                                                    std::optional<Style> style) {
     auto cell = std::make_shared<TableCell>();
-    // Wrapping is set before the text, so that the text is shaped once, as it wraps.
-    auto label = std::make_shared<LabelView>();
+    // Wrapping is set before the text, so that the text is shaped once, as it wraps. The label
+    // gets a widget only when the pointer comes over it to select its text.
+    auto label = std::make_shared<LabelView>(Rect{}, platform::Hosting::onDemand);
     label->setWraps(true);
     label->setAlignment(TextAlignment::left);
     label->setStringValue(text);
@@ -64,38 +65,36 @@ TableCell::~TableCell() {
     if (view) view->removeFromSuperview();
 }
 
+const TableCell::Kind& TableCell::kind() {
+    if (_kind.of != view.get()) {
+        _kind = {view.get(), dynamic_cast<platform::TextField*>(view.get()),
+                 dynamic_cast<StyledTextField*>(view.get()) != nullptr,
+                 dynamic_cast<Button*>(view.get()) != nullptr};
+    }
+    return _kind;
+}
+
 Size TableCell::measure(std::optional<double> width, std::optional<double> height,
                         const std::optional<Font>& font) {
-    if (auto* field = dynamic_cast<platform::TextField*>(view.get())) {
-        const std::optional<Font> wanted = style && style->font ? style->font : font;
-        if (wanted && !(*wanted == field->font())) field->setFont(*wanted);
+    const Kind& k = kind();
+    if (platform::TextField* field = k.field) {
+        const std::optional<Font>& wanted = style && style->font ? style->font : font;
+        if (wanted) field->setFont(*wanted);
         return fittingTextSize(*field, width.value_or(0));
     }
     // A button has sized itself to its content, whatever is proposed.
-    if (dynamic_cast<Button*>(view.get())) return view->bounds().size;
+    if (k.button) return view->bounds().size;
     const Size own = view ? view->bounds().size : Size{};
     return {width.value_or(own.width), height.value_or(own.height)};
 }
 
 // A label's fitting size: one line unless it wraps and a narrower width than its line is
-// proposed (wrapping at a width the line fits in changes nothing).
+// proposed (wrapping at a width the line fits in changes nothing). The field keeps the
+// measures.
 Size TableCell::fittingTextSize(const platform::TextField& field, double width) {
-    if (!_measures || _measures->text != field.stringValue() ||
-        !(_measures->font == field.font()) || _measures->wraps != field.wraps()) {
-        _measures = TextMeasures{field.stringValue(),
-                                 field.font(),
-                                 field.wraps(),
-                                 whole(field.textSize(kUnbounded)),
-                                 -1,
-                                 {}};
-    }
-    TextMeasures& m = *_measures;
-    if (width <= 0 || !m.wraps || width >= m.oneLine.width) return m.oneLine;
-    if (width != m.wrapWidth) {
-        m.wrapped = whole(field.textSize(width));
-        m.wrapWidth = width;
-    }
-    return m.wrapped;
+    const Size oneLine = whole(field.textSize(kUnbounded));
+    if (width <= 0 || !field.wraps() || width >= oneLine.width) return oneLine;
+    return whole(field.textSize(width));
 }
 
 std::optional<Style::Edge> TableCell::insets(const TableColumnStyle* column) const {

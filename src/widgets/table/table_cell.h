@@ -45,6 +45,10 @@ class TableCell {
     // cell style's font, else `font`, and keeps it.
     Size measure(std::optional<double> width, std::optional<double> height,
                  const std::optional<Font>& font);
+    // The view as a text field, or null.
+    platform::TextField* textField() { return kind().field; }
+    // Whether the view is a text field that a style cannot reach by itself.
+    bool isPlainTextField() { return kind().field && !kind().stylesItself; }
     // The width the cell needs, its insets (its own edge, else the column's) and its own
     // limits included.
     double widthFor(std::optional<double> height, const TableColumnStyle* column);
@@ -53,19 +57,17 @@ class TableCell {
 
   private:
     std::optional<Style::Edge> insets(const TableColumnStyle* column) const;
-    Size fittingTextSize(const platform::TextField& field, double width);
+    static Size fittingTextSize(const platform::TextField& field, double width);
 
-    // The label's last measures: a table asks for the same ones many times while it lays out,
-    // and shaping text is the dearest part of it. Kept while the text, font and wrapping stay.
-    struct TextMeasures {
-        std::string text;
-        Font font;
-        bool wraps = false;
-        Size oneLine{};         // the text unwrapped
-        double wrapWidth = -1;  // the last width it was wrapped at
-        Size wrapped{};
+    // What the view is, found once per view: a table asks its cells thousands of times.
+    struct Kind {
+        const platform::View* of = nullptr;
+        platform::TextField* field = nullptr;
+        bool stylesItself = false;  // a text field that is also a StyledTextField
+        bool button = false;
     };
-    std::optional<TextMeasures> _measures;
+    const Kind& kind();
+    Kind _kind;
 };
 
 }  // namespace gm::widgets

@@ -3,6 +3,7 @@
 // rows' backgrounds and borders.
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "foundation/delayer.h"
@@ -46,15 +47,15 @@ class TextFieldStyling final : public StyledTextField {
 
 // Style::applyMerged, reaching also text fields that do not style themselves (the labels of
 // text cells).
-void applyCellStyle(platform::View& view, const std::vector<std::optional<Style>>& styles) {
-    auto* field = dynamic_cast<platform::TextField*>(&view);
-    if (!field || dynamic_cast<StyledTextField*>(&view)) {
+void applyCellStyle(TableCell& cell, const std::vector<std::optional<Style>>& styles) {
+    platform::View& view = *cell.view;
+    if (!cell.isPlainTextField()) {
         Style::applyMerged(view, styles);
         return;
     }
     const std::optional<Style> merged = Style::merge(styles);
     if (!merged) return;
-    TextFieldStyling styling(*field);
+    TextFieldStyling styling(*cell.textField());
     merged->applyToTextField(styling);
     merged->applyToViewBox(view);
 }
@@ -108,9 +109,18 @@ bool TableView::computeColumnWidths(std::optional<double> width,
 }
 
 bool TableView::applyWidths(const std::vector<double>& widths, const std::vector<double>& before) {
-    for (std::size_t i = 0; i < _columnsStyle.size(); ++i) _columnsStyle[i]._width = widths[i];
+    // Sharing out the rest leaves rounding errors far below a pixel that differ with the order
+    // of the sums: such a difference is no change, and laying every row out again for it made
+    // building a large table quadratic.
+    constexpr double kSame = 1e-9;
+    bool changed = widths.size() != before.size();
+    for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
+        if (i < before.size() && std::abs(widths[i] - before[i]) <= kSame) continue;
+        _columnsStyle[i]._width = widths[i];
+        changed = true;
+    }
     fillColumns();
-    return widths != before;
+    return changed;
 }
 
 double TableView::rowHeight(int index, const Row& row) const {
@@ -182,7 +192,7 @@ void TableView::layoutRowCells(Row& row, int index) {
         const ColumnStyle& column = _columnsStyle[k];
         const double cw = column._width;
         if (cell.view) {
-            applyCellStyle(*cell.view, {column.style, cell.style});
+            applyCellStyle(cell, {column.style, cell.style});
             const Style::Edge e = cell.style && cell.style->edge ? *cell.style->edge
                                   : column.style.edge            ? *column.style.edge
                                                                  : Style::Edge::zero();

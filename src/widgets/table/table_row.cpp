@@ -11,7 +11,9 @@ std::shared_ptr<TableRow> TableRow::make(std::vector<std::shared_ptr<TableCell>>
     return row;
 }
 
-TableRow::TableRow(std::vector<std::shared_ptr<TableCell>> cells) : _cells(std::move(cells)) {}
+// A row needs a widget only for a cell that has one: the table draws the others.
+TableRow::TableRow(std::vector<std::shared_ptr<TableCell>> cells)
+    : View(Rect{}, platform::Hosting::onDemand), _cells(std::move(cells)) {}
 
 void TableRow::showCells() {
     for (const auto& cell : _cells) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dispatch/timers.h"
 #include "platform/graphics/font.h"
 #include "platform/views/text_field.h"
 #include "widgets/table/table_view.h"
@@ -130,6 +131,19 @@ TEST(TableRow, BackgroundAndBorderGoToTheLayer) {
     row->setBorder(std::nullopt);
     EXPECT_EQ(row->layer()->borderWidth(), 0);
     EXPECT_FALSE(row->layer()->borderColor());
+}
+
+TEST(TableRow, RowsOfTextCellsHaveNoWidgetsAndAViewCellGivesItsRowOne) {
+    platform::ManualClockScope clock;
+    auto table = std::make_shared<TableView>(Rect{0, 0, 200, 0});
+    table->addRow({"name", "value"});
+    table->addRow({"button", std::make_shared<View>(Rect{0, 0, 20, 10})});
+    clock.clock.fireFrame();
+    EXPECT_FALSE(table->rowAt(0)->hasHost());
+    EXPECT_FALSE(table->cellAt(0, 0)->view->hasHost());
+    EXPECT_TRUE(table->rowAt(1)->hasHost());
+    EXPECT_FALSE(table->cellAt(1, 0)->view->hasHost());
+    EXPECT_TRUE(table->cellAt(1, 1)->view->hasHost());
 }
 
 TEST(TableRow, AnIndexOnlyInsideATable) {

@@ -24,7 +24,12 @@ class CountingTable : public TableView {
         ++refreshes;
         TableView::refreshNow();
     }
+    void layoutTable() override {
+        ++layouts;
+        TableView::layoutTable();
+    }
     int refreshes = 0;
+    int layouts = 0;
 };
 
 class TableLayoutTest : public ::testing::Test {
@@ -229,6 +234,22 @@ TEST_F(TableLayoutTest, AppendedRowsEndLaidOutAsAFullRefreshWouldLayThemOut) {
     }
     EXPECT_EQ(appended, full);
     EXPECT_EQ(table->frame().height(), 60);
+}
+
+TEST_F(TableLayoutTest, WidthsThatDifferByRoundingErrorsLayNoEarlierRowOutAgain) {
+    // Three automatic columns shared out over a table without width: these widths leave
+    // rounding errors that differ with the order of the sums, and they are no change.
+    auto counting = std::make_shared<CountingTable>();
+    counting->setColumnsStyle({TableColumnStyle(), TableColumnStyle(), TableColumnStyle()});
+    const double widths[][3] = {{61, 120, 31}, {79, 92, 28},  {76, 127, 28}, {72, 45, 28},
+                                {63, 204, 31}, {52, 105, 31}, {61, 110, 28}, {66, 246, 28},
+                                {77, 187, 31}, {67, 163, 31}, {60, 102, 31}, {66, 244, 31}};
+    counting->addCellRow({box(61, 18), box(120, 18), box(31, 18)});
+    const int first = counting->layouts;
+    for (const auto& w : widths)
+        counting->addCellRow({box(w[0], 18), box(w[1], 18), box(w[2], 18)});
+    EXPECT_EQ(counting->layouts, first);
+    for (const auto& column : counting->columnsStyle()) EXPECT_NEAR(column._width, 0, 1e-9);
 }
 
 TEST_F(TableLayoutTest, RemoveAllRowsEmptiesTheTable) {
