@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "icons/png_file.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
+#include "platform/views/mouse_transparency.h"
 #include "platform/views/view_snapshot.h"
 #include "sources/scanner_pool.h"
 
@@ -156,4 +158,37 @@ TEST_F(WindowRenderTest, States) {
 
     window.promptError(gm::icons::IconId::noPicture, "No picture found!");
     render("prompt", 0.5);
+}
+
+namespace {
+
+// Pixels near the error prompt's colour: its background is the warning colour.
+int warningPixels(const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = image.pixel(x, y);
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (r >= 245 && std::abs(g - 78) <= 8 && std::abs(b - 66) <= 8) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(WindowRenderTest, PromptsShowAboveThePictureAndLetTheMouseThrough) {
+    auto& window = *fixture.window;
+    window.show(nullptr, picture(gradientPicture()), DisplayMode::solo, {}, AnimateFlags::none);
+    ASSERT_TRUE(waitLoaded());
+    body->layout();
+    EXPECT_EQ(warningPixels(render("picture-before-prompt")), 0);
+
+    window.promptError(gm::icons::IconId::noPicture, "Load Picture Fail!");
+    EXPECT_GT(warningPixels(render("prompt-over-picture", 0.5)), 500);
+
+    // The overlay is the content's topmost view, and lets presses through to the body.
+    const auto& content = *window.content();
+    EXPECT_EQ(content.subviews().back(), window.overlay());
+    EXPECT_TRUE(gm::platform::ignoresMouseEvents(*window.overlay()));
 }

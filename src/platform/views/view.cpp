@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/layers/transaction.h"
 #include "platform/views/view_host.h"
@@ -23,7 +24,27 @@ QRect roundedRect(double left, double top, double width, double height) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Views that added subviews while they were being made, before anything shared them: those
+// subviews could not be told their superview then. They are told once the view is placed.
+std::unordered_set<const View*>& earlyParents() {
+    static std::unordered_set<const View*> parents;
+    return parents;
+}
+
 }  // namespace
+
+void linkEarlySubviews(View& view) {
+    auto& early = earlyParents();
+    if (early.empty()) return;
+    if (early.erase(&view) == 0) {
+        for (const auto& subview : view.subviews()) linkEarlySubviews(*subview);
+        return;
+    }
+    // Added again in their order, each subview learns its superview and links its own.
+    const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+    view.removeAllSubviews();
+    for (const auto& subview : subviews) view.addSubview(subview);
+}
 
 View::View() : View(Rect{}) {}
 
@@ -43,6 +64,7 @@ View::~View() {
         if (subview.use_count() > 1) subview->detachHost();
     }
     _subviews.clear();
+    earlyParents().erase(this);
     _layer->setDisplayObserver(nullptr);
     delete _host;
 }
@@ -74,7 +96,9 @@ void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* siblin
     const View* below = at == _subviews.end() ? nullptr : sibling;
     _subviews.insert(at, view);
     view->_superview = weak_from_this();
+    if (view->_superview.expired()) earlyParents().insert(this);
     view->attachHost(*this, below);
+    linkEarlySubviews(*view);
 }
 
 void View::removeFromSuperview() {

@@ -43,6 +43,10 @@ struct View::Host : public QWidget {
     DragInfo dragInfo(const QDropEvent* event) const;
 };
 
+// Tells the subviews that views of this tree added while they were being made (before they were
+// shared) their superviews; a view placed in a superview or a window is linked this way.
+void linkEarlySubviews(View& view);
+
 // Passes the event through the local monitors, then to the view's hook for its type.
 void deliverToView(View& view, const Event& event);
 
