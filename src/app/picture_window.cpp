@@ -163,7 +163,7 @@ void PictureWindow::keyDown(const platform::Event& event) {
         return;
     }
     if (event.keyCode == kEscapeKeyCode) return cancelOperation();
-    // Return opens a card of a grid shown alone, as a double click on it does.
+    // Return opens a card of a grid shown alone over the grid, as a click on it does.
     using platform::ModifierFlags;
     const auto chords = ModifierFlags::shift | ModifierFlags::control | ModifierFlags::option |
                         ModifierFlags::command;
