@@ -29,12 +29,11 @@ using gm::platform::Rect;
 namespace {
 
 // A landscape picture with a gradient, so that its placement shows.
-std::string gradientPicture() {
+std::string gradientPicture(int w = 600, int h = 400, const std::string& name = "landscape") {
     const std::string folder = std::string(GM_TEST_BINARY_DIR) + "/app-pictures/gradient";
     std::filesystem::create_directories(folder);
-    const std::string path = folder + "/landscape.png";
+    const std::string path = folder + "/" + name + ".png";
     if (std::filesystem::exists(path)) return path;
-    const int w = 600, h = 400;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -179,10 +178,14 @@ int warningPixels(const Image& image) {
 
 TEST_F(WindowRenderTest, PromptsShowAboveThePictureAndLetTheMouseThrough) {
     auto& window = *fixture.window;
-    window.show(nullptr, picture(gradientPicture()), DisplayMode::solo, {}, AnimateFlags::none);
+    // The picture fills the window, so the prompt can only show above it.
+    window.show(nullptr, picture(gradientPicture(1600, 1200, "filling")), DisplayMode::solo, {},
+                AnimateFlags::none);
     ASSERT_TRUE(waitLoaded());
     body->layout();
-    EXPECT_EQ(warningPixels(render("picture-before-prompt")), 0);
+    const Image before = render("picture-before-prompt");
+    EXPECT_EQ(warningPixels(before), 0);
+    EXPECT_EQ(before.pixel(400, 60) >> 24, 0xffu);
 
     window.promptError(gm::icons::IconId::noPicture, "Load Picture Fail!");
     EXPECT_GT(warningPixels(render("prompt-over-picture", 0.5)), 500);
