@@ -94,6 +94,9 @@ void AppDelegate::windowWillClose(const platform::Window* window) {
             continue;
         }
         if (_picControllers.size() == 1) saveDisplayMode(*_picControllers[i]);
+        // The display may sleep again as soon as the pinned window goes, whoever still keeps
+        // its controller.
+        _picControllers[i]->allowSleep();
         _picControllers.erase(_picControllers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -56,6 +56,8 @@ class BodyGrid : public commands::ThumbnailGrid {
     virtual void select(const GridCard& card, bool toggle, bool append) = 0;
     virtual void clearSelection() = 0;
     virtual std::vector<GridCard> selecteds() = 0;
+    // The grid's first card in its order, or none when it is empty.
+    virtual std::optional<GridCard> firstCard() { return std::nullopt; }
     // The rect of the picture of the card (the card given, else the one matching the picture)
     // in body coordinates; none when there is none or it is scrolled out of view.
     virtual std::optional<platform::Rect> screenRectForItem(

@@ -74,6 +74,12 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     // --- gestures ---
     void onClick(const Event& event) override;
     void onDoubleClick(const Event& event) override;
+    // The card Return opens in a grid shown alone: the first selected card, else the card of
+    // the grid's current picture (what a fresh grid reveals), else the first card.
+    std::optional<GridCard> cardForReturn() const;
+    // Opens that card over the grid as a click would, so that Esc comes back to the grid;
+    // false when no grid shows alone or it has no card.
+    bool openCardForReturn();
     bool onHoldDown(const Event& event) override;
     void onHoldUp(const Event& event) override;
     void onHoldDragged(const Event& event) override;
@@ -109,6 +115,8 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     void clickOnGrid(const Event& event);
     void doubleClickOnGrid(const Event& event);
     void openFolderCard(const GridCard& card, bool enter);
+    // A click's action on a card: its picture, or a folder's preview, opens over the grid.
+    void openCardOverGrid(const GridCard& card);
     bool scrollZoom(const Event& event, const scroll::Reading& reading,
                     const scroll::Moment& moment);
     void setIconCursor(const icons::IconCursor& cursor);

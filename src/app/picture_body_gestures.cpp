@@ -94,13 +94,16 @@ void PictureBody::clickOnGrid(const Event& event) {
         return _thumbView->select(*card, true, true);
     }
     _thumbView->clearSelection();
-    if (!card) return;
-    if (!card->isFolder) {
-        if (card->picture) showImage(card->picture, _thumbView->scanner(), card, {}, false);
+    if (card) openCardOverGrid(*card);
+}
+
+void PictureBody::openCardOverGrid(const GridCard& card) {
+    if (!card.isFolder) {
+        if (card.picture) showImage(card.picture, _thumbView->scanner(), card, {}, false);
         return;
     }
-    if (!card->folderScanner) return promptNoPicture("No picture found!");
-    openFolderCard(*card, false);
+    if (!card.folderScanner) return promptNoPicture("No picture found!");
+    openFolderCard(card, false);
 }
 
 void PictureBody::openFolderCard(const GridCard& card, bool enter) {
@@ -145,6 +148,27 @@ void PictureBody::doubleClickOnGrid(const Event& event) {
         return;
     }
     performBinding(Shortcuts::mouseAction(MouseBinding::dbclick), event, std::nullopt);
+}
+
+// --- Return ---
+
+std::optional<GridCard> PictureBody::cardForReturn() const {
+    if (!_thumbView || _soloView) return std::nullopt;
+    if (auto selected = _thumbView->selecteds(); !selected.empty()) return selected.front();
+    // A fresh grid selects nothing; it reveals the scanner's current picture.
+    const auto scanner = _thumbView->scanner();
+    if (const auto current = scanner ? scanner->move(0) : nullptr) {
+        if (auto card = _thumbView->cardMatching(current)) return card;
+    }
+    return _thumbView->firstCard();
+}
+
+bool PictureBody::openCardForReturn() {
+    const auto card = cardForReturn();
+    if (!card) return false;
+    _thumbView->clearSelection();
+    openCardOverGrid(*card);
+    return true;
 }
 
 // --- holds and right clicks ---

@@ -68,7 +68,7 @@ class PictureController : public WindowOwner {
     DisplayMode displayMode() override;
     bool isBlank() const;
     bool isClosed() const;
-    bool isPreventingSleep() const { return _assertionID != 0; }
+    bool isPreventingSleep() const override { return _assertionID != 0; }
     void close() override;
 
     // --- load road ---

@@ -10,6 +10,7 @@
 #include "commands/shortcuts.h"
 #include "foundation/colors.h"
 #include "foundation/config.h"
+#include "platform/views/mouse_transparency.h"
 #include "platform/views/pointer.h"
 
 namespace gm::app {
@@ -17,6 +18,7 @@ namespace gm::app {
 namespace {
 
 constexpr int kEscapeKeyCode = 0x35;
+constexpr int kReturnKeyCode = 0x24;
 
 std::optional<platform::Rect> mainVisibleFrame() {
     const platform::Rect visible = platform::Window::mainScreenVisibleFrame();
@@ -72,6 +74,9 @@ void PictureWindow::build() {
         if (auto w = weak.lock()) w->zoom();
     };
     _content->addSubview(_titleBarView);
+    _overlay = std::make_shared<platform::View>(bounds);
+    platform::setIgnoresMouseEvents(*_overlay, true);
+    _content->addSubview(_overlay);
     _moveMonitor = platform::EventMonitors::addLocal(
         platform::maskOf(platform::EventType::mouseMoved),
         [weak](const platform::Event& event) -> std::optional<platform::Event> {
@@ -104,6 +109,7 @@ PictureWindow::Rect PictureWindow::screenFrame() const {
 
 void PictureWindow::layoutContent() {
     const Rect b = _content->bounds();
+    if (_overlay) _overlay->setFrame(b);
     if (_titleBarView) {
         _titleBarView->setFrame({0, b.height() - kTitleBarHeight, b.width(), kTitleBarHeight});
     }
@@ -157,6 +163,14 @@ void PictureWindow::keyDown(const platform::Event& event) {
         return;
     }
     if (event.keyCode == kEscapeKeyCode) return cancelOperation();
+    // Return opens a card of a grid shown alone over the grid, as a click on it does.
+    using platform::ModifierFlags;
+    const auto chords = ModifierFlags::shift | ModifierFlags::control | ModifierFlags::option |
+                        ModifierFlags::command;
+    if (event.keyCode == kReturnKeyCode && !platform::has(event.modifierFlags, chords) &&
+        _picBody->openCardForReturn()) {
+        return;
+    }
     platform::Window::keyDown(event);
 }
 

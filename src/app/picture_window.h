@@ -55,6 +55,9 @@ class PictureWindow : public platform::Window,
     const std::shared_ptr<NavigationBar>& picNav() const { return _picNav; }
     const std::shared_ptr<PictureWindowContentView>& content() const { return _content; }
     const std::shared_ptr<TitleBarView>& titleBarView() const { return _titleBarView; }
+    // The topmost view of the content, which lets the mouse through: prompts and tool tips
+    // show on it, above the body's views and the title bar.
+    const std::shared_ptr<platform::View>& overlay() const { return _overlay; }
     WindowOwner* owner() const;
     std::shared_ptr<WindowOwner> ownerPtr() const { return _owner.lock(); }
     void setOwner(const std::shared_ptr<WindowOwner>& controller) { _owner = controller; }
@@ -179,6 +182,9 @@ class PictureWindow : public platform::Window,
   private:
     void build();
     bool pointerInHoverStrip() const;
+    // Hide or show one part; a part that hides while shown tells the toolbar.
+    void setTitleBarViewHidden(bool hidden);
+    void setToolBarHidden(bool hidden);
     Rect screenRect(const Rect& windowRect) const;
 
     std::weak_ptr<WindowOwner> _owner;
@@ -186,6 +192,7 @@ class PictureWindow : public platform::Window,
     std::shared_ptr<NavigationBar> _picNav;
     std::shared_ptr<PictureWindowContentView> _content;
     std::shared_ptr<TitleBarView> _titleBarView;
+    std::shared_ptr<platform::View> _overlay;
     bool _titleBarAutoHidden = true;
     std::shared_ptr<PictureToolBar> _toolBar;
     bool _toolBarAutoHidden = false;

@@ -113,26 +113,37 @@ bool PictureWindow::pointerInHoverStrip() const {
 }
 
 void PictureWindow::updateTitleBarVisibility() {
-    const bool hidden = _titleBarAutoHidden && !pointerInHoverStrip();
-    if (_titleBarView) _titleBarView->setHidden(hidden);
+    setTitleBarViewHidden(_titleBarAutoHidden && !pointerInHoverStrip());
     updateToolBarVisibility();
 }
 
 void PictureWindow::setTitleBarHidden(bool hidden) {
-    if (_titleBarView) _titleBarView->setHidden(hidden);
+    setTitleBarViewHidden(hidden);
     updateToolBarVisibility();
+}
+
+void PictureWindow::setTitleBarViewHidden(bool hidden) {
+    if (!_titleBarView) return;
+    const bool toolBarShown = !isTitleBarHidden() && _toolBar && !_toolBar->isHidden();
+    _titleBarView->setHidden(hidden);
+    // The toolbar goes with the title bar: it forgets its hover and its tip.
+    if (hidden && toolBarShown) _toolBar->viewDidHide();
+}
+
+void PictureWindow::setToolBarHidden(bool hidden) {
+    if (!_toolBar) return;
+    const bool wasShown = !_toolBar->isHidden();
+    _toolBar->setHidden(hidden);
+    if (hidden && wasShown) _toolBar->viewDidHide();
 }
 
 void PictureWindow::updateToolBarVisibility() {
     if (isTitleBarHidden()) return;
-    if (_toolBarAutoHidden && !pointerInHoverStrip()) {
-        if (_toolBar) _toolBar->setHidden(true);
-        return;
-    }
+    if (_toolBarAutoHidden && !pointerInHoverStrip()) return setToolBarHidden(true);
     if (!_toolBar) {
         setToolBar(PictureToolBar::init());
     } else {
-        _toolBar->setHidden(false);
+        setToolBarHidden(false);
         layoutToolBar();
     }
     updateTitle();
@@ -145,7 +156,7 @@ void PictureWindow::pointerMoved() {
         if (inside == isTitleBarHidden()) setTitleBarHidden(!inside);
     } else if (_toolBarAutoHidden && _toolBar) {
         const bool inside = pointerInHoverStrip();
-        if (inside == _toolBar->isHidden()) _toolBar->setHidden(!inside);
+        if (inside == _toolBar->isHidden()) setToolBarHidden(!inside);
     }
 }
 
@@ -185,17 +196,17 @@ void PictureWindow::updateTitle() {
 
 void PictureWindow::prompt(std::optional<icons::IconId> icon, std::optional<std::string> text,
                            std::optional<double> duration) {
-    widgets::PromptManager::show(*_content, labelIcon(icon), std::move(text), duration);
+    widgets::PromptManager::show(*_overlay, labelIcon(icon), std::move(text), duration);
 }
 
 void PictureWindow::promptError(std::optional<icons::IconId> icon, std::optional<std::string> text,
                                 std::optional<double> duration) {
-    widgets::PromptManager::showError(*_content, labelIcon(icon), std::move(text), duration);
+    widgets::PromptManager::showError(*_overlay, labelIcon(icon), std::move(text), duration);
 }
 
 void PictureWindow::promptErrorWithImage(const platform::Image& image, const std::string& text,
                                          std::optional<double> duration) {
-    widgets::PromptManager::showError(*_content, widgets::LabelIcon::bitmap(image), text, duration);
+    widgets::PromptManager::showError(*_overlay, widgets::LabelIcon::bitmap(image), text, duration);
 }
 
 void PictureWindow::promptErrorAndBounce(foundation::AnimateFlags flags,
@@ -219,7 +230,8 @@ void PictureWindow::hideLoading() {
 }
 
 void PictureWindow::showToolTip(const std::string& text, const platform::Layer& anchor) {
-    // The anchor's origin in the content view's layer: walk up through its superlayers.
+    // The anchor's origin in the content view's layer (the overlay's, which covers it exactly):
+    // walk up through its superlayers.
     Point origin = anchor.frame().origin;
     auto layer = anchor.superlayer();
     while (layer && layer != _content->layer()) {
@@ -230,7 +242,7 @@ void PictureWindow::showToolTip(const std::string& text, const platform::Layer& 
         // The anchor lies in a subview's tree (the toolbar's): add that view's place.
         if (_toolBar) origin = _toolBar->convertPointToView(origin, _content.get());
     }
-    widgets::TipLayer::showShared(_content->layer(), text, {origin, anchor.frame().size});
+    widgets::TipLayer::showShared(_overlay->layer(), text, {origin, anchor.frame().size});
 }
 
 void PictureWindow::hideToolTip() {

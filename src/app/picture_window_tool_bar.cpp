@@ -2,7 +2,6 @@
 // The states of the picture window that its toolbar's items show.
 
 #include "app/picture_body.h"
-#include "app/picture_controller.h"
 #include "app/picture_window.h"
 
 namespace gm::app {
@@ -19,7 +18,7 @@ std::optional<bool> PictureWindow::fixedWindowSize() {
 }
 
 std::optional<bool> PictureWindow::isPreventingSleep() {
-    auto* controller = dynamic_cast<PictureController*>(owner());
+    auto* controller = owner();
     if (!controller) return std::nullopt;
     return controller->isPreventingSleep();
 }

@@ -92,6 +92,12 @@ std::vector<GridCard> ThumbnailGridAdapter::selecteds() {
     return cards;
 }
 
+std::optional<GridCard> ThumbnailGridAdapter::firstCard() {
+    const auto& cards = _grid->document()->cards();
+    if (cards.empty()) return std::nullopt;
+    return value(cards.front());
+}
+
 std::optional<platform::Rect> ThumbnailGridAdapter::screenRectForItem(
     const std::optional<GridCard>& card, const imaging::ImageRefPtr& picture) {
     return _grid->screenRectForItem(card ? find(*card) : nullptr, picture);

@@ -34,6 +34,7 @@ class ThumbnailGridAdapter final : public BodyGrid {
     void select(const GridCard& card, bool toggle, bool append) override;
     void clearSelection() override;
     std::vector<GridCard> selecteds() override;
+    std::optional<GridCard> firstCard() override;
     std::optional<platform::Rect> screenRectForItem(const std::optional<GridCard>& card,
                                                     const imaging::ImageRefPtr& picture) override;
     std::optional<platform::Rect> screenRectOfCard(const GridCard& card) override;

@@ -38,6 +38,8 @@ class WindowOwner : public commands::PictureController {
                          foundation::AnimateFlags animate) = 0;
     // Removes the side bar from the window (the bar's own close button and a drag to width 0).
     virtual void hideNavigation() = 0;
+    // Whether the window is pinned: it holds the display awake while it is.
+    virtual bool isPreventingSleep() const = 0;
 };
 
 }  // namespace gm::app

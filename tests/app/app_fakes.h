@@ -61,6 +61,7 @@ class FakeOwner final : public WindowOwner {
         displayed.push_back(picture);
     }
     void hideNavigation() override { ++navigationHides; }
+    bool isPreventingSleep() const override { return pinned; }
 
     commands::PictureWindow* window = nullptr;
     foundation::Config settings;
@@ -73,6 +74,7 @@ class FakeOwner final : public WindowOwner {
     std::vector<int> steps;
     int closes = 0;
     int navigationHides = 0;
+    bool pinned = false;
 };
 
 // A grid of one card per picture of its scanner, laid out in a row of 100-point squares.
@@ -109,6 +111,7 @@ class FakeGrid final : public BodyGrid {
     }
     void clearSelection() override { ++clears; }
     std::vector<GridCard> selecteds() override { return selected; }
+    std::optional<GridCard> firstCard() override { return first; }
     std::optional<platform::Rect> screenRectForItem(const std::optional<GridCard>&,
                                                     const imaging::ImageRefPtr&) override {
         return cardRect;
@@ -140,6 +143,7 @@ class FakeGrid final : public BodyGrid {
     std::vector<Selection> selections;
     int clears = 0;
     std::vector<GridCard> selected;
+    std::optional<GridCard> first;
     int scrolls = 0;
 
   private:

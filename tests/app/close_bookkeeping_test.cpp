@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/app_delegate.h"
+#include "app/app_services.h"
 #include "app/picture_window_port.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "foundation/config.h"
@@ -84,6 +85,21 @@ TEST_F(CloseBookkeepingTest, LastWindowStoresItsGridModeAndOneOfTwoStoresNothing
     grid->port()->close();
     EXPECT_TRUE(delegate->picControllers().empty());
     EXPECT_EQ(foundation::Config::displayMode(), DisplayMode::masonry);
+}
+
+TEST_F(CloseBookkeepingTest, ClosingAPinnedWindowReleasesItsInhibitAtOnce) {
+    const AppServices saved = AppServices::current();
+    std::vector<std::uint32_t> released;
+    AppServices::current().inhibitSleep = [](const std::string&) { return 42u; };
+    AppServices::current().releaseSleep = [&](std::uint32_t cookie) { released.push_back(cookie); };
+    auto controller = openShown({root + "/A/1.png"});
+    controller->togglePin();
+    ASSERT_TRUE(controller->isPreventingSleep());
+    controller->port()->close();
+    EXPECT_TRUE(delegate->picControllers().empty());
+    EXPECT_EQ(released, std::vector<std::uint32_t>{42});
+    EXPECT_FALSE(controller->isPreventingSleep());
+    AppServices::current() = saved;
 }
 
 TEST_F(CloseBookkeepingTest, ASwappedOutWindowClosingKeepsItsController) {

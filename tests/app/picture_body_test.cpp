@@ -166,6 +166,51 @@ TEST_F(PictureBodyTest, ADoubleClickOnACardOpensItThroughTheController) {
     EXPECT_EQ(fixture.owner->displayed[0], card.picture);
 }
 
+TEST_F(PictureBodyTest, ReturnPicksTheSelectedThenTheCurrentThenTheFirstCard) {
+    const auto paths = picturePaths(folder, 5);
+    GridCard selected, first;
+    selected.picture = picture(paths[2]);
+    first.picture = picture(paths[4]);
+    struct Case {
+        const char* name;
+        bool withSelection, currentHasCard, withFirst;
+        gm::imaging::ImageRefPtr expected;  // null: Return opens nothing
+    };
+    show(list, nullptr, DisplayMode::adaptive);
+    const auto current = list->move(0);
+    ASSERT_TRUE(current);
+    const Case cases[] = {
+        {"the selection comes first", true, true, true, selected.picture},
+        {"a fresh grid opens its current picture", false, true, true, current},
+        {"without the current's card, the first", false, false, true, first.picture},
+        {"an empty grid opens nothing", false, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& grid = *fixture.grid();
+        grid.selected = c.withSelection ? std::vector{selected} : std::vector<GridCard>{};
+        grid.matching = c.currentHasCard;
+        grid.first = c.withFirst ? std::optional(first) : std::nullopt;
+        const auto card = body->cardForReturn();
+        EXPECT_EQ(card ? card->picture : nullptr, c.expected);
+    }
+    EXPECT_FALSE(body->openCardForReturn());
+    EXPECT_EQ(body->state(), BodyState::grid);
+}
+
+TEST_F(PictureBodyTest, ReturnOpensTheCardOverTheGridAndNothingMoreWhileItShows) {
+    show(list, nullptr, DisplayMode::adaptive);
+    fixture.grid()->matching = true;
+    const auto clears = fixture.grid()->clears;
+    EXPECT_TRUE(body->openCardForReturn());
+    EXPECT_EQ(fixture.grid()->clears, clears + 1);
+    ASSERT_EQ(body->state(), BodyState::pictureOverGrid);
+    EXPECT_EQ(body->soloView()->imageRef(), list->move(0));
+    EXPECT_FALSE(body->cardForReturn());
+    EXPECT_FALSE(body->openCardForReturn());
+    EXPECT_TRUE(fixture.owner->displayed.empty());
+}
+
 TEST_F(PictureBodyTest, AFolderCardWhoseScannerIsGonePromptsAnError) {
     show(list, nullptr, DisplayMode::adaptive);
     GridCard card;

@@ -8,7 +8,9 @@
 #include "app_test_support.h"
 #include "platform/application/beep.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/dispatch/timers.h"
 #include "sources/scanner_pool.h"
+#include "widgets/tip_layer.h"
 
 using namespace gm::app;
 using namespace gm::app::testing;
@@ -135,6 +137,63 @@ TEST_F(PictureWindowTest, EscClosesOneThingAtATime) {
     EXPECT_EQ(fixture.owner->closes, 0);
     window.cancelOperation();
     EXPECT_EQ(fixture.owner->closes, 1);
+}
+
+TEST_F(PictureWindowTest, ReturnOpensACardOverTheGridAndEscComesBack) {
+    gm::platform::Event returnKey;
+    returnKey.type = gm::platform::EventType::keyDown;
+    returnKey.keyCode = 0x24;
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    fixture.grid()->matching = true;
+    auto shift = returnKey;
+    shift.modifierFlags = gm::platform::ModifierFlags::shift;
+    window.keyDown(shift);
+    EXPECT_EQ(body->state(), BodyState::grid);
+    window.keyDown(returnKey);
+    ASSERT_EQ(body->state(), BodyState::pictureOverGrid);
+    EXPECT_EQ(body->soloView()->imageRef(), list->move(0));
+    window.cancelOperation();
+    EXPECT_EQ(body->state(), BodyState::grid);
+    EXPECT_EQ(fixture.owner->closes, 0);
+}
+
+TEST_F(PictureWindowTest, ThePinFaceReadsThePinThroughTheOwner) {
+    EXPECT_EQ(window.isPreventingSleep(), false);
+    fixture.owner->pinned = true;
+    EXPECT_EQ(window.isPreventingSleep(), true);
+}
+
+namespace {
+
+class PictureWindowClockTest : public PictureWindowTest {
+  protected:
+    void run(double seconds) {
+        for (int i = 0; i < seconds / 0.05; ++i) {
+            clock.clock.advance(0.05);
+            clock.clock.fireFrame();
+        }
+    }
+    gm::platform::ManualClockScope clock;
+};
+
+}  // namespace
+
+TEST_F(PictureWindowClockTest, ATipOnTheOverlayGoesWhenTheTitleBarHidesTheToolbar) {
+    using gm::widgets::TipLayer;
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    window.updateChrome();
+    const auto toolBar = window.toolBar();
+    ASSERT_TRUE(toolBar);
+    ASSERT_FALSE(window.isTitleBarHidden());
+    ASSERT_FALSE(toolBar->isHidden());
+    run(1);  // the window's fit to the grid, whose layout hides tips, is over
+    window.showToolTip("Tip", *toolBar->layer());
+    run(TipLayer::kDefaultDelay + 0.2);
+    EXPECT_EQ(TipLayer::shared()->superlayer(), window.overlay()->layer());
+
+    window.setTitleBarHidden(true);
+    run(TipLayer::kFadeDuration + 0.2);
+    EXPECT_EQ(TipLayer::shared()->superlayer(), nullptr);
 }
 
 TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {

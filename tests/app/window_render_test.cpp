@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "icons/png_file.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
+#include "platform/views/mouse_transparency.h"
 #include "platform/views/view_snapshot.h"
 #include "sources/scanner_pool.h"
 
@@ -27,12 +29,11 @@ using gm::platform::Rect;
 namespace {
 
 // A landscape picture with a gradient, so that its placement shows.
-std::string gradientPicture() {
+std::string gradientPicture(int w = 600, int h = 400, const std::string& name = "landscape") {
     const std::string folder = std::string(GM_TEST_BINARY_DIR) + "/app-pictures/gradient";
     std::filesystem::create_directories(folder);
-    const std::string path = folder + "/landscape.png";
+    const std::string path = folder + "/" + name + ".png";
     if (std::filesystem::exists(path)) return path;
-    const int w = 600, h = 400;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -156,4 +157,41 @@ TEST_F(WindowRenderTest, States) {
 
     window.promptError(gm::icons::IconId::noPicture, "No picture found!");
     render("prompt", 0.5);
+}
+
+namespace {
+
+// Pixels near the error prompt's colour: its background is the warning colour.
+int warningPixels(const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = image.pixel(x, y);
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (r >= 245 && std::abs(g - 78) <= 8 && std::abs(b - 66) <= 8) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(WindowRenderTest, PromptsShowAboveThePictureAndLetTheMouseThrough) {
+    auto& window = *fixture.window;
+    // The picture fills the window, so the prompt can only show above it.
+    window.show(nullptr, picture(gradientPicture(1600, 1200, "filling")), DisplayMode::solo, {},
+                AnimateFlags::none);
+    ASSERT_TRUE(waitLoaded());
+    body->layout();
+    const Image before = render("picture-before-prompt");
+    EXPECT_EQ(warningPixels(before), 0);
+    EXPECT_EQ(before.pixel(400, 60) >> 24, 0xffu);
+
+    window.promptError(gm::icons::IconId::noPicture, "Load Picture Fail!");
+    EXPECT_GT(warningPixels(render("prompt-over-picture", 0.5)), 500);
+
+    // The overlay is the content's topmost view, and lets presses through to the body.
+    const auto& content = *window.content();
+    EXPECT_EQ(content.subviews().back(), window.overlay());
+    EXPECT_TRUE(gm::platform::ignoresMouseEvents(*window.overlay()));
 }

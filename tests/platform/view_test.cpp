@@ -19,6 +19,7 @@
 #include "platform/views/click_counter.h"
 #include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
+#include "platform/views/mouse_transparency.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
 
@@ -123,6 +124,23 @@ TEST(View, HitTestFindsTheTopmostDeepestVisibleView) {
     EXPECT_EQ(root->hitTest({150, 10}), nullptr);
 }
 
+TEST(View, AViewThatIgnoresTheMouseLetsPressesThroughToTheViewBelow) {
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto below = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto overlay = std::make_shared<View>(Rect{0, 0, 100, 100});
+    root->addSubview(below);
+    root->addSubview(overlay);
+    QWidget* rootHost = root->host();
+    rootHost->show();
+    EXPECT_EQ(rootHost->childAt(50, 50), overlay->host());
+    setIgnoresMouseEvents(*overlay, true);
+    EXPECT_TRUE(ignoresMouseEvents(*overlay));
+    EXPECT_EQ(rootHost->childAt(50, 50), below->host());
+    setIgnoresMouseEvents(*overlay, false);
+    EXPECT_FALSE(ignoresMouseEvents(*overlay));
+    EXPECT_EQ(rootHost->childAt(50, 50), overlay->host());
+}
+
 struct ResizeCase {
     const char* name;
     AutoresizingMask mask;
@@ -209,6 +227,27 @@ TEST(View, UnhandledPressesGoUpToTheSuperviewWithWindowLocationsAndClickCounts) 
     EXPECT_EQ(root->downs[0].locationInWindow, (Point{15, 25}));
     ASSERT_EQ(root->ups.size(), 1u);
     EXPECT_EQ(root->ups[0].clickCount, 2);
+}
+
+// A view that builds its own subview while it is being made, before anything shares it.
+class SelfBuilt : public View {
+  public:
+    explicit SelfBuilt(const Rect& frame) : View(frame) {
+        inner = std::make_shared<View>(bounds());
+        addSubview(inner);
+    }
+    std::shared_ptr<View> inner;
+};
+
+TEST(View, SubviewsAddedInAConstructorKnowTheirSuperviewAndPassPressesUp) {
+    auto root = std::make_shared<Recorder>(Rect{0, 0, 100, 100});
+    auto built = std::make_shared<SelfBuilt>(Rect{10, 10, 50, 50});
+    root->addSubview(built);
+    EXPECT_EQ(built->inner->superview(), built);
+    EXPECT_TRUE(built->inner->isDescendantOf(root.get()));
+    EXPECT_EQ(built->inner->convertPointToView({0, 0}, nullptr), (Point{10, 10}));
+    sendMouse(built->inner->host(), QEvent::MouseButtonPress, {5, 5}, 5000);
+    EXPECT_EQ(root->downs.size(), 1u);
 }
 
 class InputRecorder : public View {

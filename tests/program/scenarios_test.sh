@@ -5,11 +5,14 @@
 # launch handing a folder to the running instance, Delete moving a picture to a private trash,
 # and a pinned window holding a display-sleep inhibit on a private session bus until it closes.
 #   scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [screenshot folder]
-# Exits 77 (skipped) only when Xvfb is not installed.
+# Every wait polls the screen (or a file) for the state it expects, with a deadline, so that a
+# slow machine only makes the run longer. Exits 77 (skipped) only when Xvfb is not installed.
 set -u
 program=${1:?usage: scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [folder]}
 fake_screensaver=${2:?usage: scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [folder]}
 shots=${3:-${GM_PROGRAM_SHOTS:-}}
+# Seconds any one expected state may take to appear.
+patience=${GM_PROGRAM_PATIENCE:-20}
 
 child_name=program
 # shellcheck source=../support/private_x_session.sh
@@ -42,7 +45,21 @@ trap 'kill $saver_pid $bus_pid 2>/dev/null; cleanup' EXIT
 check() {  # check <name> <command...>
     local name=$1
     shift
-    if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+    if "$@"; then
+        echo "ok: $name (${SECONDS} s)"
+    else
+        echo "FAIL: $name (${SECONDS} s)"
+        failures=$((failures + 1))
+    fi
+}
+
+# Runs the command until it succeeds, for at most `patience` seconds.
+eventually() {
+    local until=$((SECONDS + patience))
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
+    done
 }
 
 shot() {  # shot <name>: the screen, kept when a folder was given
@@ -51,15 +68,17 @@ shot() {  # shot <name>: the screen, kept when a folder was given
     return 0
 }
 
-# The geometry of the program's newest window in X, Y, WIDTH and HEIGHT; false without one.
+# The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
+# WIDTH and HEIGHT; false without one.
 newest_window() {
-    local window
-    window=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$window" ] || return 1
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local found
+    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
+    [ -n "$found" ] || return 1
+    window=$found
+    eval "$(xdotool getwindowgeometry --shell "$found")"
 }
 
-# The colour at the centre of the program's newest window, as "#rrggbb".
+# The colour at the centre of the program's window, as "#rrggbb".
 centre_colour() {
     newest_window || { echo "no window"; return; }
     import -window root "$work/probe.png"
@@ -67,65 +86,83 @@ centre_colour() {
         -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7
 }
 
-# Waits up to eight seconds for the centre of the window to take the colour.
+centre_is() { [ "$(centre_colour)" = "$1" ]; }
+
+# Waits for the centre of the window to take the colour.
 centre_becomes() {
-    local until=$((SECONDS + 8))
-    while [ "$SECONDS" -lt "$until" ]; do
-        [ "$(centre_colour)" = "$1" ] && return 0
-        sleep 0.25
-    done
+    eventually centre_is "$1" && return 0
     echo "  centre is $(centre_colour), expected $1"
     return 1
 }
 
-grid_shows_cards() {
-    local until=$((SECONDS + 8))
-    while [ "$SECONDS" -lt "$until" ]; do
-        local red green
-        red=$(count_colour '#ff0000')
-        green=$(count_colour '#00ff00')
-        [ "$red" -gt 100 ] && [ "$green" -gt 100 ] && return 0
-        sleep 0.25
-    done
-    echo "  no red and green cards side by side"
-    return 1
+# The box (WIDTHxHEIGHT+X+Y, screen pixels) of a colour's pixels in the program's window; the
+# window's box when there are none.
+colour_box() {
+    newest_window || return 1
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
+        awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
 
-count_colour() {  # pixels of a colour in the newest window
+count_colour() {  # pixels of a colour in the program's window
     newest_window || { echo 0; return; }
     import -window root "$work/probe.png"
     convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# A grid shows red and green cards side by side, neither filling the window.
+grid_showing() {
+    local red green area
+    newest_window || return 1
+    area=$((WIDTH * HEIGHT))
+    red=$(count_colour '#ff0000')
+    green=$(count_colour '#00ff00')
+    [ "$red" -gt 100 ] && [ "$green" -gt 100 ] && [ "$red" -lt $((area / 2)) ]
+}
+
+grid_shows_cards() {
+    eventually grid_showing && return 0
+    echo "  no red and green cards side by side"
+    return 1
+}
+
 start_program() {
     "$program" "$@" >>"$child_log" 2>&1 &
     child_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$child_pid" --class glintmosaic | head -n1)
+    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
+        --class glintmosaic | head -n1)
     [ -n "$window" ] || fail "no window appeared"
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.5; }
+key() { xdotool key --clearmodifiers "$@"; }
 
+# Ends the program with SIGTERM; a crash or an error status counts as a failure.
 end_program() {
     kill -TERM "$child_pid" 2>/dev/null
     wait "$child_pid" 2>/dev/null
+    local status=$?
     child_pid=""
+    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
 }
+
+windows_of_program() {
+    [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic | wc -l)" -ge "$1" ]
+}
+
+trashed() { [ -f "$XDG_DATA_HOME/Trash/files/4-white.png" ] && [ ! -e "$pics/4-white.png" ]; }
+logged() { grep -q "$1" "$work/screensaver.log"; }
 
 # --- a picture, and a later launch handing a folder to it ---
 start_program "$pics/2-green.png"
 check "opening a picture shows it" centre_becomes '#00ff00'
 shot picture
-"$program" "$work/other" >"$work/second.log" 2>&1
+timeout "$patience" "$program" "$work/other" >"$work/second.log" 2>&1
 status=$?
 check "a later launch hands its folder over and ends with 0" test "$status" -eq 0
-check "the running instance opens the later launch's folder" bash -c "
-    for _ in \$(seq 40); do
-        [ \$(xdotool search --onlyvisible --pid $child_pid --class glintmosaic | wc -l) -ge 2 ] && exit 0
-        sleep 0.25
-    done; exit 1"
+check "the running instance opens the later launch's folder" eventually windows_of_program 2
 shot later_launch
 end_program
 
@@ -133,48 +170,11 @@ end_program
 start_program "$pics/4-white.png"
 centre_becomes '#ffffff' >/dev/null
 key BackSpace
-check "Delete moves the picture to the private trash" bash -c "
-    for _ in \$(seq 40); do
-        [ -f '$XDG_DATA_HOME/Trash/files/4-white.png' ] && [ ! -e '$pics/4-white.png' ] && exit 0
-        sleep 0.25
-    done; exit 1"
+check "Delete moves the picture to the private trash" eventually trashed
 shot deleted
 end_program
 
-# --- pin ---
-start_program "$pics/1-red.png"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The title bar shows while the pointer is over the top of the window. The last face of its
-# toolbar is the Pin item, or in a window too narrow for the row the More item, whose menu
-# ends with "Pin".
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
-sleep 1
-xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
-sleep 1
-shot toolbar_menu
-if [ "$WIDTH" -lt 546 ]; then
-    key Up
-    key Return
-fi
-shot pinned
-check "a pinned window holds an inhibit cookie" bash -c "
-    for _ in \$(seq 20); do grep -q '^Inhibit ' '$work/screensaver.log' && exit 0; sleep 0.25; done; exit 1"
-xdotool key --clearmodifiers ctrl+w
-sleep 1
-end_program
-check "the inhibit is released when the window closes" bash -c "
-    for _ in \$(seq 20); do grep -q '^UnInhibit ' '$work/screensaver.log' && exit 0; sleep 0.25; done; exit 1"
-
-# --- stepping (the next and previous picture keys are Down and Up; Right and Left step folders) ---
-start_program "$pics/2-green.png"
-centre_becomes '#00ff00' >/dev/null
-check "the next key steps to the next picture" bash -c "$(declare -f); key Down; centre_becomes '#0000ff'"
-key Down
-check "the previous key steps back" bash -c "$(declare -f); key Up; centre_becomes '#0000ff'"
-shot stepped
-end_program
-
-# --- a folder ---
+# --- a folder, right after a delete in it ---
 start_program "$pics"
 check "opening a folder shows its grid" grid_shows_cards
 shot grid
@@ -184,6 +184,54 @@ shot card_opened
 key Escape
 check "Esc goes back to the grid" grid_shows_cards
 shot back_to_grid
+read -r w h x y < <(colour_box '#00ff00')
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+check "a double click opens a card" centre_becomes '#00ff00'
+shot double_clicked
+end_program
+
+# --- stepping (the next and previous picture keys are Down and Up; Right and Left step folders) ---
+start_program "$pics/1-red.png"
+centre_becomes '#ff0000' >/dev/null
+key Down
+check "the next key steps to the next picture" centre_becomes '#00ff00'
+key Down
+centre_becomes '#0000ff' >/dev/null
+key Up
+check "the previous key steps back" centre_becomes '#00ff00'
+shot stepped
+end_program
+
+# --- pin ---
+start_program "$pics/1-red.png"
+centre_becomes '#ff0000' >/dev/null
+newest_window
+# The title bar shows while the pointer is over the top of the window; its close button, left
+# of the toolbar, then covers the picture there. The last face of the toolbar is the Pin item,
+# or in a window too narrow for the row the More item, whose menu ends with "Pin".
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+title_bar_shown() {
+    import -window root "$work/probe.png"
+    [ "$(convert "$work/probe.png" -crop "1x1+$((X + 18))+$((Y + 15))" -depth 8 \
+        -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7)" != '#ff0000' ]
+}
+check "the title bar shows under the pointer" eventually title_bar_shown
+xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
+if [ "$WIDTH" -lt 546 ]; then
+    menu_shown() { windows_of_program 2 || [ "$(xdotool search --onlyvisible --class glintmosaic | wc -l)" -ge 2 ]; }
+    eventually menu_shown
+    shot toolbar_menu
+    key Up
+    key Return
+fi
+check "a pinned window holds an inhibit cookie" eventually logged '^Inhibit '
+shot pinned
+# Pinning makes a new X window (the stay-on-top hint needs one), and without a window manager
+# nobody gives it the focus.
+newest_window
+xdotool windowfocus --sync "$window" 2>/dev/null
+key ctrl+w
+check "the inhibit is released when the window closes" eventually logged '^UnInhibit '
 end_program
 
 [ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"

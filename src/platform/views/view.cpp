@@ -6,12 +6,36 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/layers/transaction.h"
 #include "platform/views/view_host.h"
 #include "platform/windows/window.h"
 
 namespace gm::platform {
+namespace {
+
+// Views that added subviews while they were being made, before anything shared them: those
+// subviews could not be told their superview then. They are told once the view is placed.
+std::unordered_set<const View*>& earlyParents() {
+    static std::unordered_set<const View*> parents;
+    return parents;
+}
+
+}  // namespace
+
+void linkEarlySubviews(View& view) {
+    auto& early = earlyParents();
+    if (early.empty()) return;
+    if (early.erase(&view) == 0) {
+        for (const auto& subview : view.subviews()) linkEarlySubviews(*subview);
+        return;
+    }
+    // Added again in their order, each subview learns its superview and links its own.
+    const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+    view.removeAllSubviews();
+    for (const auto& subview : subviews) view.addSubview(subview);
+}
 
 View::View() : View(Rect{}) {}
 
@@ -37,6 +61,7 @@ View::~View() {
         if (subview.use_count() > 1) subview->detachHost();
     }
     _subviews.clear();
+    earlyParents().erase(this);
     _layer->setDisplayObserver(nullptr);
     _layer->setDisplayGate(nullptr);
     delete _host;
@@ -123,6 +148,7 @@ void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* siblin
     const View* below = at == _subviews.end() ? nullptr : sibling;
     _subviews.insert(at, view);
     view->_superview = weak_from_this();
+    if (view->_superview.expired()) earlyParents().insert(this);
     if (view->_host) {
         host();
         view->attachHost(*this, below && below->_host ? below : view->hostedSiblingAbove(*this));
@@ -131,6 +157,7 @@ void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* siblin
     } else {
         view->showWithoutHost(*this);
     }
+    linkEarlySubviews(*view);
 }
 
 void View::removeFromSuperview() {

@@ -66,6 +66,10 @@ struct View::Host : public QWidget {
     bool _tracksForSubviews = false;
 };
 
+// Tells the subviews that views of this tree added while they were being made (before they were
+// shared) their superviews; a view placed in a superview or a window is linked this way.
+void linkEarlySubviews(View& view);
+
 // Passes the event through the local monitors, then to the view's hook for its type.
 void deliverToView(View& view, const Event& event);
 

@@ -135,6 +135,7 @@ void Window::setContentView(std::shared_ptr<View> view) {
     _contentView = std::move(view);
     if (!_contentView) return;
     _contentView->removeFromSuperview();
+    linkEarlySubviews(*_contentView);
     _contentView->_window = weak_from_this();
     _contentView->host()->setParent(_host);
     _contentView->_host->move(0, 0);
