@@ -2,7 +2,8 @@
 // The solo view showing a 24-megapixel JPEG in a 1920 x 1080 view, against references measured
 // in the same run:
 // - BM_DisplayToPainted: from `show` of a picture not yet opened to the view painted, against
-//   BM_VipsThumbnail: vips_thumbnail of the same file to the same size with its pixels read out;
+//   BM_VipsThumbnail: vips_thumbnail of the same file to the same size with its pixels read out
+//   (and BM_VipsThumbnailAllCores: the same on as many threads as the shown picture's decode);
 // - BM_PreloadedStep: with the neighbours preloaded, from stepping to the next picture to the
 //   view painted, against BM_DrawImage: one QPainter::drawImage of a decoded image of that size
 //   into a 1920 x 1080 image.
@@ -111,21 +112,34 @@ void BM_DisplayToPainted(benchmark::State& state) {
     }
 }
 
+// vips_thumbnail of the picture to the decode size with its pixels read out, libvips computing
+// on `threads` threads; the seconds it took.
+double vipsThumbnail(const std::string& path, int threads) {
+    const int side = static_cast<int>(decodeSide());
+    const auto start = Clock::now();
+    VipsImage* out = nullptr;
+    if (vips_thumbnail(path.c_str(), &out, side, "height", side, nullptr) == 0) {
+        if (threads > 1) vips_image_set_int(out, VIPS_META_CONCURRENCY, threads);
+        std::size_t size = 0;
+        void* pixels = vips_image_write_to_memory(out, &size);
+        benchmark::DoNotOptimize(pixels);
+        g_free(pixels);
+        g_object_unref(out);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// At the process's setting of one libvips thread a decode.
 void BM_VipsThumbnail(benchmark::State& state) {
     const std::string path = fixture().paths[0];
-    const int side = static_cast<int>(decodeSide());
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        VipsImage* out = nullptr;
-        if (vips_thumbnail(path.c_str(), &out, side, "height", side, nullptr) == 0) {
-            std::size_t size = 0;
-            void* pixels = vips_image_write_to_memory(out, &size);
-            benchmark::DoNotOptimize(pixels);
-            g_free(pixels);
-            g_object_unref(out);
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
+    for (auto _ : state) state.SetIterationTime(vipsThumbnail(path, 1));
+}
+
+// On as many threads as the shown picture's decode gets, for a reading at equal parallelism.
+void BM_VipsThumbnailAllCores(benchmark::State& state) {
+    const std::string path = fixture().paths[0];
+    const int threads = platform::DecodeThreadsScope::available();
+    for (auto _ : state) state.SetIterationTime(vipsThumbnail(path, threads));
 }
 
 // Shows the first picture and runs the preload walk that the view runs half a second after a
@@ -186,6 +200,7 @@ void BM_DrawImage(benchmark::State& state) {
 
 BENCHMARK(BM_DisplayToPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_VipsThumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_VipsThumbnailAllCores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_PreloadedStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DrawImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -198,12 +213,17 @@ int main(int argc, char** argv) {
     // As the application does at launch: preloads decode within the pool's memory limit.
     imaging::ImageRefPool::setMaxMemory(foundation::Config::memoryMaxLimit());
     benchmark::Initialize(&argc, argv);
-    std::printf("a 6000 x 4000 JPEG in a %g x %g view, decoded at %lld pixels on its longer side\n",
-                kView.width, kView.height, static_cast<long long>(decodeSide()));
+    std::printf(
+        "a 6000 x 4000 JPEG in a %g x %g view, decoded at %lld pixels on its longer side"
+        " on up to %d threads\n",
+        kView.width, kView.height, static_cast<long long>(decodeSide()),
+        platform::DecodeThreadsScope::available());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DisplayToPainted", "BM_VipsThumbnail",
                         "display to painted against vips_thumbnail to the same size; goal <= 1.2");
+    reporter.printRatio("BM_DisplayToPainted", "BM_VipsThumbnailAllCores",
+                        "the same against vips_thumbnail on as many threads as the shown decode");
     reporter.printRatio("BM_PreloadedStep", "BM_DrawImage",
                         "a preloaded step painted against one drawImage; goal <= 3");
     benchmark::Shutdown();

@@ -6,9 +6,14 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
 #include "imaging/saturating.h"
+#include "platform/imageio/picture_source.h"
 
 namespace gm::imaging {
 namespace {
+
+// Works below this priority are pictures that someone waits to see (the shown picture, a sharper
+// decode of it); the preloads at and above it run behind them.
+constexpr std::uint64_t kBackgroundPriority = 10;
 
 std::int64_t flagFor(const ImageSourceLoadCGImageWork::Request& request,
                      std::optional<std::int64_t> flag) {
@@ -67,6 +72,9 @@ void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
         reject();
         return;
     }
+    // The awaited picture takes every core; a preload keeps to one, as three run at once.
+    const platform::DecodeThreadsScope threads(
+        priority() < kBackgroundPriority ? platform::DecodeThreadsScope::available() : 1);
     platform::Image image = src->decode(_request.index, maxPixel);
     resolve(image.isNull() ? WorkResult() : WorkResult(image));
 }

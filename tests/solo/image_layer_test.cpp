@@ -54,13 +54,19 @@ ImageRefPtr loaded(const std::string& path) {
 
 class ImageLayerTest : public ::testing::Test {
   protected:
+    // Nothing of a test outlives it: a decode still running on a worker, or its answer still
+    // queued for the main thread, would keep the picture and its decoded image alive, and the
+    // pool would hand that same picture to the next test.
     void TearDown() override {
+        layer = nullptr;
         gm::platform::runMainUntil(
             [] {
                 return gm::imaging::WorkQueue::shared().runingPool().empty() &&
-                       gm::imaging::WorkQueue::shared().waitingPool().empty();
+                       gm::imaging::WorkQueue::shared().waitingPool().empty() &&
+                       gm::platform::workersIdle();
             },
             30);
+        gm::platform::drainMainQueue();
     }
     std::shared_ptr<ImageLayer> layer = ImageLayer::make();
 };

@@ -142,16 +142,23 @@ void drainMainQueue() {
 bool runMainUntil(const std::function<bool()>& done, double timeoutSeconds) {
     QElapsedTimer elapsed;
     elapsed.start();
+    // The loop sleeps between events; this timer wakes it to look at `done` again, which may
+    // turn true on another thread without any event reaching this one.
+    QTimer wake;
+    wake.start(1);
     while (!done()) {
         if (elapsed.elapsed() > timeoutSeconds * 1000.0) return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
 
 void waitForWorkers() {
     pool().waitForDone();
+}
+
+bool workersIdle() {
+    return pool().activeThreadCount() == 0;
 }
 
 }  // namespace gm::platform

@@ -50,5 +50,7 @@ void drainMainQueue();
 bool runMainUntil(const std::function<bool()>& done, double timeoutSeconds);
 // For tests and shutdown: waits until the worker pool has no running or queued task.
 void waitForWorkers();
+// For tests: whether the worker pool has no running or queued task at this moment.
+bool workersIdle();
 
 }  // namespace gm::platform

@@ -6,11 +6,16 @@
 
 #include "platform/imageio/picture_source.h"
 
+#include <QThread>
+#include <algorithm>
+
 #include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
 
 namespace gm::platform {
 namespace {
+
+thread_local int tDecodeThreads = 1;
 
 std::shared_ptr<PictureSource> open(const imageio::PictureInput& input) {
     initPictureDecoders();
@@ -40,6 +45,22 @@ std::shared_ptr<PictureSource> PictureSource::openFile(const std::string& path,
 std::shared_ptr<PictureSource> PictureSource::openData(std::shared_ptr<const Bytes> bytes) {
     if (!bytes || bytes->empty()) return nullptr;
     return open(imageio::PictureInput{{}, std::move(bytes)});
+}
+
+DecodeThreadsScope::DecodeThreadsScope(int threads) : _previous(tDecodeThreads) {
+    tDecodeThreads = std::max(1, threads);
+}
+
+DecodeThreadsScope::~DecodeThreadsScope() {
+    tDecodeThreads = _previous;
+}
+
+int DecodeThreadsScope::current() {
+    return tDecodeThreads;
+}
+
+int DecodeThreadsScope::available() {
+    return std::max(1, QThread::idealThreadCount());
 }
 
 namespace imageio {

@@ -67,6 +67,24 @@ inline constexpr std::int64_t kMaxSourcePixels = std::int64_t{1} << 30;
 // The largest image a decode produces, in pixels (about 1 GiB of premultiplied ARGB32).
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 28;
 
+// How many threads the decodes that the calling thread runs may use while the scope lives: one
+// outside any scope, so that background decodes leave the other cores to the interface and to
+// the picture being waited for. Scopes nest; each belongs to the thread that made it.
+class DecodeThreadsScope {
+  public:
+    explicit DecodeThreadsScope(int threads);
+    ~DecodeThreadsScope();
+    DecodeThreadsScope(const DecodeThreadsScope&) = delete;
+    DecodeThreadsScope& operator=(const DecodeThreadsScope&) = delete;
+
+    static int current();
+    // The cores this process may run on.
+    static int available();
+
+  private:
+    int _previous;
+};
+
 // Configures the decoders once per process: libvips with a concurrency of 1 per decode, no
 // operation cache and its untrusted loaders blocked. Safe to call from any thread, repeatedly.
 void initPictureDecoders();

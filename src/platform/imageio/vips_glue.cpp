@@ -3,13 +3,12 @@
 
 #include <vips/vips.h>
 
-#include <QImage>
 #include <array>
 #include <mutex>
 
 #include "platform/files/regular_file.h"
-#include "platform/graphics/image_qt.h"
 #include "platform/imageio/picture_source.h"
+#include "platform/imageio/vips_pixels.h"
 
 namespace gm::platform {
 
@@ -229,46 +228,6 @@ Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPi
     return thumbnailOfImage(oriented.image, maxPixel);
 }
 
-namespace {
-
-// The bytes libvips wrote, as an image of `format` that frees them when it goes.
-Image wrapVipsMemory(VipsImage* image, QImage::Format format) {
-    size_t size = 0;
-    void* memory = vips_image_write_to_memory(image, &size);
-    if (!memory) {
-        vips_error_clear();
-        return {};
-    }
-    const int width = vips_image_get_width(image);
-    const int height = vips_image_get_height(image);
-    return ImageAccess::fromQImage(QImage(
-        static_cast<uchar*>(memory), width, height, width * 4, format, [](void* p) { g_free(p); },
-        memory));
-}
-
-// An opaque picture's bands put in the order the platform keeps its pixels (blue, green, red,
-// alpha in memory) while libvips decodes it, so the decoded image is used as it comes: a
-// second pass over the pixels cost the main road of showing a picture tens of milliseconds.
-Image opaqueImageFromVips(VipsImage* rgb) {
-    VipsRef red, green, blue;
-    if (vips_extract_band(rgb, &red.image, 0, nullptr) ||
-        vips_extract_band(rgb, &green.image, 1, nullptr) ||
-        vips_extract_band(rgb, &blue.image, 2, nullptr)) {
-        vips_error_clear();
-        return {};
-    }
-    VipsImage* order[] = {blue.image, green.image, red.image};
-    VipsRef bgr, bgra;
-    if (vips_bandjoin(order, &bgr.image, 3, nullptr) ||
-        vips_bandjoin_const1(bgr.image, &bgra.image, 255.0, nullptr)) {
-        vips_error_clear();
-        return {};
-    }
-    return wrapVipsMemory(bgra.image, QImage::Format_ARGB32_Premultiplied);
-}
-
-}  // namespace
-
 Image imageFromVips(VipsImage* decoded) {
     VipsRef image(decoded);
     if (!withinDecodeCap(vips_image_get_width(decoded), vips_image_get_height(decoded))) {
@@ -287,18 +246,15 @@ Image imageFromVips(VipsImage* decoded) {
     }
     VipsRef eight(bytes);
     const int bands = vips_image_get_bands(eight.image);
-    if (bands == 3) return opaqueImageFromVips(eight.image);
+    if (bands == 3 || bands == 4)
+        return writeVipsPixels(eight.image, DecodeThreadsScope::current());
     VipsImage* rgba = nullptr;
-    const int failed = bands == 4  ? (g_object_ref(eight.image), rgba = eight.image, 0)
-                       : bands > 4 ? vips_extract_band(eight.image, &rgba, 0, "n", 4, nullptr)
-                                   : -1;
-    if (failed || !rgba) {
+    if (bands < 3 || vips_extract_band(eight.image, &rgba, 0, "n", 4, nullptr)) {
         vips_error_clear();
         return {};
     }
     VipsRef four(rgba);
-    // Translucent pictures are premultiplied by the one conversion, on this worker.
-    return wrapVipsMemory(four.image, QImage::Format_RGBA8888);
+    return writeVipsPixels(four.image, DecodeThreadsScope::current());
 }
 
 Image imageFromPixels(const std::uint8_t* pixels, int width, int height, int bands,

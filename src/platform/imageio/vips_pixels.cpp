@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "platform/imageio/vips_pixels.h"
+
+#include <vips/vips.h>
+
+#include <QImage>
+
+#include "platform/graphics/image_qt.h"
+
+namespace gm::platform::imageio {
+namespace {
+
+// The finished picture, filled strip by strip; rows of 4 bytes a pixel, no padding.
+struct Canvas {
+    QRgb* pixels = nullptr;
+    int width = 0;
+    int bands = 0;
+};
+
+void putOpaqueRow(const VipsPel* from, QRgb* to, int count) {
+    for (int x = 0; x < count; ++x, from += 3) to[x] = qRgb(from[0], from[1], from[2]);
+}
+
+void putTranslucentRow(const VipsPel* from, QRgb* to, int count) {
+    for (int x = 0; x < count; ++x, from += 4) {
+        to[x] = qPremultiply(qRgba(from[0], from[1], from[2], from[3]));
+    }
+}
+
+// libvips calls this from one thread at a time, strip after strip, while its workers compute
+// the next strips.
+int putStrip(VipsRegion* region, VipsRect* area, void* target) {
+    const auto* canvas = static_cast<const Canvas*>(target);
+    for (int y = area->top; y < VIPS_RECT_BOTTOM(area); ++y) {
+        const VipsPel* from = VIPS_REGION_ADDR(region, area->left, y);
+        QRgb* to = canvas->pixels + static_cast<std::size_t>(y) * canvas->width + area->left;
+        if (canvas->bands == 3) {
+            putOpaqueRow(from, to, area->width);
+        } else {
+            putTranslucentRow(from, to, area->width);
+        }
+    }
+    return 0;
+}
+
+// A copy of the image that asks libvips for `threads` workers when it is computed (the
+// process-wide setting stays one thread a decode).
+VipsImage* withThreads(VipsImage* image, int threads) {
+    VipsImage* copy = nullptr;
+    if (vips_copy(image, &copy, nullptr)) return nullptr;
+    if (threads > 1) vips_image_set_int(copy, VIPS_META_CONCURRENCY, threads);
+    return copy;
+}
+
+}  // namespace
+
+Image writeVipsPixels(VipsImage* image, int threads) {
+    const int width = vips_image_get_width(image);
+    const int height = vips_image_get_height(image);
+    const int bands = vips_image_get_bands(image);
+    if ((bands != 3 && bands != 4) || vips_image_get_format(image) != VIPS_FORMAT_UCHAR) return {};
+    auto* pixels = static_cast<QRgb*>(
+        g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+    VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
+    Canvas canvas{pixels, width, bands};
+    const bool failed = !computed || vips_sink_disc(computed, putStrip, &canvas) != 0;
+    if (computed) g_object_unref(computed);
+    if (failed) {
+        vips_error_clear();
+        g_free(pixels);
+        return {};
+    }
+    return ImageAccess::fromQImage(QImage(
+        reinterpret_cast<uchar*>(pixels), width, height, width * 4,
+        QImage::Format_ARGB32_Premultiplied, [](void* p) { g_free(p); }, pixels));
+}
+
+}  // namespace gm::platform::imageio

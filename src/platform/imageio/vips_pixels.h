@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Platform-internal: writes the pixels that libvips computes straight into a platform image.
+// Any thread; each call owns what it makes.
+
+#include "platform/graphics/image.h"
+
+typedef struct _VipsImage VipsImage;
+
+namespace gm::platform::imageio {
+
+// Computes an sRGB 8-bit image of 3 bands (opaque) or 4 (with alpha) with up to `threads`
+// threads, each strip put in the platform's pixel order (premultiplied) as it arrives: no
+// second pass over the finished pixels. A null image when libvips fails or memory runs short.
+Image writeVipsPixels(VipsImage* image, int threads);
+
+}  // namespace gm::platform::imageio
