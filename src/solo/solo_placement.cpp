@@ -15,10 +15,23 @@ double clampRatio(double ratio, const std::optional<PixelSize>& picture) {
     return clamped;
 }
 
+namespace {
+
+// A window sized for a picture rounds its width and height apart, and a fit is floored to whole
+// points, so a fitted picture can come out up to a point short of the view and, centred, leave a
+// hairline of background at both edges: such a side fills the view instead.
+double snappedToView(double length, double viewLength) {
+    const double gap = viewLength - length;
+    return gap > 0 && gap <= 1 ? viewLength : length;
+}
+
+}  // namespace
+
 Size displaySize(const PixelSize& picture, double zoomRatio, PixelSize::FillMode mode,
                  Size bounds) {
     if (zoomRatio != 0) return picture.scaled(zoomRatio);
-    return picture.sizeForMode(mode, bounds);
+    const Size fitted = picture.sizeForMode(mode, bounds);
+    return {snappedToView(fitted.width, bounds.width), snappedToView(fitted.height, bounds.height)};
 }
 
 bool overflows(Size image, Size bounds) {

@@ -41,6 +41,21 @@ TEST(DisplaySize, FitsByModeAtRatioZeroAndScalesOtherwise) {
               (Size{666, 333}));
 }
 
+TEST(DisplaySize, AFitAFractionOfAPointShortFillsTheView) {
+    // A window rounded to 1002 x 668 for a 3000 x 1999 picture: the fit is 667.67, floored to 667.
+    const PixelSize picture(3000, 1999);
+    EXPECT_EQ(displaySize(picture, 0, PixelSize::FillMode::contain, {1002, 668}),
+              (Size{1002, 668}));
+    EXPECT_EQ(displaySize(picture, 0, PixelSize::FillMode::containIn, {1002, 668}),
+              (Size{1002, 668}));
+    // More than a point short is a real margin and stays.
+    EXPECT_EQ(displaySize(PixelSize(3000, 1990), 0, PixelSize::FillMode::contain, {1002, 668}),
+              (Size{1002, 664}));
+    // Zoomed pictures keep their exact size.
+    EXPECT_EQ(displaySize(picture, 0.334, PixelSize::FillMode::contain, {1002, 668}),
+              picture.scaled(0.334));
+}
+
 TEST(Overflow, NeedsMoreThanThreePoints) {
     EXPECT_FALSE(overflows({1003, 500}, {1000, 800}));
     EXPECT_TRUE(overflows({1003.5, 500}, {1000, 800}));
