@@ -6,6 +6,7 @@
 #include "foundation/colors.h"
 #include "foundation/config.h"
 #include "foundation/delayer.h"
+#include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
 #include "solo/image_layer.h"
 
@@ -127,16 +128,23 @@ void ThumbnailIamge::prepare(Prepared then) {
     if (!ref) return then(false);
     const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
     auto answer = std::make_shared<Prepared>(std::move(then));
-    ref->loadAsync(
-        holder(),
-        [weak, answer](const imaging::WorkResult&) {
-            const auto card = weak.lock();
-            const auto picture = card ? card->imageRef() : nullptr;
-            if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
-            card->setThumbAspect(picture->pixelSize());
-            (*answer)(true);
+    auto measured = [weak, answer](const imaging::WorkResult&) {
+        const auto card = weak.lock();
+        const auto picture = card ? card->imageRef() : nullptr;
+        if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
+        card->setThumbAspect(picture->pixelSize());
+        (*answer)(true);
+    };
+    if (ref->isLoaded()) return measured(ref);
+    // Only the size is wanted here: an archive picture reads it from its entry's head instead of
+    // opening its decoder, which would extract and hold the whole entry for every card.
+    imaging::WorkQueue::shared().add(imaging::PromiseWork::make(
+        ref, holder(), 0, 4,
+        [ref](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
+            ref->pixelSize();
+            resolve(ref);
         },
-        [answer] { (*answer)(false); });
+        measured, [answer] { (*answer)(false); }));
 }
 
 void ThumbnailIamge::display(int priority) {
