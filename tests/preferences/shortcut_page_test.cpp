@@ -133,7 +133,7 @@ TEST_F(ShortcutPageTest, DeletingTheOnlyRowOfAScriptDropsTheScript) {
 TEST_F(ShortcutPageTest, AKeyTypedIntoARowIsStoredEvenWhenAnotherRowHasIt) {
     Shortcuts::setUserShortcuts({{"Zoom In", "="}, {"Inspector", "i"}});
     page->reloadRows();
-    auto input = std::dynamic_pointer_cast<ShortcutInput>(page->table()->cellAt(1, 1)->view);
+    auto input = std::dynamic_pointer_cast<ShortcutInput>(page->table()->cellAt(1, 1)->view());
     ASSERT_TRUE(input);
     input->setString("=");
     EXPECT_EQ(Shortcuts::userShortcuts()[1], (ShortcutEntry{"Inspector", "="}));

@@ -231,6 +231,10 @@ class View : public std::enable_shared_from_this<View> {
     // Called as the pointer comes over the view, before any press it makes there: a view can
     // make what it needs for the press (a text field its selectable text) only when asked.
     virtual void pointerArriving() {}
+    // Called before the view is painted, with or without a widget of its own: a view can make
+    // the subviews it shows only once it is first drawn. It may add and remove its own subviews,
+    // not its superview's.
+    virtual void viewWillDraw() {}
 
   private:
     void updateArea(const Rect& area);

@@ -105,6 +105,7 @@ void View::Host::setTracksForSubviews(bool tracks) {
 void View::Host::paintEvent(QPaintEvent* event) {
     lastPaintArea = 0;
     for (const QRect& r : event->region()) lastPaintArea += double(r.width()) * r.height();
+    view.viewWillDraw();
     QPainter painter(this);
     const auto orientation = view.isFlipped() ? Orientation::flipped : Orientation::yUp;
     // Only the layers that reach the region being painted are drawn.
@@ -125,6 +126,7 @@ void View::Host::paintHostless(QPainter& painter, const View& parent, const QRec
         const QRectF area = pixelRect(f.minX(), top, f.width(), f.height());
         const QRectF visible = dirty & area;
         if (visible.isEmpty()) continue;
+        subview->viewWillDraw();
         painter.save();
         painter.translate(area.topLeft());
         painter.setClipRect(QRectF(QPointF(), area.size()), Qt::IntersectClip);

@@ -18,10 +18,14 @@ namespace gm::widgets {
 
 class TableColumnStyle;
 
+class TableRow;
+
 class TableCell {
   public:
     // A text cell: a wrapping label of the text, shown as plain text, sized by measuring
-    // unless a size is given.
+    // unless a size is given. The cell keeps the text and measures it itself until its label
+    // is first asked for or its row is first drawn: a table of thousands of texts makes labels
+    // only for the rows it shows.
     static std::shared_ptr<TableCell> initWithText(const std::string& text,
                                                    std::optional<Size> size = {},
                                                    std::optional<Style> style = {});
@@ -35,7 +39,16 @@ class TableCell {
     TableCell(const TableCell&) = delete;
     TableCell& operator=(const TableCell&) = delete;
 
-    std::shared_ptr<platform::View> view;
+    // The cell's content; a text cell's label is made here when it has not been yet, and
+    // joins the cell's row.
+    const std::shared_ptr<platform::View>& view();
+    // A plain store; a text cell's own text goes with its label.
+    void setView(std::shared_ptr<platform::View> view);
+    // Whether the cell has content, without making a label for it.
+    bool hasView() const { return _view || _text; }
+    // Whether a text cell's label is still to be made.
+    bool holdsText() const { return _text != nullptr; }
+
     std::optional<double> fixedWidth;
     std::optional<double> fixedHeight;
     std::optional<Style> style;
@@ -45,10 +58,12 @@ class TableCell {
     // cell style's font, else `font`, and keeps it.
     Size measure(std::optional<double> width, std::optional<double> height,
                  const std::optional<Font>& font);
-    // The view as a text field, or null.
+    // The view as a text field, or null (also while a text cell has no label yet).
     platform::TextField* textField() { return kind().field; }
     // Whether the view is a text field that a style cannot reach by itself.
     bool isPlainTextField() { return kind().field && !kind().stylesItself; }
+    // A text cell without its label takes a style's font as its label would.
+    void takeFont(const std::optional<Font>& font);
     // The width the cell needs, its insets (its own edge, else the column's) and its own
     // limits included.
     double widthFor(std::optional<double> height, const TableColumnStyle* column);
@@ -56,8 +71,11 @@ class TableCell {
     double heightFor(std::optional<double> width, const TableColumnStyle* column);
 
   private:
+    friend class TableRow;
     std::optional<Style::Edge> insets(const TableColumnStyle* column) const;
     static Size fittingTextSize(const platform::TextField& field, double width);
+    // Makes the label of a text cell from what the cell kept.
+    void makeLabel();
 
     // What the view is, found once per view: a table asks its cells thousands of times.
     struct Kind {
@@ -67,6 +85,19 @@ class TableCell {
         bool button = false;
     };
     const Kind& kind();
+
+    // A text cell's text until its label is made, with the font the label will have (absent:
+    // the label's own) and its measure on one unbounded line in that font.
+    struct Text {
+        std::string text;
+        std::optional<Font> font;
+        std::optional<Size> oneLine;
+    };
+    Size textSize(double maxWidth);
+
+    std::shared_ptr<platform::View> _view;
+    std::unique_ptr<Text> _text;
+    TableRow* _row = nullptr;  // the row showing the cell, set and cleared by the row
     Kind _kind;
 };
 

@@ -47,8 +47,8 @@ class TextFieldStyling final : public StyledTextField {
 
 // Style::applyMerged, reaching also text fields that do not style themselves (the labels of
 // text cells).
-void applyCellStyle(TableCell& cell, const std::vector<std::optional<Style>>& styles) {
-    platform::View& view = *cell.view;
+void applyCellStyle(TableCell& cell, platform::View& view,
+                    const std::vector<std::optional<Style>>& styles) {
     if (!cell.isPlainTextField()) {
         Style::applyMerged(view, styles);
         return;
@@ -191,8 +191,13 @@ void TableView::layoutRowCells(Row& row, int index) {
         TableCell& cell = *cells[k];
         const ColumnStyle& column = _columnsStyle[k];
         const double cw = column._width;
-        if (cell.view) {
-            applyCellStyle(cell, {column.style, cell.style});
+        if (cell.holdsText()) {
+            // A text cell without its label yet: the table places the label once it is made.
+            // Until then only the font, which measuring the text needs, is kept.
+            cell.takeFont(cell.style && cell.style->font ? cell.style->font : column.style.font);
+        } else if (cell.hasView()) {
+            platform::View& view = *cell.view();
+            applyCellStyle(cell, view, {column.style, cell.style});
             const Style::Edge e = cell.style && cell.style->edge ? *cell.style->edge
                                   : column.style.edge            ? *column.style.edge
                                                                  : Style::Edge::zero();
@@ -209,7 +214,7 @@ void TableView::layoutRowCells(Row& row, int index) {
                                                                        : column.style.alignment;
             const double dx = alignedX(alignment, e, cw, w);
             const double dy = std::max(e.top, (rowHeightNow - h) / 2);
-            cell.view->setFrame({x + dx, dy, w, h});
+            view.setFrame({x + dx, dy, w, h});
         }
         x += cw;
     }

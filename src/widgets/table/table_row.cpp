@@ -15,16 +15,47 @@ std::shared_ptr<TableRow> TableRow::make(std::vector<std::shared_ptr<TableCell>>
 TableRow::TableRow(std::vector<std::shared_ptr<TableCell>> cells)
     : View(Rect{}, platform::Hosting::onDemand), _cells(std::move(cells)) {}
 
+TableRow::~TableRow() {
+    releaseCells();
+}
+
 void TableRow::showCells() {
     for (const auto& cell : _cells) {
-        if (cell->view) addSubview(cell->view);
+        cell->_row = this;
+        if (cell->_view) addSubview(cell->_view);
+    }
+}
+
+void TableRow::releaseCells() {
+    for (const auto& cell : _cells) {
+        if (cell->_row == this) cell->_row = nullptr;
     }
 }
 
 void TableRow::setCells(std::vector<std::shared_ptr<TableCell>> cells) {
     for (auto& subview : std::vector(subviews())) subview->removeFromSuperview();
+    releaseCells();
     _cells = std::move(cells);
     showCells();
+}
+
+void TableRow::showTextCells() {
+    // From the last cell back, so that each label goes below the next cell's view.
+    const platform::View* above = nullptr;
+    bool made = false;
+    for (auto it = _cells.rbegin(); it != _cells.rend(); ++it) {
+        TableCell& cell = **it;
+        if (cell._text) {
+            cell.makeLabel();
+            addSubviewBelow(cell._view, above);
+            made = true;
+        }
+        if (cell._view && cell._view->superview().get() == this) above = cell._view.get();
+    }
+    if (!made) return;
+    auto table = std::dynamic_pointer_cast<TableView>(superview());
+    if (!table) return;
+    if (const auto at = index()) table->layoutRowCells(*this, *at);
 }
 
 void TableRow::setBackgroundColor(std::optional<Color> color) {

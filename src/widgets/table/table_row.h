@@ -2,7 +2,8 @@
 #pragma once
 
 // The view of one table row: it shows the views of its cells as subviews (the table places
-// them), fills itself with its background colour and shows its border. Flipped: y grows
+// them; the labels of text cells join when the row is first drawn or a label is asked for),
+// fills itself with its background colour and shows its border. Flipped: y grows
 // downwards from its top edge. Main thread only; make it with TableRow::make.
 
 #include <memory>
@@ -21,6 +22,7 @@ class TableRow : public platform::View {
     // is shared, so they join here, not in the constructor).
     static std::shared_ptr<TableRow> make(std::vector<std::shared_ptr<TableCell>> cells);
     explicit TableRow(std::vector<std::shared_ptr<TableCell>> cells);
+    ~TableRow() override;
 
     bool isFlipped() const override { return true; }
 
@@ -37,8 +39,17 @@ class TableRow : public platform::View {
     // The row's position among its table's rows; absent outside a table.
     std::optional<int> index() const;
 
+    // Makes the labels of the text cells that have none yet, in cell order among the
+    // subviews, and has the table place them as it placed the row.
+    void showTextCells();
+
+  protected:
+    // A row shows its texts once it is drawn.
+    void viewWillDraw() override { showTextCells(); }
+
   private:
     void showCells();
+    void releaseCells();
 
     std::vector<std::shared_ptr<TableCell>> _cells;
     std::optional<Color> _backgroundColor;

@@ -27,7 +27,7 @@ TEST(TableCell, TextCellsKeepAGivenSizeAndAreMeasuredWithoutOne) {
     EXPECT_TRUE(sized->isText);
     const auto measured = TableCell::initWithText("name");
     EXPECT_FALSE(measured->fixedWidth || measured->fixedHeight);
-    auto* label = dynamic_cast<platform::TextField*>(measured->view.get());
+    auto* label = dynamic_cast<platform::TextField*>(measured->view().get());
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->wraps());
 }
@@ -67,7 +67,7 @@ TEST(TableCell, WidthTable) {
 
 TEST(TableCell, MeasuringAPlainViewGivesItsBoundsOrTheProposal) {
     auto cell = std::make_shared<TableCell>();
-    cell->view = std::make_shared<View>(Rect{0, 0, 30, 12});
+    cell->setView(std::make_shared<View>(Rect{0, 0, 30, 12}));
     EXPECT_EQ(cell->measure(std::nullopt, std::nullopt, std::nullopt), (Size{30, 12}));
     EXPECT_EQ(cell->measure(200, std::nullopt, std::nullopt), (Size{200, 12}));
     auto empty = std::make_shared<TableCell>();
@@ -79,10 +79,10 @@ TEST(TableCell, TheColumnFontReachesTheLabelUnlessTheCellHasItsOwn) {
     const TableColumnStyle column({.font = big});
     auto plain = TableCell::initWithText("text");
     plain->widthFor(std::nullopt, &column);
-    EXPECT_EQ(dynamic_cast<platform::TextField&>(*plain->view).font(), big);
+    EXPECT_EQ(dynamic_cast<platform::TextField&>(*plain->view()).font(), big);
     auto own = TableCell::initWithText("text", std::nullopt, Style({.font = small}));
     own->heightFor(100, &column);
-    EXPECT_EQ(dynamic_cast<platform::TextField&>(*own->view).font(), small);
+    EXPECT_EQ(dynamic_cast<platform::TextField&>(*own->view()).font(), small);
 }
 
 TEST(TableCell, TextIsMeasuredAsOneLineOrWrappedAtTheColumnWidth) {
@@ -96,7 +96,7 @@ TEST(TableCell, TextIsMeasuredAsOneLineOrWrappedAtTheColumnWidth) {
 TEST(TableCell, MarkupInATextCellStaysCharacters) {
     const std::string text = "<img src=file:///etc/passwd>";
     auto cell = TableCell::initWithText(text);
-    auto& label = dynamic_cast<platform::TextField&>(*cell->view);
+    auto& label = dynamic_cast<platform::TextField&>(*cell->view());
     EXPECT_EQ(label.stringValue(), text);
     // As characters, the text is as wide as its characters, not an image or nothing.
     EXPECT_NEAR(cell->widthFor(std::nullopt, nullptr), std::ceil(label.font().width(text)), 1);
@@ -117,7 +117,7 @@ TEST(TableRow, ReplacingTheCellsRemovesEveryOtherSubviewToo) {
     row->addSubview(std::make_shared<View>());
     row->setCells({fixedCell(30)});
     ASSERT_EQ(row->subviews().size(), 1u);
-    EXPECT_EQ(row->subviews()[0], row->cells()[0]->view);
+    EXPECT_EQ(row->subviews()[0], row->cells()[0]->view());
 }
 
 TEST(TableRow, BackgroundAndBorderGoToTheLayer) {
@@ -140,10 +140,10 @@ TEST(TableRow, RowsOfTextCellsHaveNoWidgetsAndAViewCellGivesItsRowOne) {
     table->addRow({"button", std::make_shared<View>(Rect{0, 0, 20, 10})});
     clock.clock.fireFrame();
     EXPECT_FALSE(table->rowAt(0)->hasHost());
-    EXPECT_FALSE(table->cellAt(0, 0)->view->hasHost());
+    EXPECT_FALSE(table->cellAt(0, 0)->view()->hasHost());
     EXPECT_TRUE(table->rowAt(1)->hasHost());
-    EXPECT_FALSE(table->cellAt(1, 0)->view->hasHost());
-    EXPECT_TRUE(table->cellAt(1, 1)->view->hasHost());
+    EXPECT_FALSE(table->cellAt(1, 0)->view()->hasHost());
+    EXPECT_TRUE(table->cellAt(1, 1)->view()->hasHost());
 }
 
 TEST(TableRow, AnIndexOnlyInsideATable) {

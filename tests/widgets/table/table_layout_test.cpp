@@ -54,7 +54,7 @@ TEST_F(TableLayoutTest, AddRowMakesCellsOfTextsAndViewsAndSkipsOtherValues) {
     const auto& cells = table->rows()[0]->cells();
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_TRUE(cells[0]->isText);
-    EXPECT_EQ(cells[1]->view, view);
+    EXPECT_EQ(cells[1]->view(), view);
 }
 
 TEST_F(TableLayoutTest, ARowWithMoreCellsAppendsColumnsThatTakeTheTableFont) {
@@ -116,8 +116,8 @@ TEST_F(TableLayoutTest, AutomaticColumnsShareTheContentWidth) {
     EXPECT_EQ(table->columnsStyle()[2]._width, 60);
     // The rows span the content width; the cells sit at their columns' left ends.
     EXPECT_EQ(table->rowAt(0)->frame().width(), 300);
-    EXPECT_EQ(table->cellAt(0, 1)->view->frame().x(), 170);
-    EXPECT_EQ(table->cellAt(0, 2)->view->frame().x(), 240);
+    EXPECT_EQ(table->cellAt(0, 1)->view()->frame().x(), 170);
+    EXPECT_EQ(table->cellAt(0, 2)->view()->frame().x(), 240);
 }
 
 TEST_F(TableLayoutTest, SizeToFitWithoutAWidthSumsTheColumnsAndRows) {
@@ -149,9 +149,9 @@ TEST_F(TableLayoutTest, CellFramesFollowAlignmentInsetsAndLimits) {
     filling->fixedHeight.reset();
     table->addCellRow({box(20, 10), tall, filling});
     table->setFrameSize({300, 0});
-    EXPECT_EQ(table->cellAt(0, 0)->view->frame(), (Rect{72, 10, 20, 10}));  // right: 100-20-8
-    EXPECT_EQ(table->cellAt(0, 1)->view->frame(), (Rect{140, 2, 20, 26}));  // cut to 30-4
-    EXPECT_EQ(table->cellAt(0, 2)->view->frame(), (Rect{204, 2, 88, 26}));  // fills the column
+    EXPECT_EQ(table->cellAt(0, 0)->view()->frame(), (Rect{72, 10, 20, 10}));  // right: 100-20-8
+    EXPECT_EQ(table->cellAt(0, 1)->view()->frame(), (Rect{140, 2, 20, 26}));  // cut to 30-4
+    EXPECT_EQ(table->cellAt(0, 2)->view()->frame(), (Rect{204, 2, 88, 26}));  // fills the column
 }
 
 TEST_F(TableLayoutTest, ATextCellIsNeverWiderThanItsText) {
@@ -160,7 +160,7 @@ TEST_F(TableLayoutTest, ATextCellIsNeverWiderThanItsText) {
     table->setFrameSize({400, 0});
     const auto cell = table->cellAt(0, 0);
     const Size text = cell->measure(std::nullopt, std::nullopt, std::nullopt);
-    EXPECT_EQ(cell->view->frame().width(), text.width);
+    EXPECT_EQ(cell->view()->frame().width(), text.width);
     EXPECT_LT(text.width, 100);
 }
 
@@ -223,13 +223,13 @@ TEST_F(TableLayoutTest, AppendedRowsEndLaidOutAsAFullRefreshWouldLayThemOut) {
     clock.clock.fireFrame();
     std::vector<Rect> appended;
     for (const auto& row : table->rows()) {
-        for (const auto& cell : row->cells()) appended.push_back(cell->view->frame());
+        for (const auto& cell : row->cells()) appended.push_back(cell->view()->frame());
         appended.push_back(row->frame());
     }
     table->refreshNow();
     std::vector<Rect> full;
     for (const auto& row : table->rows()) {
-        for (const auto& cell : row->cells()) full.push_back(cell->view->frame());
+        for (const auto& cell : row->cells()) full.push_back(cell->view()->frame());
         full.push_back(row->frame());
     }
     EXPECT_EQ(appended, full);
