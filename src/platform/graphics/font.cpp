@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/font_qt.h"
@@ -137,7 +139,47 @@ Size Font::measure(std::string_view text) const {
     return {m.horizontalAdvance(qs(text)), m.height()};
 }
 
+namespace {
+
+QRectF unboundedBox(const QFont& font, std::string_view text) {
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::TextWordWrap, qs(text));
+}
+
+// The last unbounded measures made on the main thread, by font and text. Shaping a text is
+// what measuring costs, and lists show the same short texts in many rows ("EXIF", "file",
+// "Yes"); a few hundred entries keep those without holding on to every text ever measured.
+// Fonts count as the same when they share their data, as the fonts of views mostly do. Never
+// freed, like the system fonts: a font may outlive the application.
+Size measureUnbounded(const Font& font, std::string_view text) {
+    struct Entry {
+        std::optional<Font> font;
+        std::string text;
+        Size measured{};
+    };
+    constexpr std::size_t kEntries = 256;
+    const QFont& qfont = FontAccess::toQFont(font);
+    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) {
+        const QRectF r = unboundedBox(qfont, text);
+        return {r.width(), r.height()};
+    }
+    static auto* entries = new std::vector<Entry>(kEntries);
+    const std::size_t hash =
+        std::hash<std::string_view>{}(text) ^ (std::hash<const void*>{}(&qfont) * 31);
+    Entry& entry = (*entries)[hash % kEntries];
+    if (entry.font && &FontAccess::toQFont(*entry.font) == &qfont &&
+        entry.font->size() == font.size() && entry.font->weight() == font.weight() &&
+        entry.text == text) {
+        return entry.measured;
+    }
+    const QRectF r = unboundedBox(qfont, text);
+    entry = {font, std::string(text), {r.width(), r.height()}};
+    return entry.measured;
+}
+
+}  // namespace
+
 Size Font::measure(std::string_view text, double maxWidth) const {
+    if (!(maxWidth > 0) || maxWidth >= 1e7) return measureUnbounded(*this, text);
     const double width = maxWidth > 0 ? std::min(maxWidth, 1e7) : 1e7;
     const QRectF box(0, 0, width, 1e7);
     const QRectF r = metrics(*this).boundingRect(box, Qt::TextWordWrap, qs(text));

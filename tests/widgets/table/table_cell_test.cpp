@@ -7,6 +7,7 @@
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/font.h"
 #include "platform/views/text_field.h"
+#include "platform/views/view_snapshot.h"
 #include "widgets/table/table_view.h"
 
 namespace gm::widgets {
@@ -93,6 +94,28 @@ TEST(TableCell, TextIsMeasuredAsOneLineOrWrappedAtTheColumnWidth) {
     EXPECT_GT(cell->heightFor(line / 3, nullptr), oneLineHeight);
 }
 
+TEST(TableCell, AMeasureFollowsTheFontAndTheTextOfTheCell) {
+    auto cell = TableCell::initWithText("exposure bias");
+    const double plain = cell->widthFor(std::nullopt, nullptr);
+    EXPECT_EQ(cell->widthFor(std::nullopt, nullptr), plain);
+    // A font from the cell's style is measured anew, and stays with the cell.
+    cell->style = Style({.font = Font::system(20)});
+    const double big = cell->widthFor(std::nullopt, nullptr);
+    EXPECT_GT(big, plain);
+    cell->style.reset();
+    EXPECT_EQ(cell->widthFor(std::nullopt, nullptr), big);
+    // The label takes that font; a text changed on the label is measured anew too.
+    auto& label = dynamic_cast<platform::TextField&>(*cell->view());
+    EXPECT_EQ(label.font(), Font::system(20));
+    EXPECT_EQ(cell->widthFor(std::nullopt, nullptr), big);
+    label.setStringValue("exposure bias compensation");
+    EXPECT_GT(cell->widthFor(std::nullopt, nullptr), big);
+    // The same short text in another cell and font is measured in its own font.
+    auto small = TableCell::initWithText("exposure bias", std::nullopt,
+                                         Style({.font = Font::system(9)}));
+    EXPECT_LT(small->widthFor(std::nullopt, nullptr), plain);
+}
+
 TEST(TableCell, MarkupInATextCellStaysCharacters) {
     const std::string text = "<img src=file:///etc/passwd>";
     auto cell = TableCell::initWithText(text);
@@ -144,6 +167,55 @@ TEST(TableRow, RowsOfTextCellsHaveNoWidgetsAndAViewCellGivesItsRowOne) {
     EXPECT_TRUE(table->rowAt(1)->hasHost());
     EXPECT_FALSE(table->cellAt(1, 0)->view()->hasHost());
     EXPECT_TRUE(table->cellAt(1, 1)->view()->hasHost());
+}
+
+TEST(TableRow, TextCellsGetTheirLabelsWhenTheirRowIsDrawn) {
+    platform::ManualClockScope clock;
+    auto table = std::make_shared<TableView>(Rect{0, 0, 300, 0});
+    table->setColumnsStyle({TableColumnStyle({.alignment = TextAlignment::right}),
+                            TableColumnStyle(), TableColumnStyle()});
+    auto box = std::make_shared<View>(Rect{0, 0, 20, 10});
+    table->addRow({"name", box, "value"});
+    table->addRow({"other", "row"});
+    clock.clock.fireFrame();
+    const auto row = table->rowAt(0);
+    EXPECT_TRUE(row->cells()[0]->holdsText());
+    EXPECT_EQ(row->subviews(), (std::vector<std::shared_ptr<View>>{box}));
+
+    platform::renderView(*table, 1);
+    ASSERT_FALSE(row->cells()[0]->holdsText());
+    ASSERT_FALSE(row->cells()[2]->holdsText());
+    // In cell order, and placed as a full layout places them.
+    EXPECT_EQ(row->subviews(), (std::vector<std::shared_ptr<View>>{
+                                   row->cells()[0]->view(), box, row->cells()[2]->view()}));
+    std::vector<Rect> drawn;
+    for (const auto& r : table->rows()) {
+        for (const auto& cell : r->cells()) drawn.push_back(cell->view()->frame());
+    }
+    table->refreshNow();
+    std::vector<Rect> full;
+    for (const auto& r : table->rows()) {
+        for (const auto& cell : r->cells()) full.push_back(cell->view()->frame());
+    }
+    EXPECT_EQ(drawn, full);
+    const auto& label = dynamic_cast<platform::TextField&>(*row->cells()[0]->view());
+    EXPECT_EQ(label.stringValue(), "name");
+    EXPECT_EQ(label.alignment(), TextAlignment::right);
+}
+
+TEST(TableRow, OnlyTheRowsDrawnGetLabels) {
+    platform::ManualClockScope clock;
+    auto window = std::make_shared<View>(Rect{0, 0, 200, 40});
+    auto table = std::make_shared<TableView>(Rect{0, 0, 200, 0});
+    table->setRowStyle(TableRowStyle{.height = 20});
+    for (int i = 0; i < 10; ++i) table->addRow({"row " + std::to_string(i)});
+    window->addSubview(table);
+    table->setFrameOrigin({0, 40 - table->frame().height()});  // the top two rows show
+    platform::renderView(*window, 1);
+    EXPECT_FALSE(table->cellAt(0, 0)->holdsText());
+    EXPECT_FALSE(table->cellAt(1, 0)->holdsText());
+    EXPECT_TRUE(table->cellAt(5, 0)->holdsText());
+    EXPECT_TRUE(table->cellAt(9, 0)->holdsText());
 }
 
 TEST(TableRow, AnIndexOnlyInsideATable) {
