@@ -6,6 +6,8 @@
 // since they were added (a cell changed behind the table's back is measured again at the next
 // refresh).
 
+#include <utility>
+
 #include "foundation/delayer.h"
 #include "widgets/table/column_widths.h"
 #include "widgets/table/table_view.h"
@@ -20,6 +22,7 @@ void TableView::rememberMeasures(const std::vector<ColumnMeasure>& columns) {
 
 void TableView::forgetMeasures() {
     _measuredValid = false;
+    _widestOf = nullptr;
 }
 
 void TableView::growByLastRow(double height) {
@@ -29,6 +32,8 @@ void TableView::growByLastRow(double height) {
 }
 
 void TableView::refreshAfterAppend() {
+    // Laying the new row out measured it just now.
+    const Row* measuredRow = std::exchange(_widestOf, nullptr);
     // layoutLastRow found every subview a row before growing the table.
     if (!_measuredValid || _measured.size() != _columnsStyle.size() || subviews().empty()) {
         return refreshNow();
@@ -36,12 +41,17 @@ void TableView::refreshAfterAppend() {
     const RowList all{std::static_pointer_cast<Row>(subviews().back())};
     foundation::Delayer::cancelSelector(self(), &TableView::refresh);
     const int last = static_cast<int>(subviews().size()) - 1;
+    const bool measured =
+        measuredRow == all.back().get() && _widestOfRow.size() == _columnsStyle.size();
     std::vector<ColumnMeasure> columns;
     std::vector<double> before;
+    columns.reserve(_columnsStyle.size());
+    before.reserve(_columnsStyle.size());
     for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
         const ColumnStyle& column = _columnsStyle[i];
         before.push_back(column._width);
-        const double widest = column.width ? 0 : widestCell(i, {all.back()}, last);
+        double widest = 0;
+        if (!column.width) widest = measured ? _widestOfRow[i] : widestCell(i, all, last);
         columns.push_back({column.width,
                            std::max(_measured[i], widest),
                            {column.style.minWidth, column.style.maxWidth}});

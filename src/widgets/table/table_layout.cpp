@@ -95,12 +95,25 @@ bool TableView::computeColumnWidths(std::optional<double> width,
         firstIndex = only->front() == subviews().back() ? static_cast<int>(subviews().size()) - 1
                                                         : only->front()->index().value_or(0);
     }
+    // Sizing to fit measures every cell and then lays the table out at its new size: that
+    // layout takes the measures just made.
+    const bool fresh = !only && _measuresFresh && _measuredValid &&
+                       _measured.size() == _columnsStyle.size();
+    const bool oneRow = only && only->size() == 1;
+    if (oneRow) {
+        _widestOf = only->front().get();
+        _widestOfRow.assign(_columnsStyle.size(), 0);
+    }
     std::vector<ColumnMeasure> columns;
     std::vector<double> before;
+    columns.reserve(_columnsStyle.size());
+    before.reserve(_columnsStyle.size());
     for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
         const ColumnStyle& column = _columnsStyle[i];
         before.push_back(column._width);
-        const double widest = column.width ? 0 : widestCell(i, measured, firstIndex);
+        double widest = 0;
+        if (!column.width) widest = fresh ? _measured[i] : widestCell(i, measured, firstIndex);
+        if (oneRow) _widestOfRow[i] = widest;
         const double start = only ? column._width : 0;
         columns.push_back({column.width, std::max(start, widest), limitsOf(column.style)});
     }
@@ -163,6 +176,7 @@ void TableView::layoutLastRow() {
     if (!all.back()) return;
     const double width = contentWidth();
     if (computeColumnWidths(width, RowList{all.back()})) {
+        _widestOf = nullptr;
         Delayer::frame(self(), &TableView::layoutTable);
         return;
     }
@@ -237,7 +251,9 @@ Size TableView::sizeToFit(std::optional<double> width) {
     double h = 0;
     const RowList all = rows();
     for (std::size_t i = 0; i < all.size(); ++i) h += rowHeight(static_cast<int>(i), *all[i]);
+    _measuresFresh = true;
     setFrameSize({w, h});
+    _measuresFresh = false;
     return bounds().size;
 }
 

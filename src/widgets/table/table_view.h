@@ -135,6 +135,11 @@ class TableView : public platform::View {
     bool _appending = false;        // the table grows by the row just added
     std::vector<double> _measured;  // each column's widest cell at the last full measure
     bool _measuredValid = false;
+    bool _measuresFresh = false;  // nothing changed since the last full measure
+    // The widest cells of the row just added, as laying it out measured them, until the table
+    // grows by that row.
+    const Row* _widestOf = nullptr;
+    std::vector<double> _widestOfRow;
 };
 
 // The odd or even style's field when it has one, else the style of every row's. Rows count
