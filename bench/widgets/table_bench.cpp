@@ -48,8 +48,14 @@ void BM_TableView(benchmark::State& state) {
         table->setColumnsStyle({TableColumnStyle(), TableColumnStyle(), TableColumnStyle()});
         table->setRowStyle(TableRowStyle{.minHeight = 18});
         for (const auto& row : texts()) table->addRow({row[0], row[1], row[2]});
-        benchmark::DoNotOptimize(table->sizeToFit());
+        const Size size = table->sizeToFit();
+        benchmark::DoNotOptimize(size);
         clock.clock.fireFrame();  // the coalesced refresh the display would run
+        // Every row at least its minimum height, every column as wide as some text.
+        if (size.height < kRows * 18.0 || size.width < kColumns * 10.0) {
+            state.SkipWithError("the table was not sized to its texts");
+            break;
+        }
     }
 }
 

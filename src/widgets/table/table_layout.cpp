@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "foundation/delayer.h"
 #include "platform/graphics/appearance.h"
@@ -96,8 +97,8 @@ bool TableView::computeColumnWidths(std::optional<double> width,
                                                         : only->front()->index().value_or(0);
     }
     // Sizing to fit measures every cell and then lays the table out at its new size: that
-    // layout takes the measures just made.
-    const bool fresh = !only && _measuresFresh && _measuredValid &&
+    // layout, and only that one, takes the measures just made.
+    const bool fresh = !only && std::exchange(_measuresFresh, false) && _measuredValid &&
                        _measured.size() == _columnsStyle.size();
     const bool oneRow = only && only->size() == 1;
     if (oneRow) {
