@@ -2,6 +2,7 @@
 #include "widgets/table/table_cell.h"
 
 #include <cmath>
+#include <utility>
 
 #include "widgets/button.h"
 #include "widgets/label_view.h"
@@ -24,11 +25,11 @@ Size whole(Size size) {
 
 }  // namespace
 
-std::shared_ptr<TableCell> TableCell::initWithText(const std::string& text,
+std::shared_ptr<TableCell> TableCell::initWithText(std::string text,
                                                    std::optional<Size> size,
                                                    std::optional<Style> style) {
     auto cell = std::make_shared<TableCell>();
-    cell->_text = std::make_unique<Text>(Text{text, std::nullopt, std::nullopt});
+    cell->_text = Text{std::move(text), std::nullopt, std::nullopt};
     cell->style = std::move(style);
     if (size) {
         cell->fixedWidth = size->width;

@@ -26,7 +26,7 @@ class TableCell {
     // unless a size is given. The cell keeps the text and measures it itself until its label
     // is first asked for or its row is first drawn: a table of thousands of texts makes labels
     // only for the rows it shows.
-    static std::shared_ptr<TableCell> initWithText(const std::string& text,
+    static std::shared_ptr<TableCell> initWithText(std::string text,
                                                    std::optional<Size> size = {},
                                                    std::optional<Style> style = {});
     // A cell of any view. Without a size, a view that already has a size keeps it as the
@@ -47,7 +47,7 @@ class TableCell {
     // Whether the cell has content, without making a label for it.
     bool hasView() const { return _view || _text; }
     // Whether a text cell's label is still to be made.
-    bool holdsText() const { return _text != nullptr; }
+    bool holdsText() const { return _text.has_value(); }
 
     std::optional<double> fixedWidth;
     std::optional<double> fixedHeight;
@@ -96,7 +96,7 @@ class TableCell {
     Size textSize(double maxWidth);
 
     std::shared_ptr<platform::View> _view;
-    std::unique_ptr<Text> _text;
+    std::optional<Text> _text;
     TableRow* _row = nullptr;  // the row showing the cell, set and cleared by the row
     Kind _kind;
 };

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/views/view.h"
 #include "widgets/table/table_cell.h"
@@ -16,7 +17,7 @@ namespace gm::widgets {
 
 class TableItem {
   public:
-    TableItem(std::string text) : _cell(TableCell::initWithText(text)) {}  // NOLINT
+    TableItem(std::string text) : _cell(TableCell::initWithText(std::move(text))) {}  // NOLINT
     TableItem(const char* text) : TableItem(std::string(text)) {}          // NOLINT
     template <class V>
     requires std::derived_from<V, platform::View> TableItem(

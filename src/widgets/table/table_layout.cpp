@@ -88,7 +88,9 @@ double TableView::widestCell(std::size_t i, const RowList& measured, int firstIn
 
 bool TableView::computeColumnWidths(std::optional<double> width,
                                     const std::optional<RowList>& only) {
-    const RowList measured = only ? *only : rows();
+    RowList all;
+    if (!only) all = rows();
+    const RowList& measured = only ? *only : all;
     // Rows count as odd or even by their index in the table. The list given is usually the
     // last row alone (layoutLastRow), whose index needs no search.
     int firstIndex = 0;
