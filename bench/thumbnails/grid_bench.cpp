@@ -11,8 +11,8 @@
 // - first screen (--big): until every card of the first screen shows its thumbnail, against
 //   vips_thumbnail of the same cards at the same sizes on three plain threads (goal <= 1.2).
 // Options: --count N (default 10000, 0: skip), --side S (default 160), --big N (24-MP pictures,
-// 0: skip).
-// Fixtures are made under /tmp and removed at the end.
+// 0: skip), --keep DIR (the 24-MP pictures are made in DIR once and kept there for later runs).
+// Fixtures are made under /tmp and removed at the end, except in the kept folder.
 
 #include <vips/vips.h>
 
@@ -84,6 +84,12 @@ int argument(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
     return fallback;
+}
+
+const char* textArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
 }
 
 std::string makeFolder(const char* stem) {
@@ -276,10 +282,33 @@ bool firstScreenShown(const thumbnails::ThumbnailDocument& document) {
     return any;
 }
 
-void bigPictures(int count) {
-    const std::string folder = makeFolder("gm-grid-bench-big");
-    bench::makeJpegs(folder, count, 6000, 4000);
-    std::printf("made %d JPEGs of 6000 x 4000 in %s\n", count, folder.c_str());
+// Whether `folder` holds exactly the `count` pictures that makeJpegs names.
+bool holdsPictures(const std::string& folder, int count) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return false;
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        (void)entry;
+        ++found;
+    }
+    return found == count &&
+           std::filesystem::exists(folder + "/picture-" + std::to_string(count - 1) + ".jpg");
+}
+
+void bigPictures(int count, const char* keep) {
+    std::string folder;
+    if (keep && holdsPictures(keep, count)) {
+        folder = keep;
+        std::printf("reusing %d JPEGs of 6000 x 4000 in %s\n", count, folder.c_str());
+    } else {
+        if (keep) {
+            std::filesystem::remove_all(keep);
+            std::filesystem::create_directories(keep);
+        }
+        folder = keep ? std::string(keep) : makeFolder("gm-grid-bench-big");
+        bench::makeJpegs(folder, count, 6000, 4000);
+        std::printf("made %d JPEGs of 6000 x 4000 in %s\n", count, folder.c_str());
+    }
     const auto start = Clock::now();
     auto scanner = sources::ScannerPool::local(folder, nullptr, foundation::ScannerSortKey::name);
     auto view = thumbnails::ThumbnailView::make(kWindow);
@@ -309,7 +338,7 @@ void bigPictures(int count) {
         "first screen of %zu cards (of %d pictures): grid %.3f s (screen filled at %.3f s), "
         "vips_thumbnail on %d threads %.3f s, ratio %.2f (goal <= 1.2)\n",
         jobs.size(), count, ours, fill, kThreads, reference, ours / reference);
-    std::filesystem::remove_all(folder);
+    if (!keep) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
@@ -323,7 +352,7 @@ int main(int argc, char** argv) {
     const int side = std::max(8, argument(argc, argv, "--side", 160));
     const int big = std::max(0, argument(argc, argv, "--big", 0));
     if (count > 0) smallPictures(count, side);
-    if (big > 0) bigPictures(big);
+    if (big > 0) bigPictures(big, textArgument(argc, argv, "--keep"));
     settleWorks();
     platform::beginQuit();
     platform::waitForWorkers();

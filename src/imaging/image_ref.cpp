@@ -54,7 +54,7 @@ std::uint64_t ImageRef::cacheGeneration() const {
 }
 
 void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation) {
-    auto store = [&](ImageRef& self) {
+    auto store = [index, size, generation](ImageRef& self) {
         std::lock_guard lock(self._cacheMutex);
         // Tested under the cache's lock, so that no emptying falls between test and store.
         if (self._cacheGeneration == generation) {
@@ -65,8 +65,11 @@ void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t ge
         store(*this);
         return;
     }
+    // Posted, not waited on: a worker reading sizes for a grid of thousands would otherwise
+    // stall on every busy moment of the main thread. The post reaches the main thread before
+    // the completion of the work that read the size, which is queued after it.
     std::weak_ptr<ImageRef> weak = weak_from_this();
-    platform::mainSync([&] {
+    platform::mainAsync([weak, store] {
         if (auto self = weak.lock()) store(*self);
     });
 }

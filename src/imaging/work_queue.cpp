@@ -80,9 +80,13 @@ void WorkQueue::cancelMatching(const void* holder, const void* target,
 
 void WorkQueue::addOnMain(const WorkPtr& work) {
     if (contains(work)) return;
-    // Behind every waiting work of equal priority, before the first of a greater one.
-    auto position = std::find_if(_waitingPool.begin(), _waitingPool.end(),
-                                 [&](const auto& w) { return w->priority() > work->priority(); });
+    // Behind every waiting work of equal priority, before the first of a greater one. The list
+    // is kept in ascending priority, so that place is found by halving rather than by walking
+    // it: a grid of thousands of cards queues thousands of works at once.
+    const std::uint64_t priority = work->priority();
+    auto position = std::upper_bound(
+        _waitingPool.begin(), _waitingPool.end(), priority,
+        [](std::uint64_t value, const WorkPtr& w) { return value < w->priority(); });
     _waitingPool.insert(position, work);
     runNext();
 }

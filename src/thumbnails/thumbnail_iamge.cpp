@@ -139,7 +139,7 @@ void ThumbnailIamge::prepare(Prepared then) {
     // Only the size is wanted here: an archive picture reads it from its entry's head instead of
     // opening its decoder, which would extract and hold the whole entry for every card.
     imaging::WorkQueue::shared().add(imaging::PromiseWork::make(
-        ref, holder(), 0, 4,
+        ref, holder(), 0, sizeReadPriority,
         [ref](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
             ref->pixelSize();
             resolve(ref);

@@ -20,6 +20,10 @@ class ThumbnailIamge : public ThumbnailCard {
     static constexpr std::int64_t reloadTag = 111;
     static constexpr double reloadDelay = 0.1;
     static constexpr double loadingDelay = 0.1;
+    // A size read runs behind the thumbnails of the cards on screen (4) and ahead of those off
+    // screen (5, queued later): a large folder's reads would otherwise hold the first screen
+    // back until the last card far below it had been measured.
+    static constexpr std::uint64_t sizeReadPriority = 5;
 
     static std::shared_ptr<ThumbnailIamge> make(const imaging::ImageRefPtr& imageRef);
     ThumbnailIamge();

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <thread>
 
 #include "imaging/fake_image_ref.h"
+#include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
@@ -38,6 +41,48 @@ TEST_F(ImageRefTest, SizeOnlyEntriesAnswerNothing) {
     auto ref = std::make_shared<FakeImageRef>("/t/size.jpg");
     ref->storeSizeIfAbsent(0, {4000, 3000}, ref->cacheGeneration());
     EXPECT_TRUE(ref->cachedThumbnail(0, std::nullopt).isNull());
+}
+
+// A size read on a worker is written on the main thread, and the worker does not wait for
+// that: it returns while the main thread runs nothing. A cache emptied before the post runs
+// keeps nothing of the read.
+TEST_F(ImageRefTest, SizeReadOnAWorkerIsStoredLaterOnMain) {
+    struct Case {
+        const char* name;
+        bool emptiedMeanwhile;
+        std::size_t entries;
+    };
+    for (const Case& c : {Case{"kept", false, 1}, Case{"emptied meanwhile", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto ref = std::make_shared<FakeImageRef>("/t/worker-size.jpg");
+        const std::uint64_t generation = ref->cacheGeneration();
+        std::thread worker([&] { ref->storeSizeIfAbsent(0, {40, 30}, generation); });
+        worker.join();
+        EXPECT_TRUE(ref->thumbnailCache().empty());
+        if (c.emptiedMeanwhile) ref->unload(nullptr);
+        platform::drainMainQueue();
+        const auto cache = ref->thumbnailCache();
+        ASSERT_EQ(cache.size(), c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(cache.at(0).originalSize, (Size{40, 30}));
+        }
+    }
+}
+
+// The work that read a size answers after the size has reached the cache, so its callback on
+// the main thread finds it there.
+TEST_F(ImageRefTest, AWorksCallbackSeesTheSizeItsBodyRead) {
+    auto ref = std::make_shared<FakeImageRef>("/t/work-size.jpg");
+    std::optional<std::size_t> seen;
+    WorkQueue::shared().add(PromiseWork::make(
+        ref, nullptr, 0, 4,
+        [ref](const WorkResolve& resolve, const WorkReject&) {
+            ref->storeSizeIfAbsent(0, {40, 30}, ref->cacheGeneration());
+            resolve(ref);
+        },
+        [&](const WorkResult&) { seen = ref->thumbnailCache().count(0); }));
+    ASSERT_TRUE(platform::runMainUntil([&] { return seen.has_value(); }, 10));
+    EXPECT_EQ(*seen, 1u);
 }
 
 TEST_F(ImageRefTest, SetThumbnailTakesFrameZerosSizeForANewFrame) {

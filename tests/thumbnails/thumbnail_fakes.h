@@ -42,7 +42,7 @@ class FakePicture final : public imaging::ImageRef {
     }
 
     std::optional<imaging::Date> shootDate() override { return std::nullopt; }
-    bool isLoaded() const override { return true; }
+    bool isLoaded() const override { return opened; }
     imaging::PixelSize pixelSize() override { return size; }
     imaging::ImageRefPtr load() override { return shared_from_this(); }
     void reload() override {}
@@ -69,6 +69,8 @@ class FakePicture final : public imaging::ImageRef {
     }
 
     imaging::PixelSize size;
+    // A picture not opened yet gives its card no aspect until the card's size read has run.
+    bool opened = true;
     std::vector<Decode> decodes;
     std::vector<Preload> preloads;
 

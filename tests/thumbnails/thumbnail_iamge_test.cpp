@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Where a picture card's work stands in the shared queue beside the thumbnails of other cards.
+
+#include "thumbnails/thumbnail_iamge.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <optional>
+
+#include "imaging/promise_work.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "thumbnail_fakes.h"
+#include "thumbnails/display_plan.h"
+
+namespace gm::thumbnails {
+namespace {
+
+using imaging::PromiseWork;
+using imaging::WorkQueue;
+
+bool queueIsIdle() {
+    const WorkQueue& queue = WorkQueue::shared();
+    return queue.waitingPool().empty() && queue.runingPool().empty();
+}
+
+// Holds every slot of the shared queue with works that wait for the gate, so that works added
+// meanwhile stay waiting in the queue's order. Opening the gate lets everything run out.
+class BusyQueue {
+  public:
+    BusyQueue() : _open(_gate.get_future().share()) {
+        for (int i = 0; i < 3; ++i) {
+            WorkQueue::shared().add(PromiseWork::make(
+                nullptr, nullptr, 0, 0,
+                [open = _open](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
+                    open.wait();
+                    resolve({});
+                }));
+        }
+    }
+    ~BusyQueue() { open(); }
+    BusyQueue(const BusyQueue&) = delete;
+    BusyQueue& operator=(const BusyQueue&) = delete;
+
+    void open() {
+        if (_opened) return;
+        _opened = true;
+        _gate.set_value();
+        platform::runMainUntil(queueIsIdle, 20);
+    }
+
+  private:
+    std::promise<void> _gate;
+    std::shared_future<void> _open;
+    bool _opened = false;
+};
+
+imaging::WorkPtr thumbnailWork(int priority) {
+    return PromiseWork::make(nullptr, nullptr, 0, static_cast<std::uint64_t>(priority),
+                             [](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
+                                 resolve({});
+                             });
+}
+
+// A large folder's cards all ask for their sizes before the first screen is shown; the
+// thumbnails on screen must not wait until the last card far below has been measured, while
+// the cards off screen, shown later in the band, wait for the layout their sizes give.
+TEST(ThumbnailIamge, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOthers) {
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    auto picture = testing::FakePicture::make("/p/closed.jpg", {600, 300});
+    picture->opened = false;
+    auto card = ThumbnailIamge::make(picture);
+    ASSERT_FALSE(card->thumbAspect());
+    BusyQueue busy;
+    std::optional<bool> prepared;
+    card->prepare([&](bool ok) { prepared = ok; });
+    const auto onScreen = thumbnailWork(DisplayPlanner::onScreenPriority);
+    const auto offScreen = thumbnailWork(DisplayPlanner::offScreenPriority);
+    WorkQueue::shared().add(onScreen);
+    WorkQueue::shared().add(offScreen);
+
+    const auto waiting = WorkQueue::shared().waitingPool();
+    ASSERT_EQ(waiting.size(), 3U);
+    EXPECT_EQ(waiting[0], onScreen);
+    EXPECT_EQ(waiting[1]->target().get(), picture.get()) << "the card's size read";
+    EXPECT_EQ(waiting[2], offScreen);
+    EXPECT_FALSE(prepared.has_value());
+
+    busy.open();
+    ASSERT_TRUE(prepared.has_value());
+    EXPECT_TRUE(*prepared);
+    ASSERT_TRUE(card->thumbAspect());
+    EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 2.0);
+}
+
+}  // namespace
+}  // namespace gm::thumbnails
