@@ -143,8 +143,10 @@ void View::addSubview(const std::shared_ptr<View>& view) {
 void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     view->removeFromSuperview();
-    auto at = std::find_if(_subviews.begin(), _subviews.end(),
-                           [&](const auto& v) { return v.get() == sibling; });
+    // On top needs no search: a table adds its rows one by one on top of thousands.
+    auto at = sibling == nullptr ? _subviews.end()
+                                 : std::find_if(_subviews.begin(), _subviews.end(),
+                                                [&](const auto& v) { return v.get() == sibling; });
     const View* below = at == _subviews.end() ? nullptr : sibling;
     _subviews.insert(at, view);
     view->_superview = weak_from_this();

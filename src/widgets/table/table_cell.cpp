@@ -25,8 +25,7 @@ Size whole(Size size) {
 
 }  // namespace
 
-std::shared_ptr<TableCell> TableCell::initWithText(std::string text,
-                                                   std::optional<Size> size,
+std::shared_ptr<TableCell> TableCell::initWithText(std::string text, std::optional<Size> size,
                                                    std::optional<Style> style) {
     auto cell = std::make_shared<TableCell>();
     cell->_text = Text{std::move(text), std::nullopt, std::nullopt};

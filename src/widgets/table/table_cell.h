@@ -26,8 +26,7 @@ class TableCell {
     // unless a size is given. The cell keeps the text and measures it itself until its label
     // is first asked for or its row is first drawn: a table of thousands of texts makes labels
     // only for the rows it shows.
-    static std::shared_ptr<TableCell> initWithText(std::string text,
-                                                   std::optional<Size> size = {},
+    static std::shared_ptr<TableCell> initWithText(std::string text, std::optional<Size> size = {},
                                                    std::optional<Style> style = {});
     // A cell of any view. Without a size, a view that already has a size keeps it as the
     // cell's fixed size; a view of zero size is measured.

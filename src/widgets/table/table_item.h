@@ -18,7 +18,7 @@ namespace gm::widgets {
 class TableItem {
   public:
     TableItem(std::string text) : _cell(TableCell::initWithText(std::move(text))) {}  // NOLINT
-    TableItem(const char* text) : TableItem(std::string(text)) {}          // NOLINT
+    TableItem(const char* text) : TableItem(std::string(text)) {}                     // NOLINT
     template <class V>
     requires std::derived_from<V, platform::View> TableItem(
         std::shared_ptr<V> view)  // NOLINT: converts like the item it holds

@@ -88,8 +88,12 @@ double TableView::widestCell(std::size_t i, const RowList& measured, int firstIn
 
 bool TableView::computeColumnWidths(std::optional<double> width,
                                     const std::optional<RowList>& only) {
+    // Sizing to fit measures every cell and then lays the table out at its new size: that
+    // layout, and only that one, takes the measures just made.
+    const bool fresh = !only && std::exchange(_measuresFresh, false) && _measuredValid &&
+                       _measured.size() == _columnsStyle.size();
     RowList all;
-    if (!only) all = rows();
+    if (!only && !fresh) all = rows();
     const RowList& measured = only ? *only : all;
     // Rows count as odd or even by their index in the table. The list given is usually the
     // last row alone (layoutLastRow), whose index needs no search.
@@ -98,10 +102,6 @@ bool TableView::computeColumnWidths(std::optional<double> width,
         firstIndex = only->front() == subviews().back() ? static_cast<int>(subviews().size()) - 1
                                                         : only->front()->index().value_or(0);
     }
-    // Sizing to fit measures every cell and then lays the table out at its new size: that
-    // layout, and only that one, takes the measures just made.
-    const bool fresh = !only && std::exchange(_measuresFresh, false) && _measuredValid &&
-                       _measured.size() == _columnsStyle.size();
     const bool oneRow = only && only->size() == 1;
     if (oneRow) {
         _widestOf = only->front().get();

@@ -59,6 +59,8 @@ void TableRow::showTextCells() {
 }
 
 void TableRow::setBackgroundColor(std::optional<Color> color) {
+    // The table colours every row on every layout: the same colour again changes nothing.
+    if (color == _backgroundColor && layer()->backgroundColor() == color) return;
     _backgroundColor = color;
     // The layer fills the whole row each time it is painted: what a fill of every rect the
     // row is asked to redraw comes to.

@@ -111,8 +111,8 @@ TEST(TableCell, AMeasureFollowsTheFontAndTheTextOfTheCell) {
     label.setStringValue("exposure bias compensation");
     EXPECT_GT(cell->widthFor(std::nullopt, nullptr), big);
     // The same short text in another cell and font is measured in its own font.
-    auto small = TableCell::initWithText("exposure bias", std::nullopt,
-                                         Style({.font = Font::system(9)}));
+    auto small =
+        TableCell::initWithText("exposure bias", std::nullopt, Style({.font = Font::system(9)}));
     EXPECT_LT(small->widthFor(std::nullopt, nullptr), plain);
 }
 
@@ -186,8 +186,8 @@ TEST(TableRow, TextCellsGetTheirLabelsWhenTheirRowIsDrawn) {
     ASSERT_FALSE(row->cells()[0]->holdsText());
     ASSERT_FALSE(row->cells()[2]->holdsText());
     // In cell order, and placed as a full layout places them.
-    EXPECT_EQ(row->subviews(), (std::vector<std::shared_ptr<View>>{
-                                   row->cells()[0]->view(), box, row->cells()[2]->view()}));
+    EXPECT_EQ(row->subviews(), (std::vector<std::shared_ptr<View>>{row->cells()[0]->view(), box,
+                                                                   row->cells()[2]->view()}));
     std::vector<Rect> drawn;
     for (const auto& r : table->rows()) {
         for (const auto& cell : r->cells()) drawn.push_back(cell->view()->frame());
