@@ -123,9 +123,8 @@ void DisplayScheduler::releaseCarried(const std::vector<DisplayCardPtr>& carried
 // they are the display band's cards and the shown cards the layout could not place, which
 // the plan leaves alone; every other shown card was hidden.
 void DisplayScheduler::deferUnloads(const std::vector<DisplayCardPtr>& cards,
-                                    const std::vector<PlanCard>& states,
-                                    const DisplayBands& bands, const DisplayPlan& plan,
-                                    Rect visible) {
+                                    const std::vector<PlanCard>& states, const DisplayBands& bands,
+                                    const DisplayPlan& plan, Rect visible) {
     std::uint64_t held = 0;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const PlanCard& state = states[i];
