@@ -187,10 +187,11 @@ ScrollFigures scrollThrough(thumbnails::ThumbnailView& view) {
         screen.paint();
         const double t = secondsSince(start);
         f.worstCpu = std::max(f.worstCpu, threadSeconds() - cpu);
-        if (std::getenv("GM_BENCH_STEPS"))
-            std::printf("  step %d: %.2f ms, processor %.2f ms\n", step, t * 1e3,
-                        (threadSeconds() - cpu) * 1e3);
         const double refresh = std::chrono::duration<double>(refreshed - start).count();
+        if (std::getenv("GM_BENCH_STEPS"))
+            std::printf(
+                "  step %d: %.2f ms (scroll and refresh %.2f, paint %.2f), processor %.2f ms\n",
+                step, t * 1e3, refresh * 1e3, (t - refresh) * 1e3, (threadSeconds() - cpu) * 1e3);
         f.meanRefresh += refresh / 100;
         f.worstRefresh = std::max(f.worstRefresh, refresh);
         f.meanPaint += (t - refresh) / 100;

@@ -45,8 +45,9 @@ class WorkQueue {
     // Main thread.
     bool contains(const WorkPtr& work) const;
     bool isRunning(const WorkPtr& work) const;
-    std::vector<WorkPtr> waitingPool() const { return _waitingPool; }
-    std::vector<WorkPtr> runingPool() const { return _runingPool; }
+    // Read in place: a copy of thousands of waiting works cost more than the test it served.
+    const std::vector<WorkPtr>& waitingPool() const { return _waitingPool; }
+    const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
 
     // Any thread.
     void add(const WorkPtr& work);

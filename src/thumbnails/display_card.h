@@ -36,7 +36,9 @@ using DisplayCardPtr = std::shared_ptr<DisplayCard>;
 class DisplayHost {
   public:
     virtual ~DisplayHost() = default;
-    virtual std::vector<DisplayCardPtr> displayCards() const = 0;
+    // Shared and read-only: a refresh keeps the list it was given, even when the document
+    // replaces it meanwhile.
+    virtual std::shared_ptr<const std::vector<DisplayCardPtr>> displayCards() const = 0;
     virtual platform::Rect visibleRect() const = 0;
     virtual platform::Size boundsSize() const = 0;
     // Height of the whole document.

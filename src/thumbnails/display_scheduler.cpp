@@ -52,7 +52,8 @@ void DisplayScheduler::refreshDisplay() {
     _preloads.clear();
     std::vector<DisplayCardPtr> carried = std::move(_unloads);
     _unloads.clear();
-    const std::vector<DisplayCardPtr> cards = _host.displayCards();
+    const std::shared_ptr<const std::vector<DisplayCardPtr>> list = _host.displayCards();
+    const std::vector<DisplayCardPtr>& cards = *list;
     if (!canRefresh(cards)) {
         releaseCarried(carried);
         return;
@@ -63,12 +64,12 @@ void DisplayScheduler::refreshDisplay() {
         DisplayBandPlanner::bands(visible, _lastVisibleRect, _host.documentHeight(), factors);
     _itemsDisplayRect = bands.display;
     _lastVisibleRect = visible;
-    const DisplayPlan plan =
-        DisplayPlanner::plan(planCards(cards, bands), bands, visible, _host.memoryBudget());
+    const std::vector<PlanCard> states = planCards(cards, bands);
+    const DisplayPlan plan = DisplayPlanner::plan(states, bands, visible, _host.memoryBudget());
     apply(cards, plan);
     releaseCarried(carried);
     for (std::size_t index : plan.preload) _preloads.push_back(cards[index]);
-    deferUnloads(cards, plan, visible);
+    deferUnloads(cards, states, bands, plan, visible);
     if (!_preloads.empty() || !_unloads.empty()) schedule(loadingDelay, false);
 }
 
@@ -117,12 +118,20 @@ void DisplayScheduler::releaseCarried(const std::vector<DisplayCardPtr>& carried
 }
 
 // Hidden cards may keep their thumbnails until the loading delay only while they fit in the
-// budget beside the shown cards; the nearest are kept, the others are released at once.
+// budget beside the shown cards; the nearest are kept, the others are released at once. The
+// shown cards are known from the plan without a walk over every card: after it was applied,
+// they are the display band's cards and the shown cards the layout could not place, which
+// the plan leaves alone; every other shown card was hidden.
 void DisplayScheduler::deferUnloads(const std::vector<DisplayCardPtr>& cards,
+                                    const std::vector<PlanCard>& states, const DisplayBands& bands,
                                     const DisplayPlan& plan, Rect visible) {
     std::uint64_t held = 0;
-    for (const DisplayCardPtr& card : cards)
-        if (!card->isHidden()) held = addCost(held, card->memoryCost());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const PlanCard& state = states[i];
+        const bool unplaced = state.frame == Rect();
+        if (unplaced ? !state.hidden : state.frame.intersects(bands.display))
+            held = addCost(held, cards[i]->memoryCost());
+    }
     std::vector<std::size_t> order = plan.unload;
     const auto distance = [&](std::size_t i) {
         return std::abs(cards[i]->frame().midY() - visible.midY());

@@ -45,8 +45,8 @@ class DisplayScheduler {
     bool canRefresh(const std::vector<DisplayCardPtr>& cards) const;
     void apply(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan);
     void releaseCarried(const std::vector<DisplayCardPtr>& carried);
-    void deferUnloads(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan,
-                      Rect visible);
+    void deferUnloads(const std::vector<DisplayCardPtr>& cards, const std::vector<PlanCard>& states,
+                      const DisplayBands& bands, const DisplayPlan& plan, Rect visible);
     void delayLoading();
 
     DisplayHost& _host;

@@ -86,8 +86,20 @@ void ThumbnailDocument::setContentHeight(double height) {
     if (_scroller) _scroller->setDocumentContentSize({bounds().width(), height});
 }
 
-std::vector<DisplayCardPtr> ThumbnailDocument::displayCards() const {
-    return {_cards.begin(), _cards.end()};
+// Every refresh walks the cards; copying the handle of each card of a large folder for every
+// refresh cost more than the walk, so the copy is kept while the cards stay the same ones in
+// the same order. Comparing addresses touches no card.
+std::shared_ptr<const std::vector<DisplayCardPtr>> ThumbnailDocument::displayCards() const {
+    const bool same =
+        _displayCards && _displayCards->size() == _cards.size() &&
+        std::equal(_cards.begin(), _cards.end(), _displayCards->begin(),
+                   [](const ThumbnailCardPtr& card, const DisplayCardPtr& shown) {
+                       return static_cast<const DisplayCard*>(card.get()) == shown.get();
+                   });
+    if (!same)
+        _displayCards =
+            std::make_shared<const std::vector<DisplayCardPtr>>(_cards.begin(), _cards.end());
+    return _displayCards;
 }
 
 platform::Size ThumbnailDocument::boundsSize() const {

@@ -132,7 +132,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     void restyleForMode();
 
     // DisplayHost
-    std::vector<DisplayCardPtr> displayCards() const override;
+    std::shared_ptr<const std::vector<DisplayCardPtr>> displayCards() const override;
     platform::Size boundsSize() const override;
     double documentHeight() const override { return _contentHeight; }
     double averageWorkTime() const override;
@@ -142,6 +142,8 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     double _thumbnailScale = 2.0;
     bool _thumbTransparencyGrid = false;
     std::vector<ThumbnailCardPtr> _cards;
+    // The cards as the display scheduling sees them, made again only when the cards changed.
+    mutable std::shared_ptr<const std::vector<DisplayCardPtr>> _displayCards;
     std::optional<std::vector<ThumbnailCardPtr>> _selecteds;
     std::shared_ptr<platform::Layer> _stage;
     DocumentScroller* _scroller = nullptr;

@@ -144,6 +144,7 @@ void ThumbnailDocument::adoptCard(const ThumbnailCardPtr& card) {
 }
 
 void ThumbnailDocument::takeOut(const ThumbnailCardPtr& card) {
+    _displayCards.reset();
     card->setStage(nullptr);
     card->removeFromSuperlayer();
 }

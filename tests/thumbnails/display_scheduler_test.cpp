@@ -59,9 +59,9 @@ class FakeHost final : public DisplayHost {
             cards.push_back(
                 std::make_shared<FakeCard>(Rect(0, i * cardHeight, 100, cardHeight), cost));
     }
-    std::vector<DisplayCardPtr> displayCards() const override {
+    std::shared_ptr<const std::vector<DisplayCardPtr>> displayCards() const override {
         ++refreshes;
-        return {cards.begin(), cards.end()};
+        return std::make_shared<const std::vector<DisplayCardPtr>>(cards.begin(), cards.end());
     }
     Rect visibleRect() const override { return Rect(0, top, 100, viewHeight); }
     platform::Size boundsSize() const override { return {100, documentHeight()}; }

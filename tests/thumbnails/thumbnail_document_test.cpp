@@ -145,6 +145,31 @@ TEST(ThumbnailDocument, RemovingItemsDropsThemFromTheSelectionButRemoveAllKeepsI
     EXPECT_EQ(document->selecteds()->size(), 1U);
 }
 
+// The refresh keeps its list of cards from one refresh to the next: it must follow every
+// change of the cards, and must not keep a card that left the document alive.
+TEST(ThumbnailDocument, RefreshesFollowTheCardsAndKeepNoneThatLeft) {
+    ClockScope time;
+    const auto pictures = makePictures(3);
+    auto document = makeDocument();
+    document->updateItems(itemsOf(pictures), 0);
+    document->layoutCards(false);
+    document->refreshDisplay();
+    const std::weak_ptr<ThumbnailCard> dropped = document->cards()[0];
+    ASSERT_FALSE(dropped.lock()->isHidden());
+
+    const auto extra = FakePicture::make("/p/extra.jpg");
+    document->updateItems({pictures[1], pictures[2], extra}, 0);
+    EXPECT_TRUE(dropped.expired());
+    document->layoutCards(false);
+    document->refreshDisplay();
+    ASSERT_EQ(document->cards().size(), 3U);
+    EXPECT_FALSE(document->cards()[2]->isHidden());
+
+    const std::weak_ptr<ThumbnailCard> last = document->cards()[2];
+    document->removeAll();
+    EXPECT_TRUE(last.expired());
+}
+
 TEST(ThumbnailDocument, PreciseHitTestsMissTheTitleAndTheMargin) {
     ClockScope time;
     const auto pictures = makePictures(2, {100, 100});
