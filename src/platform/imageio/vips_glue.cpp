@@ -203,6 +203,34 @@ Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
 
 }  // namespace
 
+int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel) {
+    const std::int64_t longer = std::max(width, height);
+    if (maxPixel <= 0 || longer <= 0) return 1;
+    int scale = 1;
+    while (scale < 8 && longer / (scale * 2) >= maxPixel) scale *= 2;
+    return scale;
+}
+
+Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int scale) {
+    if (scale <= 1) return vipsThumbnail(input, 0, maxPixel);
+    const std::string option = pageOption(0) + ",shrink=" + std::to_string(scale);
+    std::optional<RegularFile> file;
+    VipsImage* image = nullptr;
+    if (input.inMemory()) {
+        image = vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
+                                           "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    } else if (const std::string name = checkedName(input, file); !name.empty()) {
+        image = vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
+                                         VIPS_ACCESS_SEQUENTIAL, nullptr);
+    }
+    VipsRef loaded(image);
+    if (!loaded.image) {
+        vips_error_clear();
+        return {};
+    }
+    return thumbnailOfImage(loaded.image, maxPixel);
+}
+
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
                                  std::int64_t maxPixel) {
     std::optional<RegularFile> file;
