@@ -161,9 +161,13 @@ TEST_F(SoloViewTest, TheOverviewFollowsZoomAndPan) {
 }
 
 TEST_F(SoloViewTest, ThePictureDecodesAtScreenSizeWithADelayedSpinner) {
+    // A copy of its own: the shared fixture may hold another test's larger decode, which a new
+    // picture would show at once.
+    const std::string path = fx::scratchFolder() + "/screen.jpg";
+    std::filesystem::copy_file(soloFixture("large.jpg"), path);
     view->setHost(host);
     view->setSoloDelegate(delegate);
-    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    ASSERT_TRUE(show(path));
     EXPECT_EQ(host->loadingDelays, std::vector<double>{0.2});
     EXPECT_EQ(host->hides, 1);
     EXPECT_EQ(delegate->pictureChanges, 1);
