@@ -221,8 +221,11 @@ TEST_F(ImageLayerTest, LayoutAsksForMorePixelsOnlyWhenTheBoundsCoverMoreThanAreS
     };
     // Pixels of the bounds: covering exactly, smaller, wider than the picture (covered by its
     // width), one pixel more, and taller (covered by its height).
-    const Case cases[] = {{400, 300, false}, {300, 225, false}, {400, 200, false},
-                          {401, 301, true},  {200, 600, true}};
+    const Case cases[] = {{400, 300, false},
+                          {300, 225, false},
+                          {400, 200, false},
+                          {401, 301, true},
+                          {200, 600, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         layer->setFrame(gm::platform::Rect(0, 0, c.width / scale, c.height / scale));
