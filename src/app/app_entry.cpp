@@ -99,11 +99,9 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
 
 namespace {
 
-// The picture decoders load dozens of libraries when first used, and the name order its
-// collation data; both start on workers while the window system starts, so that the first
-// picture and the first folder listing do not wait for them.
+// The name order loads its collation data on a worker while the window system starts, so that
+// the first folder listing does not wait for it (the decoders are started by then).
 void warmUpInBackground() {
-    platform::DispatchQueue::global().async([] { platform::initPictureDecoders(); });
     platform::DispatchQueue::global().async([] { platform::NameOrder::user(); });
 }
 
@@ -123,6 +121,7 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
+    platform::startPictureDecoders();
     warmUpInBackground();
 
     std::unique_ptr<AppDelegate> delegate;

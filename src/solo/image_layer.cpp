@@ -231,11 +231,23 @@ void ImageLayer::cancel() {
     _resizeDelay.reset();
 }
 
+std::int64_t ImageLayer::boundsPixels(const imaging::ImageRefPtr& ref) {
+    const platform::Size box{bounds().width() * contentsScale(),
+                             bounds().height() * contentsScale()};
+    const imaging::PixelSize pixels = ref->pixelSize();
+    const platform::Size covered = pixels.fitted(false, box);
+    return std::min(pixels.maxSide(), imaging::PixelSize(covered).maxSide());
+}
+
 void ImageLayer::autoFit() {
     if (_isBad || !_imageRef) return;
-    if (loadedPixelSize() >= _imageRef->pixelSize().maxSide()) return;
+    const std::int64_t loaded = loadedPixelSize();
+    if (loaded >= _imageRef->pixelSize().maxSide()) return;
+    // Only a layer that shows fewer pixels than its bounds cover asks for more (at its level's
+    // size): a picture decoded for the screen is not decoded again while it fits.
+    if (loaded >= boundsPixels(_imageRef)) return;
     const std::int64_t pixels = autoFitPixels(_imageRef);
-    if (loadedPixelSize() < pixels) resize(pixels);
+    if (loaded < pixels) resize(pixels);
 }
 
 void ImageLayer::clear() {

@@ -99,6 +99,8 @@ class ImageLayer : public platform::Layer {
     void layoutSublayers();
     bool canBeTransparent() const;
     std::int64_t autoFitPixels(const imaging::ImageRefPtr& ref);
+    // The longer side in pixels of the picture covering the layer's bounds, at most its own.
+    std::int64_t boundsPixels(const imaging::ImageRefPtr& ref);
 
     std::int64_t _loadingFlag = 0;
     Completion _setImageThen;

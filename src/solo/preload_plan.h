@@ -15,7 +15,11 @@ namespace gm::solo {
 inline constexpr std::int64_t kPreloadDelayTag = -9213;
 inline constexpr double kPreloadDelay = 0.5;
 inline constexpr std::int64_t kPreloadWorkFlag = -996;
-inline constexpr std::int64_t kDecodeLevel = 3;
+// A shown picture and its neighbours decode at the picture's fitted size on the screen, rounded
+// up to steps of 200 x 200 pixels (level 0): small enough for a JPEG decoder's own scaled
+// decode, and the same for the preload and the display, so that a preloaded step only shows.
+// Zooming in past it asks the picture layer for a sharper decode at its own level.
+inline constexpr std::int64_t kDecodeLevel = 0;
 inline constexpr std::int64_t kPreloadKeep = 20;
 
 struct PreloadStart {

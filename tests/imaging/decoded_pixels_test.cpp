@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Decoded pixels come out in the platform's order, translucent ones premultiplied, the same
-// whether a decode runs on one thread or on several; and the decode-threads scope of a thread.
+// whether a decode runs on one thread or on several; a JPEG scaled down in its decoder comes out
+// at exactly the asked size; and the decode-threads scope of a thread.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <thread>
+
+#include <QBuffer>
+#include <QFile>
+#include <cstdlib>
 
 #include "imaging/image_fixtures.h"
 #include "platform/imageio/picture_source.h"
@@ -73,6 +78,58 @@ TEST(DecodedPixelsTest, AShrunkDecodeIsTheSameOnOneThreadAndOnSeveral) {
     ASSERT_EQ(several.height(), one.height());
     for (int y = 0; y < one.height(); ++y) {
         for (int x = 0; x < one.width(); ++x) ASSERT_EQ(several.pixel(x, y), one.pixel(x, y));
+    }
+}
+
+// A 1600 x 1200 JPEG of four flat quadrants: red, green / blue, white.
+QByteArray quadrantsJpeg() {
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(20, 40, 220),
+                            qRgb(250, 250, 250)};
+    for (int y = 0; y < 1200; ++y) {
+        for (int x = 0; x < 1600; ++x) picture.setPixel(x, y, colours[(y / 600) * 2 + x / 800]);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "JPG", 92));
+    return bytes;
+}
+
+bool near(std::uint32_t pixel, QRgb expected) {
+    return std::abs(qRed(pixel) - qRed(expected)) <= 12 &&
+           std::abs(qGreen(pixel) - qGreen(expected)) <= 12 &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= 12 && qAlpha(pixel) == 255;
+}
+
+// Asked sizes that the decoder reaches by 1/8, 1/4 and 1/2 of the picture, exactly or with a
+// resampling left over, and one it cannot reach by any of them.
+TEST(DecodedPixelsTest, AJpegScaledInItsDecoderComesOutAtTheAskedSize) {
+    const QByteArray jpeg = quadrantsJpeg();
+    const std::string path = testing::scratchFolder() + "/quadrants.jpg";
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+    }
+    const auto bytes = std::make_shared<const platform::Bytes>(jpeg.begin(), jpeg.end());
+    const std::shared_ptr<platform::PictureSource> sources[] = {
+        platform::PictureSource::openFile(path), platform::PictureSource::openData(bytes)};
+    for (const auto& source : sources) {
+        ASSERT_TRUE(source);
+        for (const std::int64_t side : {199, 200, 400, 700, 800, 1000, 1600}) {
+            SCOPED_TRACE(side);
+            const platform::Image image = source->thumbnail(0, side, false);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.width(), side);
+            EXPECT_EQ(image.height(), (side * 3 + 2) / 4);
+            const int w = image.width();
+            const int h = image.height();
+            EXPECT_TRUE(near(image.pixel(w / 4, h / 4), qRgb(220, 30, 30)));
+            EXPECT_TRUE(near(image.pixel(w * 3 / 4, h / 4), qRgb(30, 200, 40)));
+            EXPECT_TRUE(near(image.pixel(w / 4, h * 3 / 4), qRgb(20, 40, 220)));
+            EXPECT_TRUE(near(image.pixel(w * 3 / 4, h * 3 / 4), qRgb(250, 250, 250)));
+        }
     }
 }
 

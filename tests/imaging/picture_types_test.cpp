@@ -6,11 +6,15 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/imageio/picture_source.h"
 
 namespace gm::imaging {
 namespace {
@@ -133,6 +137,39 @@ TEST(PictureTypesTest, PropertyValuesOfNoKeysOrMissingKeys) {
     ASSERT_TRUE(values.has_value());
     EXPECT_EQ(*(*values)[0].integer(), 64);
     EXPECT_TRUE((*values)[1].isNull());
+}
+
+// Whether a library whose file name holds `part` is mapped into this process.
+bool mapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find(part) != std::string::npos;
+}
+
+// Starts the decoders as the program does, then opens a JPEG and a HEIF picture; exits with 0
+// when VIPSHOME was left as it was, no loader module came with the start or the JPEG, and the
+// HEIF picture opened through the HEIF module loaded for it.
+[[noreturn]] void startAsTheProgramDoes() {
+    const std::string jpeg = fixture("plain.jpg");
+    const std::string heif = fixture("plain.heic");
+    platform::startPictureDecoders();
+    bool ok = std::getenv("VIPSHOME") == nullptr;
+    const auto first = platform::PictureSource::openFile(jpeg);
+    ok = ok && first && !first->thumbnail(0, 16, false).isNull();
+    ok = ok && !mapped("vips-modules");
+    const auto second = platform::PictureSource::openFile(heif);
+    ok = ok && second && second->typeIdentifier() == "heifload" &&
+         !second->thumbnail(0, 16, false).isNull();
+    ok = ok && mapped("vips-heif") && !mapped("vips-magick");
+    std::exit(ok ? 0 : 1);
+}
+
+// The program starts libvips without the loader modules of its folder, and a HEIF picture
+// still opens. The start is once per process, so it happens in a child process.
+TEST(PictureTypesDeathTest, TheProgramsStartLeavesModulesOutUntilAHeifPictureNeedsOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startAsTheProgramDoes(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

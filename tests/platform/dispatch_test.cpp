@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -31,6 +32,30 @@ TEST(Dispatch, MainSyncIsDirectOnMainAndBlocksFromWorkers) {
     });
     EXPECT_TRUE(runMainUntil([&] { return finished.load(); }, 10));
     EXPECT_TRUE(ranOnMain.load());
+}
+
+// Quits while a worker waits in a hop that the main thread never serves; exits with 0 when the
+// hop answered false without running its task and the worker ended.
+[[noreturn]] void quitWhileAHopWaits() {
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> ran{false};
+    std::atomic<int> answer{-1};
+    setHopWaitHook([&] { waiting = true; });
+    workerAsync([&] { answer = mainSync([&] { ran = true; }) ? 1 : 0; });
+    while (!waiting.load()) std::this_thread::yield();
+    beginQuit();
+    waitForWorkers();
+    drainMainQueue();
+    std::exit(answer.load() == 0 && !ran.load() ? 0 : 1);
+}
+
+// A worker waiting in a hop when quit begins (the main thread runs no events meanwhile, as
+// after its event loop ended) gives up on it: the task never runs, the hop answers false and
+// the worker ends, so whoever waits for the workers at shutdown is not held. Quitting cannot be
+// undone, so it happens in a child process.
+TEST(DispatchDeathTest, AHopWaitingWhenQuitBeginsIsDroppedAndItsWorkerEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(quitWhileAHopWaits(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Dispatch, SerialQueueKeepsOrderAcrossThreads) {

@@ -204,6 +204,38 @@ TEST_F(ImageLayerTest, ResizeRefusesNothingToDoAndCoalescesWithinATenthOfASecond
     EXPECT_EQ(layer->loadedPixelSize(), 500);
 }
 
+// A layer showing a 400-pixel decode of a 1600 x 1200 picture asks for a sharper one as it is
+// laid out only when its bounds cover more than those 400 pixels, and then at its level's size.
+TEST_F(ImageLayerTest, LayoutAsksForMorePixelsOnlyWhenTheBoundsCoverMoreThanAreShown) {
+    ManualClockScope time;
+    auto ref = loaded(soloFixture("large.jpg"));
+    layer->setAutoFitLevel(3);
+    Answers shown;
+    layer->setImage(ref, 400, false, 4, shown.completion());
+    ASSERT_TRUE(waitUntil([&] { return !shown.values.empty(); }));
+    ASSERT_EQ(layer->loadedPixelSize(), 400);
+    const double scale = layer->contentsScale();
+    struct Case {
+        double width, height;
+        bool asks;
+    };
+    // Pixels of the bounds: covering exactly, smaller, wider than the picture (covered by its
+    // width), one pixel more, and taller (covered by its height).
+    const Case cases[] = {{400, 300, false},
+                          {300, 225, false},
+                          {400, 200, false},
+                          {401, 301, true},
+                          {200, 600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        layer->setFrame(gm::platform::Rect(0, 0, c.width / scale, c.height / scale));
+        EXPECT_EQ(layer->hasPendingResize(), c.asks);
+        if (&c != &cases[std::size(cases) - 1]) layer->cancel();
+    }
+    time.clock.advance(0.1);
+    EXPECT_EQ(layer->loadingFlag(), -ref->pixelSize().maxPixel(false, 3, {200, 600}));
+}
+
 TEST_F(ImageLayerTest, TheGridShowsBehindTransparentTypesOnly) {
     layer->setTransparencyGrid(true);
     Answers png, jpeg;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "solo/image_layer.h"
 #include "solo/overview_layer.h"
+#include "solo/preload_plan.h"
 #include "solo/solo_fakes.h"
 #include "solo/solo_fixtures.h"
 #include "solo/solo_view.h"
@@ -158,22 +161,53 @@ TEST_F(SoloViewTest, TheOverviewFollowsZoomAndPan) {
 }
 
 TEST_F(SoloViewTest, ThePictureDecodesAtScreenSizeWithADelayedSpinner) {
+    // A copy of its own: the shared fixture may hold another test's larger decode, which a new
+    // picture would show at once.
+    const std::string path = fx::scratchFolder() + "/screen.jpg";
+    std::filesystem::copy_file(soloFixture("large.jpg"), path);
     view->setHost(host);
     view->setSoloDelegate(delegate);
-    ASSERT_TRUE(show(soloFixture("large.jpg")));
+    ASSERT_TRUE(show(path));
     EXPECT_EQ(host->loadingDelays, std::vector<double>{0.2});
     EXPECT_EQ(host->hides, 1);
     EXPECT_EQ(delegate->pictureChanges, 1);
     auto ref = view->imageRef();
     const double scale = view->imageLayer()->contentsScale();
     EXPECT_EQ(view->imageLayer()->loadedPixelSize(),
-              ref->pixelSize().maxPixel(true, 3, {1920 * scale, 1080 * scale}));
+              ref->pixelSize().maxPixel(true, kDecodeLevel, {1920 * scale, 1080 * scale}));
     // The same picture again: answered at once, nobody told, no spinner.
     bool again = false;
     view->show(ref, nullptr, [&](bool ok) { again = ok; });
     EXPECT_TRUE(again);
     EXPECT_EQ(delegate->pictureChanges, 1);
     EXPECT_EQ(host->loadingDelays.size(), 1u);
+}
+
+// A picture of its own (no other test's decode in its cache) that fits is decoded once, at
+// its fitted size on the screen; a zoom within those pixels asks for nothing, a zoom past them
+// for a sharper decode at the layer's level.
+TEST_F(SoloViewTest, APictureDecodedForTheScreenIsSharpenedOnlyWhenZoomedPastIt) {
+    ManualClockScope time;
+    const std::string path = fx::scratchFolder() + "/own.jpg";
+    std::filesystem::copy_file(soloFixture("large.jpg"), path);
+    view->setHost(host);
+    ASSERT_TRUE(show(path));
+    auto layer = view->imageLayer();
+    const double scale = layer->contentsScale();
+    const std::int64_t screenPixels =
+        view->imageRef()->pixelSize().maxPixel(true, kDecodeLevel, {1920 * scale, 1080 * scale});
+    ASSERT_LT(screenPixels, 1600);
+    EXPECT_EQ(layer->loadedPixelSize(), screenPixels);
+    EXPECT_FALSE(layer->hasPendingResize());
+
+    view->setZoom(std::nullopt, static_cast<double>(screenPixels - 2) / (1600 * scale));
+    EXPECT_FALSE(layer->hasPendingResize());
+    view->setZoom(std::nullopt, 1);
+    EXPECT_TRUE(layer->hasPendingResize());
+    time.clock.advance(0.1);
+    EXPECT_EQ(layer->loadingFlag(), -1600);
+    ASSERT_TRUE(waitUntil([&] { return layer->loadingFlag() == 0; }));
+    EXPECT_EQ(layer->loadedPixelSize(), 1600);
 }
 
 TEST_F(SoloViewTest, VeryWidePicturesOpenAtOnePointPerPixelFromTheTop) {

@@ -120,8 +120,10 @@ int runApplication(int argc, char** argv) {
         placeholder->makeKeyAndOrderFront();
     }
     const int status = app.exec();
-    if (terminateHandler()) terminateHandler()();
+    // The event loop has ended: no hop to the main thread can be served any more, so workers
+    // waiting in one are let go before the program tears down what they may be waiting for.
     beginQuit();
+    if (terminateHandler()) terminateHandler()();
     placeholder.reset();
     return status;
 }

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -15,6 +16,15 @@ namespace gm::platform {
 namespace {
 
 std::atomic<bool> gQuitting{false};
+
+// Synchronous hops wait under one lock, so that quitting wakes every waiting worker at once.
+std::mutex gHopMutex;
+std::condition_variable gHopChanged;
+std::function<void()> gHopWaitHook;
+
+// Where one hop is: queued, running on the main thread, finished, or given up by its worker
+// when quit began (then the main thread never runs it: the task lives on the worker's stack).
+enum class HopState { queued, running, finished, abandoned };
 
 QThreadPool& pool() {
     // Works may block briefly on hops to the main thread, so the pool is wider than the cores.
@@ -112,8 +122,39 @@ bool mainSync(const Task& task) {
     }
     auto* app = QCoreApplication::instance();
     if (app == nullptr || gQuitting.load()) return false;
-    return QMetaObject::invokeMethod(
-        app, [&task] { task(); }, Qt::BlockingQueuedConnection);
+    // Not Qt's blocking connection: a main thread that has left its event loop would hold the
+    // worker (and whoever waits for the workers) for good.
+    auto state = std::make_shared<HopState>(HopState::queued);
+    const bool posted = QMetaObject::invokeMethod(
+        app,
+        [state, &task] {
+            {
+                std::lock_guard lock(gHopMutex);
+                if (*state == HopState::abandoned) return;
+                *state = HopState::running;
+            }
+            task();
+            {
+                std::lock_guard lock(gHopMutex);
+                *state = HopState::finished;
+            }
+            gHopChanged.notify_all();
+        },
+        Qt::QueuedConnection);
+    if (!posted) return false;
+    std::unique_lock lock(gHopMutex);
+    if (gHopWaitHook) gHopWaitHook();
+    gHopChanged.wait(lock, [&] {
+        return *state == HopState::finished || (*state == HopState::queued && gQuitting.load());
+    });
+    if (*state == HopState::finished) return true;
+    *state = HopState::abandoned;
+    return false;
+}
+
+void setHopWaitHook(std::function<void()> hook) {
+    std::lock_guard lock(gHopMutex);
+    gHopWaitHook = std::move(hook);
 }
 
 void workerAsync(Task task) {
@@ -125,7 +166,11 @@ int workerThreadCount() {
 }
 
 void beginQuit() {
-    gQuitting.store(true);
+    {
+        std::lock_guard lock(gHopMutex);
+        gQuitting.store(true);
+    }
+    gHopChanged.notify_all();
 }
 bool isQuitting() {
     return gQuitting.load();

@@ -33,14 +33,18 @@ void mainAsync(Task task);
 // Runs a task on the main thread after `seconds` (a real run-loop delay, not the test clock).
 void mainAfter(double seconds, Task task);
 // Runs the task on the main thread and waits for it: a direct call when already there, a
-// blocking hop otherwise. After quit has begun the hop is dropped and false is returned.
+// blocking hop otherwise. After quit has begun the hop is dropped and false is returned, also
+// by a hop that was waiting when quit began and had not started on the main thread.
 bool mainSync(const Task& task);
+// For tests: called on a worker, under the hops' lock, as its hop starts waiting.
+void setHopWaitHook(std::function<void()> hook);
 
 // Queues a task on the worker pool.
 void workerAsync(Task task);
 int workerThreadCount();
 
-// From now on synchronous hops to the main thread are dropped instead of waited on.
+// From now on synchronous hops to the main thread are dropped instead of waited on, and the
+// workers waiting in one give up on it.
 void beginQuit();
 bool isQuitting();
 

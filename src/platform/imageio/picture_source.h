@@ -88,5 +88,8 @@ class DecodeThreadsScope {
 // Configures the decoders once per process: libvips with a concurrency of 1 per decode, no
 // operation cache and its untrusted loaders blocked. Safe to call from any thread, repeatedly.
 void initPictureDecoders();
+// The same for the program's start, with libvips' loader modules left out until a picture needs
+// one: call it in main while no other thread runs (it sets VIPSHOME for libvips' start only).
+void startPictureDecoders();
 
 }  // namespace gm::platform

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/imageio/vips_glue.h"
 
+#include <dlfcn.h>
+#include <gmodule.h>
 #include <vips/vips.h>
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/files/regular_file.h"
@@ -28,6 +31,40 @@ void initPictureDecoders() {
         // Loaders libvips itself marks as unsafe for outside input (ImageMagick, FITS, ...).
         vips_block_untrusted_set(TRUE);
     });
+}
+
+namespace {
+
+// libvips loads every loader module of its folder when it starts (ImageMagick, PDF, whole-slide,
+// JPEG XL and HEIF, with their libraries: about a tenth of a second of a launch), though only
+// the HEIF one is allowed here. The program starts libvips without them and loads the HEIF
+// module when a picture is first met that no built-in loader knows.
+void loadHeifModule() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (vips_type_find("VipsOperation", "heifload") != 0) return;
+        Dl_info library{};
+        if (dladdr(reinterpret_cast<void*>(&vips_init), &library) == 0 || !library.dli_fname) {
+            return;
+        }
+        std::string folder(library.dli_fname);
+        folder.resize(std::min(folder.size(), folder.rfind('/')));
+        const std::string path = folder + "/vips-modules-" + std::to_string(VIPS_MAJOR_VERSION) +
+                                 "." + std::to_string(VIPS_MINOR_VERSION) + "/vips-heif.so";
+        if (GModule* module = g_module_open(path.c_str(), G_MODULE_BIND_LAZY)) {
+            g_module_make_resident(module);
+        }
+    });
+}
+
+}  // namespace
+
+void startPictureDecoders() {
+    // libvips finds its module folder under VIPSHOME when that is set; a user's own is kept.
+    if (std::getenv("VIPSHOME") != nullptr) return initPictureDecoders();
+    ::setenv("VIPSHOME", "/nonexistent/glintmosaic", 1);
+    initPictureDecoders();
+    ::unsetenv("VIPSHOME");
 }
 
 namespace imageio {
@@ -121,9 +158,17 @@ std::string findVipsLoader(const PictureInput& input) {
     std::optional<RegularFile> file;
     const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
     if (!input.inMemory() && name.empty()) return {};
-    const char* type = input.inMemory()
-                           ? vips_foreign_find_load_buffer(input.bytes->data(), input.bytes->size())
-                           : vips_foreign_find_load(name.c_str());
+    const auto find = [&] {
+        return input.inMemory()
+                   ? vips_foreign_find_load_buffer(input.bytes->data(), input.bytes->size())
+                   : vips_foreign_find_load(name.c_str());
+    };
+    const char* type = find();
+    if (!type && vips_type_find("VipsOperation", "heifload") == 0) {
+        vips_error_clear();
+        loadHeifModule();
+        type = find();
+    }
     if (!type) {
         vips_error_clear();
         return {};
@@ -202,6 +247,34 @@ Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
 }
 
 }  // namespace
+
+int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel) {
+    const std::int64_t longer = std::max(width, height);
+    if (maxPixel <= 0 || longer <= 0) return 1;
+    int scale = 1;
+    while (scale < 8 && longer / (scale * 2) >= maxPixel) scale *= 2;
+    return scale;
+}
+
+Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int scale) {
+    if (scale <= 1) return vipsThumbnail(input, 0, maxPixel);
+    const std::string option = pageOption(0) + ",shrink=" + std::to_string(scale);
+    std::optional<RegularFile> file;
+    VipsImage* image = nullptr;
+    if (input.inMemory()) {
+        image = vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
+                                           "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    } else if (const std::string name = checkedName(input, file); !name.empty()) {
+        image = vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
+                                         VIPS_ACCESS_SEQUENTIAL, nullptr);
+    }
+    VipsRef loaded(image);
+    if (!loaded.image) {
+        vips_error_clear();
+        return {};
+    }
+    return thumbnailOfImage(loaded.image, maxPixel);
+}
 
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
                                  std::int64_t maxPixel) {

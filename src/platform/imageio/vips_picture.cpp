@@ -47,6 +47,10 @@ class VipsPicture final : public PictureSource {
         if (!withinDecodeCap(width, height)) return {};
         const std::int64_t side = maxPixel > 0 ? maxPixel : std::max(header->width, header->height);
         if (_loader == "heifload") return vipsThumbnailOfFullPicture(_input, index, side);
+        if (_loader == "jpegload") {
+            return vipsJpegThumbnail(_input, side,
+                                     jpegScaleFor(header->width, header->height, side));
+        }
         return vipsThumbnail(_input, index, side);
     }
 
