@@ -36,7 +36,8 @@ std::int64_t ImageSource::imageCount() const {
 }
 
 std::shared_ptr<platform::PictureSource> ImageSource::makePictureSource() {
-    if (!exists()) return nullptr;
+    // No separate test that the file exists: the open refuses anything but a regular file,
+    // and a grid reading thousands of sizes would pay for that test on every picture.
     return platform::PictureSource::openFile(path());
 }
 
