@@ -124,13 +124,36 @@ double listAndReadHeaders(const std::string& folder) {
 }
 
 // Every card placed, and no card still waiting for its picture to open.
-bool allLaidOut(const thumbnails::ThumbnailDocument& document, std::size_t count) {
-    const auto& cards = document.cards();
-    const auto& queue = imaging::WorkQueue::shared();
-    const bool settled = queue.waitingPool().empty() && queue.runingPool().empty();
-    return (cards.size() == count || (settled && !cards.empty())) &&
-           std::all_of(cards.begin(), cards.end(), [](const auto& c) { return c->isLaidOut(); });
-}
+// The walk resumes at the first card it last found unplaced, so that polling during the fill
+// does not walk every card each time and take the main thread from the fill it measures. A card
+// stays placed once placed, but cards may leave the document and shift the others back: a walk
+// that reaches the end therefore walks every card again before it answers yes.
+class LaidOutProbe {
+  public:
+    explicit LaidOutProbe(std::size_t count) : _count(count) {}
+
+    bool operator()(const thumbnails::ThumbnailDocument& document) {
+        const auto& cards = document.cards();
+        const auto& queue = imaging::WorkQueue::shared();
+        const bool settled = queue.waitingPool().empty() && queue.runingPool().empty();
+        if (!(cards.size() == _count || (settled && !cards.empty()))) return false;
+        _next = firstUnplaced(cards, std::min(_next, cards.size()));
+        if (_next < cards.size()) return false;
+        _next = firstUnplaced(cards, 0);
+        return _next == cards.size();
+    }
+
+  private:
+    static std::size_t firstUnplaced(const std::vector<thumbnails::ThumbnailCardPtr>& cards,
+                                     std::size_t from) {
+        const auto at = std::find_if(cards.begin() + static_cast<std::ptrdiff_t>(from),
+                                     cards.end(), [](const auto& c) { return !c->isLaidOut(); });
+        return static_cast<std::size_t>(at - cards.begin());
+    }
+
+    std::size_t _count;
+    std::size_t _next = 0;
+};
 
 // Our road: the window's grid shows the folder; done when every card has its place.
 double fillGrid(const std::string& folder, std::size_t count,
@@ -139,7 +162,8 @@ double fillGrid(const std::string& folder, std::size_t count,
     auto scanner = sources::ScannerPool::local(folder, nullptr, foundation::ScannerSortKey::name);
     view = thumbnails::ThumbnailView::make(kWindow);
     view->display(scanner, nullptr, thumbnails::LayoutMode::adaptive, nullptr, 60);
-    if (!waitFor([&] { return allLaidOut(*view->document(), count); }, 120))
+    LaidOutProbe allLaidOut(count);
+    if (!waitFor([&] { return allLaidOut(*view->document()); }, 120))
         std::fprintf(stderr, "the grid did not fill: %zu cards of %zu\n",
                      view->document()->cards().size(), count);
     return secondsSince(start);

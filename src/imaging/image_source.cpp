@@ -36,11 +36,20 @@ std::int64_t ImageSource::imageCount() const {
 }
 
 std::shared_ptr<platform::PictureSource> ImageSource::makePictureSource() {
-    if (!exists()) return nullptr;
+    // No separate test that the file exists: the open refuses anything but a regular file,
+    // and a grid reading thousands of sizes would pay for that test on every picture.
     return platform::PictureSource::openFile(path());
 }
 
 std::shared_ptr<platform::PictureSource> ImageSource::openSource() {
+    bool opened = false;
+    auto src = openSourceOnce(opened);
+    // Puts frame 0's size into the cache; may hop to the main thread, so no lock is held.
+    if (opened && src && src->count() > 0) originalSize(0);
+    return src;
+}
+
+std::shared_ptr<platform::PictureSource> ImageSource::openSourceOnce(bool& openedHere) {
     {
         std::lock_guard lock(_stateMutex);
         if (_state != OpenState::closed) return _cgisrc;
@@ -52,19 +61,17 @@ std::shared_ptr<platform::PictureSource> ImageSource::openSource() {
         if (_state != OpenState::closed) return _cgisrc;
         generation = _generation;
     }
-    auto opened = makePictureSource();
+    auto picture = makePictureSource();
     {
         std::lock_guard lock(_stateMutex);
         // A close while the file was read makes this open stale: hand it out, keep nothing.
         if (generation == _generation) {
-            _cgisrc = opened;
-            _state = opened ? OpenState::open : OpenState::failed;
+            _cgisrc = picture;
+            _state = picture ? OpenState::open : OpenState::failed;
         }
     }
-    openLock.unlock();
-    // Puts frame 0's size into the cache; may hop to the main thread, so no lock is held.
-    if (opened && opened->count() > 0) originalSize(0);
-    return opened;
+    openedHere = true;
+    return picture;
 }
 
 void ImageSource::closeSource() {
@@ -131,7 +138,13 @@ Size ImageSource::originalSize(std::int64_t index) {
     // Read before the file is: a reload meanwhile makes what is read here stale.
     const std::uint64_t generation = cacheGeneration();
     if (auto entry = cacheEntry(index)) return entry->originalSize;
-    auto props = properties(index);
+    // Opened without the open's own read of frame 0: a read of frame 0 here stores it just
+    // below, and reading it twice would post its size to the main thread twice.
+    bool opened = false;
+    const auto src = openSourceOnce(opened);
+    if (!src) return {0, 0};
+    if (opened && index != 0 && src->count() > 0) originalSize(0);
+    auto props = src->properties(index);
     if (!props) return {0, 0};
     // Not cached when unreadable, so that a later call reads the dictionary again.
     const auto size = orientedSizeOfProperties(*props);

@@ -86,6 +86,9 @@ class ImageSource : public ImageRef {
     // The opening lifecycle: not tried, opened, or tried and failed.
     enum class OpenState { closed, open, failed };
 
+    // `openSource` without reading frame 0's size; `openedHere` tells whether this call opened.
+    std::shared_ptr<platform::PictureSource> openSourceOnce(bool& openedHere);
+
     // Frame `index` at its full size: the cached image when it is full size, else a decode.
     platform::Image fullSizeImage(std::int64_t index);
     // Forgets the opened picture (reload and unload).

@@ -6,6 +6,7 @@
 // add, cancel and cancelMatching called elsewhere hop there synchronously.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,7 @@ class WorkQueue {
     bool contains(const WorkPtr& work) const;
     bool isRunning(const WorkPtr& work) const;
     // Read in place: a copy of thousands of waiting works cost more than the test it served.
-    const std::vector<WorkPtr>& waitingPool() const { return _waitingPool; }
+    const std::deque<WorkPtr>& waitingPool() const { return _waitingPool; }
     const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
 
     // Any thread.
@@ -82,7 +83,8 @@ class WorkQueue {
     double _workTimeCount = 0;
     double _lastWorkTimeStemp = 0;
 
-    std::vector<WorkPtr> _waitingPool;
+    // A deque: each start takes the first work, and a grid queues thousands of them at once.
+    std::deque<WorkPtr> _waitingPool;
     std::vector<WorkPtr> _runingPool;
     const std::int64_t _limit;
     const std::string _label;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source_load_work.h"
 #include "imaging/queue_blocker.h"
+#include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
 
 namespace gm::imaging {
@@ -43,6 +45,39 @@ TEST(ImageSourceTest, AMissingFileIsTriedOnceUntilUnloaded) {
     EXPECT_EQ(source->load(), nullptr);
     source->unload(nullptr);
     EXPECT_EQ(source->load(), source);
+}
+
+// The size read that opens a picture leaves frame 0's size in the cache as well as the size of
+// the frame it read, whether it runs on the main thread or on a worker.
+TEST(ImageSourceTest, ASizeReadThatOpensThePictureCachesFrameZero) {
+    struct Case {
+        const char* name;
+        std::int64_t frame;
+        bool onWorker;
+    };
+    for (const Case& c : {Case{"frame 0", 0, false}, Case{"frame 2", 2, false},
+                          Case{"frame 0 on a worker", 0, true},
+                          Case{"frame 2 on a worker", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::scratchFolder() + "/animated.gif";
+        std::filesystem::copy_file(testing::fixture("animated.gif"), path);
+        auto source = std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(path));
+        ASSERT_NE(source, nullptr);
+        Size read;
+        if (c.onWorker) {
+            std::thread worker([&] { read = source->originalSize(c.frame); });
+            worker.join();
+            platform::drainMainQueue();
+        } else {
+            read = source->originalSize(c.frame);
+        }
+        EXPECT_EQ(read, (Size{32, 24}));
+        const auto cache = source->thumbnailCache();
+        EXPECT_EQ(cache.size(), c.frame == 0 ? 1u : 2u);
+        ASSERT_EQ(cache.count(0), 1u);
+        EXPECT_EQ(cache.at(0).originalSize, (Size{32, 24}));
+        EXPECT_EQ(cache.count(c.frame), 1u);
+    }
 }
 
 TEST(ImageSourceTest, ReloadOfADeletedFileStillTellsListeners) {

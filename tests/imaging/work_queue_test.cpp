@@ -95,7 +95,7 @@ TEST_F(WorkQueueTest, RunsByPriorityAndInOrderOfAddingWithinOne) {
     one.add(low);
     one.add(first);
     one.add(second);
-    EXPECT_EQ(one.waitingPool(), (std::vector<WorkPtr>{first, second, low}));
+    EXPECT_EQ(one.waitingPool(), (std::deque<WorkPtr>{first, second, low}));
     runner->runOne();
     runner->runOne();
     runner->runOne();
@@ -118,7 +118,7 @@ TEST_F(WorkQueueTest, AFourthWorkWaitsForAFreeSlot) {
     auto works = std::vector{work("a", 5), work("b", 5), work("c", 5), work("d", 5)};
     for (auto& w : works) queue.add(w);
     EXPECT_EQ(queue.runingPool().size(), 3u);
-    EXPECT_EQ(queue.waitingPool(), (std::vector<WorkPtr>{works[3]}));
+    EXPECT_EQ(queue.waitingPool(), (std::deque<WorkPtr>{works[3]}));
     runner->runOne();
     EXPECT_TRUE(queue.isRunning(works[3]));
 }
