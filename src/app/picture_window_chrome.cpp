@@ -126,6 +126,8 @@ void PictureWindow::setTitleBarViewHidden(bool hidden) {
     if (!_titleBarView) return;
     const bool toolBarShown = !isTitleBarHidden() && _toolBar && !_toolBar->isHidden();
     _titleBarView->setHidden(hidden);
+    // The content reaches under the title bar: while it shows it covers the content's top.
+    setTitleBarOverlap(hidden ? 0 : _titleBarView->frame().height());
     // The toolbar goes with the title bar: it forgets its hover and its tip.
     if (hidden && toolBarShown) _toolBar->viewDidHide();
 }

@@ -65,8 +65,8 @@ platform::Rect ThumbnailDocument::documentFrame() const {
 }
 
 platform::Rect ThumbnailDocument::visibleRect() const {
-    const platform::Point offset = _scroller ? _scroller->documentOffset() : platform::Point{};
-    return intersection({offset, bounds().size}, documentFrame());
+    const platform::Rect area = _scroller ? _scroller->visibleArea() : bounds();
+    return intersection(area, documentFrame());
 }
 
 void ThumbnailDocument::scrollOffsetChanged() {

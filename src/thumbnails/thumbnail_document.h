@@ -29,11 +29,14 @@ namespace gm::thumbnails {
 class DocumentScroller {
   public:
     virtual ~DocumentScroller() = default;
+    // Points from the document's top-left corner to the scroll view's: where it is drawn.
     virtual platform::Point documentOffset() const = 0;
-    // The height of the area that shows the document (the clip view's bounds).
-    virtual double clipHeight() const = 0;
+    // The part of the document that the scroll view shows clear of its insets (the title bar
+    // over its top): what counts as on screen.
+    virtual platform::Rect visibleArea() const = 0;
     virtual void setDocumentContentSize(platform::Size size) = 0;
-    // Sets the offset at once, as a layout pass that keeps a card in place does.
+    // Sets the offset at once, as a layout pass that keeps a card in place does: y is where
+    // the visible area's top goes.
     virtual void setDocumentOffsetY(double y) = 0;
 };
 

@@ -68,7 +68,7 @@ void ThumbnailDocument::waitUntilVisibleLoaded(Then then, double timeout) {
 
 void ThumbnailDocument::checkFilled(Then then, std::int64_t tries) {
     if (_scroller) {
-        const double h = _scroller->clipHeight();
+        const double h = _scroller->visibleArea().height();
         if (tries == 1 && _contentHeight < h) layoutCards(false);
         if (_contentHeight > h) return then(true);
     }

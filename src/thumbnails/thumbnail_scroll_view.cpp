@@ -37,7 +37,7 @@ void ThumbnailScrollView::setDocumentContentSize(platform::Size size) {
 }
 
 void ThumbnailScrollView::setDocumentOffsetY(double y) {
-    VirtualScrollView::scrollTo({scrollOffset().x, y});
+    VirtualScrollView::scrollTo({scrollOffset().x, y - topContentInset()});
 }
 
 void ThumbnailScrollView::scrollOffsetChanged() {
@@ -110,19 +110,22 @@ void ThumbnailScrollView::reveal(const ThumbnailItem& item, bool onlyIfNeeded, b
     });
 }
 
+// The offsets here are those of the visible area, clear of the title bar over the view: y 0
+// puts the document's top just below the bar.
 void ThumbnailScrollView::scrollTo(std::optional<double> x, double y, bool animated, Done then) {
-    const Point origin = scrollOffset();
+    const Rect visible = documentVisibleRect();
+    const Point origin = visible.origin;
     const platform::Size doc = _document->documentFrame().size;
-    const platform::Size clip = bounds().size;
+    const platform::Size clip = visible.size;
     // Rounded to whole points, halves away from zero, then kept inside the document.
     double tx = std::round(x.value_or(origin.x)), ty = std::round(y);
     tx = std::max(0.0, std::min(tx, doc.width - clip.width));
     ty = std::max(0.0, std::min(ty, doc.height - clip.height));
-    const Point target{tx, ty};
-    if (target == origin) {
+    if (Point{tx, ty} == origin) {
         if (then) then();
         return;
     }
+    const Point target{tx, ty - topContentInset()};
     if (animated) {
         const double distance = std::max(std::abs(tx - origin.x), std::abs(ty - origin.y));
         const double duration = std::min(maxScrollDuration, distance / scrollSpeed);
@@ -202,7 +205,9 @@ ThumbnailCardPtr ThumbnailScrollView::cardAt(Point point, bool precise, bool exc
 }
 
 std::optional<Rect> ThumbnailScrollView::screenRectOfCard(const ThumbnailCardPtr& card) const {
-    const Rect visible = documentVisibleRect();
+    // The whole view, the part under the title bar included: a card seen through the bar is on
+    // screen.
+    const Rect visible{scrollOffset(), bounds().size};
     if (!card || !visible.intersects(card->frame())) return std::nullopt;
     const Rect r = card->imageFrameInDocument();
     return Rect(r.minX() - visible.minX(), bounds().height() - (r.maxY() - visible.minY()),

@@ -63,7 +63,7 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
   private:
     // DocumentScroller
     platform::Point documentOffset() const override { return scrollOffset(); }
-    double clipHeight() const override { return bounds().height(); }
+    platform::Rect visibleArea() const override { return documentVisibleRect(); }
     void setDocumentContentSize(platform::Size size) override;
     void setDocumentOffsetY(double y) override;
 

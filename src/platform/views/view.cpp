@@ -160,6 +160,16 @@ void View::addSubviewBelow(const std::shared_ptr<View>& view, const View* siblin
         view->showWithoutHost(*this);
     }
     linkEarlySubviews(*view);
+    if (window()) view->tellContentLayoutChanged();
+}
+
+void View::tellContentLayoutChanged() {
+    windowContentLayoutChanged();
+    // By index: a view may change its own subviews when told.
+    for (std::size_t i = 0; i < _subviews.size(); ++i) {
+        const std::shared_ptr<View> subview = _subviews[i];
+        subview->tellContentLayoutChanged();
+    }
 }
 
 void View::removeFromSuperview() {

@@ -235,6 +235,10 @@ class View : public std::enable_shared_from_this<View> {
     // the subviews it shows only once it is first drawn. It may add and remove its own subviews,
     // not its superview's.
     virtual void viewWillDraw() {}
+    // Called when the part of the window's content that no title bar covers may have changed
+    // for this view: the view, or a view above it, joined a window, or the window's title bar
+    // showed, hid or changed height (Window::contentLayoutRect).
+    virtual void windowContentLayoutChanged() {}
 
   private:
     void updateArea(const Rect& area);
@@ -256,6 +260,8 @@ class View : public std::enable_shared_from_this<View> {
     Point toSuperview(Point point) const;
     void forward(void (View::*hook)(const Event&), const Event& event);
     void forwardToWindow(const Event& event);
+    // Calls windowContentLayoutChanged on this view and every view below it.
+    void tellContentLayoutChanged();
 
     Rect _frame;
     bool _hidden = false;

@@ -7,6 +7,7 @@
 
 #include "platform/views/scroll_metrics.h"
 #include "platform/views/view_host.h"
+#include "platform/windows/window.h"
 
 namespace gm::platform {
 
@@ -56,7 +57,30 @@ void VirtualScrollView::setHasVerticalScroller(bool has) {
 Point VirtualScrollView::clampedOffset(Point offset) const {
     const Size view = bounds().size;
     return {std::clamp(offset.x, 0.0, std::max(0.0, _contentSize.width - view.width)),
-            std::clamp(offset.y, 0.0, std::max(0.0, _contentSize.height - view.height))};
+            std::clamp(offset.y, -_topInset,
+                       std::max(-_topInset, _contentSize.height - view.height))};
+}
+
+void VirtualScrollView::windowContentLayoutChanged() {
+    adjustTopInset();
+}
+
+// The inset is the part of the view above the window's clear area. What showed at the top of
+// the clear area stays there when the inset changes: a view at rest keeps its content's top
+// below the bar as the bar comes, and at the view's top when it goes.
+void VirtualScrollView::adjustTopInset() {
+    double inset = 0;
+    if (const auto shown = window()) {
+        const Rect inWindow = convertRectToView(bounds(), nullptr);
+        inset = std::clamp(inWindow.maxY() - shown->contentLayoutRect().maxY(), 0.0,
+                           bounds().height());
+    }
+    if (inset == _topInset) return;
+    const double kept = _offset.y + _topInset;
+    _topInset = inset;
+    const Point clamped = clampedOffset({_offset.x, kept - inset});
+    tile();
+    if (clamped != _offset) moveTo(clamped);
 }
 
 void VirtualScrollView::scrollTo(Point offset) {
@@ -132,6 +156,7 @@ void VirtualScrollView::scrollerReleased() {
 
 void VirtualScrollView::layout() {
     if (_content) _content->setFrame(bounds());
+    adjustTopInset();
     const Point clamped = clampedOffset(_offset);
     tile();
     if (clamped != _offset) moveTo(clamped);
@@ -144,13 +169,16 @@ void VirtualScrollView::tile() {
     const int w = static_cast<int>(std::lround(view.width));
     const int h = static_cast<int>(std::lround(view.height));
     QScrollBar* bar = _scroller->bar;
-    bar->setGeometry(w - kScrollerThickness, 0, kScrollerThickness, h);
-    const double extent = std::max(0.0, std::ceil(_contentSize.height - view.height));
-    bar->setRange(0, static_cast<int>(std::min(extent, 2.0e9)));
-    bar->setPageStep(std::max(1, h));
+    // The scroller runs beside the clear area only, from the inset down.
+    const int inset = static_cast<int>(std::lround(_topInset));
+    bar->setGeometry(w - kScrollerThickness, inset, kScrollerThickness, std::max(0, h - inset));
+    const double extent =
+        std::max(-_topInset, std::ceil(_contentSize.height - view.height));
+    bar->setRange(-inset, static_cast<int>(std::min(extent, 2.0e9)));
+    bar->setPageStep(std::max(1, h - inset));
     bar->setSingleStep(static_cast<int>(kWheelLineHeight) * 3);
     bar->setValue(static_cast<int>(std::lround(_offset.y)));
-    bar->setVisible(_vertical && extent > 0);
+    bar->setVisible(_vertical && extent > -inset);
     bar->raise();
     _tiling = false;
 }

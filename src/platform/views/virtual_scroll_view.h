@@ -5,8 +5,11 @@
 // (Qt widgets stop at 16,777,215 pixels), one content view fills the visible area and draws the
 // part of the content under it, told the offset on every change. A vertical scroller lies over
 // the right edge. Dragging the scroller and bursts of wheel events are live scrolls: they are
-// reported as they start, move and end; scrollTo is not. Main thread only.
+// reported as they start, move and end; scrollTo is not. The top of a scroll view that lies
+// under its window's title bar is its top content inset: at rest the content's top lies below
+// the bar, and the content scrolls up under it. Main thread only.
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/dispatch/timers.h"
@@ -33,10 +36,18 @@ class VirtualScrollView : public View {
     bool hasVerticalScroller() const { return _vertical; }
     void setHasVerticalScroller(bool has);
 
-    // Points from the content's top-left corner to the visible area's.
+    // The points of the view's top that lie under the window's title bar, kept up to date as
+    // the bar shows and hides and the view moves into a window or resizes.
+    double topContentInset() const { return _topInset; }
+
+    // Points from the content's top-left corner to the view's. The offset runs from minus the
+    // top inset (the content's top rests below the title bar) to the content's end.
     Point scrollOffset() const { return _offset; }
-    // The visible area: the offset and the view's size.
-    Rect documentVisibleRect() const { return {_offset, bounds().size}; }
+    // The visible area clear of the top inset, in the content's coordinates.
+    Rect documentVisibleRect() const {
+        return {_offset.x, _offset.y + _topInset, bounds().width(),
+                std::max(0.0, bounds().height() - _topInset)};
+    }
     // Scrolls at once, clamped to the content's extent; no live-scroll report.
     void scrollTo(Point offset);
 
@@ -56,8 +67,12 @@ class VirtualScrollView : public View {
 
     struct Scroller;  // the hosting scroll bar (platform only)
 
+  protected:
+    void windowContentLayoutChanged() override;
+
   private:
     Point clampedOffset(Point offset) const;
+    void adjustTopInset();
     void tile();
     void moveTo(Point offset);
     void armWheelEnd();
@@ -69,6 +84,7 @@ class VirtualScrollView : public View {
     Scroller* _scroller;
     Size _contentSize;
     Point _offset;
+    double _topInset = 0;
     bool _vertical = true;
     bool _tiling = false;
     bool _live = false;

@@ -143,6 +143,19 @@ void Window::setContentView(std::shared_ptr<View> view) {
                                                                               : Qt::NoFocus);
     _contentView->setFrame({0, 0, _frame.width(), _frame.height()});
     _contentView->_host->setVisible(!_contentView->isHidden());
+    _contentView->tellContentLayoutChanged();
+}
+
+void Window::setTitleBarOverlap(double height) {
+    height = std::max(0.0, height);
+    if (height == _titleBarOverlap) return;
+    _titleBarOverlap = height;
+    if (_contentView) _contentView->tellContentLayoutChanged();
+}
+
+Rect Window::contentLayoutRect() const {
+    const Size size = _contentView ? _contentView->frame().size : _frame.size;
+    return {0, 0, size.width, std::max(0.0, size.height - _titleBarOverlap)};
 }
 
 void Window::setTitle(std::string title) {

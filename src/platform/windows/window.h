@@ -70,6 +70,14 @@ class Window : public std::enable_shared_from_this<Window> {
     // that no view handles move the window.
     double titleBarHeight() const { return _titleBarHeight; }
     void setTitleBarHeight(double height) { _titleBarHeight = height; }
+    // The points of the content's top that a title bar drawn over the content covers now: its
+    // height while it shows, 0 while it is hidden or when the content does not reach under it.
+    // The views of the content are told of every change.
+    double titleBarOverlap() const { return _titleBarOverlap; }
+    void setTitleBarOverlap(double height);
+    // The part of the content that no title bar covers, in the content's coordinates (y-up).
+    // Scroll views keep their content's top inside it and let it scroll up under the bar.
+    Rect contentLayoutRect() const;
     // Presses that no view handles move the window from anywhere, not only the title bar.
     bool isMovableByWindowBackground() const { return _movableByBackground; }
     void setMovableByWindowBackground(bool movable) { _movableByBackground = movable; }
@@ -148,6 +156,7 @@ class Window : public std::enable_shared_from_this<Window> {
     Size _minSize{1, 1};
     Size _maxSize{1e6, 1e6};
     double _titleBarHeight = 0;
+    double _titleBarOverlap = 0;
     bool _resizable = true;
     bool _movableByBackground = false;
     bool _opaque = true;
