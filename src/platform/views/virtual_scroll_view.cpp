@@ -65,9 +65,9 @@ void VirtualScrollView::windowContentLayoutChanged() {
     adjustTopInset();
 }
 
-// The inset is the part of the view above the window's clear area. What showed at the top of
-// the clear area stays there when the inset changes: a view at rest keeps its content's top
-// below the bar as the bar comes, and at the view's top when it goes.
+// The inset is the part of the view above the window's clear area. A view resting at its top
+// keeps the content's top just below the bar as the bar comes and goes (and as the view joins
+// a window); elsewhere the content keeps its place on screen.
 void VirtualScrollView::adjustTopInset() {
     double inset = 0;
     if (const auto shown = window()) {
@@ -76,9 +76,9 @@ void VirtualScrollView::adjustTopInset() {
                            bounds().height());
     }
     if (inset == _topInset) return;
-    const double kept = _offset.y + _topInset;
+    const bool atTop = _offset.y <= -_topInset;
     _topInset = inset;
-    const Point clamped = clampedOffset({_offset.x, kept - inset});
+    const Point clamped = clampedOffset({_offset.x, atTop ? -inset : _offset.y});
     tile();
     if (clamped != _offset) moveTo(clamped);
 }
