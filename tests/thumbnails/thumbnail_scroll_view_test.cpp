@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/windows/window.h"
 #include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/thumbnail_iamge.h"
@@ -37,6 +38,24 @@ struct Grid {
     ClockScope time;
     testing::FakePictures pictures;
     std::shared_ptr<ThumbnailScrollView> view;
+};
+
+// The same grid shown in a 600 x 400 window whose title bar covers the grid's top 30 points.
+struct GridUnderBar : Grid {
+    static constexpr double bar = 30;
+    explicit GridUnderBar(int n) : Grid(n) {
+        window = std::make_shared<platform::Window>(platform::Rect(0, 0, 600, 400));
+        window->setContentView(std::make_shared<platform::View>());
+        window->setTitleBarOverlap(bar);
+        window->contentView()->addSubview(view);
+        time.clock.advance(DisplayScheduler::refreshDelay);
+    }
+    // Where the card's top shows, in points below the view's top.
+    double topOnScreen(const ThumbnailCardPtr& card) const {
+        return card->frame().minY() - view->scrollOffset().y;
+    }
+
+    std::shared_ptr<platform::Window> window;
 };
 
 TEST(ThumbnailGrid, ADocumentTallerThanAnyWidgetStaysAsLargeAsTheView) {
@@ -267,6 +286,115 @@ TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) 
     ASSERT_LT(second->frame().minY(), 200);
     ASSERT_GT(second->frame().maxY(), 200);
     EXPECT_EQ(grid.view->firstVisibleImageCard(), grid.pictures[3]);
+}
+
+TEST(ThumbnailGridUnderBar, TheFirstRowRestsBelowTheBarAndTheVisibleRectLeavesItOut) {
+    GridUnderBar grid(300);
+    const auto& document = grid.view->document();
+    EXPECT_EQ(grid.view->topContentInset(), GridUnderBar::bar);
+    EXPECT_EQ(grid.view->scrollOffset().y, -GridUnderBar::bar);
+    EXPECT_GE(grid.topOnScreen(grid.cards()[0]), GridUnderBar::bar);
+    EXPECT_EQ(document->visibleRect(), platform::Rect(0, 0, 600, 370));
+    // Bands and priorities follow the visible rect; cards seen through the bar stay shown.
+    // Far enough down that the band holds none of the cards displayed at the top.
+    for (auto& picture : grid.pictures) picture->decodes.clear();
+    grid.view->scrollTo(std::nullopt, 5000, false);
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    const auto visible = document->visibleRect();
+    EXPECT_EQ(visible, platform::Rect(0, 5000, 600, 370));
+    std::size_t underBar = 0;
+    for (std::size_t i = 0; i < grid.cards().size(); ++i) {
+        const auto& card = grid.cards()[i];
+        const bool inBand = card->frame().intersects(document->itemsDisplayRect());
+        EXPECT_EQ(!card->isHidden(), inBand) << i;
+        const auto& decodes = grid.pictures[i]->decodes;
+        if (card->frame().minY() < visible.minY() && card->frame().maxY() > 4970) {
+            ++underBar;
+            EXPECT_FALSE(card->isHidden()) << i;
+            ASSERT_EQ(decodes.size(), 1U) << i;
+        }
+        if (!decodes.empty()) {
+            EXPECT_EQ(decodes.back().priority, card->frame().intersects(visible) ? 4U : 5U) << i;
+        }
+    }
+    EXPECT_GT(underBar, 0U);
+}
+
+TEST(ThumbnailGridUnderBar, ScrollToRoundsAndClampsWithinTheVisibleRect) {
+    GridUnderBar grid(300);
+    const double bottom = grid.view->document()->documentFrame().height() - 370;
+    struct Case {
+        double y;
+        double visibleTop;
+    };
+    for (const Case& c : {Case{1000.5, 1001}, Case{-3, 0}, Case{1e9, bottom}, Case{77.4, 77}}) {
+        int called = 0;
+        grid.view->scrollTo(std::nullopt, c.y, false, [&] { ++called; });
+        EXPECT_EQ(grid.view->documentVisibleRect().minY(), c.visibleTop) << c.y;
+        EXPECT_EQ(grid.view->scrollOffset().y, c.visibleTop - GridUnderBar::bar) << c.y;
+        EXPECT_EQ(called, 1);
+    }
+    // Already at the top: nothing moves and no refresh is asked.
+    grid.view->scrollTo(std::nullopt, 0, false);
+    grid.time.clock.advance(DisplayScheduler::refreshDelay);
+    bool same = false;
+    grid.view->scrollTo(std::nullopt, -40, true, [&] { same = true; });
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(grid.view->document()->scheduler().isRefreshPending());
+}
+
+TEST(ThumbnailGridUnderBar, RevealShowsTheCardBelowTheBar) {
+    GridUnderBar grid(300);
+    const auto first = grid.cards()[0];
+    // Scrolled away, and scrolled so that the bar covers the first row's top: both reveal.
+    for (double y : {3000.0, first->frame().minY() + 20}) {
+        SCOPED_TRACE(y);
+        grid.view->scrollTo(std::nullopt, y - GridUnderBar::bar, false);
+        std::optional<bool> answer;
+        grid.view->reveal(ThumbnailItem(grid.pictures[0]), true, false,
+                          [&](bool ok) { answer = ok; });
+        EXPECT_EQ(answer, true);
+        EXPECT_GE(grid.topOnScreen(first), GridUnderBar::bar);
+        EXPECT_TRUE(grid.view->documentVisibleRect().contains(first->frame()));
+    }
+    // A card in the middle lands 10 points below the bar.
+    const auto card = grid.cards()[150];
+    grid.view->reveal(ThumbnailItem(grid.pictures[150]), false, false);
+    EXPECT_EQ(grid.topOnScreen(card), std::round(GridUnderBar::bar + 10));
+}
+
+TEST(ThumbnailGridUnderBar, ARelayoutKeepsTheViewAtItsTopAndTheCardInViewInPlace) {
+    GridUnderBar grid(300);
+    const auto& document = grid.view->document();
+    document->setCardColumn(5);
+    EXPECT_EQ(grid.view->scrollOffset().y, -GridUnderBar::bar) << "the first row stays clear";
+    grid.view->scrollTo(std::nullopt, 3000, false);
+    for (std::int64_t columns : {2, 4}) {
+        SCOPED_TRACE(columns);
+        ThumbnailCardPtr anchor;
+        for (const auto& card : grid.cards())
+            if (card->frame().intersects(document->visibleRect())) {
+                anchor = card;
+                break;
+            }
+        ASSERT_TRUE(anchor);
+        const double onScreen = grid.topOnScreen(anchor);
+        document->setCardColumn(columns);
+        EXPECT_DOUBLE_EQ(grid.topOnScreen(anchor), onScreen);
+    }
+}
+
+TEST(ThumbnailGridUnderBar, ScreenRectsAndHitsCountFromTheViewsTop) {
+    GridUnderBar grid(30);
+    const auto card = grid.cards()[0];
+    const auto rect = grid.view->screenRectOfCard(card);
+    ASSERT_TRUE(rect);
+    const platform::Rect r = card->imageFrameInDocument();
+    EXPECT_EQ(*rect, platform::Rect(r.minX(), 400 - GridUnderBar::bar - r.maxY(), r.width(),
+                                    r.height()));
+    // A point in the middle of the card's picture, in the view's y-up coordinates.
+    const platform::Point middle{rect->midX(), rect->midY()};
+    EXPECT_EQ(grid.view->cardAt(middle, true, false), card);
 }
 
 }  // namespace
