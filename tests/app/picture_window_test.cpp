@@ -106,6 +106,28 @@ TEST_F(PictureWindowTest, ChromeFollowsWhatTheBodyShows) {
     }
 }
 
+TEST_F(PictureWindowTest, TheTitleBarCoversTheContentOnlyWhileItShows) {
+    // Scroll views under the bar take their insets from what the window reports.
+    const auto paths = picturePaths(folder, 5);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"grid",
+         [&] { window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none); }},
+        {"picture",
+         [&] { window.show(list, picture(paths[1]), DisplayMode::solo, {}, AnimateFlags::none); }},
+        {"hidden", [&] { window.setTitleBarHidden(true); }},
+        {"shown", [&] { window.setTitleBarHidden(false); }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        setUp();
+        const double covered = window.isTitleBarHidden() ? 0 : PictureWindow::kTitleBarHeight;
+        EXPECT_EQ(window.titleBarOverlap(), covered) << name;
+        EXPECT_EQ(window.contentLayoutRect().height(), window.frame().height() - covered) << name;
+    }
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    EXPECT_FALSE(window.isTitleBarHidden()) << "the grid always shows the title bar";
+    EXPECT_EQ(window.titleBarOverlap(), PictureWindow::kTitleBarHeight);
+}
+
 TEST_F(PictureWindowTest, TitleNamesThePositionAndPath) {
     EXPECT_EQ(window.titleText().first, "Glintmosaic");
     window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);

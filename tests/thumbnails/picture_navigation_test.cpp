@@ -10,6 +10,7 @@
 #include "navigation_fakes.h"
 #include "platform/dispatch/timers.h"
 #include "platform/text/localized.h"
+#include "platform/windows/window.h"
 #include "sources/favorite_data.h"
 #include "sources_test_support.h"
 #include "still_image_ref.h"
@@ -121,6 +122,19 @@ TEST_F(PictureNavigationTest, EachStyleLaysTheListOutItsWayAndIsStored) {
         EXPECT_EQ(document->layoutMode(), c.mode) << c.set;
         EXPECT_EQ(document->cardSpace(), c.space) << c.set;
     }
+}
+
+TEST_F(PictureNavigationTest, TheListStartsBelowTheTitleBarAndTakesNoInset) {
+    // The bar reaches under the window's title bar with its buttons; its list starts below.
+    auto window = std::make_shared<platform::Window>(platform::Rect(0, 0, 250, 600));
+    window->setContentView(std::make_shared<platform::View>());
+    window->setTitleBarOverlap(30);
+    window->contentView()->addSubview(bar);
+    const auto& list = bar->thumbScroll();
+    EXPECT_LE(list->convertRectToView(list->bounds(), nullptr).maxY(),
+              window->contentLayoutRect().maxY());
+    EXPECT_EQ(list->topContentInset(), 0);
+    EXPECT_EQ(list->scrollOffset().y, 0);
 }
 
 TEST_F(PictureNavigationTest, TheStyleButtonCyclesThroughTheThreeStyles) {

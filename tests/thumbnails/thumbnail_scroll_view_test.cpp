@@ -390,8 +390,8 @@ TEST(ThumbnailGridUnderBar, ScreenRectsAndHitsCountFromTheViewsTop) {
     const auto rect = grid.view->screenRectOfCard(card);
     ASSERT_TRUE(rect);
     const platform::Rect r = card->imageFrameInDocument();
-    EXPECT_EQ(*rect, platform::Rect(r.minX(), 400 - GridUnderBar::bar - r.maxY(), r.width(),
-                                    r.height()));
+    EXPECT_EQ(*rect,
+              platform::Rect(r.minX(), 400 - GridUnderBar::bar - r.maxY(), r.width(), r.height()));
     // A point in the middle of the card's picture, in the view's y-up coordinates.
     const platform::Point middle{rect->midX(), rect->midY()};
     EXPECT_EQ(grid.view->cardAt(middle, true, false), card);

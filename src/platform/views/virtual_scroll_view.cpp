@@ -56,9 +56,9 @@ void VirtualScrollView::setHasVerticalScroller(bool has) {
 
 Point VirtualScrollView::clampedOffset(Point offset) const {
     const Size view = bounds().size;
-    return {std::clamp(offset.x, 0.0, std::max(0.0, _contentSize.width - view.width)),
-            std::clamp(offset.y, -_topInset,
-                       std::max(-_topInset, _contentSize.height - view.height))};
+    return {
+        std::clamp(offset.x, 0.0, std::max(0.0, _contentSize.width - view.width)),
+        std::clamp(offset.y, -_topInset, std::max(-_topInset, _contentSize.height - view.height))};
 }
 
 void VirtualScrollView::windowContentLayoutChanged() {
@@ -72,8 +72,8 @@ void VirtualScrollView::adjustTopInset() {
     double inset = 0;
     if (const auto shown = window()) {
         const Rect inWindow = convertRectToView(bounds(), nullptr);
-        inset = std::clamp(inWindow.maxY() - shown->contentLayoutRect().maxY(), 0.0,
-                           bounds().height());
+        inset =
+            std::clamp(inWindow.maxY() - shown->contentLayoutRect().maxY(), 0.0, bounds().height());
     }
     if (inset == _topInset) return;
     const bool atTop = _offset.y <= -_topInset;
@@ -172,8 +172,7 @@ void VirtualScrollView::tile() {
     // The scroller runs beside the clear area only, from the inset down.
     const int inset = static_cast<int>(std::lround(_topInset));
     bar->setGeometry(w - kScrollerThickness, inset, kScrollerThickness, std::max(0, h - inset));
-    const double extent =
-        std::max(-_topInset, std::ceil(_contentSize.height - view.height));
+    const double extent = std::max(-_topInset, std::ceil(_contentSize.height - view.height));
     bar->setRange(-inset, static_cast<int>(std::min(extent, 2.0e9)));
     bar->setPageStep(std::max(1, h - inset));
     bar->setSingleStep(static_cast<int>(kWheelLineHeight) * 3);
