@@ -67,7 +67,7 @@ TEST(VirtualScrollView, TheInsetIsThePartOfTheViewUnderTheBar) {
     };
     for (const Case& c : {Case{{0, 0, 300, 200}, kBar},
                           Case{{0, 0, 300, 185}, 15},   // its top 15 points under the bar
-                          Case{{0, 5, 300, 135}, 0},    // a list that ends below the bar
+                          Case{{0, 5, 300, 135}, 0},    // a list whose top lies below the bar
                           Case{{0, 180, 300, 20}, 20},  // wholly under it
                           Case{{100, 0, 200, 200}, kBar}}) {
         UnderBar shown(c.frame);
