@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/image_zip_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -32,11 +33,12 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
 
 namespace {
 
-// Enough for the headers of the usual formats: JPEG's EXIF block is at most 64 KiB and its
-// frame header follows; PNG, GIF and WebP give their size in the first bytes.
-constexpr std::size_t kHeaderBytes = 256 * 1024;
+// The heads read for a size, smallest first. Most pictures tell their size in their first few
+// kilobytes; a JPEG's EXIF block (at most 64 KiB, often with an embedded preview) and the frame
+// header after it fit in the larger one, which is read only when the small one does not tell.
+constexpr std::size_t kHeadSizes[] = {16 * 1024, 256 * 1024};
 
-// Thrown by the consumer to stop inflating once the head is read.
+// Thrown by the consumer to stop reading once the head is read.
 struct HeadRead {};
 
 }  // namespace
@@ -49,23 +51,33 @@ Size ImageZipSource::measurePixelSize() {
 }
 
 std::optional<Size> ImageZipSource::headerSize() {
-    platform::Bytes head;
-    try {
-        _archiveEntry->extract(64 * 1024, true, [&](std::span<const std::uint8_t> chunk) {
-            head.insert(head.end(), chunk.begin(), chunk.end());
-            if (head.size() >= kHeaderBytes) throw HeadRead{};
-        });
-    } catch (const HeadRead&) {
-    } catch (...) {
-        // A damaged entry is reported by the full read that follows.
-        return std::nullopt;
+    for (const std::size_t limit : kHeadSizes) {
+        platform::Bytes head;
+        head.reserve(limit);
+        bool whole = true;
+        auto keep = [&](std::span<const std::uint8_t> chunk) {
+            const auto take =
+                static_cast<std::ptrdiff_t>(std::min(chunk.size(), limit - head.size()));
+            head.insert(head.end(), chunk.begin(), chunk.begin() + take);
+            if (head.size() < limit) return;
+            whole = false;
+            throw HeadRead{};
+        };
+        try {
+            _archiveEntry->extract(static_cast<std::int64_t>(limit), true, keep);
+        } catch (const HeadRead&) {
+        } catch (...) {
+            // A damaged entry is reported by the full read that follows.
+            return std::nullopt;
+        }
+        auto source = platform::PictureSource::openData(
+            std::make_shared<const platform::Bytes>(std::move(head)));
+        auto props = source && source->count() > 0 ? source->properties(0) : std::nullopt;
+        if (props) return orientedSizeOfProperties(*props);
+        // The whole entry was read and did not tell: a larger head would not either.
+        if (whole) return std::nullopt;
     }
-    auto source =
-        platform::PictureSource::openData(std::make_shared<const platform::Bytes>(std::move(head)));
-    if (!source || source->count() < 1) return std::nullopt;
-    auto props = source->properties(0);
-    if (!props) return std::nullopt;
-    return orientedSizeOfProperties(*props);
+    return std::nullopt;
 }
 
 std::optional<std::string> archivePicturePath(const std::string& archivePath,

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "zip/archive_entry.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "zip/archive_error.h"
@@ -18,6 +21,27 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 
 [[noreturn]] void fail(ArchiveError::Case value) {
     throw ArchiveError(value);
+}
+
+// Below this a buffer's pages are left to be touched one by one.
+constexpr uint64_t kPopulateFrom = uint64_t(1) << 20;
+
+// Makes the pages of a fresh buffer present in one call. Copying into pages that fault one at a
+// time cost several times the copy itself (a page fault is dear on virtual machines), and a
+// picture's entry is megabytes. A kernel without the call leaves them to fault as before.
+void populatePages(uint8_t* at, uint64_t size) {
+#ifdef MADV_POPULATE_WRITE
+    if (size < kPopulateFrom) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    const auto mask = static_cast<uintptr_t>(page) - 1;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(at) + mask) & ~mask;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(at) + size) & ~mask;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)size;
+#endif
 }
 
 }  // namespace
@@ -206,6 +230,9 @@ Bytes ArchiveEntry::data(bool verifyCRC, uint64_t sizeCap) {
     if (declared > sizeCap) fail(ArchiveError::Case::invalidEntrySize);
     Bytes result;
     result.reserve(reservationFor(declared));
+    // A stored entry's reservation is bounded by the file, so its pages are all written; a
+    // deflated one's is only a bound on what its stream may give.
+    if (_directoryInfo.compressionMethod == 0) populatePages(result.data(), result.capacity());
     extract(
         dataChunkSize, !verifyCRC,
         [&result](std::span<const uint8_t> chunk) {

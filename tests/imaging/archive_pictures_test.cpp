@@ -112,28 +112,84 @@ TEST(ArchivePicturesTest, SizeComesFromTheEntrysHeadWithoutOpeningTheDecoder) {
     EXPECT_EQ(empty->pixelSize(), PixelSize(0, 0));
 }
 
+// The fixture with `padding` bytes of comment segments between its start marker and the rest,
+// which pushes its frame header (and its size) that far into the file.
+platform::Bytes jpegWithSizePushedBack(std::size_t padding) {
+    auto jpeg = testing::readBytes(testing::fixture("exif-south-west.jpg"));
+    platform::Bytes comments;
+    while (padding > 0) {
+        const std::size_t payload = std::min<std::size_t>(padding, 60000);
+        comments.insert(comments.end(), {0xFF, 0xFE, static_cast<std::uint8_t>((payload + 2) >> 8),
+                                         static_cast<std::uint8_t>((payload + 2) & 0xFF)});
+        comments.insert(comments.end(), payload, 'c');
+        padding -= payload;
+    }
+    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
+    return jpeg;
+}
+
+TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
+    // Stored and deflated, the size right at the start, past the first small head read, and
+    // past every head (then the decoder is opened for it).
+    struct Case {
+        std::size_t padding;
+        bool opensDecoder;
+    };
+    const Case cases[] = {{0, false}, {40 * 1024, false}, {300 * 1024, true}};
+    const std::string folder = testing::scratchFolder();
+    std::string names;
+    for (const Case& c : cases) {
+        const std::string name = "p" + std::to_string(c.padding) + ".jpg";
+        testing::writeBytes(folder + "/" + name, jpegWithSizePushedBack(c.padding));
+        names += " " + name;
+    }
+    for (const char* method : {"-0", "-6"}) {
+        const std::string zipName = std::string("a") + method + ".zip";
+        const std::string command =
+            "cd '" + folder + "' && zip -q -X " + method + " " + zipName + names;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto archive = zip::ArchiveReader::open(folder + "/" + zipName);
+        ASSERT_NE(archive, nullptr);
+        for (const Case& c : cases) {
+            const std::string name = "p" + std::to_string(c.padding) + ".jpg";
+            auto source = std::dynamic_pointer_cast<ImageZipSource>(
+                ImageRefPool::getArchiveEntry(entryNamed(archive, name)));
+            ASSERT_NE(source, nullptr) << name;
+            EXPECT_EQ(source->pixelSize(), PixelSize(64, 48)) << method << " " << name;
+            EXPECT_EQ(source->isLoaded(), c.opensDecoder) << method << " " << name;
+        }
+    }
+}
+
 TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
-    const std::string path = makeArchive();
-    auto bytes = testing::readBytes(path);
-    // The first entry's data starts after its 30-byte local header and its name.
-    const std::size_t start = 30 + std::string("photos/a.JPG").size();
-    for (std::size_t i = start + 8; i < start + 200 && i < bytes.size(); ++i) bytes[i] ^= 0x5A;
-    testing::writeBytes(path, bytes);
-    auto archive = zip::ArchiveReader::open(path);
-    ASSERT_NE(archive, nullptr);
-    auto source = std::dynamic_pointer_cast<ImageZipSource>(
-        ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")));
-    ASSERT_NE(source, nullptr);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(source->load(), nullptr);
-    const std::string first = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first.rfind("[ImageZipSource Error]: ", 0), 0u) << first;
-    EXPECT_TRUE(source->isLoaded());
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(source->load(), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
-    EXPECT_TRUE(source->decode(0, 32).isNull());
+    // Opened first, or first asked for its size (whose head read fails before the open).
+    for (const bool sizeFirst : {false, true}) {
+        const std::string path = makeArchive();
+        auto bytes = testing::readBytes(path);
+        // The first entry's data starts after its 30-byte local header and its name.
+        const std::size_t start = 30 + std::string("photos/a.JPG").size();
+        for (std::size_t i = start + 8; i < start + 200 && i < bytes.size(); ++i) bytes[i] ^= 0x5A;
+        testing::writeBytes(path, bytes);
+        auto archive = zip::ArchiveReader::open(path);
+        ASSERT_NE(archive, nullptr);
+        auto source = std::dynamic_pointer_cast<ImageZipSource>(
+            ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")));
+        ASSERT_NE(source, nullptr);
+        ::testing::internal::CaptureStdout();
+        if (sizeFirst)
+            EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+        else
+            EXPECT_EQ(source->load(), nullptr);
+        const std::string first = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(first.rfind("[ImageZipSource Error]: ", 0), 0u) << first;
+        EXPECT_EQ(first.find('\n'), first.size() - 1) << first;
+        EXPECT_TRUE(source->isLoaded());
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(source->load(), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+        EXPECT_TRUE(source->decode(0, 32).isNull());
+    }
 }
 
 // Sets flag bit 0 (encrypted) of the first entry, in its local header and its central record,

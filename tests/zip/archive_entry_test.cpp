@@ -44,20 +44,24 @@ class ArchiveEntryTest : public ::testing::Test {
 };
 
 TEST_F(ArchiveEntryTest, StoredAndDeflatedEntriesExtractWithTheirCrc) {
-    Bytes content;
-    for (int i = 0; i < 5000; ++i) content.push_back(static_cast<uint8_t>(i * 7 % 251));
-    for (uint16_t method : {0, 8}) {
-        auto entry = first(single({.name = "p.bin", .content = content, .method = method}));
-        ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->data(true), content) << method;
-        Bytes joined;
-        const uint32_t crc = entry->extract(700, false, [&](std::span<const uint8_t> c) {
-            joined.insert(joined.end(), c.begin(), c.end());
-        });
-        EXPECT_EQ(crc, crcOf(content));
-        EXPECT_EQ(joined, content);
-        EXPECT_EQ(entry->extract(700, true, [](auto) {}), 0u);
-    }
+    // Small, and past several of `data`'s chunks with an end that falls inside a page.
+    for (const size_t length : {size_t{5000}, size_t{(3 << 20) + 123}})
+        for (uint16_t method : {0, 8}) {
+            Bytes content;
+            content.reserve(length);
+            for (size_t i = 0; i < length; ++i)
+                content.push_back(static_cast<uint8_t>(i * 7 % 251));
+            auto entry = first(single({.name = "p.bin", .content = content, .method = method}));
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->data(true), content) << method << " " << length;
+            Bytes joined;
+            const uint32_t crc = entry->extract(700, false, [&](std::span<const uint8_t> c) {
+                joined.insert(joined.end(), c.begin(), c.end());
+            });
+            EXPECT_EQ(crc, crcOf(content));
+            EXPECT_EQ(joined, content);
+            EXPECT_EQ(entry->extract(700, true, [](auto) {}), 0u);
+        }
 }
 
 TEST_F(ArchiveEntryTest, BufferSizeBelowOneFailsBeforeTheLocalHeaderIsRead) {
