@@ -190,4 +190,12 @@ std::string NameOrder::sortKey(std::string_view name) const {
     return key;
 }
 
+bool NameOrder::sharedFolderIsNeutral() const {
+    Collators::Lease collator{*_collators};
+    if (!collator) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const UColAttributeValue backwards = collator->getAttribute(UCOL_FRENCH_COLLATION, status);
+    return U_SUCCESS(status) && backwards != UCOL_ON;
+}
+
 }  // namespace gm::platform
