@@ -15,8 +15,6 @@ std::string localizedStandardKey(std::string_view name) {
 
 std::vector<std::string> localizedStandardKeysInFolder(const std::vector<std::string_view>& paths) {
     const auto& order = platform::NameOrder::user();
-    std::vector<std::string> keys;
-    keys.reserve(paths.size());
     // The part up to the last "/" of the first path, when every path has it and no "/" after.
     std::size_t shared = 0;
     if (!paths.empty() && order.sharedFolderIsNeutral()) {
@@ -32,8 +30,10 @@ std::vector<std::string> localizedStandardKeysInFolder(const std::vector<std::st
     }
     // Names that begin alike are ordered as their rests are, and equal keys fall back to bytes
     // that begin alike too: the keys of the rests give the order of the whole paths.
-    for (std::string_view path : paths) keys.push_back(order.sortKey(path.substr(shared)));
-    return keys;
+    std::vector<std::string_view> rests;
+    rests.reserve(paths.size());
+    for (std::string_view path : paths) rests.push_back(path.substr(shared));
+    return order.sortKeys(rests);
 }
 
 }  // namespace gm::sources

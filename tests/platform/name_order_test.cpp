@@ -148,8 +148,14 @@ TEST(NameOrder, KeysOfNamesOrderThePathsOfOneFolder) {
             std::sort(byPath.begin(), byPath.end(), [&](const auto& a, const auto& b) {
                 return order.compare(folder + a, folder + b) < 0;
             });
+            const std::vector<std::string_view> views(names.begin(), names.end());
+            const std::vector<std::string> keys = order.sortKeys(views);
+            ASSERT_EQ(keys.size(), names.size());
             std::vector<std::pair<std::string, std::string>> keyed;
-            for (const auto& name : names) keyed.emplace_back(order.sortKey(name), name);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                EXPECT_EQ(keys[i], order.sortKey(names[i])) << names[i];
+                keyed.emplace_back(keys[i], names[i]);
+            }
             std::sort(keyed.begin(), keyed.end());
             std::vector<std::string> byNameKey;
             for (const auto& entry : keyed) byNameKey.push_back(entry.second);
