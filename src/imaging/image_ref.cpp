@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/image_ref.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -27,13 +30,43 @@ bool ImageInfo::isFullSize() const {
     return thumbnailMaxSide() >= originalMaxSide();
 }
 
+namespace {
+
+// None for a time outside the years 1 to 9999, which a file's times can be set to.
+std::optional<Date> factDate(const struct statx_timestamp& stamp) {
+    return platform::dateFromUnixTime(stamp.tv_sec, stamp.tv_nsec);
+}
+
+}  // namespace
+
+std::optional<FileFacts> readFileFacts(const std::string& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &info) != 0) {
+        return std::nullopt;
+    }
+    FileFacts facts;
+    if (info.stx_mask & STATX_SIZE) facts.size = info.stx_size;
+    if (info.stx_mask & STATX_BTIME) facts.created = factDate(info.stx_btime);
+    if (info.stx_mask & STATX_MTIME) facts.added = factDate(info.stx_mtime);
+    return facts;
+}
+
 ImageRef::ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
                    std::optional<Date> creationDate, std::optional<Date> addDate)
     : _path(std::move(path)),
       _ext(ext),
-      _fileSize(fileSize),
-      _creationDate(creationDate),
-      _addDate(addDate) {}
+      _factsOnUse(false),
+      _facts{fileSize, creationDate, addDate} {}
+
+ImageRef::ImageRef(std::string path, ImageRefType ext, FactsOnUse)
+    : _path(std::move(path)), _ext(ext), _factsOnUse(true) {}
+
+const FileFacts& ImageRef::facts() const {
+    if (_factsOnUse) {
+        std::call_once(_factsRead, [this] { _facts = readFileFacts(_path).value_or(FileFacts{}); });
+    }
+    return _facts;
+}
 
 bool ImageRef::exists() const {
     std::error_code error;

@@ -43,6 +43,17 @@ enum class ImageRefChangeType { reloaded };
 
 class ImageRef;
 
+// What the file system records of a picture's file: its size in bytes, its birth time where the
+// file system keeps one, and the date it came into its folder (its last content change).
+struct FileFacts {
+    std::uint64_t size = 0;
+    std::optional<Date> created;
+    std::optional<Date> added;
+};
+
+// The facts of the file at `path`, links followed; none when its status cannot be read.
+std::optional<FileFacts> readFileFacts(const std::string& path);
+
 // How a reference tells its viewers that it changed; always called on the main thread.
 class ImageRefListener {
   public:
@@ -61,9 +72,11 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     // the normalised entry name (a path that never names a file on disk).
     const std::string& path() const { return _path; }
     ImageRefType ext() const { return _ext; }
-    std::uint64_t fileSize() const { return _fileSize; }
-    std::optional<Date> creationDate() const { return _creationDate; }
-    std::optional<Date> addDate() const { return _addDate; }
+    // Given when made, or read from the file at the first of these calls (0 and none when it
+    // cannot be read then) and kept.
+    std::uint64_t fileSize() const { return facts().size; }
+    std::optional<Date> creationDate() const { return facts().created; }
+    std::optional<Date> addDate() const { return facts().added; }
     // When the picture was taken; may read the file on first use.
     virtual std::optional<Date> shootDate() = 0;
     // 0 while shown; larger values are evicted sooner; the largest once released.
@@ -115,9 +128,14 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     std::map<std::int64_t, ImageInfo> thumbnailCache() const;
     std::uint64_t memoryCost() const;
 
+    // Makes a reference whose file facts are read on first use: a folder of thousands of
+    // pictures is listed without reading each file's status.
+    struct FactsOnUse {};
+
   protected:
     ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
              std::optional<Date> creationDate, std::optional<Date> addDate);
+    ImageRef(std::string path, ImageRefType ext, FactsOnUse);
 
     std::optional<ImageInfo> cacheEntry(std::int64_t index) const;
     // Stores a size-only entry when the frame has none yet, unless the cache was emptied since
@@ -133,11 +151,13 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void clearThumbnailsOnMain(bool all);
     void emitOnMain(ImageRefChangeType type, const std::any& data);
 
+    const FileFacts& facts() const;
+
     const std::string _path;
     const ImageRefType _ext;
-    const std::uint64_t _fileSize;
-    const std::optional<Date> _creationDate;
-    const std::optional<Date> _addDate;
+    const bool _factsOnUse;
+    mutable std::once_flag _factsRead;
+    mutable FileFacts _facts;  // written once: in the constructor, or under `_factsRead`
     std::atomic<std::uint64_t> _cachePriority{0};
 
     mutable std::mutex _cacheMutex;

@@ -66,6 +66,8 @@ class ImageRefPool {
     // Factory: the shared reference of a picture, made and registered on first request.
     static ImageRefPtr get(const std::string& path, ImageRefType type, std::uint64_t fileSize,
                            std::optional<Date> creationDate, std::optional<Date> addDate);
+    // The same for a file a folder listing found, whose size and dates are read on first use.
+    static ImageRefPtr getListed(const std::string& path, ImageRefType type);
     // Reads the file's size and dates first; null when they cannot be read.
     static ImageRefPtr getLocal(const std::string& path, ImageRefType type);
     // The picture of an archive entry, named "<archive path>/<normalised entry name>"; null

@@ -20,6 +20,9 @@ ImageSource::ImageSource(std::string path, ImageRefType ext, std::uint64_t fileS
                          std::optional<Date> creationDate, std::optional<Date> addDate)
     : ImageRef(std::move(path), ext, fileSize, creationDate, addDate) {}
 
+ImageSource::ImageSource(std::string path, ImageRefType ext, FactsOnUse)
+    : ImageRef(std::move(path), ext, FactsOnUse{}) {}
+
 ImageSource::~ImageSource() {
     // The pool prunes this reference's dead wrapper about a second later.
     ImageRefPool::scheduleTrim();

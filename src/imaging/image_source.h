@@ -23,6 +23,7 @@ class ImageSource : public ImageRef {
   public:
     ImageSource(std::string path, ImageRefType ext, std::uint64_t fileSize,
                 std::optional<Date> creationDate, std::optional<Date> addDate);
+    ImageSource(std::string path, ImageRefType ext, FactsOnUse);
     ~ImageSource() override;
 
     std::optional<Date> shootDate() override;

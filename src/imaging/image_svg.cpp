@@ -72,6 +72,9 @@ ImageSVG::ImageSVG(std::string path, ImageRefType ext, std::uint64_t fileSize,
                    std::optional<Date> creationDate, std::optional<Date> addDate)
     : ImageRef(std::move(path), ext, fileSize, creationDate, addDate) {}
 
+ImageSVG::ImageSVG(std::string path, ImageRefType ext, FactsOnUse)
+    : ImageRef(std::move(path), ext, FactsOnUse{}) {}
+
 ImageSVG::~ImageSVG() {
     ImageRefPool::scheduleTrim();
 }

@@ -22,6 +22,7 @@ class ImageSVG : public ImageRef {
 
     ImageSVG(std::string path, ImageRefType ext, std::uint64_t fileSize,
              std::optional<Date> creationDate, std::optional<Date> addDate);
+    ImageSVG(std::string path, ImageRefType ext, FactsOnUse);
     ~ImageSVG() override;
 
     std::optional<Date> shootDate() override { return std::nullopt; }

@@ -111,7 +111,9 @@ bool ScannerLocal::scan(bool isReload) {
     // A link to a folder is followed for the folder itself, not for its entries.
     std::vector<DirectoryEntry> entries;
     if (platform::folderExists(*folder)) {
-        entries = platform::listDirectory(*folder, platform::HiddenEntries::skip)
+        // Sizes and dates of plain files are read when something asks for them.
+        entries = platform::listDirectory(*folder, platform::HiddenEntries::skip,
+                                          platform::EntryDetails::kindWhereKnown)
                       .value_or(std::vector<DirectoryEntry>{});
     }
     const Previous previous(currentDirs(), currentImages());
@@ -125,12 +127,21 @@ bool ScannerLocal::scan(bool isReload) {
         } else if (ImageRefPtr kept = previous.image(path)) {
             found.images.push_back(std::move(kept));
         } else if (const auto type = imaging::imageRefTypeFromUrl(entry.name)) {
-            found.images.push_back(imaging::ImageRefPool::get(path, *type, entry.info.size,
-                                                              dateOf(entry.info.creationTime),
-                                                              dateOf(entry.info.modificationTime)));
+            found.images.push_back(
+                entry.detailed ? imaging::ImageRefPool::get(path, *type, entry.info.size,
+                                                            dateOf(entry.info.creationTime),
+                                                            dateOf(entry.info.modificationTime))
+                               : imaging::ImageRefPool::getListed(path, *type));
         } else if (platform::pathExtension(entry.name) == "zip") {
-            found.addDir(previous.dir(path),
-                         [&] { return ScannerPool::zip(path, entry.info.size, false, self, key); });
+            found.addDir(previous.dir(path), [&] {
+                // An archive's size is read here, where the listing did not read it.
+                const std::uint64_t size =
+                    entry.detailed ? entry.info.size
+                                   : platform::fileInfo(path, platform::LinkHandling::noFollow)
+                                         .value_or(platform::FileInfo{})
+                                         .size;
+                return ScannerPool::zip(path, size, false, self, key);
+            });
         }
     }
     return publish(ticket, std::move(found));

@@ -47,6 +47,23 @@ void sortByValue(std::vector<std::shared_ptr<Item>>& items, Value value, Less le
     for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = std::move(keyed[i].second);
 }
 
+// Collation keys, made once per picture (of the names alone for the pictures of one folder),
+// are compared as bytes.
+void sortByName(ImageList& images) {
+    std::vector<std::string_view> paths;
+    paths.reserve(images.size());
+    for (const auto& image : images) paths.emplace_back(image->path());
+    std::vector<std::string> keys = localizedStandardKeysInFolder(paths);
+    std::vector<std::pair<std::string, ImageRefPtr>> keyed;
+    keyed.reserve(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        keyed.emplace_back(std::move(keys[i]), std::move(images[i]));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) images[i] = std::move(keyed[i].second);
+}
+
 }  // namespace
 
 void Scanner::sortDirs(ScannerList& dirs) {
@@ -64,10 +81,7 @@ void Scanner::sortImages(ImageList& images, ScannerSortKey key) {
     if (images.size() < 2) return;
     switch (key) {
         case ScannerSortKey::name:
-            // Collation keys, made once per picture, are compared as bytes.
-            return sortByValue(
-                images, [](ImageRef& i) { return localizedStandardKey(i.path()); },
-                [](const std::string& a, const std::string& b) { return a < b; });
+            return sortByName(images);
         case ScannerSortKey::addDate:
             return sortNewestFirst(images, addOrCreationDate);
         case ScannerSortKey::creationDate:

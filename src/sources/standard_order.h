@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::sources {
 
@@ -21,5 +22,9 @@ inline bool localizedStandardLess(std::string_view a, std::string_view b) {
 // A key whose byte order (std::string's order) is the order above: sorting many names compares
 // keys made once each.
 std::string localizedStandardKey(std::string_view name);
+
+// The order of paths in one folder: the keys of their names. A path is a key of its own when the
+// order could depend on the folder's part, or when `paths` do not all lie in the same folder.
+std::vector<std::string> localizedStandardKeysInFolder(const std::vector<std::string_view>& paths);
 
 }  // namespace gm::sources

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -84,4 +85,48 @@ TEST(DirectoryListing, UnreadableEntriesAreLeftOutNotFatal) {
     fs::permissions(root / "locked", fs::perms::none);
     EXPECT_FALSE(listDirectory((root / "locked").string(), HiddenEntries::skip).has_value());
     fs::permissions(root / "locked", fs::perms::owner_all);
+}
+
+// A listing that reads only what the folder records reads the status of links and of nothing
+// else, and gives every entry the same kind as the full listing.
+TEST(DirectoryListing, KindWhereKnownReadsTheStatusOfLinksOnly) {
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    writeFile(root / "a.jpg", 10);
+    writeFile(root / ".hidden.jpg", 3);
+    fs::create_directory(root / "sub");
+    fs::create_symlink(root / "a.jpg", root / "link.jpg");
+    fs::create_symlink(root / "nowhere", root / "dangling.jpg");
+    ASSERT_EQ(::mkfifo((root / "pipe.jpg").c_str(), 0600), 0);
+
+    struct Row {
+        const char* name;
+        FileKind kind;
+        bool detailed;
+    };
+    const Row rows[] = {
+        {"a.jpg", FileKind::file, false},      {"sub", FileKind::directory, false},
+        {"link.jpg", FileKind::symlink, true}, {"dangling.jpg", FileKind::symlink, true},
+        {"pipe.jpg", FileKind::other, false},
+    };
+    const auto full = listDirectory(root.string(), HiddenEntries::skip);
+    const auto lean =
+        listDirectory(root.string(), HiddenEntries::skip, EntryDetails::kindWhereKnown);
+    ASSERT_TRUE(full.has_value());
+    ASSERT_TRUE(lean.has_value());
+    EXPECT_EQ(lean->size(), std::size(rows));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DirectoryEntry* entry = entryNamed(*lean, row.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->info.kind, row.kind);
+        EXPECT_EQ(entryNamed(*full, row.name)->info.kind, row.kind);
+        EXPECT_EQ(entry->detailed, row.detailed);
+        if (!row.detailed) {
+            EXPECT_EQ(entry->info.size, 0u);
+        }
+    }
+    // A link's own status: the size of the link, not of its target.
+    EXPECT_EQ(entryNamed(*lean, "link.jpg")->info.size, (root / "a.jpg").string().size());
+    EXPECT_EQ(entryNamed(*lean, ".hidden.jpg"), nullptr);
 }

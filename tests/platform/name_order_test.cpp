@@ -122,3 +122,51 @@ TEST(NameOrder, IsAStrictWeakOrderingInBothLocales) {
         }
     }
 }
+
+// Pictures of one folder are sorted by the keys of their names alone: that must give the order
+// in which the whole paths compare, in every locale whose order says so.
+TEST(NameOrder, KeysOfNamesOrderThePathsOfOneFolder) {
+    std::vector<std::string> names = kSortedInEnglishAndGerman;
+    for (const char* extra :
+         {"e\xCC\x81"
+          "clair.jpg",
+          "Zz 9.jpg", "zz 09.jpg", "9.jpg", ".jpg", "1.5.jpg", "1,5.jpg", "\xC3\x85se.jpg",
+          "aa.jpg", "ch.jpg", "c.jpg", "h.jpg", "\xE6\x97\xA5.jpg", "cote.jpg", "cot\xC3\xA9.jpg",
+          "c\xC3\xB4te.jpg", "c\xC3\xB4t\xC3\xA9.jpg"}) {
+        names.emplace_back(extra);
+    }
+    for (const char* folder : {"/pictures/", "/pics 2/10/", "/caf\xC3\xA9/\xB0/"}) {
+        for (const char* locale :
+             {"en_US", "de_DE", "sv_SE", "da_DK", "cs_CZ", "fr_FR", "ja_JP", "C", "fr_CA"}) {
+            SCOPED_TRACE(std::string(locale) + " in " + folder);
+            const NameOrder order(locale);
+            if (!order.sharedFolderIsNeutral()) {
+                EXPECT_STREQ(locale, "fr_CA");
+                continue;
+            }
+            std::vector<std::string> byPath = names;
+            std::sort(byPath.begin(), byPath.end(), [&](const auto& a, const auto& b) {
+                return order.compare(folder + a, folder + b) < 0;
+            });
+            const std::vector<std::string_view> views(names.begin(), names.end());
+            const std::vector<std::string> keys = order.sortKeys(views);
+            ASSERT_EQ(keys.size(), names.size());
+            std::vector<std::pair<std::string, std::string>> keyed;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                EXPECT_EQ(keys[i], order.sortKey(names[i])) << names[i];
+                keyed.emplace_back(keys[i], names[i]);
+            }
+            std::sort(keyed.begin(), keyed.end());
+            std::vector<std::string> byNameKey;
+            for (const auto& entry : keyed) byNameKey.push_back(entry.second);
+            EXPECT_EQ(byNameKey, byPath);
+        }
+    }
+}
+
+// Accents compared from the end make the folder's part decide between "cote" and "côte".
+TEST(NameOrder, CanadianFrenchIsNotNeutralToTheSharedFolder) {
+    const NameOrder order("fr_CA");
+    EXPECT_FALSE(order.sharedFolderIsNeutral());
+    EXPECT_TRUE(NameOrder("en_US").sharedFolderIsNeutral());
+}

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "fakes/fake_scanner.h"
+#include "platform/text/date_parse.h"
 #include "sources/scanner_local.h"
 #include "sources/scanner_zip.h"
 #include "sources_test_support.h"
@@ -72,6 +76,41 @@ TEST(ScannerLocal, LinksAmongTheEntriesAreNotFollowed) {
     // A link to a folder opened as a folder is listed through the link.
     Listed viaLink(dir.path("linkdir"));
     EXPECT_EQ(imagePaths(*viaLink.scanner), (std::vector<std::string>{dir.path("linkdir/p.png")}));
+}
+
+// The listing leaves the status of plain files unread; their pictures read size and dates from
+// the file when asked, a link's picture and an archive keep what the listing read.
+TEST(ScannerLocal, PicturesAndArchivesGiveTheSizesAndDatesOfTheirFiles) {
+    TempFolder dir;
+    dir.writeFile("big.jpg", std::string(300, 'x'));
+    const std::string small = dir.writeFile("small.jpg", std::string(20, 'x'));
+    const std::string gone = dir.writeFile("gone.jpg", std::string(5, 'x'));
+    dir.writeFile("pages.zip", std::string(7, 'z'));
+    fs::create_symlink(dir.path("big.jpg"), dir.path("link.jpg"));
+    const struct timespec times[2] = {{978307200, 0}, {978307200, 500}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, small.c_str(), times, 0), 0);
+
+    Listed listed(dir.root());
+    listed.scanner->load();
+    std::filesystem::remove(gone);
+    const auto picture = [&](const char* name) {
+        return listed.scanner->images()->at(listed.scanner->indexOfUrl(dir.path(name)).value());
+    };
+    EXPECT_EQ(picture("big.jpg")->fileSize(), 300u);
+    EXPECT_EQ(picture("small.jpg")->fileSize(), 20u);
+    EXPECT_EQ(picture("small.jpg")->addDate(), gm::platform::dateFromUnixTime(978307200, 500));
+    EXPECT_EQ(picture("gone.jpg")->fileSize(), 0u);
+    EXPECT_EQ(picture("gone.jpg")->addDate(), std::nullopt);
+    EXPECT_EQ(picture("gone.jpg")->creationDate(), std::nullopt);
+    EXPECT_EQ(picture("link.jpg")->fileSize(), dir.path("big.jpg").size());
+    auto* zip = dynamic_cast<ScannerZip*>(listed.scanner->dirs()->at(0).get());
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->fileSize(), 7u);
+
+    listed.scanner->setSortKey(ScannerSortKey::byte);
+    EXPECT_EQ(imagePaths(*listed.scanner),
+              (std::vector<std::string>{dir.path("gone.jpg"), dir.path("small.jpg"),
+                                        dir.path("link.jpg"), dir.path("big.jpg")}));
 }
 
 TEST(ScannerLocal, LoadListsOnceAndReloadListsAgain) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fakes/fake_image_ref.h"
 #include "fakes/fake_scanner.h"
 #include "sources/standard_order.h"
@@ -57,6 +59,29 @@ TEST(ScannerSort, ByNameInTheFileManagersOrder) {
         list.push_back(FakeImageRef::named(p));
     Scanner::sortImages(list, ScannerSortKey::name);
     EXPECT_EQ(pathsOf(list), (std::vector<std::string>{"/f/a.jpg", "/f/B2.jpg", "/f/b10.jpg"}));
+}
+
+// Whether the pictures share one folder (a folder's listing) or not (a list, an archive's
+// sub-folders), the order by name is the order in which their whole paths compare.
+TEST(ScannerSort, ByNameAgreesWithComparingWholePaths) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"/f/b10.jpg", "/f/B2.jpg", "/f/a.jpg",
+         "/f/\xC3\x89"
+         "clair.jpg",
+         "/f/eclair.jpg", "/f/\xFF.jpg", "/f/x01.jpg", "/f/x1.jpg", "/f/_x.jpg", "/f/10.jpg"},
+        {"/f/z.jpg", "/f/sub/a.jpg", "/f/sub 2/b.jpg", "/f/a.jpg", "/g/a.jpg", "/f/sub.jpg"},
+        {"a.zip/p10.png", "a.zip/p9.png", "a.zip/d/p1.png", "a.zip/P1.png"},
+        {"/only.jpg"},
+    };
+    for (const auto& paths : lists) {
+        ImageList list;
+        for (const auto& p : paths) list.push_back(FakeImageRef::named(p));
+        Scanner::sortImages(list, ScannerSortKey::name);
+        std::vector<std::string> expected = paths;
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto& a, const auto& b) { return localizedStandardLess(a, b); });
+        EXPECT_EQ(pathsOf(list), expected);
+    }
 }
 
 TEST(ScannerSort, DatesNewestFirstWithUndatedLast) {

@@ -46,6 +46,24 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// The kind the folder records for an entry, when that is all a listing needs of it.
+std::optional<FileKind> recordedKind(unsigned char type) {
+    switch (type) {
+        case DT_REG:
+            return FileKind::file;
+        case DT_DIR:
+            return FileKind::directory;
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            return FileKind::other;
+        default:
+            // Links (whose own status a listing reports) and entries of unknown type.
+            return std::nullopt;
+    }
+}
+
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -67,7 +85,8 @@ bool folderExists(std::string_view path) {
 }
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
-                                                         HiddenEntries hidden) {
+                                                         HiddenEntries hidden,
+                                                         EntryDetails details) {
     const std::string p(path);
     std::unique_ptr<DIR, DirCloser> dir(::opendir(p.c_str()));
     if (!dir) return std::nullopt;
@@ -76,6 +95,14 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
     while (const struct dirent* ent = ::readdir(dir.get())) {
         if (isDotOrDotDot(ent->d_name)) continue;
         if (hidden == HiddenEntries::skip && ent->d_name[0] == '.') continue;
+        if (details == EntryDetails::kindWhereKnown) {
+            if (const auto kind = recordedKind(ent->d_type)) {
+                DirectoryEntry entry{std::string(ent->d_name), FileInfo{}, false};
+                entry.info.kind = *kind;
+                entries.push_back(std::move(entry));
+                continue;
+            }
+        }
         auto info = statAt(fd, ent->d_name, AT_SYMLINK_NOFOLLOW);
         if (!info) continue;
         entries.push_back({std::string(ent->d_name), *info});

@@ -2,7 +2,8 @@
 #pragma once
 
 // Reads what the file system records about an item and lists a folder one level deep, with one
-// statx call per entry. Times are seconds since 1970-01-01 00:00:00 UTC. Any thread.
+// statx call per entry, or only for the entries whose kind the folder itself does not record.
+// Times are seconds since 1970-01-01 00:00:00 UTC. Any thread.
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +25,17 @@ struct FileInfo {
 struct DirectoryEntry {
     std::string name;
     FileInfo info;
+    // False when only `info.kind` was read (a listing with EntryDetails::kindWhereKnown); size
+    // and times are then 0 and none.
+    bool detailed = true;
 };
 
 enum class LinkHandling { follow, noFollow };
 enum class HiddenEntries { skip, include };
+// What a listing reads of each entry: everything, with one status read per entry; or, for the
+// plain files, folders and special files whose type the folder records, only that type, and
+// everything for links and for entries of a file system that records no type.
+enum class EntryDetails { all, kindWhereKnown };
 
 // What the file system records about the item at `path`; none when it cannot be read.
 std::optional<FileInfo> fileInfo(std::string_view path, LinkHandling links);
@@ -37,9 +45,10 @@ bool itemExists(std::string_view path);
 bool folderExists(std::string_view path);
 
 // The entries of the folder at `path` without "." and "..", in the order the file system gives
-// them; links among the entries are not followed. Entries whose status cannot be read are left
-// out. None when the folder cannot be opened.
+// them; links among the entries are not followed. Entries whose status is read and cannot be
+// are left out. None when the folder cannot be opened.
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
-                                                         HiddenEntries hidden);
+                                                         HiddenEntries hidden,
+                                                         EntryDetails details = EntryDetails::all);
 
 }  // namespace gm::platform

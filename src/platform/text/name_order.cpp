@@ -57,9 +57,9 @@ char32_t decode(std::string_view s, std::size_t i, std::size_t length) {
     }
 }
 
-// The name as UTF-16 for the collation, each ill-formed byte on its own.
-icu::UnicodeString toCollated(std::string_view s) {
-    icu::UnicodeString text;
+// The name as UTF-16 for the collation, each ill-formed byte on its own, in `text`.
+void collateInto(icu::UnicodeString& text, std::string_view s) {
+    text.remove();
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t length = sequenceLength(s, i);
         if (length == 0) {
@@ -70,7 +70,30 @@ icu::UnicodeString toCollated(std::string_view s) {
             i += length;
         }
     }
+}
+
+icu::UnicodeString toCollated(std::string_view s) {
+    icu::UnicodeString text;
+    collateInto(text, s);
     return text;
+}
+
+// The collation key of `text` followed by the bytes of `name`, which it was made from.
+std::string keyOf(const icu::Collator& collator, const icu::UnicodeString& text,
+                  std::string_view name) {
+    std::string key(64 + 4 * static_cast<std::size_t>(text.length()), '\0');
+    auto* bytes = reinterpret_cast<uint8_t*>(key.data());
+    auto length = collator.getSortKey(text, bytes, static_cast<int32_t>(key.size()));
+    if (static_cast<std::size_t>(length) > key.size()) {
+        key.resize(static_cast<std::size_t>(length));
+        bytes = reinterpret_cast<uint8_t*>(key.data());
+        length = collator.getSortKey(text, bytes, length);
+    }
+    // The collation key ends in its only zero byte, so the name's bytes after it decide
+    // only between names whose collation keys are equal.
+    key.resize(static_cast<std::size_t>(length));
+    key.append(name);
+    return key;
 }
 
 // "de_DE.UTF-8@euro" gives "de_DE"; "C" and "POSIX" give the root locale.
@@ -141,6 +164,7 @@ struct NameOrder::Collators {
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         icu::Collator* operator->() const { return _collator.get(); }
+        icu::Collator* get() const { return _collator.get(); }
         explicit operator bool() const { return _collator != nullptr; }
 
       private:
@@ -171,23 +195,34 @@ int NameOrder::compare(std::string_view a, std::string_view b) const {
 }
 
 std::string NameOrder::sortKey(std::string_view name) const {
-    std::string key;
-    if (Collators::Lease collator{*_collators}) {
-        const icu::UnicodeString text = toCollated(name);
-        key.resize(64 + 4 * static_cast<std::size_t>(text.length()));
-        auto* bytes = reinterpret_cast<uint8_t*>(key.data());
-        auto length = collator->getSortKey(text, bytes, static_cast<int32_t>(key.size()));
-        if (static_cast<std::size_t>(length) > key.size()) {
-            key.resize(static_cast<std::size_t>(length));
-            bytes = reinterpret_cast<uint8_t*>(key.data());
-            length = collator->getSortKey(text, bytes, length);
-        }
-        // The collation key ends in its only zero byte, so the name's bytes after it decide
-        // only between names whose collation keys are equal.
-        key.resize(static_cast<std::size_t>(length));
+    if (Collators::Lease collator{*_collators})
+        return keyOf(*collator.get(), toCollated(name), name);
+    return std::string(name);
+}
+
+std::vector<std::string> NameOrder::sortKeys(const std::vector<std::string_view>& names) const {
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    Collators::Lease collator{*_collators};
+    if (!collator) {
+        for (std::string_view name : names) keys.emplace_back(name);
+        return keys;
     }
-    key.append(name);
-    return key;
+    // One collator and one text buffer for all the names.
+    icu::UnicodeString text;
+    for (std::string_view name : names) {
+        collateInto(text, name);
+        keys.push_back(keyOf(*collator.get(), text, name));
+    }
+    return keys;
+}
+
+bool NameOrder::sharedFolderIsNeutral() const {
+    Collators::Lease collator{*_collators};
+    if (!collator) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const UColAttributeValue backwards = collator->getAttribute(UCOL_FRENCH_COLLATION, status);
+    return U_SUCCESS(status) && backwards != UCOL_ON;
 }
 
 }  // namespace gm::platform

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::platform {
 
@@ -30,6 +31,12 @@ class NameOrder {
     // A key whose byte order (as std::string compares) is the order of `compare`; for sorting
     // many names, each key made once.
     std::string sortKey(std::string_view name) const;
+    // The sort keys of many names at once, each the same as sortKey gives.
+    std::vector<std::string> sortKeys(const std::vector<std::string_view>& names) const;
+    // True when names that begin alike, up to and including a "/", are ordered as the rest of
+    // them are: the keys of the rests then sort the names. False for an order that compares
+    // accents from the end of the name (Canadian French), where the shared part can decide.
+    bool sharedFolderIsNeutral() const;
 
   private:
     struct Collators;
