@@ -59,7 +59,7 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
                 return;
             }
             lock.unlock();
-            // Gives the processor to any thread ready on it, the main thread first of all.
+            // Gives the processor to any thread ready on it, such as the main thread.
             std::this_thread::yield();
             lock.lock();
         }
