@@ -373,6 +373,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::initPictureDecoders();
+    // As the application does at launch. Left at 0, every trim found the pool over its limit
+    // and closed every picture the grid had opened, cancelling each one's works on the way.
+    imaging::ImageRefPool::setMaxMemory(foundation::Config::memoryMaxLimit());
     const int count = std::max(0, argument(argc, argv, "--count", 10000));
     const int side = std::max(8, argument(argc, argv, "--side", 160));
     const int big = std::max(0, argument(argc, argv, "--big", 0));

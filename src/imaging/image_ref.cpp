@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "foundation/utilities.h"
 #include "imaging/image_ref_load_work.h"
@@ -86,25 +88,61 @@ std::uint64_t ImageRef::cacheGeneration() const {
     return _cacheGeneration;
 }
 
-void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation) {
-    auto store = [index, size, generation](ImageRef& self) {
-        std::lock_guard lock(self._cacheMutex);
-        // Tested under the cache's lock, so that no emptying falls between test and store.
-        if (self._cacheGeneration == generation) {
-            self._thumbnailCache.try_emplace(index, ImageInfo{size, {}});
-        }
+namespace {
+
+// Sizes read on workers, waiting for the main thread to store them. One hop stores every size
+// read meanwhile: a grid reading thousands of sizes woke the main thread once per size besides
+// once per completion.
+struct PendingSizeStores {
+    struct Entry {
+        std::weak_ptr<ImageRef> ref;
+        std::int64_t index;
+        Size size;
+        std::uint64_t generation;
     };
-    if (platform::isMainThread()) {
-        store(*this);
+    std::mutex mutex;
+    std::vector<Entry> entries;
+    bool posted = false;
+};
+
+PendingSizeStores& pendingSizeStores() {
+    // Never released: a worker may still post during shutdown.
+    static auto* pending = new PendingSizeStores();
+    return *pending;
+}
+
+}  // namespace
+
+void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation) {
+    if (!platform::isMainThread()) {
+        // Posted, not waited on: a worker reading sizes for a grid of thousands would otherwise
+        // stall on every busy moment of the main thread. The hop is posted under the lock, so
+        // a worker that finds one pending knows it is queued already, ahead of the completion
+        // of the work that read the size, which is queued after this returns.
+        auto& pending = pendingSizeStores();
+        std::lock_guard lock(pending.mutex);
+        pending.entries.push_back({weak_from_this(), index, size, generation});
+        if (pending.posted) return;
+        pending.posted = true;
+        platform::mainAsync(storePendingSizes);
         return;
     }
-    // Posted, not waited on: a worker reading sizes for a grid of thousands would otherwise
-    // stall on every busy moment of the main thread. The post reaches the main thread before
-    // the completion of the work that read the size, which is queued after it.
-    std::weak_ptr<ImageRef> weak = weak_from_this();
-    platform::mainAsync([weak, store] {
-        if (auto self = weak.lock()) store(*self);
-    });
+    std::lock_guard lock(_cacheMutex);
+    // Tested under the cache's lock, so that no emptying falls between test and store.
+    if (_cacheGeneration == generation) _thumbnailCache.try_emplace(index, ImageInfo{size, {}});
+}
+
+void ImageRef::storePendingSizes() {
+    std::vector<PendingSizeStores::Entry> entries;
+    {
+        auto& pending = pendingSizeStores();
+        std::lock_guard lock(pending.mutex);
+        entries.swap(pending.entries);
+        pending.posted = false;
+    }
+    for (const auto& entry : entries)
+        if (auto ref = entry.ref.lock())
+            ref->storeSizeIfAbsent(entry.index, entry.size, entry.generation);
 }
 
 void ImageRef::emptyThumbnailCache() {

@@ -146,6 +146,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void emptyThumbnailCache();
 
   private:
+    // Main thread: stores the sizes that workers read since the last such hop.
+    static void storePendingSizes();
     void storeThumbnailOnMain(std::int64_t index, const platform::Image& image,
                               std::optional<std::uint64_t> generation);
     void clearThumbnailsOnMain(bool all);

@@ -12,13 +12,62 @@
 namespace gm::imaging {
 namespace {
 
-// Runs bodies on the platform's worker pool and pauses by sleeping the worker thread.
-class PoolRunner final : public WorkQueue::Runner {
+// Runs bodies on the platform's worker pool and pauses by sleeping the worker thread. A worker
+// that ran a body stays a moment for the next one before it goes back to the pool: the main
+// thread starts the next work as soon as it hears of a completion, and a worker woken afresh
+// for every work, on a processor that had gone idle meanwhile, left a processor unused for
+// much of a burst of short works such as a grid's size reads.
+class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_from_this<PoolRunner> {
   public:
-    void submit(std::function<void()> body) override { platform::workerAsync(std::move(body)); }
+    void submit(std::function<void()> body) override {
+        {
+            std::lock_guard lock(_mutex);
+            _bodies.push_back(std::move(body));
+            // Every waiting worker takes a body before it leaves.
+            if (_bodies.size() <= _waiting) return;
+            ++_waiting;
+        }
+        platform::workerAsync([self = shared_from_this()] { self->drain(); });
+    }
     void pause(double seconds) override {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+
+  private:
+    static constexpr auto kStay = std::chrono::microseconds(500);
+
+    // Counted as waiting from its submission until it leaves, except while it runs a body.
+    void drain() {
+        std::unique_lock lock(_mutex);
+        auto until = std::chrono::steady_clock::now() + kStay;
+        for (;;) {
+            if (!_bodies.empty()) {
+                std::function<void()> body = std::move(_bodies.front());
+                _bodies.pop_front();
+                --_waiting;
+                lock.unlock();
+                body();
+                body = nullptr;
+                lock.lock();
+                ++_waiting;
+                until = std::chrono::steady_clock::now() + kStay;
+                continue;
+            }
+            // Leaves only with no body waiting, under the lock that submit takes.
+            if (std::chrono::steady_clock::now() >= until) {
+                --_waiting;
+                return;
+            }
+            lock.unlock();
+            // Gives the processor to any thread ready on it, such as the main thread.
+            std::this_thread::yield();
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::deque<std::function<void()>> _bodies;
+    std::size_t _waiting = 0;
 };
 
 // The uptime clock in seconds; a test's manual clock when one is installed.

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "imaging/fake_image_ref.h"
 #include "imaging/promise_work.h"
@@ -83,6 +85,34 @@ TEST_F(ImageRefTest, AWorksCallbackSeesTheSizeItsBodyRead) {
         [&](const WorkResult&) { seen = ref->thumbnailCache().count(0); }));
     ASSERT_TRUE(platform::runMainUntil([&] { return seen.has_value(); }, 10));
     EXPECT_EQ(*seen, 1u);
+}
+
+// Sizes read on several workers share the main thread's hops, yet each reaches the cache before
+// anything its worker posts afterwards, also when another worker's hop was already pending.
+TEST_F(ImageRefTest, SizesReadOnWorkersReachTheCacheBeforeWhatTheyPostNext) {
+    constexpr int kWorkers = 4;
+    constexpr int kSizesEach = 50;
+    std::vector<std::shared_ptr<FakeImageRef>> refs;
+    for (int i = 0; i < kWorkers * kSizesEach; ++i)
+        refs.push_back(std::make_shared<FakeImageRef>("/t/burst-" + std::to_string(i) + ".jpg"));
+    std::atomic<int> missing{0};
+    std::atomic<int> checked{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = w * kSizesEach; i < (w + 1) * kSizesEach; ++i) {
+                FakeImageRef& ref = *refs[static_cast<std::size_t>(i)];
+                ref.storeSizeIfAbsent(0, {40, 30}, ref.cacheGeneration());
+                platform::mainAsync([&] {
+                    if (ref.thumbnailCache().count(0) == 0) ++missing;
+                    ++checked;
+                });
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    ASSERT_TRUE(platform::runMainUntil([&] { return checked == kWorkers * kSizesEach; }, 10));
+    EXPECT_EQ(missing, 0);
 }
 
 TEST_F(ImageRefTest, SetThumbnailTakesFrameZerosSizeForANewFrame) {

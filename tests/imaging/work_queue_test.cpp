@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imaging/promise_work.h"
@@ -271,6 +273,37 @@ TEST_F(WorkQueueTest, AddFromAWorkerIsAnsweredBeforeItReturns) {
     });
     ASSERT_TRUE(platform::runMainUntil([&] { return returned.load(); }, 10));
     EXPECT_EQ(seenByWorker, (std::vector<std::string>{"done a"}));
+}
+
+// On the pool's own workers: works run side by side up to the limit (one whose body waits for
+// another's does not hold it back), and bursts of works, each started as the last one ended
+// while workers that ran a body still linger for the next, all run to their end.
+TEST(WorkQueuePoolTest, BodiesRunSideBySideAndNoneIsLeftBehind) {
+    WorkQueue queue{"pool", 3};
+    std::atomic<bool> released{false};
+    std::atomic<int> done{0};
+    const auto add = [&](PromiseWork::Promise body) {
+        queue.add(PromiseWork::make(nullptr, nullptr, 0, 4, std::move(body),
+                                    [&](const WorkResult&) { ++done; }));
+    };
+    add([&](const WorkResolve& resolve, const WorkReject&) {
+        while (!released) std::this_thread::yield();
+        resolve(true);
+    });
+    add([&](const WorkResolve& resolve, const WorkReject&) {
+        released = true;
+        resolve(true);
+    });
+    ASSERT_TRUE(platform::runMainUntil([&] { return done == 2; }, 10));
+    int expected = 2;
+    for (int burst = 0; burst < 20; ++burst) {
+        for (int i = 0; i < 10; ++i)
+            add([](const WorkResolve& resolve, const WorkReject&) { resolve(true); });
+        expected += 10;
+        ASSERT_TRUE(platform::runMainUntil([&] { return done == expected; }, 10))
+            << "burst " << burst << ": " << done << " of " << expected << " works ended";
+    }
+    EXPECT_TRUE(queue.runingPool().empty());
 }
 
 }  // namespace
