@@ -370,9 +370,10 @@ void bigPictures(int count, const char* keep) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Decoders start as the application starts them, before any other thread.
+    platform::startPictureDecoders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::initPictureDecoders();
     // As the application does at launch. Left at 0, every trim found the pool over its limit
     // and closed every picture the grid had opened, cancelling each one's works on the way.
     imaging::ImageRefPool::setMaxMemory(foundation::Config::memoryMaxLimit());
