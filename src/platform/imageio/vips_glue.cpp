@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gmodule.h>
 #include <vips/vips.h>
+// After vips.h, which defines what it needs.
+#include <vips/vector.h>
 
 #include <array>
 #include <cstdlib>
@@ -21,6 +23,10 @@ void initPictureDecoders() {
         if (VIPS_INIT("glintmosaic") != 0) vips_error_clear();
         // One thread per decode: the work queue already runs three decodes at once.
         vips_concurrency_set(1);
+        // No run-time generated vector code: the code generator this libvips uses frees its
+        // programs without a lock, and decodes that resample on several threads at once
+        // crashed in it now and then.
+        vips_vector_set_enabled(FALSE);
         vips_cache_set_max(0);
         vips_cache_set_max_mem(0);
         vips_cache_set_max_files(0);
