@@ -4,8 +4,6 @@
 #include <dlfcn.h>
 #include <gmodule.h>
 #include <vips/vips.h>
-// After vips.h, which defines what it needs.
-#include <vips/vector.h>
 
 #include <array>
 #include <cstdlib>
@@ -23,10 +21,6 @@ void initPictureDecoders() {
         if (VIPS_INIT("glintmosaic") != 0) vips_error_clear();
         // One thread per decode: the work queue already runs three decodes at once.
         vips_concurrency_set(1);
-        // No run-time generated vector code: the code generator this libvips uses frees its
-        // programs without a lock, and decodes that resample on several threads at once
-        // crashed in it now and then.
-        vips_vector_set_enabled(FALSE);
         vips_cache_set_max(0);
         vips_cache_set_max_mem(0);
         vips_cache_set_max_files(0);
@@ -84,7 +78,9 @@ struct VipsRef {
     VipsRef(const VipsRef&) = delete;
     VipsRef& operator=(const VipsRef&) = delete;
     ~VipsRef() {
-        if (image) g_object_unref(image);
+        if (!image) return;
+        const auto lock = pipelineLock();
+        g_object_unref(image);
     }
     VipsImage* release() { return std::exchange(image, nullptr); }
 };
@@ -225,6 +221,7 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
     const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
     if (!input.inMemory() && name.empty()) return {};
     VipsImage* out = nullptr;
+    auto lock = pipelineLock();
     const int failed =
         input.inMemory()
             ? vips_thumbnail_buffer(const_cast<std::uint8_t*>(input.bytes->data()),
@@ -232,6 +229,7 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
                                     VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
             : vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height", side,
                              "size", VIPS_SIZE_DOWN, nullptr);
+    lock.unlock();
     if (failed || !out) {
         vips_error_clear();
         return {};
@@ -245,10 +243,12 @@ namespace {
 Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
     const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
     VipsImage* out = nullptr;
+    auto lock = pipelineLock();
     if (vips_thumbnail_image(image, &out, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr)) {
         vips_error_clear();
         return {};
     }
+    lock.unlock();
     return imageFromVips(out);
 }
 
@@ -349,11 +349,13 @@ Image imageFromPixels(const std::uint8_t* pixels, int width, int height, int ban
     const int side = static_cast<int>(std::clamp<std::int64_t>(
         maxPixel > 0 ? maxPixel : std::max(width, height), 1, VIPS_MAX_COORD));
     VipsImage* out = nullptr;
+    auto lock = pipelineLock();
     if (vips_thumbnail_image(source.image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
                              nullptr)) {
         vips_error_clear();
         return {};
     }
+    lock.unlock();
     return imageFromVips(out);
 }
 

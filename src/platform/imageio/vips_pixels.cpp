@@ -54,6 +54,11 @@ VipsImage* withThreads(VipsImage* image, int threads) {
 
 }  // namespace
 
+std::unique_lock<std::recursive_mutex> pipelineLock() {
+    static std::recursive_mutex mutex;
+    return std::unique_lock(mutex);
+}
+
 Image writeVipsPixels(VipsImage* image, int threads) {
     const int width = vips_image_get_width(image);
     const int height = vips_image_get_height(image);
@@ -64,7 +69,10 @@ Image writeVipsPixels(VipsImage* image, int threads) {
     VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
     Canvas canvas{pixels, width, bands};
     const bool failed = !computed || vips_sink_disc(computed, putStrip, &canvas) != 0;
-    if (computed) g_object_unref(computed);
+    if (computed) {
+        const auto lock = pipelineLock();
+        g_object_unref(computed);
+    }
     if (failed) {
         vips_error_clear();
         g_free(pixels);
