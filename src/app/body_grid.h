@@ -69,6 +69,10 @@ class BodyGrid : public commands::ThumbnailGrid {
     virtual void setTransparencyGrid(bool on) = 0;
     // Decodes the shown thumbnails again (the scale level changed) and lays the cards out anew.
     virtual void relayout() {}
+    // A picture opens or shows over the grid (true), or the grid is shown again (false). While
+    // covered the grid starts no loads, and covering cancels those of its cards still waiting,
+    // so that the picture's decode runs first; they are redone when it is shown again.
+    virtual void setCovered(bool covered) { (void)covered; }
     // Scrolls the picture's card into view with its top 10 points below the visible top, not
     // animated, then flashes it; the completion gets whether there was such a card.
     virtual void reveal(const imaging::ImageRefPtr& picture, Completion completion) {

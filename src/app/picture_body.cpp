@@ -81,6 +81,7 @@ void PictureBody::setSoloView(std::shared_ptr<solo::SoloView> view) {
     if (view == _soloView) return;
     if (_soloView) _soloView->removeFromSuperview();
     _soloView = std::move(view);
+    if (_thumbView) _thumbView->setCovered(_soloView != nullptr);
     if (!_soloView) return;
     setEmptyBg(nullptr);
     _soloView->setSoloDelegate(self());
@@ -207,6 +208,8 @@ void PictureBody::showImage(const imaging::ImageRefPtr& picture, const sources::
     }
     const Rect to = soloFrameOverGrid();
     const Rect from = _thumbView->screenRectForItem(fromCard, picture).value_or(to);
+    // Before the picture asks for its decode: the grid's waiting loads would run first.
+    _thumbView->setCovered(true);
     auto view = makeSoloView(to);
     if (from == to) {
         if (closeThumbnails) {
@@ -235,6 +238,8 @@ void PictureBody::zoomOpen(const std::shared_ptr<solo::SoloView>& view,
         // The spinner goes on every branch, the failed one included.
         if (window) window->hideLoading();
         if (!ok || body->_soloView) {
+            // The grid shows again unless another picture covers it by now.
+            if (!body->_soloView && body->_thumbView) body->_thumbView->setCovered(false);
             body->promptNoPicture("Load Picture Fail!");
             return complete(completion, false);
         }

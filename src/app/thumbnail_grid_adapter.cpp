@@ -144,6 +144,10 @@ void ThumbnailGridAdapter::relayout() {
     document->setNeedsRefreshDisplay();
 }
 
+void ThumbnailGridAdapter::setCovered(bool covered) {
+    _grid->document()->setCovered(covered);
+}
+
 std::optional<std::vector<std::string>> ThumbnailGridAdapter::selectedURLs(bool excludeFolders) {
     return _grid->document()->selectedURLs(excludeFolders);
 }

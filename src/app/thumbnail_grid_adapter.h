@@ -41,6 +41,7 @@ class ThumbnailGridAdapter final : public BodyGrid {
     void scrollCardIntoViewForReturn(const GridCard& card) override;
     void setTransparencyGrid(bool on) override;
     void relayout() override;
+    void setCovered(bool covered) override;
     void reveal(const imaging::ImageRefPtr& picture, Completion completion) override;
     void scrollToEnd(bool bottom, Completion completion) override;
     std::optional<std::vector<std::string>> selectedURLs(bool excludeFolders) override;

@@ -28,6 +28,8 @@ class DisplayCard {
     virtual void preload(std::uint64_t priority) = 0;
     // Cancels the card's works and releases the thumbnail it holds.
     virtual void unload() = 0;
+    // Whether the card shows a thumbnail whose picture has not arrived yet.
+    virtual bool isAwaitingThumbnail() const { return false; }
 };
 
 using DisplayCardPtr = std::shared_ptr<DisplayCard>;

@@ -79,6 +79,42 @@ void DisplayScheduler::setPauseDisplay(bool paused) {
     if (resumed) refreshDisplay();
 }
 
+void DisplayScheduler::setCovered(bool covered) {
+    if (covered == _covered) return;
+    _covered = covered;
+    if (covered) return cancelLoadsUnderCover();
+    returnStalledCards();
+    refreshDisplay();
+}
+
+// The pending refresh or delayed loading goes too: no preload starts under the cover. Cards
+// hidden by the last refresh stay listed and are released by the refresh after the cover.
+void DisplayScheduler::cancelLoadsUnderCover() {
+    cancelTimer();
+    _preloads.clear();
+    const std::shared_ptr<const std::vector<DisplayCardPtr>> list = _host.displayCards();
+    for (const DisplayCardPtr& card : *list) {
+        if (card->isHidden() || !card->isAwaitingThumbnail()) continue;
+        card->unload();
+        _stalled.push_back(card);
+    }
+    for (const std::weak_ptr<DisplayCard>& weak : _issuedPreloads)
+        if (const DisplayCardPtr card = weak.lock(); card && card->isHidden()) card->unload();
+    _issuedPreloads.clear();
+}
+
+// A card whose load was cancelled stays shown under the cover, empty as it was; hidden again,
+// it is displayed anew by the coming refresh when it lies in the display band.
+void DisplayScheduler::returnStalledCards() {
+    std::vector<std::weak_ptr<DisplayCard>> stalled = std::move(_stalled);
+    _stalled.clear();
+    platform::TransactionScope transaction;
+    platform::Transaction::setDisableActions(true);
+    for (const std::weak_ptr<DisplayCard>& weak : stalled)
+        if (const DisplayCardPtr card = weak.lock(); card && !card->isHidden())
+            card->setHidden(true);
+}
+
 void DisplayScheduler::cancelTimer() {
     if (_timer) platform::TimerService::current().cancel(_timer);
     _timer = 0;
@@ -97,7 +133,7 @@ void DisplayScheduler::schedule(double delay, bool refresh) {
 
 bool DisplayScheduler::canRefresh(const std::vector<DisplayCardPtr>& cards) const {
     const platform::Size bounds = _host.boundsSize();
-    return !_paused && bounds.width > 0 && bounds.height > 0 && !cards.empty();
+    return !_paused && !_covered && bounds.width > 0 && bounds.height > 0 && !cards.empty();
 }
 
 void DisplayScheduler::apply(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan) {
@@ -159,6 +195,7 @@ void DisplayScheduler::delayLoading() {
     const std::vector<DisplayCardPtr> unloads = std::move(_unloads);
     _preloads.clear();
     _unloads.clear();
+    _issuedPreloads.assign(preloads.begin(), preloads.end());
     for (const DisplayCardPtr& card : preloads)
         card->preload(DisplayPlanner::preloadPriority(card->frame(), visible));
     for (const DisplayCardPtr& card : unloads) card->unload();

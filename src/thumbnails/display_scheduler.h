@@ -6,6 +6,7 @@
 // over by a fast scroll start no work. Owned by the document; main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/dispatch/timers.h"
@@ -33,6 +34,13 @@ class DisplayScheduler {
     // Leaving the pause refreshes at once.
     void setPauseDisplay(bool paused);
 
+    // A picture shown over the grid covers it. The grid then starts no loads, and covering it
+    // cancels the loads of its shown cards still waiting for their thumbnails and those of its
+    // last preloads, so the picture's own decode runs first. Uncovering hands the cards whose
+    // loads were cancelled back to a refresh, at once, which displays them again.
+    bool isCovered() const { return _covered; }
+    void setCovered(bool covered);
+
     // The display band of the last refresh.
     platform::Rect itemsDisplayRect() const { return _itemsDisplayRect; }
     platform::Rect lastVisibleRect() const { return _lastVisibleRect; }
@@ -48,9 +56,12 @@ class DisplayScheduler {
     void deferUnloads(const std::vector<DisplayCardPtr>& cards, const std::vector<PlanCard>& states,
                       const DisplayBands& bands, const DisplayPlan& plan, Rect visible);
     void delayLoading();
+    void cancelLoadsUnderCover();
+    void returnStalledCards();
 
     DisplayHost& _host;
     bool _paused = false;
+    bool _covered = false;
     platform::Rect _itemsDisplayRect;
     platform::Rect _lastVisibleRect;
     platform::TimerId _timer = 0;
@@ -59,6 +70,10 @@ class DisplayScheduler {
     // hidden by a refresh is released by the next one at the latest.
     std::vector<DisplayCardPtr> _preloads;
     std::vector<DisplayCardPtr> _unloads;
+    // The cards of the last delayed loading's preloads, and the shown cards whose loads a cover
+    // cancelled; held weakly, so a card the document dropped meanwhile is simply skipped.
+    std::vector<std::weak_ptr<DisplayCard>> _issuedPreloads;
+    std::vector<std::weak_ptr<DisplayCard>> _stalled;
 };
 
 }  // namespace gm::thumbnails

@@ -120,6 +120,9 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     platform::Rect itemsDisplayRect() const { return _scheduler.itemsDisplayRect(); }
     bool pauseDisplay() const { return _scheduler.pauseDisplay(); }
     void setPauseDisplay(bool paused) { _scheduler.setPauseDisplay(paused); }
+    // A picture shown over the document covers it: see DisplayScheduler::setCovered.
+    bool isCovered() const { return _scheduler.isCovered(); }
+    void setCovered(bool covered) { _scheduler.setCovered(covered); }
     void setNeedsRefreshDisplay() { _scheduler.setNeedsRefreshDisplay(); }
     void refreshDisplay() { _scheduler.refreshDisplay(); }
     const DisplayScheduler& scheduler() const { return _scheduler; }

@@ -191,6 +191,13 @@ void ThumbnailIamge::unload() {
     _preloadFlag = 0;
 }
 
+// A layer without an image that is not marked bad has its picture still to come: its open or
+// decode waits in the work queue or runs.
+bool ThumbnailIamge::isAwaitingThumbnail() const {
+    const auto layer = imageLayer();
+    return layer && layer->cgImage().isNull() && !layer->isBad();
+}
+
 void ThumbnailIamge::reload() {
     const auto ref = _imageRef.lock();
     if (!ref) return;

@@ -48,6 +48,7 @@ class ThumbnailIamge : public ThumbnailCard {
     void display(int priority) override;
     void preload(std::uint64_t priority) override;
     void unload() override;
+    bool isAwaitingThumbnail() const override;
     void reload() override;
     void imageRefChanged(imaging::ImageRefChangeType type);
 
