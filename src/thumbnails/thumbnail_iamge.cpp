@@ -185,9 +185,11 @@ void ThumbnailIamge::preload(std::uint64_t priority) {
                             foundation::Config::thumbnailScaleLevel(), s, nullptr);
 }
 
+// The layer goes first: the works it asked for are its own, and once it is gone the walk that
+// cancels the card's works drops them as orphans too, instead of leaving them to wait.
 void ThumbnailIamge::unload() {
-    cancelWorks();
     setThumbLayer(nullptr);
+    cancelWorks();
     _preloadFlag = 0;
 }
 

@@ -119,6 +119,7 @@ class FakeGrid final : public BodyGrid {
     std::optional<platform::Rect> screenRectOfCard(const GridCard&) override { return cardRect; }
     void scrollCardIntoViewForReturn(const GridCard&) override { ++scrolls; }
     void setTransparencyGrid(bool) override {}
+    void setCovered(bool value) override { covered = value; }
     std::optional<std::vector<std::string>> selectedURLs(bool) override { return std::nullopt; }
     std::optional<std::string> cardURLAt(platform::Point, bool, bool) override {
         return std::nullopt;
@@ -145,6 +146,7 @@ class FakeGrid final : public BodyGrid {
     std::vector<GridCard> selected;
     std::optional<GridCard> first;
     int scrolls = 0;
+    std::optional<bool> covered;  // none until the body first says
 
   private:
     std::shared_ptr<platform::View> _view;

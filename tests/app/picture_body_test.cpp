@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/picture_body.h"
 #include "app_test_support.h"
@@ -106,6 +107,31 @@ TEST_F(PictureBodyTest, APictureOpensOverTheGridAndGoesBack) {
     body->backToThumbnails([&](bool ok) { back = ok; });
     EXPECT_EQ(back, true);
     EXPECT_EQ(body->state(), BodyState::grid);
+}
+
+// The grid's own loads would run ahead of the picture's decode: the grid is covered from the
+// moment a picture starts opening over it until it shows alone again, also when the picture
+// fails to open.
+TEST_F(PictureBodyTest, TheGridIsCoveredFromOpeningAPictureOverItUntilItShowsAgain) {
+    show(list, nullptr, DisplayMode::adaptive);
+    const auto grid = fixture.grid();
+    const auto pic = picture(picturePaths(folder, 5)[2]);
+    body->showImage(pic, list, std::nullopt, {}, false);
+    ASSERT_EQ(body->state(), BodyState::pictureOverGrid);
+    EXPECT_EQ(grid->covered, true);
+    body->backToThumbnails();
+    EXPECT_EQ(grid->covered, false);
+
+    // Opened from a visible card, the picture decodes before it zooms out of the card.
+    const std::string bad = std::string(GM_TEST_BINARY_DIR) + "/app-pictures/broken-body.png";
+    std::ofstream(bad) << "not a picture";
+    grid->cardRect = gm::platform::Rect{20, 20, 100, 80};
+    body->showImage(picture(bad), list, std::nullopt, {}, false);
+    EXPECT_EQ(body->state(), BodyState::grid);
+    EXPECT_EQ(grid->covered, true);
+    settle();
+    EXPECT_EQ(body->state(), BodyState::grid);
+    EXPECT_EQ(grid->covered, false);
 }
 
 TEST_F(PictureBodyTest, AGridShowWithTheSameScannerKeepsThePictureOpen) {

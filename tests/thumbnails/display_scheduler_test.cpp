@@ -26,6 +26,7 @@ class FakeCard final : public DisplayCard {
         ++displays;
         lastDisplayPriority = priority;
         holdsThumbnail = true;
+        awaiting = true;
     }
     void preload(std::uint64_t priority) override {
         ++preloads;
@@ -34,10 +35,13 @@ class FakeCard final : public DisplayCard {
     void unload() override {
         ++unloads;
         holdsThumbnail = false;
+        awaiting = false;
     }
+    bool isAwaitingThumbnail() const override { return awaiting; }
 
     bool hidden = true;
     bool holdsThumbnail = false;
+    bool awaiting = false;  // displayed, and its thumbnail not arrived yet
     int displays = 0, preloads = 0, unloads = 0;
     int lastDisplayPriority = 0;
     std::uint64_t lastPreloadPriority = 0;
@@ -106,6 +110,12 @@ bool wasPreloaded(const FakeCard& c) {
 }
 bool holdsWhileHidden(const FakeCard& c) {
     return c.hidden && c.holdsThumbnail;
+}
+bool wasUnloaded(const FakeCard& c) {
+    return c.unloads > 0;
+}
+bool wasDisplayedTwice(const FakeCard& c) {
+    return c.displays == 2;
 }
 
 class DisplaySchedulerTest : public ::testing::Test {
@@ -339,6 +349,63 @@ TEST_F(DisplaySchedulerTest, PausingStillReleasesCarriedUnloads) {
     clock.clock.advance(1);
     EXPECT_EQ(host.indices(holdsWhileHidden), std::vector<int>{});
     EXPECT_EQ(scheduler.itemsDisplayRect(), Rect(0, 9500, 100, 3000));
+}
+
+// A picture shown over the grid covers it: the loads of the shown cards still waiting stop, the
+// cards stay shown as they are, and once uncovered they load again.
+TEST_F(DisplaySchedulerTest, CoveringCancelsTheWaitingThumbnailsAndUncoveringDisplaysThemAgain) {
+    FakeHost host(200);
+    DisplayScheduler scheduler(host);
+    scheduler.refreshDisplay();
+    for (int i = 0; i < 5; ++i) host.card(i).awaiting = false;  // their thumbnails arrived
+    scheduler.setCovered(true);
+    EXPECT_TRUE(scheduler.isCovered());
+    EXPECT_EQ(host.indices(wasUnloaded), range(5, 24));
+    EXPECT_EQ(host.indices(isShown), range(0, 24));
+    EXPECT_FALSE(scheduler.isLoadingPending()) << "no preload starts under the cover";
+
+    // Covered, the grid starts nothing, whatever asks for a refresh.
+    scheduler.setCovered(true);
+    scheduler.setNeedsRefreshDisplay();
+    clock.clock.advance(1);
+    scheduler.refreshDisplay();
+    EXPECT_EQ(host.indices(wasUnloaded), range(5, 24));
+    EXPECT_TRUE(host.indices(wasPreloaded).empty());
+
+    scheduler.setCovered(false);
+    EXPECT_FALSE(scheduler.isCovered());
+    EXPECT_EQ(host.indices(isShown), range(0, 24));
+    EXPECT_EQ(host.indices(wasDisplayedTwice), range(5, 24));
+    EXPECT_EQ(host.card(0).displays, 1);
+    EXPECT_TRUE(scheduler.isLoadingPending());
+    const int refreshes = host.refreshes;
+    scheduler.setCovered(false);
+    EXPECT_EQ(host.refreshes, refreshes);
+}
+
+TEST_F(DisplaySchedulerTest, UncoveringAfterAScrollLeavesTheStoppedCardsOutOfTheBandHidden) {
+    FakeHost host(200);
+    DisplayScheduler scheduler(host);
+    scheduler.refreshDisplay();  // cards 0-24 shown and loading
+    scheduler.setCovered(true);
+    host.top = 5000;  // display band 4500-7500: cards 45-74
+    scheduler.setCovered(false);
+    EXPECT_EQ(host.indices(isShown), range(45, 74));
+    EXPECT_EQ(host.card(0).displays, 1);
+    EXPECT_EQ(host.card(0).unloads, 1) << "stopped by the cover, not unloaded again";
+    EXPECT_EQ(scheduler.lastVisibleRect(), Rect(0, 5000, 100, viewHeight));
+}
+
+TEST_F(DisplaySchedulerTest, CoveringCancelsTheLastPreloadsOfHiddenCards) {
+    FakeHost host(200);
+    DisplayScheduler scheduler(host);
+    scheduler.refreshDisplay();
+    clock.clock.advance(DisplayScheduler::loadingDelay);
+    const std::vector<int> preloaded = host.indices(wasPreloaded);
+    ASSERT_FALSE(preloaded.empty());
+    for (int i = 0; i < 25; ++i) host.card(i).awaiting = false;
+    scheduler.setCovered(true);
+    EXPECT_EQ(host.indices(wasUnloaded), preloaded);
 }
 
 TEST_F(DisplaySchedulerTest, EmptyBoundsOrNoCardsOnlyCancelThePendingTimer) {

@@ -13,6 +13,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/display_plan.h"
+#include "thumbnails/thumbnail_document.h"
 
 namespace gm::thumbnails {
 namespace {
@@ -92,6 +93,46 @@ TEST(ThumbnailIamge, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOt
     EXPECT_TRUE(*prepared);
     ASSERT_TRUE(card->thumbAspect());
     EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 2.0);
+}
+
+// A picture opened over the grid asks for its decode at the priority of the grid's cards on
+// screen; covering the grid first takes the cards' waiting loads out of its way. The grid asks
+// for them again once it shows alone.
+TEST(ThumbnailIamge, ACoveredGridLeavesTheQueueToThePictureShownOverIt) {
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    testing::ClockScope time;
+    const auto pictures = testing::makePictures(3);
+    auto document = std::make_shared<ThumbnailDocument>(platform::Rect(0, 0, 800, 600));
+    document->updateItems({pictures.begin(), pictures.end()}, 0);
+    document->layoutCards(false);
+    // Laid out by their sizes, the pictures are not opened yet: each card's thumbnail waits
+    // for its picture's open in the queue.
+    for (const auto& picture : pictures) picture->opened = false;
+    BusyQueue busy;
+    document->refreshDisplay();
+    const auto isOpenOf = [&](std::size_t i) {
+        return [target = pictures[i].get()](const imaging::WorkPtr& work) {
+            return work->target().get() == target;
+        };
+    };
+    const auto waiting = [] { return WorkQueue::shared().waitingPool(); };
+    ASSERT_EQ(waiting().size(), 3U);
+
+    document->setCovered(true);
+    EXPECT_TRUE(waiting().empty());
+    const auto decode = thumbnailWork(DisplayPlanner::onScreenPriority);
+    WorkQueue::shared().add(decode);
+
+    document->setCovered(false);
+    ASSERT_EQ(waiting().size(), 4U);
+    EXPECT_EQ(waiting()[0], decode);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_TRUE(isOpenOf(i)(waiting()[i + 1])) << "card " << i;
+    for (const auto& card : document->cards()) EXPECT_FALSE(card->isHidden());
+
+    for (const auto& picture : pictures) picture->opened = true;
+    busy.open();
+    for (const auto& picture : pictures) EXPECT_EQ(picture->decodes.size(), 1U);
 }
 
 }  // namespace
