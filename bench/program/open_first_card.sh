@@ -6,15 +6,17 @@
 # listing the archive and the wait.
 set -u
 # `xdotool search --sync` looks again only every half second; a poll of our own every 10 ms
-# keeps the harness from adding up to that much to the figure.
-window=
+# keeps the harness from adding up to that much to the figure. The search reads the window's
+# geometry in the same process, and one more process moves the pointer and presses the key:
+# every xdotool started after the window shows adds its own start to the figure.
+geometry=
 for _ in $(seq 6000); do
-  window=$(xdotool search --onlyvisible --class glintmosaic 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
+  geometry=$(xdotool search --limit 1 --onlyvisible --class glintmosaic \
+    getwindowgeometry --shell %1 2>/dev/null)
+  [ -n "$geometry" ] && break
   sleep 0.01
 done
-[ -n "$window" ] || exit 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+[ -n "$geometry" ] || exit 1
+eval "$geometry"
 # The pointer out of the way of the probed screen centre and of the picture's click zones.
-xdotool mousemove $((X + WIDTH - 5)) $((Y + HEIGHT - 5))
-xdotool key Return
+xdotool mousemove $((X + WIDTH - 5)) $((Y + HEIGHT - 5)) key Return
