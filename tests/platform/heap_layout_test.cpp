@@ -14,12 +14,19 @@ namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;  // the sanitizer's allocator stands in for the heap
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
 // Bytes in blocks that have a mapping of their own.
 std::size_t mappedBytes() {
     return mallinfo2().hblkhd;
 }
 
 TEST(HeapLayout, ServesBlocksUpTo32MegabytesFromTheHeap) {
+    if (kOwnAllocator) GTEST_SKIP() << "the C library's heap is not in use";
     gm::platform::layOutHeapForPictures();
     struct Case {
         std::size_t size;
