@@ -13,6 +13,7 @@
 #include "app/quit_rule.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
+#include "platform/application/heap_layout.h"
 #include "platform/application/open_requests.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_path.h"
@@ -117,6 +118,7 @@ void installWindowMakers() {
 }  // namespace
 
 int AppDelegate::main(int argc, char** argv) {
+    platform::layOutHeapForPictures();
     const auto socket = platform::defaultOpenRequestSocket();
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
