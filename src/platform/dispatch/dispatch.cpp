@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -35,6 +36,65 @@ QThreadPool& pool() {
         return p;
     }();
     return *instance;
+}
+
+// Hops to the main thread wait in one list, in the order they were made, and one posted event
+// delivers all that wait when it runs: a burst of hops from the workers costs the main thread
+// one event and one wake-up, and a worker posts only when no delivery is pending. Each delivery
+// takes the hops made before it; later ones go to the next, so other events still get their turn.
+struct MainMailbox {
+    std::mutex mutex;
+    std::deque<Task> tasks;
+    bool posted = false;
+    // The application the pending delivery is posted to.
+    QPointer<QCoreApplication> app;
+};
+
+MainMailbox& mailbox() {
+    // Never released: workers may hop during shutdown.
+    static auto* box = new MainMailbox();
+    return *box;
+}
+
+void deliverMailbox() {
+    std::deque<Task> batch;
+    {
+        auto& box = mailbox();
+        std::lock_guard lock(box.mutex);
+        batch.swap(box.tasks);
+        box.posted = false;
+    }
+    for (Task& task : batch) {
+        task();
+        task = nullptr;
+    }
+}
+
+bool postToMain(Task task) {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    auto& box = mailbox();
+    std::deque<Task> lost;
+    {
+        std::lock_guard lock(box.mutex);
+        // A delivery posted to an application that has gone never runs, nor do its hops.
+        if (box.posted && box.app != app) {
+            lost.swap(box.tasks);
+            box.posted = false;
+        }
+        box.tasks.push_back(std::move(task));
+        if (box.posted) return true;
+        box.posted = true;
+        box.app = app;
+    }
+    lost.clear();
+    if (QMetaObject::invokeMethod(app, deliverMailbox, Qt::QueuedConnection)) return true;
+    {
+        std::lock_guard lock(box.mutex);
+        lost.swap(box.tasks);
+        box.posted = false;
+    }
+    return false;
 }
 
 class MainQueue final : public DispatchQueue {
@@ -102,9 +162,7 @@ bool isMainThread() {
 }
 
 void mainAsync(Task task) {
-    auto* app = QCoreApplication::instance();
-    if (app == nullptr) return;
-    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    postToMain(std::move(task));
 }
 
 void mainAfter(double seconds, Task task) {
@@ -125,22 +183,19 @@ bool mainSync(const Task& task) {
     // Not Qt's blocking connection: a main thread that has left its event loop would hold the
     // worker (and whoever waits for the workers) for good.
     auto state = std::make_shared<HopState>(HopState::queued);
-    const bool posted = QMetaObject::invokeMethod(
-        app,
-        [state, &task] {
-            {
-                std::lock_guard lock(gHopMutex);
-                if (*state == HopState::abandoned) return;
-                *state = HopState::running;
-            }
-            task();
-            {
-                std::lock_guard lock(gHopMutex);
-                *state = HopState::finished;
-            }
-            gHopChanged.notify_all();
-        },
-        Qt::QueuedConnection);
+    const bool posted = postToMain([state, &task] {
+        {
+            std::lock_guard lock(gHopMutex);
+            if (*state == HopState::abandoned) return;
+            *state = HopState::running;
+        }
+        task();
+        {
+            std::lock_guard lock(gHopMutex);
+            *state = HopState::finished;
+        }
+        gHopChanged.notify_all();
+    });
     if (!posted) return false;
     std::unique_lock lock(gHopMutex);
     if (gHopWaitHook) gHopWaitHook();
