@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -89,6 +92,29 @@ TEST(Dispatch, HopsMadeByHopsLeaveOtherEventsTheirTurn) {
     EXPECT_LT(runsWhenFired, kLimit);
     stop = true;
     drainMainQueue();
+}
+
+// A hop that runs a nested event loop (as a modal alert does) does not hold back the hops
+// delivered with it: they run inside that loop, in order.
+TEST(Dispatch, HopsDeliveredTogetherRunInsideANestedLoop) {
+    std::vector<int> order;
+    bool quitByHop = false;
+    mainAsync([&] {
+        order.push_back(1);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, [&] { loop.quit(); });
+        mainAsync([&] {
+            order.push_back(4);
+            quitByHop = true;
+            loop.quit();
+        });
+        loop.exec();
+    });
+    mainAsync([&] { order.push_back(2); });
+    mainAsync([&] { order.push_back(3); });
+    EXPECT_TRUE(runMainUntil([&] { return order.size() == 4; }, 10));
+    EXPECT_TRUE(quitByHop);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
 // Quits while a worker waits in a hop that the main thread never serves; exits with 0 when the

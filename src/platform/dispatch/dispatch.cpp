@@ -56,17 +56,37 @@ MainMailbox& mailbox() {
     return *box;
 }
 
+// The hops of the delivery under way, main thread only. A hop may run a nested event loop (a
+// modal alert, a menu): the deliveries inside it go on with the hops left here, in order.
+std::deque<Task>& deliveringHops() {
+    static auto* hops = new std::deque<Task>();
+    return *hops;
+}
+
 void deliverMailbox() {
-    std::deque<Task> batch;
+    auto& delivering = deliveringHops();
+    auto& box = mailbox();
+    QCoreApplication* nextTo = nullptr;
     {
-        auto& box = mailbox();
         std::lock_guard lock(box.mutex);
-        batch.swap(box.tasks);
+        for (Task& task : box.tasks) delivering.push_back(std::move(task));
+        box.tasks.clear();
+        box.posted = false;
+        // With more than one hop to run, the next delivery is posted first, so that a nested
+        // loop started by one of them runs the rest; hops made meanwhile join that delivery.
+        if (delivering.size() > 1 && box.app) {
+            box.posted = true;
+            nextTo = box.app;
+        }
+    }
+    if (nextTo && !QMetaObject::invokeMethod(nextTo, deliverMailbox, Qt::QueuedConnection)) {
+        std::lock_guard lock(box.mutex);
         box.posted = false;
     }
-    for (Task& task : batch) {
+    for (std::size_t left = delivering.size(); left > 0 && !delivering.empty(); --left) {
+        Task task = std::move(delivering.front());
+        delivering.pop_front();
         task();
-        task = nullptr;
     }
 }
 
