@@ -29,12 +29,23 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
         }
         platform::workerAsync([self = shared_from_this()] { self->drain(); });
     }
+    // Sleeps, but spends the pause's last quarter millisecond yielding instead of asleep. Waking
+    // from a sleep costs well over 0.1 ms on a virtual machine, with the processor idle, and a
+    // long burst of short works pauses every start: a grid's size reads left about a fifth of
+    // two cores idle that way. Yielding still gives the processor to any thread ready for it,
+    // such as the main thread, which is what the pause is for.
     void pause(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(seconds));
+        if (deadline - Clock::now() > kYieldingPause)
+            std::this_thread::sleep_until(deadline - kYieldingPause);
+        while (Clock::now() < deadline) std::this_thread::yield();
     }
 
   private:
     static constexpr auto kStay = std::chrono::microseconds(500);
+    static constexpr auto kYieldingPause = std::chrono::microseconds(250);
 
     // Counted as waiting from its submission until it leaves, except while it runs a body.
     void drain() {

@@ -21,7 +21,8 @@ namespace gm::imaging {
 class WorkQueue {
   public:
     // Where work bodies run and how a throttled body pauses. The default runs bodies on the
-    // platform's worker pool and sleeps the worker; tests install one they drive by hand.
+    // platform's worker pool and sleeps the worker, yielding for the last moment; tests install
+    // one they drive by hand.
     class Runner {
       public:
         virtual ~Runner() = default;

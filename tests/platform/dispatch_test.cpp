@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -32,6 +36,85 @@ TEST(Dispatch, MainSyncIsDirectOnMainAndBlocksFromWorkers) {
     });
     EXPECT_TRUE(runMainUntil([&] { return finished.load(); }, 10));
     EXPECT_TRUE(ranOnMain.load());
+}
+
+// Hops from several workers reach the main thread in the order each worker made them, whether
+// they wait or not: a worker's hop that waits finds every earlier hop of that worker done.
+TEST(Dispatch, HopsFromWorkersKeepEachWorkersOrder) {
+    constexpr int kWorkers = 4;
+    constexpr int kHops = 200;
+    std::vector<std::vector<int>> seen(kWorkers);
+    std::atomic<int> finished{0};
+    std::atomic<bool> offMain{false}, outOfOrder{false};
+    for (int w = 0; w < kWorkers; ++w) {
+        workerAsync([&, w] {
+            for (int i = 0; i < kHops; ++i) {
+                auto record = [&, w, i] {
+                    if (!isMainThread()) offMain = true;
+                    seen[static_cast<std::size_t>(w)].push_back(i);
+                };
+                if (i % 50 == 49) {
+                    mainSync([&, w, i, record] {
+                        record();
+                        if (seen[static_cast<std::size_t>(w)].size() !=
+                            static_cast<std::size_t>(i + 1))
+                            outOfOrder = true;
+                    });
+                } else {
+                    mainAsync(record);
+                }
+            }
+            ++finished;
+        });
+    }
+    EXPECT_TRUE(runMainUntil([&] { return finished.load() == kWorkers; }, 20));
+    drainMainQueue();
+    EXPECT_FALSE(offMain.load());
+    EXPECT_FALSE(outOfOrder.load());
+    std::vector<int> expected(kHops);
+    for (int i = 0; i < kHops; ++i) expected[static_cast<std::size_t>(i)] = i;
+    for (const auto& list : seen) EXPECT_EQ(list, expected);
+}
+
+// A hop that makes another hop each time it runs never holds up the main loop's other events:
+// hops made while a delivery runs wait for the next one.
+TEST(Dispatch, HopsMadeByHopsLeaveOtherEventsTheirTurn) {
+    constexpr int kLimit = 100000;
+    bool stop = false;
+    int runs = 0;
+    int runsWhenFired = -1;
+    std::function<void()> again = [&] {
+        if (++runs < kLimit && !stop) mainAsync(again);
+    };
+    mainAsync(again);
+    TimerService::current().schedule(0, false, [&] { runsWhenFired = runs; });
+    EXPECT_TRUE(runMainUntil([&] { return runsWhenFired >= 0; }, 10));
+    EXPECT_LT(runsWhenFired, kLimit);
+    stop = true;
+    drainMainQueue();
+}
+
+// A hop that runs a nested event loop (as a modal alert does) does not hold back the hops
+// delivered with it: they run inside that loop, in order.
+TEST(Dispatch, HopsDeliveredTogetherRunInsideANestedLoop) {
+    std::vector<int> order;
+    bool quitByHop = false;
+    mainAsync([&] {
+        order.push_back(1);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, [&] { loop.quit(); });
+        mainAsync([&] {
+            order.push_back(4);
+            quitByHop = true;
+            loop.quit();
+        });
+        loop.exec();
+    });
+    mainAsync([&] { order.push_back(2); });
+    mainAsync([&] { order.push_back(3); });
+    EXPECT_TRUE(runMainUntil([&] { return order.size() == 4; }, 10));
+    EXPECT_TRUE(quitByHop);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
 // Quits while a worker waits in a hop that the main thread never serves; exits with 0 when the

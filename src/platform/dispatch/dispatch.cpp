@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -35,6 +36,85 @@ QThreadPool& pool() {
         return p;
     }();
     return *instance;
+}
+
+// Hops to the main thread wait in one list, in the order they were made, and one posted event
+// delivers all that wait when it runs: a burst of hops from the workers costs the main thread
+// one event and one wake-up, and a worker posts only when no delivery is pending. Each delivery
+// takes the hops made before it; later ones go to the next, so other events still get their turn.
+struct MainMailbox {
+    std::mutex mutex;
+    std::deque<Task> tasks;
+    bool posted = false;
+    // The application the pending delivery is posted to.
+    QPointer<QCoreApplication> app;
+};
+
+MainMailbox& mailbox() {
+    // Never released: workers may hop during shutdown.
+    static auto* box = new MainMailbox();
+    return *box;
+}
+
+// The hops of the delivery under way, main thread only. A hop may run a nested event loop (a
+// modal alert, a menu): the deliveries inside it go on with the hops left here, in order.
+std::deque<Task>& deliveringHops() {
+    static auto* hops = new std::deque<Task>();
+    return *hops;
+}
+
+void deliverMailbox() {
+    auto& delivering = deliveringHops();
+    auto& box = mailbox();
+    QCoreApplication* nextTo = nullptr;
+    {
+        std::lock_guard lock(box.mutex);
+        for (Task& task : box.tasks) delivering.push_back(std::move(task));
+        box.tasks.clear();
+        box.posted = false;
+        // With more than one hop to run, the next delivery is posted first, so that a nested
+        // loop started by one of them runs the rest; hops made meanwhile join that delivery.
+        if (delivering.size() > 1 && box.app) {
+            box.posted = true;
+            nextTo = box.app;
+        }
+    }
+    if (nextTo && !QMetaObject::invokeMethod(nextTo, deliverMailbox, Qt::QueuedConnection)) {
+        std::lock_guard lock(box.mutex);
+        box.posted = false;
+    }
+    for (std::size_t left = delivering.size(); left > 0 && !delivering.empty(); --left) {
+        Task task = std::move(delivering.front());
+        delivering.pop_front();
+        task();
+    }
+}
+
+bool postToMain(Task task) {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    auto& box = mailbox();
+    std::deque<Task> lost;
+    {
+        std::lock_guard lock(box.mutex);
+        // A delivery posted to an application that has gone never runs, nor do its hops.
+        if (box.posted && box.app != app) {
+            lost.swap(box.tasks);
+            box.posted = false;
+        }
+        box.tasks.push_back(std::move(task));
+        if (box.posted) return true;
+        box.posted = true;
+        box.app = app;
+    }
+    lost.clear();
+    if (QMetaObject::invokeMethod(app, deliverMailbox, Qt::QueuedConnection)) return true;
+    {
+        std::lock_guard lock(box.mutex);
+        lost.swap(box.tasks);
+        box.posted = false;
+    }
+    return false;
 }
 
 class MainQueue final : public DispatchQueue {
@@ -102,9 +182,7 @@ bool isMainThread() {
 }
 
 void mainAsync(Task task) {
-    auto* app = QCoreApplication::instance();
-    if (app == nullptr) return;
-    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    postToMain(std::move(task));
 }
 
 void mainAfter(double seconds, Task task) {
@@ -125,22 +203,19 @@ bool mainSync(const Task& task) {
     // Not Qt's blocking connection: a main thread that has left its event loop would hold the
     // worker (and whoever waits for the workers) for good.
     auto state = std::make_shared<HopState>(HopState::queued);
-    const bool posted = QMetaObject::invokeMethod(
-        app,
-        [state, &task] {
-            {
-                std::lock_guard lock(gHopMutex);
-                if (*state == HopState::abandoned) return;
-                *state = HopState::running;
-            }
-            task();
-            {
-                std::lock_guard lock(gHopMutex);
-                *state = HopState::finished;
-            }
-            gHopChanged.notify_all();
-        },
-        Qt::QueuedConnection);
+    const bool posted = postToMain([state, &task] {
+        {
+            std::lock_guard lock(gHopMutex);
+            if (*state == HopState::abandoned) return;
+            *state = HopState::running;
+        }
+        task();
+        {
+            std::lock_guard lock(gHopMutex);
+            *state = HopState::finished;
+        }
+        gHopChanged.notify_all();
+    });
     if (!posted) return false;
     std::unique_lock lock(gHopMutex);
     if (gHopWaitHook) gHopWaitHook();
