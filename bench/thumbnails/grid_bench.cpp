@@ -33,6 +33,7 @@
 #include "foundation/config.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
+#include "platform/application/heap_layout.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
 #include "platform/imageio/picture_source.h"
@@ -370,7 +371,9 @@ void bigPictures(int count, const char* keep) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // Decoders start as the application starts them, before any other thread.
+    // The heap is laid out and the decoders start as the application does, before any other
+    // thread.
+    platform::layOutHeapForPictures();
     platform::startPictureDecoders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
