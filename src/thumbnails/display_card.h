@@ -4,8 +4,10 @@
 // What display scheduling needs of a card and of the document that holds the cards, so the
 // scheduler runs without layers or views. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/geometry.h"
@@ -34,6 +36,28 @@ class DisplayCard {
 
 using DisplayCardPtr = std::shared_ptr<DisplayCard>;
 
+// The vertical extents of the placed cards, in document order, for layouts whose cards never
+// start nor end above the card before them (rows, lists). A refresh looks the cards near the
+// view up in it instead of reading every card.
+class CardFrameIndex {
+  public:
+    // Lists the card at this position of the document order; positions come in ascending
+    // order. The zero frame is not listed. False, and the index is unusable, when the frame
+    // starts or ends above the last listed one.
+    bool add(std::size_t position, const platform::Rect& frame);
+    // The positions of the listed cards whose frames may reach into [top, bottom]: every
+    // listed card meeting that span is among them. Empty when the span is empty or not a
+    // number.
+    std::pair<std::size_t, std::size_t> spanning(double top, double bottom) const;
+    std::size_t size() const { return _positions.size(); }
+    std::size_t position(std::size_t entry) const { return _positions[entry]; }
+
+  private:
+    std::vector<std::size_t> _positions;
+    std::vector<double> _tops;
+    std::vector<double> _bottoms;
+};
+
 // The document side: its cards in document order and the figures a refresh reads.
 class DisplayHost {
   public:
@@ -49,6 +73,11 @@ class DisplayHost {
     virtual double averageWorkTime() const = 0;
     // Bytes that shown cards and preloads may hold together.
     virtual std::uint64_t memoryBudget() const = 0;
+    // The frames of the cards of displayCards(), when their order can be relied on; none
+    // otherwise. A host that gives it promises that every card it does not list has the zero
+    // frame (cards appended since it was made included), and that cards are shown by the
+    // display scheduling alone: other paths may only hide them.
+    virtual std::shared_ptr<const CardFrameIndex> frameIndex() const { return nullptr; }
 };
 
 }  // namespace gm::thumbnails

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "thumbnails/display_card.h"
+
 namespace gm::thumbnails {
 
 namespace {
@@ -50,6 +52,29 @@ DisplayPlan DisplayPlanner::plan(const std::vector<PlanCard>& cards, const Displ
         if (!card.hidden) out.unload.push_back(i);
     }
     return out;
+}
+
+bool CardFrameIndex::add(std::size_t position, const Rect& frame) {
+    if (frame == Rect()) return true;
+    const double top = frame.minY();
+    const double bottom = frame.maxY();
+    if (!(top <= bottom)) return false;
+    if (!_tops.empty() && !(top >= _tops.back() && bottom >= _bottoms.back())) return false;
+    _positions.push_back(position);
+    _tops.push_back(top);
+    _bottoms.push_back(bottom);
+    return true;
+}
+
+// Both edges never decrease, so the cards ending above the span come first and those starting
+// below it last; the edges themselves are kept, the exact test is the caller's.
+std::pair<std::size_t, std::size_t> CardFrameIndex::spanning(double top, double bottom) const {
+    if (!(top <= bottom)) return {0, 0};
+    const auto first = std::lower_bound(_bottoms.begin(), _bottoms.end(), top);
+    const auto last = std::upper_bound(_tops.begin(), _tops.end(), bottom);
+    const auto from = static_cast<std::size_t>(first - _bottoms.begin());
+    const auto to = static_cast<std::size_t>(last - _tops.begin());
+    return {from, std::max(from, to)};
 }
 
 std::uint64_t DisplayPlanner::preloadPriority(Rect frame, Rect visible) {

@@ -64,13 +64,70 @@ void DisplayScheduler::refreshDisplay() {
         DisplayBandPlanner::bands(visible, _lastVisibleRect, _host.documentHeight(), factors);
     _itemsDisplayRect = bands.display;
     _lastVisibleRect = visible;
-    const std::vector<PlanCard> states = planCards(cards, bands);
+    // Outside the bands only shown cards are acted on, so the walk may leave out every hidden
+    // card away from the bands; the outcome and the order of the calls stay the same.
+    std::vector<DisplayCardPtr> near;
+    std::vector<std::size_t> positions;
+    const bool shortened = gatherNearCards(cards, bands, near, positions);
+    const std::vector<DisplayCardPtr>& walked = shortened ? near : cards;
+    const std::vector<PlanCard> states = planCards(walked, bands);
     const DisplayPlan plan = DisplayPlanner::plan(states, bands, visible, _host.memoryBudget());
-    apply(cards, plan);
+    apply(walked, plan);
+    noteShown(walked, states, bands, shortened ? &positions : nullptr);
     releaseCarried(carried);
-    for (std::size_t index : plan.preload) _preloads.push_back(cards[index]);
-    deferUnloads(cards, states, bands, plan, visible);
+    for (std::size_t index : plan.preload) _preloads.push_back(walked[index]);
+    deferUnloads(walked, states, bands, plan, visible);
     if (!_preloads.empty() || !_unloads.empty()) schedule(loadingDelay, false);
+}
+
+// The cards that meet a band, found in the host's frame index, and the cards the last refresh
+// left shown, in document order. False, for a walk over every card, when the host gives no
+// index or the cards shown last are not where they were.
+bool DisplayScheduler::gatherNearCards(const std::vector<DisplayCardPtr>& cards,
+                                       const DisplayBands& bands, std::vector<DisplayCardPtr>& near,
+                                       std::vector<std::size_t>& positions) {
+    if (!_shownKnown) return false;
+    const std::shared_ptr<const CardFrameIndex> index = _host.frameIndex();
+    if (!index) return false;
+    if (index->size() > 0 && index->position(index->size() - 1) >= cards.size()) return false;
+    for (const auto& [position, card] : _shown)
+        if (position >= cards.size() || cards[position].get() != card) return false;
+    double top = bands.display.minY();
+    double bottom = bands.display.maxY();
+    if (bands.preload.height() > 0) {
+        top = std::min(top, bands.preload.minY());
+        bottom = std::max(bottom, bands.preload.maxY());
+    }
+    if (!(top <= bottom)) return false;
+    const auto [from, to] = index->spanning(top, bottom);
+    positions.reserve(to - from + _shown.size());
+    auto shown = _shown.begin();
+    for (std::size_t entry = from; entry < to; ++entry) {
+        const std::size_t position = index->position(entry);
+        for (; shown != _shown.end() && shown->first < position; ++shown)
+            positions.push_back(shown->first);
+        if (shown != _shown.end() && shown->first == position) ++shown;
+        positions.push_back(position);
+    }
+    for (; shown != _shown.end(); ++shown) positions.push_back(shown->first);
+    near.reserve(positions.size());
+    for (std::size_t position : positions) near.push_back(cards[position]);
+    return true;
+}
+
+// After a refresh the shown cards are those of the display band and the shown ones the layout
+// could not place, which a refresh leaves alone; known from the states without reading a card.
+void DisplayScheduler::noteShown(const std::vector<DisplayCardPtr>& walked,
+                                 const std::vector<PlanCard>& states, const DisplayBands& bands,
+                                 const std::vector<std::size_t>* positions) {
+    _shown.clear();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const PlanCard& state = states[i];
+        const bool unplaced = state.frame == Rect();
+        if (unplaced ? state.hidden : !state.frame.intersects(bands.display)) continue;
+        _shown.emplace_back(positions ? (*positions)[i] : i, walked[i].get());
+    }
+    _shownKnown = true;
 }
 
 void DisplayScheduler::setPauseDisplay(bool paused) {

@@ -5,8 +5,10 @@
 // shows and hides cards by the bands, and defers preloads and unloads so that cards only passed
 // over by a fast scroll start no work. Owned by the document; main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/timers.h"
@@ -55,6 +57,10 @@ class DisplayScheduler {
     void releaseCarried(const std::vector<DisplayCardPtr>& carried);
     void deferUnloads(const std::vector<DisplayCardPtr>& cards, const std::vector<PlanCard>& states,
                       const DisplayBands& bands, const DisplayPlan& plan, Rect visible);
+    bool gatherNearCards(const std::vector<DisplayCardPtr>& cards, const DisplayBands& bands,
+                         std::vector<DisplayCardPtr>& near, std::vector<std::size_t>& positions);
+    void noteShown(const std::vector<DisplayCardPtr>& walked, const std::vector<PlanCard>& states,
+                   const DisplayBands& bands, const std::vector<std::size_t>* positions);
     void delayLoading();
     void cancelLoadsUnderCover();
     void returnStalledCards();
@@ -74,6 +80,11 @@ class DisplayScheduler {
     // cancelled; held weakly, so a card the document dropped meanwhile is simply skipped.
     std::vector<std::weak_ptr<DisplayCard>> _issuedPreloads;
     std::vector<std::weak_ptr<DisplayCard>> _stalled;
+    // The cards left shown by the last refresh, by position in document order, ascending; only
+    // compared by address, never reached through. Every shown card is among them while the
+    // host gives a frame index, so a refresh visits these and the bands' cards alone.
+    std::vector<std::pair<std::size_t, const DisplayCard*>> _shown;
+    bool _shownKnown = false;
 };
 
 }  // namespace gm::thumbnails

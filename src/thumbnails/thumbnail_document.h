@@ -143,6 +143,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     double documentHeight() const override { return _contentHeight; }
     double averageWorkTime() const override;
     std::uint64_t memoryBudget() const override;
+    std::shared_ptr<const CardFrameIndex> frameIndex() const override { return _frameIndex; }
 
     LayoutSettings _settings;
     double _thumbnailScale = 2.0;
@@ -150,6 +151,9 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     std::vector<ThumbnailCardPtr> _cards;
     // The cards as the display scheduling sees them, made again only when the cards changed.
     mutable std::shared_ptr<const std::vector<DisplayCardPtr>> _displayCards;
+    // The frames of the last layout pass in document order; none for masonry, whose columns
+    // interleave, and from any change of the cards but an append until the next pass.
+    std::shared_ptr<const CardFrameIndex> _frameIndex;
     std::optional<std::vector<ThumbnailCardPtr>> _selecteds;
     std::shared_ptr<platform::Layer> _stage;
     DocumentScroller* _scroller = nullptr;

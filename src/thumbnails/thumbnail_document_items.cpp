@@ -93,6 +93,7 @@ void ThumbnailDocument::updateItems(const std::vector<ThumbnailItem>& items,
                                     std::int64_t focusIndex) {
     const std::vector<ThumbnailCardPtr> old = std::move(_cards);
     _cards.clear();
+    _frameIndex.reset();
     CardPool pool(old);
     std::vector<ThumbnailCardPtr> front, back;
     for (const ItemVisit& visit : itemUpdateOrder(items.size(), focusIndex)) {
@@ -145,6 +146,7 @@ void ThumbnailDocument::adoptCard(const ThumbnailCardPtr& card) {
 
 void ThumbnailDocument::takeOut(const ThumbnailCardPtr& card) {
     _displayCards.reset();
+    _frameIndex.reset();
     card->setStage(nullptr);
     card->removeFromSuperlayer();
 }

@@ -48,7 +48,15 @@ void ThumbnailDocument::layoutCards(bool animated) {
             platform::Transaction::setAnimationDuration(animationDuration);
         else
             platform::Transaction::setDisableActions(true);
-        for (const ThumbnailCardPtr& card : _cards) card->applyGeometry();
+        // Rows and list lines follow the document order down the page; masonry's columns do
+        // not, and neither do rows whose wide cards wait for a row of their own.
+        auto index = _settings.mode == LayoutMode::masonry ? nullptr
+                                                           : std::make_shared<CardFrameIndex>();
+        for (std::size_t i = 0; i < _cards.size(); ++i) {
+            _cards[i]->applyGeometry();
+            if (index && !index->add(i, _cards[i]->frame())) index.reset();
+        }
+        _frameIndex = std::move(index);
     }
     setContentHeight(result.content.height);
     if (result.scrollY && _scroller) _scroller->setDocumentOffsetY(*result.scrollY);
