@@ -49,9 +49,17 @@ class WorkProtocal {
     virtual void run(WorkResolve resolve, WorkReject reject) = 0;
     // Main thread, each time the work is finished (so possibly twice).
     virtual void cleanup() = 0;
+    // Main thread: true while the work must not start; the queue passes it over like a work
+    // whose target is busy, and keeps its place.
+    virtual bool isHeld() const { return false; }
 };
 
 using WorkPtr = std::shared_ptr<WorkProtocal>;
+
+// A switch that an owner shares with the works it queues, to keep them waiting for a while
+// (a grid covered by a picture holds its size reads). Main thread only; whoever clears it tells
+// the queue with `WorkQueue::resumeHeld`.
+using WorkHold = std::shared_ptr<const bool>;
 
 // The stored fields every work shares, each read and written under the work's own lock so that
 // a body reading them on its worker never races a cancellation clearing them on the main thread.
@@ -68,6 +76,9 @@ class WorkBase : public WorkProtocal {
     void setCallback(WorkCallback callback) override;
     WorkAborted aborted() const override;
     void setAborted(WorkAborted aborted) override;
+    bool isHeld() const override { return _hold && *_hold; }
+    // Main thread, before the work is added.
+    void setHold(WorkHold hold) { _hold = std::move(hold); }
 
   protected:
     WorkBase(AnyObject target, const AnyObject& holder, std::int64_t flag, std::uint64_t priority,
@@ -85,6 +96,7 @@ class WorkBase : public WorkProtocal {
     const std::uint64_t _priority;
     WorkCallback _callback;
     WorkAborted _aborted;
+    WorkHold _hold;
 };
 
 }  // namespace gm::imaging

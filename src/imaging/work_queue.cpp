@@ -178,7 +178,7 @@ WorkPtr WorkQueue::nextWork() {
             finish(work, true);
             continue;
         }
-        if (targetIsBusy(work)) {
+        if (work->isHeld() || targetIsBusy(work)) {
             ++index;
             continue;
         }
@@ -211,6 +211,17 @@ double WorkQueue::startBurstClock(std::uint64_t priority) {
     _workCount = 0;
     _workTimeCount = 0;
     return 0;
+}
+
+void WorkQueue::resumeHeld() {
+    platform::mainSync([this] {
+        // Each start takes one free slot; stop at the first step that starts nothing.
+        for (;;) {
+            const std::size_t running = _runingPool.size();
+            runNext();
+            if (_runingPool.size() == running) return;
+        }
+    });
 }
 
 void WorkQueue::runNext() {

@@ -54,6 +54,8 @@ class WorkQueue {
     // Any thread.
     void add(const WorkPtr& work);
     void cancel(const WorkPtr& work);
+    // Starts the waiting works that a cleared hold lets go, up to the limit.
+    void resumeHeld();
     // Cancels every waiting and running work matching all the given criteria (null or absent
     // matches anything); holders and targets are compared by address.
     void cancelMatching(const void* holder, const void* target, std::optional<std::int64_t> flag);

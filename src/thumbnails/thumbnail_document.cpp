@@ -26,7 +26,13 @@ ThumbnailDocument::ThumbnailDocument(const platform::Rect& frame)
     placeStage();
 }
 
-ThumbnailDocument::~ThumbnailDocument() = default;
+// Reads held under a cover are let go: their cards may outlive the document (the queue keeps
+// them), and nothing would ever uncover it now.
+ThumbnailDocument::~ThumbnailDocument() {
+    if (!*_sizeReadHold) return;
+    *_sizeReadHold = false;
+    imaging::WorkQueue::shared().resumeHeld();
+}
 
 std::shared_ptr<ThumbnailDocument> ThumbnailDocument::self() {
     return std::static_pointer_cast<ThumbnailDocument>(shared_from_this());

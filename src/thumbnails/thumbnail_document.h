@@ -120,9 +120,11 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     platform::Rect itemsDisplayRect() const { return _scheduler.itemsDisplayRect(); }
     bool pauseDisplay() const { return _scheduler.pauseDisplay(); }
     void setPauseDisplay(bool paused) { _scheduler.setPauseDisplay(paused); }
-    // A picture shown over the document covers it: see DisplayScheduler::setCovered.
+    // A picture shown over the document covers it: see DisplayScheduler::setCovered. The size
+    // reads of cards not yet measured wait meanwhile, as the picture's decode is what the user
+    // waits for; the grid is not seen until it shows alone again.
     bool isCovered() const { return _scheduler.isCovered(); }
-    void setCovered(bool covered) { _scheduler.setCovered(covered); }
+    void setCovered(bool covered);
     void setNeedsRefreshDisplay() { _scheduler.setNeedsRefreshDisplay(); }
     void refreshDisplay() { _scheduler.refreshDisplay(); }
     const DisplayScheduler& scheduler() const { return _scheduler; }
@@ -160,6 +162,8 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     double _contentHeight = 0;
     bool _needsLayout = false;
     DisplayScheduler _scheduler;
+    // Shared with the size reads of this document's cards; set while the document is covered.
+    std::shared_ptr<bool> _sizeReadHold = std::make_shared<bool>(false);
 };
 
 }  // namespace gm::thumbnails

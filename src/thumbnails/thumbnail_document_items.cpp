@@ -2,6 +2,7 @@
 // Turning item lists into cards, and finding the card of an item or under a point.
 #include <unordered_map>
 
+#include "imaging/work_queue.h"
 #include "solo/image_layer.h"
 #include "thumbnails/item_update_order.h"
 #include "thumbnails/thumbnail_document.h"
@@ -158,11 +159,20 @@ void ThumbnailDocument::dropCard(const ThumbnailCardPtr& card) {
     _cards.erase(at);
 }
 
+void ThumbnailDocument::setCovered(bool covered) {
+    if (covered == isCovered()) return;
+    *_sizeReadHold = covered;
+    _scheduler.setCovered(covered);
+    if (!covered) imaging::WorkQueue::shared().resumeHeld();
+}
+
 ThumbnailCardPtr ThumbnailDocument::makeCard(const ThumbnailItem& item) {
     ThumbnailCardPtr card;
-    if (const auto* ref = std::get_if<imaging::ImageRefPtr>(&item); ref && *ref)
-        card = ThumbnailIamge::make(*ref);
-    else if (const auto* scanner = std::get_if<sources::ScannerPtr>(&item); scanner && *scanner)
+    if (const auto* ref = std::get_if<imaging::ImageRefPtr>(&item); ref && *ref) {
+        auto picture = ThumbnailIamge::make(*ref);
+        picture->setSizeReadHold(_sizeReadHold);
+        card = std::move(picture);
+    } else if (const auto* scanner = std::get_if<sources::ScannerPtr>(&item); scanner && *scanner)
         card = makeFolderCard(*scanner);
     if (!card) return nullptr;
     card->setSmaller(_settings.mode == LayoutMode::list);

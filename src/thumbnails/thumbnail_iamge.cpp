@@ -138,13 +138,15 @@ void ThumbnailIamge::prepare(Prepared then) {
     if (ref->isLoaded()) return measured(ref);
     // Only the size is wanted here: an archive picture reads it from its entry's head instead of
     // opening its decoder, which would extract and hold the whole entry for every card.
-    imaging::WorkQueue::shared().add(imaging::PromiseWork::make(
+    auto read = imaging::PromiseWork::make(
         ref, holder(), 0, sizeReadPriority,
         [ref](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
             ref->pixelSize();
             resolve(ref);
         },
-        measured, [answer] { (*answer)(false); }));
+        measured, [answer] { (*answer)(false); });
+    read->setHold(_sizeReadHold);
+    imaging::WorkQueue::shared().add(read);
 }
 
 void ThumbnailIamge::display(int priority) {

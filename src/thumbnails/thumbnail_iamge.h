@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "imaging/image_ref.h"
+#include "imaging/work_protocal.h"
 #include "thumbnails/thumbnail_card.h"
 
 namespace gm::thumbnails {
@@ -45,6 +46,8 @@ class ThumbnailIamge : public ThumbnailCard {
     std::uint64_t memoryCost() const override;
 
     void prepare(Prepared then) override;
+    // While the hold is set, the size read that `prepare` queues keeps waiting in the queue.
+    void setSizeReadHold(imaging::WorkHold hold) { _sizeReadHold = std::move(hold); }
     void display(int priority) override;
     void preload(std::uint64_t priority) override;
     void unload() override;
@@ -60,6 +63,7 @@ class ThumbnailIamge : public ThumbnailCard {
     std::weak_ptr<imaging::ImageRef> _imageRef;
     std::int64_t _preloadFlag = 0;
     std::shared_ptr<Listener> _listener;
+    imaging::WorkHold _sizeReadHold;
 };
 
 }  // namespace gm::thumbnails

@@ -140,6 +140,45 @@ TEST_F(WorkQueueTest, BusyTargetsArePassedOverUntilFree) {
     EXPECT_TRUE(queue.isRunning(b));
 }
 
+TEST_F(WorkQueueTest, HeldWorksKeepTheirPlaceUntilResumed) {
+    auto hold = std::make_shared<bool>(true);
+    WorkQueue one{"one", 1, runner};
+    auto held = work("held", 5);
+    held->setHold(hold);
+    auto later = work("later", 9);
+    one.add(held);
+    one.add(later);
+    EXPECT_TRUE(one.isRunning(later));
+    EXPECT_EQ(one.waitingPool(), (std::deque<WorkPtr>{held}));
+    runner->runOne();
+    EXPECT_EQ(one.waitingPool(), (std::deque<WorkPtr>{held})) << "a free slot does not start it";
+    EXPECT_TRUE(one.runingPool().empty());
+
+    *hold = false;
+    one.resumeHeld();
+    EXPECT_TRUE(one.isRunning(held));
+    runner->runOne();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"run later", "done later", "run held",
+                                                    "done held"}));
+}
+
+TEST_F(WorkQueueTest, ResumingFillsEveryFreeSlotAndNoMore) {
+    auto hold = std::make_shared<bool>(true);
+    std::vector<std::shared_ptr<TestWork>> works;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        works.push_back(work(name, 5));
+        works.back()->setHold(hold);
+        queue.add(works.back());
+    }
+    EXPECT_TRUE(queue.runingPool().empty());
+    queue.resumeHeld();  // nothing let go: nothing starts
+    EXPECT_TRUE(queue.runingPool().empty());
+    *hold = false;
+    queue.resumeHeld();
+    EXPECT_EQ(queue.runingPool().size(), 3u);
+    EXPECT_EQ(queue.waitingPool(), (std::deque<WorkPtr>{works[3]}));
+}
+
 TEST_F(WorkQueueTest, ReadyWorksAreAnsweredWithoutRunning) {
     auto a = work("a", 5);
     a->ready = true;

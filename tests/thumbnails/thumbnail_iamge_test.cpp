@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <optional>
 
@@ -133,6 +134,52 @@ TEST(ThumbnailIamge, ACoveredGridLeavesTheQueueToThePictureShownOverIt) {
     for (const auto& picture : pictures) picture->opened = true;
     busy.open();
     for (const auto& picture : pictures) EXPECT_EQ(picture->decodes.size(), 1U);
+}
+
+// While a picture is shown over the grid, the cards still waiting for their sizes keep their
+// reads waiting in the queue, so that the hundreds of an archive's pages do not run beside the
+// decode of the picture shown; works queued behind them go first. Shown alone again, the grid
+// has them read at once.
+TEST(ThumbnailIamge, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    const auto pictures = testing::makePictures(4);
+    for (const auto& picture : pictures) picture->opened = false;
+    auto document = std::make_shared<ThumbnailDocument>(platform::Rect(0, 0, 800, 600));
+    document->setCovered(true);
+    document->updateItems({pictures.begin(), pictures.end()}, 0);
+    ASSERT_EQ(document->cards().size(), pictures.size());
+
+    std::atomic<bool> laterRan{false};
+    WorkQueue::shared().add(PromiseWork::make(
+        nullptr, nullptr, 0, ThumbnailIamge::sizeReadPriority + 5,
+        [&laterRan](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
+            laterRan = true;
+            resolve({});
+        }));
+    ASSERT_TRUE(platform::runMainUntil([] { return WorkQueue::shared().runingPool().empty(); }, 20));
+    EXPECT_TRUE(laterRan);
+    EXPECT_EQ(WorkQueue::shared().waitingPool().size(), pictures.size());
+    for (const auto& card : document->cards()) EXPECT_FALSE(card->thumbAspect());
+
+    document->setCovered(false);
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    for (const auto& card : document->cards()) {
+        ASSERT_TRUE(card->thumbAspect());
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 400.0 / 300.0);
+    }
+}
+
+// A grid dropped while covered lets its held reads go: nothing is left waiting for good.
+TEST(ThumbnailIamge, HeldSizeReadsOfAGridDroppedWhileCoveredLeaveTheQueue) {
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    const auto pictures = testing::makePictures(2);
+    for (const auto& picture : pictures) picture->opened = false;
+    auto document = std::make_shared<ThumbnailDocument>(platform::Rect(0, 0, 800, 600));
+    document->setCovered(true);
+    document->updateItems({pictures.begin(), pictures.end()}, 0);
+    ASSERT_EQ(WorkQueue::shared().waitingPool().size(), pictures.size());
+    document.reset();
+    EXPECT_TRUE(platform::runMainUntil(queueIsIdle, 20));
 }
 
 }  // namespace
