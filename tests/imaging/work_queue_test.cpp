@@ -158,8 +158,8 @@ TEST_F(WorkQueueTest, HeldWorksKeepTheirPlaceUntilResumed) {
     one.resumeHeld();
     EXPECT_TRUE(one.isRunning(held));
     runner->runOne();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"run later", "done later", "run held",
-                                                    "done held"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"run later", "done later", "run held", "done held"}));
 }
 
 TEST_F(WorkQueueTest, ResumingFillsEveryFreeSlotAndNoMore) {

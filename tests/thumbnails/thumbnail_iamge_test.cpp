@@ -156,7 +156,8 @@ TEST(ThumbnailIamge, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
             laterRan = true;
             resolve({});
         }));
-    ASSERT_TRUE(platform::runMainUntil([] { return WorkQueue::shared().runingPool().empty(); }, 20));
+    ASSERT_TRUE(
+        platform::runMainUntil([] { return WorkQueue::shared().runingPool().empty(); }, 20));
     EXPECT_TRUE(laterRan);
     EXPECT_EQ(WorkQueue::shared().waitingPool().size(), pictures.size());
     for (const auto& card : document->cards()) EXPECT_FALSE(card->thumbAspect());
