@@ -21,8 +21,9 @@ namespace gm::imaging {
 class WorkQueue {
   public:
     // Where work bodies run and how a throttled body pauses. The default runs bodies on the
-    // platform's worker pool and sleeps the worker, yielding for the last moment; tests install
-    // one they drive by hand.
+    // platform's worker pool, one at a time per processor the program may use, and sleeps the
+    // worker until the pause has passed since the body's submission, yielding for the last
+    // moment; tests install one they drive by hand.
     class Runner {
       public:
         virtual ~Runner() = default;
@@ -32,6 +33,12 @@ class WorkQueue {
 
     // The only queue of the program: "word_queue_shared", limit 3.
     static WorkQueue& shared();
+
+    // The default runner, running at most `threads` bodies at once on the worker pool.
+    static std::shared_ptr<Runner> makePoolRunner(int threads);
+    // How many bodies the default runner of a queue of `limit` runs at once on `processors`
+    // processors: one per processor, between 2 and the limit.
+    static int poolThreads(std::int64_t limit, int processors);
 
     WorkQueue(std::string label, std::int64_t limit, std::shared_ptr<Runner> runner = nullptr);
     WorkQueue(const WorkQueue&) = delete;
