@@ -262,27 +262,56 @@ void WorkQueue::runNext() {
     _runner->submit([this, work, start, pause] { runBody(work, start, pause); });
 }
 
+// What a body hands to the main thread ahead of its own completion, in the completion's hop.
+struct CompletionPrelude {
+    std::mutex mutex;
+    std::vector<platform::Task> tasks;
+    // The completion has been reported: later tasks hop by themselves.
+    bool reported = false;
+};
+
+namespace {
+
+// The prelude of the body running on this thread, if any.
+thread_local CompletionPrelude* tPrelude = nullptr;
+
+}  // namespace
+
+bool WorkQueue::beforeCompletion(platform::Task task) {
+    CompletionPrelude* prelude = tPrelude;
+    if (!prelude || platform::isMainThread()) return false;
+    std::lock_guard lock(prelude->mutex);
+    if (prelude->reported) return false;
+    prelude->tasks.push_back(std::move(task));
+    return true;
+}
+
 void WorkQueue::runBody(const WorkPtr& work, double startTime, double pause) {
     if (pause > 0) _runner->pause(pause);
     if (work->holderGone()) {
-        complete(work, {}, true, startTime);
+        complete(work, {}, true, startTime, nullptr);
         return;
     }
     // A body must answer once; a second answer is ignored rather than finishing twice.
     auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto prelude = std::make_shared<CompletionPrelude>();
+    CompletionPrelude* const outer = tPrelude;
+    tPrelude = prelude.get();
     work->run(
-        [this, work, answered, startTime, pause](WorkResult result) {
+        [this, work, answered, startTime, pause, prelude](WorkResult result) {
             if (answered->exchange(true)) return;
             // The pause is subtracted from the start, as the recorded duration is defined.
-            complete(work, std::move(result), false, startTime - pause);
+            complete(work, std::move(result), false, startTime - pause, prelude);
         },
-        [this, work, answered, startTime] {
+        [this, work, answered, startTime, prelude] {
             if (answered->exchange(true)) return;
-            complete(work, {}, true, startTime);
+            complete(work, {}, true, startTime, prelude);
         });
+    tPrelude = outer;
 }
 
-void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime) {
+void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime,
+                         const std::shared_ptr<CompletionPrelude>& prelude) {
     {
         std::lock_guard lock(_countersMutex);
         _lastWorkTimeStemp = uptime();
@@ -291,9 +320,17 @@ void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, d
             _workCount += 1;
         }
     }
-    platform::mainAsync([this, work, result = std::move(result), aborted]() mutable {
-        completeOnMain(work, std::move(result), aborted);
-    });
+    std::vector<platform::Task> before;
+    if (prelude) {
+        std::lock_guard lock(prelude->mutex);
+        before.swap(prelude->tasks);
+        prelude->reported = true;
+    }
+    platform::mainAsync(
+        [this, work, result = std::move(result), aborted, before = std::move(before)]() mutable {
+            for (platform::Task& task : before) task();
+            completeOnMain(work, std::move(result), aborted);
+        });
 }
 
 void WorkQueue::completeOnMain(const WorkPtr& work, WorkResult result, bool aborted) {

@@ -18,6 +18,8 @@
 
 namespace gm::imaging {
 
+struct CompletionPrelude;
+
 class WorkQueue {
   public:
     // Where work bodies run and how a throttled body pauses. The default runs bodies on the
@@ -71,6 +73,12 @@ class WorkQueue {
     static double throttlePause(std::uint64_t priority, std::uint64_t workCount,
                                 double averageWorkTime);
 
+    // On a worker running a work's body, before the body answers: queues `task` to run on the
+    // main thread in the hop that delivers the work's completion, just ahead of it, and returns
+    // true. Anywhere else, or once the body has answered, returns false and does nothing.
+    // Something a body hands to the main thread costs no wake-up of its own that way.
+    static bool beforeCompletion(std::function<void()> task);
+
   private:
     void addOnMain(const WorkPtr& work);
     void cancelOnMain(const WorkPtr& work);
@@ -80,7 +88,8 @@ class WorkQueue {
     WorkPtr nextWork();
     void runNext();
     void runBody(const WorkPtr& work, double startTime, double pause);
-    void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime);
+    void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime,
+                  const std::shared_ptr<CompletionPrelude>& prelude);
     void completeOnMain(const WorkPtr& work, WorkResult result, bool aborted);
     bool targetIsBusy(const WorkPtr& work) const;
     double startBurstClock(std::uint64_t priority);

@@ -262,6 +262,35 @@ TEST(PromiseWorkTest, RunsOnTheSharedQueueAndDeliversOnMain) {
     EXPECT_EQ(std::any_cast<std::string>(result), "listed");
 }
 
+// What a body hands to the main thread before it answers rides in its completion's hop, just
+// ahead of the callback: a hop made in between runs first. After the answer, on the main
+// thread, or on a thread running no body, nothing is taken that way.
+TEST_F(WorkQueueTest, ABodysTaskRunsInItsCompletionsHop) {
+    std::vector<std::string> seen;
+    bool takenBefore = false, takenAfter = true;
+    queue.add(PromiseWork::make(
+        nullptr, nullptr, 0, 4,
+        [&](const WorkResolve& resolve, const WorkReject&) {
+            takenBefore = WorkQueue::beforeCompletion([&] { seen.push_back("task"); });
+            platform::mainAsync([&] { seen.push_back("hop"); });
+            resolve(true);
+            takenAfter = WorkQueue::beforeCompletion([] {});
+        },
+        [&](const WorkResult&) { seen.push_back("done"); }));
+    ASSERT_EQ(runner->bodies.size(), 1u);
+    auto body = std::move(runner->bodies.front());
+    runner->bodies.pop_front();
+    std::thread(body).join();
+    platform::drainMainQueue();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hop", "task", "done"}));
+    EXPECT_TRUE(takenBefore);
+    EXPECT_FALSE(takenAfter);
+    EXPECT_FALSE(WorkQueue::beforeCompletion([] {}));
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = WorkQueue::beforeCompletion([] {}); }).join();
+    EXPECT_FALSE(elsewhere);
+}
+
 TEST_F(WorkQueueTest, AddFromAWorkerIsAnsweredBeforeItReturns) {
     auto a = work("a", 5);
     a->ready = true;
