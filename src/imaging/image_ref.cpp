@@ -115,10 +115,17 @@ PendingSizeStores& pendingSizeStores() {
 
 void ImageRef::storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation) {
     if (!platform::isMainThread()) {
-        // Posted, not waited on: a worker reading sizes for a grid of thousands would otherwise
-        // stall on every busy moment of the main thread. The hop is posted under the lock, so
-        // a worker that finds one pending knows it is queued already, ahead of the completion
-        // of the work that read the size, which is queued after this returns.
+        // Read by a work's body, the size goes to the main thread with that work's completion,
+        // ahead of it: a grid's size reads woke the main thread twice per picture otherwise.
+        std::weak_ptr<ImageRef> weak = weak_from_this();
+        if (WorkQueue::beforeCompletion([weak, index, size, generation] {
+                if (auto ref = weak.lock()) ref->storeSizeIfAbsent(index, size, generation);
+            }))
+            return;
+        // Elsewhere posted, not waited on: a worker reading sizes for a grid of thousands would
+        // otherwise stall on every busy moment of the main thread. The hop is posted under the
+        // lock, so a worker that finds one pending knows it is queued already, ahead of the
+        // completion of any work that read the size, which is queued after this returns.
         auto& pending = pendingSizeStores();
         std::lock_guard lock(pending.mutex);
         pending.entries.push_back({weak_from_this(), index, size, generation});

@@ -140,7 +140,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     std::optional<ImageInfo> cacheEntry(std::int64_t index) const;
     // Stores a size-only entry when the frame has none yet, unless the cache was emptied since
     // `generation` was read. Any thread: elsewhere it posts the store to the main thread and
-    // returns without waiting for it.
+    // returns without waiting for it; in a work's body, the store runs with the work's
+    // completion, just ahead of it.
     void storeSizeIfAbsent(std::int64_t index, Size size, std::uint64_t generation);
     // Empties the cache on the calling thread (reload and unload) and raises its generation.
     void emptyThumbnailCache();

@@ -17,33 +17,55 @@ namespace {
 // thread starts the next work as soon as it hears of a completion, and a worker woken afresh
 // for every work, on a processor that had gone idle meanwhile, left a processor unused for
 // much of a burst of short works such as a grid's size reads.
+//
+// At most `threads` bodies run at once; a body submitted while that many run waits for the
+// first to end, and that worker takes it at once. On fewer processors than the queue's running
+// works, one thread per running work only made the processors take turns between the workers
+// and the main thread: every turn is a context switch, and a burst of short works paid for
+// tens of thousands of them. A waiting body instead lets a worker that ends a body go on with
+// the next while the main thread hears of the completion and starts another.
 class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_from_this<PoolRunner> {
   public:
+    explicit PoolRunner(int threads) : _threads(static_cast<std::size_t>(std::max(1, threads))) {}
+
     void submit(std::function<void()> body) override {
         {
             std::lock_guard lock(_mutex);
-            _bodies.push_back(std::move(body));
-            // Every waiting worker takes a body before it leaves.
-            if (_bodies.size() <= _waiting) return;
+            _bodies.push_back({Clock::now(), std::move(body)});
+            // Every waiting worker takes a body before it leaves, and every running one looks
+            // for the next body when it ends.
+            if (_bodies.size() <= _waiting || _workers >= _threads) return;
             ++_waiting;
+            ++_workers;
         }
         platform::workerAsync([self = shared_from_this()] { self->drain(); });
     }
-    // Sleeps, but spends the pause's last quarter millisecond yielding instead of asleep. Waking
-    // from a sleep costs well over 0.1 ms on a virtual machine, with the processor idle, and a
-    // long burst of short works pauses every start: a grid's size reads left about a fifth of
-    // two cores idle that way. Yielding still gives the processor to any thread ready for it,
-    // such as the main thread, which is what the pause is for.
+    // Sleeps until the pause has passed since the body was submitted, and spends its last
+    // quarter millisecond yielding instead of asleep.
+    // - From the submission: a body that waited for a worker has waited part of its pause or
+    //   all of it already. Paused again from its start, it left its worker, and with one worker
+    //   per processor a processor, idle for the whole pause.
+    // - Yielding at the end: waking from a sleep costs well over 0.1 ms on a virtual machine,
+    //   with the processor idle, and a long burst of short works pauses every start: a grid's
+    //   size reads left about a fifth of two cores idle that way. Yielding still gives the
+    //   processor to any thread ready for it, such as the main thread, which is what the pause
+    //   is for.
     void pause(double seconds) override {
-        using Clock = std::chrono::steady_clock;
-        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(seconds));
+        const auto deadline = tBodySubmitted + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
         if (deadline - Clock::now() > kYieldingPause)
             std::this_thread::sleep_until(deadline - kYieldingPause);
         while (Clock::now() < deadline) std::this_thread::yield();
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    struct Body {
+        Clock::time_point submitted;
+        std::function<void()> run;
+    };
+    // When the body this worker runs was submitted, for its pause.
+    static thread_local inline Clock::time_point tBodySubmitted{};
     static constexpr auto kStay = std::chrono::microseconds(500);
     static constexpr auto kYieldingPause = std::chrono::microseconds(250);
 
@@ -53,12 +75,13 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
         auto until = std::chrono::steady_clock::now() + kStay;
         for (;;) {
             if (!_bodies.empty()) {
-                std::function<void()> body = std::move(_bodies.front());
+                Body body = std::move(_bodies.front());
                 _bodies.pop_front();
                 --_waiting;
                 lock.unlock();
-                body();
-                body = nullptr;
+                tBodySubmitted = body.submitted;
+                body.run();
+                body.run = nullptr;
                 lock.lock();
                 ++_waiting;
                 until = std::chrono::steady_clock::now() + kStay;
@@ -67,6 +90,7 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
             // Leaves only with no body waiting, under the lock that submit takes.
             if (std::chrono::steady_clock::now() >= until) {
                 --_waiting;
+                --_workers;
                 return;
             }
             lock.unlock();
@@ -76,8 +100,11 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
         }
     }
 
+    const std::size_t _threads;
     std::mutex _mutex;
-    std::deque<std::function<void()>> _bodies;
+    std::deque<Body> _bodies;
+    // Workers draining, and those of them not running a body.
+    std::size_t _workers = 0;
     std::size_t _waiting = 0;
 };
 
@@ -94,10 +121,22 @@ WorkQueue& WorkQueue::shared() {
     return *queue;
 }
 
+std::shared_ptr<WorkQueue::Runner> WorkQueue::makePoolRunner(int threads) {
+    return std::make_shared<PoolRunner>(threads);
+}
+
+int WorkQueue::poolThreads(std::int64_t limit, int processors) {
+    // Two at least, so that one slow body, such as a picture on a slow disk, never holds back
+    // every other work.
+    const std::int64_t threads = std::min<std::int64_t>(limit, std::max(2, processors));
+    return static_cast<int>(std::max<std::int64_t>(1, threads));
+}
+
 WorkQueue::WorkQueue(std::string label, std::int64_t limit, std::shared_ptr<Runner> runner)
     : _limit(limit),
       _label(std::move(label)),
-      _runner(runner ? std::move(runner) : std::make_shared<PoolRunner>()) {}
+      _runner(runner ? std::move(runner)
+                     : makePoolRunner(poolThreads(limit, platform::usableProcessorCount()))) {}
 
 double WorkQueue::averageWorkTime() const {
     std::lock_guard lock(_countersMutex);
@@ -234,27 +273,56 @@ void WorkQueue::runNext() {
     _runner->submit([this, work, start, pause] { runBody(work, start, pause); });
 }
 
+// What a body hands to the main thread ahead of its own completion, in the completion's hop.
+struct CompletionPrelude {
+    std::mutex mutex;
+    std::vector<platform::Task> tasks;
+    // The completion has been reported: later tasks hop by themselves.
+    bool reported = false;
+};
+
+namespace {
+
+// The prelude of the body running on this thread, if any.
+thread_local CompletionPrelude* tPrelude = nullptr;
+
+}  // namespace
+
+bool WorkQueue::beforeCompletion(platform::Task task) {
+    CompletionPrelude* prelude = tPrelude;
+    if (!prelude || platform::isMainThread()) return false;
+    std::lock_guard lock(prelude->mutex);
+    if (prelude->reported) return false;
+    prelude->tasks.push_back(std::move(task));
+    return true;
+}
+
 void WorkQueue::runBody(const WorkPtr& work, double startTime, double pause) {
     if (pause > 0) _runner->pause(pause);
     if (work->holderGone()) {
-        complete(work, {}, true, startTime);
+        complete(work, {}, true, startTime, nullptr);
         return;
     }
     // A body must answer once; a second answer is ignored rather than finishing twice.
     auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto prelude = std::make_shared<CompletionPrelude>();
+    CompletionPrelude* const outer = tPrelude;
+    tPrelude = prelude.get();
     work->run(
-        [this, work, answered, startTime, pause](WorkResult result) {
+        [this, work, answered, startTime, pause, prelude](WorkResult result) {
             if (answered->exchange(true)) return;
             // The pause is subtracted from the start, as the recorded duration is defined.
-            complete(work, std::move(result), false, startTime - pause);
+            complete(work, std::move(result), false, startTime - pause, prelude);
         },
-        [this, work, answered, startTime] {
+        [this, work, answered, startTime, prelude] {
             if (answered->exchange(true)) return;
-            complete(work, {}, true, startTime);
+            complete(work, {}, true, startTime, prelude);
         });
+    tPrelude = outer;
 }
 
-void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime) {
+void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime,
+                         const std::shared_ptr<CompletionPrelude>& prelude) {
     {
         std::lock_guard lock(_countersMutex);
         _lastWorkTimeStemp = uptime();
@@ -263,9 +331,17 @@ void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, d
             _workCount += 1;
         }
     }
-    platform::mainAsync([this, work, result = std::move(result), aborted]() mutable {
-        completeOnMain(work, std::move(result), aborted);
-    });
+    std::vector<platform::Task> before;
+    if (prelude) {
+        std::lock_guard lock(prelude->mutex);
+        before.swap(prelude->tasks);
+        prelude->reported = true;
+    }
+    platform::mainAsync(
+        [this, work, result = std::move(result), aborted, before = std::move(before)]() mutable {
+            for (platform::Task& task : before) task();
+            completeOnMain(work, std::move(result), aborted);
+        });
 }
 
 void WorkQueue::completeOnMain(const WorkPtr& work, WorkResult result, bool aborted) {

@@ -18,11 +18,14 @@
 
 namespace gm::imaging {
 
+struct CompletionPrelude;
+
 class WorkQueue {
   public:
     // Where work bodies run and how a throttled body pauses. The default runs bodies on the
-    // platform's worker pool and sleeps the worker, yielding for the last moment; tests install
-    // one they drive by hand.
+    // platform's worker pool, one at a time per processor the program may use, and sleeps the
+    // worker until the pause has passed since the body's submission, yielding for the last
+    // moment; tests install one they drive by hand.
     class Runner {
       public:
         virtual ~Runner() = default;
@@ -32,6 +35,12 @@ class WorkQueue {
 
     // The only queue of the program: "word_queue_shared", limit 3.
     static WorkQueue& shared();
+
+    // The default runner, running at most `threads` bodies at once on the worker pool.
+    static std::shared_ptr<Runner> makePoolRunner(int threads);
+    // How many bodies the default runner of a queue of `limit` runs at once on `processors`
+    // processors: one per processor, between 2 and the limit.
+    static int poolThreads(std::int64_t limit, int processors);
 
     WorkQueue(std::string label, std::int64_t limit, std::shared_ptr<Runner> runner = nullptr);
     WorkQueue(const WorkQueue&) = delete;
@@ -66,6 +75,12 @@ class WorkQueue {
     static double throttlePause(std::uint64_t priority, std::uint64_t workCount,
                                 double averageWorkTime);
 
+    // On a worker running a work's body, before the body answers: queues `task` to run on the
+    // main thread in the hop that delivers the work's completion, just ahead of it, and returns
+    // true. Anywhere else, or once the body has answered, returns false and does nothing.
+    // Something a body hands to the main thread costs no wake-up of its own that way.
+    static bool beforeCompletion(std::function<void()> task);
+
   private:
     void addOnMain(const WorkPtr& work);
     void cancelOnMain(const WorkPtr& work);
@@ -75,7 +90,8 @@ class WorkQueue {
     WorkPtr nextWork();
     void runNext();
     void runBody(const WorkPtr& work, double startTime, double pause);
-    void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime);
+    void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime,
+                  const std::shared_ptr<CompletionPrelude>& prelude);
     void completeOnMain(const WorkPtr& work, WorkResult result, bool aborted);
     bool targetIsBusy(const WorkPtr& work) const;
     double startBurstClock(std::uint64_t priority);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,6 +301,35 @@ TEST(PromiseWorkTest, RunsOnTheSharedQueueAndDeliversOnMain) {
     EXPECT_EQ(std::any_cast<std::string>(result), "listed");
 }
 
+// What a body hands to the main thread before it answers rides in its completion's hop, just
+// ahead of the callback: a hop made in between runs first. After the answer, on the main
+// thread, or on a thread running no body, nothing is taken that way.
+TEST_F(WorkQueueTest, ABodysTaskRunsInItsCompletionsHop) {
+    std::vector<std::string> seen;
+    bool takenBefore = false, takenAfter = true;
+    queue.add(PromiseWork::make(
+        nullptr, nullptr, 0, 4,
+        [&](const WorkResolve& resolve, const WorkReject&) {
+            takenBefore = WorkQueue::beforeCompletion([&] { seen.push_back("task"); });
+            platform::mainAsync([&] { seen.push_back("hop"); });
+            resolve(true);
+            takenAfter = WorkQueue::beforeCompletion([] {});
+        },
+        [&](const WorkResult&) { seen.push_back("done"); }));
+    ASSERT_EQ(runner->bodies.size(), 1u);
+    auto body = std::move(runner->bodies.front());
+    runner->bodies.pop_front();
+    std::thread(body).join();
+    platform::drainMainQueue();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hop", "task", "done"}));
+    EXPECT_TRUE(takenBefore);
+    EXPECT_FALSE(takenAfter);
+    EXPECT_FALSE(WorkQueue::beforeCompletion([] {}));
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = WorkQueue::beforeCompletion([] {}); }).join();
+    EXPECT_FALSE(elsewhere);
+}
+
 TEST_F(WorkQueueTest, AddFromAWorkerIsAnsweredBeforeItReturns) {
     auto a = work("a", 5);
     a->ready = true;
@@ -343,6 +374,67 @@ TEST(WorkQueuePoolTest, BodiesRunSideBySideAndNoneIsLeftBehind) {
             << "burst " << burst << ": " << done << " of " << expected << " works ended";
     }
     EXPECT_TRUE(queue.runingPool().empty());
+}
+
+// One worker per processor the program may use, but never fewer than two, nor more than the
+// queue runs at once.
+TEST(WorkQueuePoolTest, ThreadsFollowTheProcessorsWithinTwoAndTheLimit) {
+    struct Case {
+        std::int64_t limit;
+        int processors;
+        int threads;
+    };
+    for (const Case c : {Case{3, 1, 2}, Case{3, 2, 2}, Case{3, 3, 3}, Case{3, 64, 3}, Case{1, 8, 1},
+                         Case{0, 4, 1}, Case{-1, 4, 1}}) {
+        EXPECT_EQ(WorkQueue::poolThreads(c.limit, c.processors), c.threads)
+            << "limit " << c.limit << ", " << c.processors << " processors";
+    }
+}
+
+// With every worker busy, a further body waits; the first worker to end its body takes it.
+TEST(WorkQueuePoolTest, ABodyBeyondTheWorkersWaitsForTheFirstToEnd) {
+    const auto runner = WorkQueue::makePoolRunner(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    bool firstReleased = false, secondReleased = false, thirdRan = false, secondEnded = false;
+    bool thirdSawTheRelease = false;
+    std::thread::id firstThread, thirdThread;
+    const auto waitUntil = [&](std::unique_lock<std::mutex>& lock, const auto& done) {
+        return changed.wait_for(lock, std::chrono::seconds(10), done);
+    };
+    runner->submit([&] {
+        std::unique_lock lock(mutex);
+        firstThread = std::this_thread::get_id();
+        ++started;
+        changed.notify_all();
+        waitUntil(lock, [&] { return firstReleased; });
+    });
+    runner->submit([&] {
+        std::unique_lock lock(mutex);
+        ++started;
+        changed.notify_all();
+        waitUntil(lock, [&] { return secondReleased; });
+        secondEnded = true;
+        changed.notify_all();
+    });
+    runner->submit([&] {
+        std::lock_guard lock(mutex);
+        thirdThread = std::this_thread::get_id();
+        thirdSawTheRelease = firstReleased;
+        thirdRan = true;
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(waitUntil(lock, [&] { return started == 2 || thirdRan; }));
+    firstReleased = true;
+    changed.notify_all();
+    EXPECT_TRUE(waitUntil(lock, [&] { return thirdRan; }));
+    EXPECT_TRUE(thirdSawTheRelease);
+    EXPECT_EQ(thirdThread, firstThread);
+    secondReleased = true;
+    changed.notify_all();
+    EXPECT_TRUE(waitUntil(lock, [&] { return secondEnded; }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -201,4 +202,24 @@ TEST(RealTimers, ANaNDelayFiresAtOnce) {
     mainAfter(nan, [&] { afterFired = true; });
     EXPECT_TRUE(runMainUntil([&] { return timerFired && afterFired; }, 5));
     TimerService::current().cancel(id);
+}
+
+// A thread pinned to one processor counts one, whatever the machine has.
+TEST(Dispatch, UsableProcessorsFollowTheAffinity) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(usableProcessorCount(), CPU_COUNT(&all));
+    int pinned = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &all)) continue;
+            CPU_SET(cpu, &one);
+            break;
+        }
+        if (sched_setaffinity(0, sizeof(one), &one) == 0) pinned = usableProcessorCount();
+    }).join();
+    EXPECT_EQ(pinned, 1);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dispatch/dispatch.h"
 
+#include <sched.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -238,6 +240,13 @@ void workerAsync(Task task) {
 
 int workerThreadCount() {
     return pool().maxThreadCount();
+}
+
+int usableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, QThread::idealThreadCount());
 }
 
 void beginQuit() {

@@ -42,6 +42,9 @@ void setHopWaitHook(std::function<void()> hook);
 // Queues a task on the worker pool.
 void workerAsync(Task task);
 int workerThreadCount();
+// The processors the calling thread may run on (its affinity, as `taskset` or a container's
+// limits set it), at least 1; the machine's count only when the affinity cannot be read.
+int usableProcessorCount();
 
 // From now on synchronous hops to the main thread are dropped instead of waited on, and the
 // workers waiting in one give up on it.
