@@ -101,7 +101,7 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
 namespace {
 
 // The name order loads its collation data on a worker while the window system starts, so that
-// the first folder listing does not wait for it (the decoders are started by then).
+// the first folder listing does not wait for it.
 void warmUpInBackground() {
     platform::DispatchQueue::global().async([] { platform::NameOrder::user(); });
 }
@@ -123,13 +123,16 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
-    platform::startPictureDecoders();
+    platform::preparePictureDecoders();
     warmUpInBackground();
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<platform::OpenRequestServer> server;
     platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
     platform::setLaunchHandler([&](int, char**) {
+        // libvips and its dependencies take the dynamic loader longer than anything the program
+        // links: they are opened beside the launch, once the application object exists.
+        platform::startPictureDecoders();
         delegate = std::make_unique<AppDelegate>();
         installWindowMakers();
         installMenuKeys(*delegate);

@@ -85,11 +85,18 @@ class DecodeThreadsScope {
     int _previous;
 };
 
-// Configures the decoders once per process: libvips with a concurrency of 1 per decode, no
-// operation cache and its untrusted loaders blocked. Safe to call from any thread, repeatedly.
+// Waits until the decoders are ready, once per process: libvips opened (see
+// startPictureDecoders) and set to a concurrency of 1 per decode, no operation cache and its
+// untrusted loaders blocked. When libvips cannot be opened, says why once on the standard error
+// and lets the other decoders work alone. Safe to call from any thread, repeatedly.
 void initPictureDecoders();
-// The same for the program's start, with libvips' loader modules left out until a picture needs
-// one: call it in main while no other thread runs (it sets VIPSHOME for libvips' start only).
+// Makes libvips start without its loader modules (they are loaded when a picture needs one):
+// call it in main while no other thread runs, since it sets VIPSHOME in the environment.
+void preparePictureDecoders();
+// Prepares the decoders as above and starts opening libvips on a thread of its own; the first
+// decode waits for it. The libraries' own start-up code reads the environment on that thread, so
+// in a program call it once nothing changes the environment any more (after the application
+// object is made: the window system's start may change it).
 void startPictureDecoders();
 
 }  // namespace gm::platform
