@@ -123,16 +123,15 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
-    platform::preparePictureDecoders();
+    // libvips and its dependencies take the dynamic loader longer than anything the program
+    // links: they are opened on a thread of their own while the window system starts.
+    platform::startPictureDecoders();
     warmUpInBackground();
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<platform::OpenRequestServer> server;
     platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
     platform::setLaunchHandler([&](int, char**) {
-        // libvips and its dependencies take the dynamic loader longer than anything the program
-        // links: they are opened beside the launch, once the application object exists.
-        platform::startPictureDecoders();
         delegate = std::make_unique<AppDelegate>();
         installWindowMakers();
         installMenuKeys(*delegate);
