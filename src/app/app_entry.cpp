@@ -101,7 +101,7 @@ std::vector<std::string> AppDelegate::pathsFromArguments(
 namespace {
 
 // The name order loads its collation data on a worker while the window system starts, so that
-// the first folder listing does not wait for it.
+// the first folder listing does not wait for it (the decoders are started by then).
 void warmUpInBackground() {
     platform::DispatchQueue::global().async([] { platform::NameOrder::user(); });
 }

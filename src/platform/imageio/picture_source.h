@@ -90,13 +90,11 @@ class DecodeThreadsScope {
 // untrusted loaders blocked. When libvips cannot be opened, says why once on the standard error
 // and lets the other decoders work alone. Safe to call from any thread, repeatedly.
 void initPictureDecoders();
-// Makes libvips start without its loader modules (they are loaded when a picture needs one):
-// call it in main while no other thread runs, since it sets VIPSHOME in the environment.
-void preparePictureDecoders();
-// Prepares the decoders as above and starts opening libvips on a thread of its own; the first
-// decode waits for it. The libraries' own start-up code reads the environment on that thread, so
-// in a program call it once nothing changes the environment any more (after the application
-// object is made: the window system's start may change it).
+// Starts opening libvips on a thread of its own (the first decode waits for it), set to start
+// without its loader modules (they are loaded when a picture needs one). Call it in main while
+// no other thread runs: it sets VIPSHOME in the environment. The libraries' own start-up code
+// reads the environment on the loading thread, so no variable may be added to it afterwards
+// (that may free the array being read); Qt is told its platform plugin on its command line.
 void startPictureDecoders();
 
 }  // namespace gm::platform
