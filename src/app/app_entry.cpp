@@ -123,6 +123,8 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
+    // libvips and its dependencies take the dynamic loader longer than anything the program
+    // links: they are opened on a thread of their own while the window system starts.
     platform::startPictureDecoders();
     warmUpInBackground();
 

@@ -113,6 +113,9 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
             kSwapDelay, false, [weak, window, swapped, animate] {
                 if (auto controller = weak.lock()) controller->swapWindow(window, swapped, animate);
             });
+        // The window stays hidden until the timer fires; meanwhile it readies what its showing
+        // would otherwise do before anything reaches the screen.
+        window->prepareToShow();
     };
     window->show(scanner, picture, mode, std::move(onLoaded), AnimateFlags::none);
 }

@@ -60,6 +60,7 @@ class PictureWindowPort final : public WindowPort {
     void setLevel(platform::WindowLevel level) override { _w->setLevel(level); }
     void setFrameAutosaveName(const std::string& name) override { _w->setFrameAutosaveName(name); }
     void makeKeyAndOrderFront() override { _w->makeKeyAndOrderFront(); }
+    void prepareToShow() override { _w->prepareToShow(); }
     void orderFront() override { _w->orderFront(); }
     bool isVisible() override { return _w->isVisible(); }
     // The platform cannot tell a minimised window; a hidden one counts as closed.

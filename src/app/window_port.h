@@ -87,6 +87,9 @@ class WindowPort {
     virtual void setLevel(platform::WindowLevel level) = 0;
     virtual void setFrameAutosaveName(const std::string& name) = 0;
     virtual void makeKeyAndOrderFront() = 0;
+    // Readies a hidden window's first showing without showing it; a window that needs nothing
+    // readied ignores it.
+    virtual void prepareToShow() {}
     virtual void orderFront() = 0;
     virtual bool isVisible() = 0;
     virtual bool isMiniaturized() = 0;

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -147,14 +148,16 @@ bool mapped(const std::string& part) {
     return text.str().find(part) != std::string::npos;
 }
 
-// Starts the decoders as the program does, then opens a JPEG and a HEIF picture; exits with 0
-// when VIPSHOME was left as it was, no loader module came with the start or the JPEG, and the
+// Starts the decoders as the program does, then opens a JPEG and a HEIF picture at once (the
+// first decode waits for libvips, opened on a thread of its own); exits with 0 when VIPSHOME
+// names a folder that does not exist, no loader module came with the start or the JPEG, and the
 // HEIF picture opened through the HEIF module loaded for it.
 [[noreturn]] void startAsTheProgramDoes() {
     const std::string jpeg = fixture("plain.jpg");
     const std::string heif = fixture("plain.heic");
     platform::startPictureDecoders();
-    bool ok = std::getenv("VIPSHOME") == nullptr;
+    const char* home = std::getenv("VIPSHOME");
+    bool ok = home && !std::filesystem::exists(home);
     const auto first = platform::PictureSource::openFile(jpeg);
     ok = ok && first && !first->thumbnail(0, 16, false).isNull();
     ok = ok && !mapped("vips-modules");

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/dispatch/timers.h"
 #include "platform/settings/settings_store.h"
@@ -141,6 +143,30 @@ TEST(Window, AlphaIsKeptAndClamped) {
     EXPECT_EQ(window->alphaValue(), 0.25);
     window->setAlphaValue(3);
     EXPECT_EQ(window->alphaValue(), 1);
+}
+
+// A window readied for showing gets its window-system window and a buffer of its size, and
+// stays hidden until it is shown; showing it afterwards keeps its frame. Readying a window that
+// is already shown changes nothing.
+TEST(Window, PreparingToShowKeepsTheWindowHiddenUntilShown) {
+    auto window = std::make_shared<Window>(Rect{40, 60, 320, 240});
+    auto* host = static_cast<QWidget*>(window->host());
+    window->prepareToShow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_NE(host->internalWinId(), WId(0));
+    ASSERT_NE(host->windowHandle(), nullptr);
+    EXPECT_FALSE(host->windowHandle()->isVisible());
+    ASSERT_NE(host->backingStore(), nullptr);
+    EXPECT_EQ(host->backingStore()->size(), host->size());
+
+    window->makeKeyAndOrderFront();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frame(), (Rect{40, 60, 320, 240}));
+    window->prepareToShow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frame(), (Rect{40, 60, 320, 240}));
+    window->close();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
 #include "platform/application/placeholder_window.h"
 #include "platform/dispatch/dispatch.h"
@@ -76,10 +78,21 @@ void installQuitSignals(QApplication& app) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The xcb plugin is preferred when an X display is there; a user's QT_QPA_PLATFORM wins.
-void choosePlatformPlugin() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+// The command line Qt is given: the program's, and the xcb plugin when an X display is there (a
+// user's QT_QPA_PLATFORM wins). The plugin is named on the command line rather than in the
+// environment: other threads (libraries opened while the program starts) read the environment
+// meanwhile, and adding a variable may free the array they read. Qt keeps both for the life of
+// the application object.
+std::vector<char*>& qtArguments(int argc, char** argv) {
+    static std::vector<char*> arguments;
+    static char platformOption[] = "-platform";
+    static char xcb[] = "xcb";
+    arguments.assign(argv, argv + argc);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        arguments.insert(arguments.begin() + std::min(argc, 1), {platformOption, xcb});
+    }
+    arguments.push_back(nullptr);
+    return arguments;
 }
 
 }  // namespace
@@ -103,8 +116,10 @@ void setTerminateHandler(std::function<void()> handler) {
 }
 
 int runApplication(int argc, char** argv) {
-    choosePlatformPlugin();
-    QApplication app(argc, argv);
+    auto& arguments = qtArguments(argc, argv);
+    static int qtArgumentCount = 0;
+    qtArgumentCount = static_cast<int>(arguments.size()) - 1;
+    QApplication app(qtArgumentCount, arguments.data());
     QApplication::setApplicationName("glintmosaic");
     QApplication::setApplicationDisplayName("Glintmosaic");
     QApplication::setDesktopFileName("glintmosaic");

@@ -85,11 +85,16 @@ class DecodeThreadsScope {
     int _previous;
 };
 
-// Configures the decoders once per process: libvips with a concurrency of 1 per decode, no
-// operation cache and its untrusted loaders blocked. Safe to call from any thread, repeatedly.
+// Waits until the decoders are ready, once per process: libvips opened (see
+// startPictureDecoders) and set to a concurrency of 1 per decode, no operation cache and its
+// untrusted loaders blocked. When libvips cannot be opened, says why once on the standard error
+// and lets the other decoders work alone. Safe to call from any thread, repeatedly.
 void initPictureDecoders();
-// The same for the program's start, with libvips' loader modules left out until a picture needs
-// one: call it in main while no other thread runs (it sets VIPSHOME for libvips' start only).
+// Starts opening libvips on a thread of its own (the first decode waits for it), set to start
+// without its loader modules (they are loaded when a picture needs one). Call it in main while
+// no other thread runs: it sets VIPSHOME in the environment. The libraries' own start-up code
+// reads the environment on the loading thread, so no variable may be added to it afterwards
+// (that may free the array being read); Qt is told its platform plugin on its command line.
 void startPictureDecoders();
 
 }  // namespace gm::platform

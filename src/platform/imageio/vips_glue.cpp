@@ -3,34 +3,21 @@
 
 #include <dlfcn.h>
 #include <gmodule.h>
-#include <vips/vips.h>
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/files/regular_file.h"
 #include "platform/imageio/picture_source.h"
+#include "platform/imageio/vips_library.h"
 #include "platform/imageio/vips_pixels.h"
 
 namespace gm::platform {
 
 void initPictureDecoders() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (VIPS_INIT("glintmosaic") != 0) vips_error_clear();
-        // One thread per decode: the work queue already runs three decodes at once.
-        vips_concurrency_set(1);
-        vips_cache_set_max(0);
-        vips_cache_set_max_mem(0);
-        vips_cache_set_max_files(0);
-        // Damaged pictures make libvips warn once per row; nobody reads those lines.
-        g_log_set_handler(
-            "VIPS", G_LOG_LEVEL_WARNING,
-            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-        // Loaders libvips itself marks as unsafe for outside input (ImageMagick, FITS, ...).
-        vips_block_untrusted_set(TRUE);
-    });
+    imageio::loadedVips();
 }
 
 namespace {
@@ -42,9 +29,10 @@ namespace {
 void loadHeifModule() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (vips_type_find("VipsOperation", "heifload") != 0) return;
+        if (imageio::vipsLib().vips_type_find("VipsOperation", "heifload") != 0) return;
         Dl_info library{};
-        if (dladdr(reinterpret_cast<void*>(&vips_init), &library) == 0 || !library.dli_fname) {
+        if (dladdr(reinterpret_cast<void*>(imageio::vipsLib().vips_init), &library) == 0 ||
+            !library.dli_fname) {
             return;
         }
         std::string folder(library.dli_fname);
@@ -61,10 +49,11 @@ void loadHeifModule() {
 
 void startPictureDecoders() {
     // libvips finds its module folder under VIPSHOME when that is set; a user's own is kept.
-    if (std::getenv("VIPSHOME") != nullptr) return initPictureDecoders();
-    ::setenv("VIPSHOME", "/nonexistent/glintmosaic", 1);
-    initPictureDecoders();
-    ::unsetenv("VIPSHOME");
+    // libvips would otherwise set the variable itself as it starts, on the loading thread, while
+    // other threads read the environment; set here, it stays for the life of the process.
+    // Processes the program runs get an environment of their own.
+    if (std::getenv("VIPSHOME") == nullptr) ::setenv("VIPSHOME", "/nonexistent/glintmosaic", 1);
+    imageio::startLoadingVips();
 }
 
 namespace imageio {
@@ -126,20 +115,21 @@ VipsImage* loadHeader(const PictureInput& input, std::optional<RegularFile>& fil
                       std::int64_t page) {
     const std::string option = pageOption(page);
     if (input.inMemory()) {
-        return vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
-                                          "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+        return vipsLib().vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(),
+                                                    option.c_str(), "access",
+                                                    VIPS_ACCESS_SEQUENTIAL, nullptr);
     }
     const std::string name = checkedName(input, file);
     if (name.empty()) return nullptr;
-    return vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
-                                    VIPS_ACCESS_SEQUENTIAL, nullptr);
+    return vipsLib().vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
+                                              VIPS_ACCESS_SEQUENTIAL, nullptr);
 }
 
 void readDelays(VipsImage* image, VipsHeader& header) {
     int* delays = nullptr;
     int count = 0;
-    if (vips_image_get_typeof(image, "delay") &&
-        vips_image_get_array_int(image, "delay", &delays, &count) == 0 && delays) {
+    if (vipsLib().vips_image_get_typeof(image, "delay") &&
+        vipsLib().vips_image_get_array_int(image, "delay", &delays, &count) == 0 && delays) {
         header.delays.assign(delays, delays + count);
     }
 }
@@ -147,8 +137,8 @@ void readDelays(VipsImage* image, VipsHeader& header) {
 void readProfile(VipsImage* image, VipsHeader& header) {
     const void* data = nullptr;
     size_t size = 0;
-    if (vips_image_get_typeof(image, VIPS_META_ICC_NAME) &&
-        vips_image_get_blob(image, VIPS_META_ICC_NAME, &data, &size) == 0 && data) {
+    if (vipsLib().vips_image_get_typeof(image, VIPS_META_ICC_NAME) &&
+        vipsLib().vips_image_get_blob(image, VIPS_META_ICC_NAME, &data, &size) == 0 && data) {
         header.profileName = iccProfileDescription(static_cast<const std::uint8_t*>(data), size);
     }
 }
@@ -156,26 +146,27 @@ void readProfile(VipsImage* image, VipsHeader& header) {
 }  // namespace
 
 std::string findVipsLoader(const PictureInput& input) {
-    initPictureDecoders();
+    // Without libvips no picture is taken for one of its formats; the others still open.
+    if (!loadedVips()) return {};
     std::optional<RegularFile> file;
     const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
     if (!input.inMemory() && name.empty()) return {};
     const auto find = [&] {
-        return input.inMemory()
-                   ? vips_foreign_find_load_buffer(input.bytes->data(), input.bytes->size())
-                   : vips_foreign_find_load(name.c_str());
+        return input.inMemory() ? vipsLib().vips_foreign_find_load_buffer(input.bytes->data(),
+                                                                          input.bytes->size())
+                                : vipsLib().vips_foreign_find_load(name.c_str());
     };
     const char* type = find();
-    if (!type && vips_type_find("VipsOperation", "heifload") == 0) {
-        vips_error_clear();
+    if (!type && vipsLib().vips_type_find("VipsOperation", "heifload") == 0) {
+        vipsLib().vips_error_clear();
         loadHeifModule();
         type = find();
     }
     if (!type) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return {};
     }
-    std::string nickname = vips_nickname_find(g_type_from_name(type));
+    std::string nickname = vipsLib().vips_nickname_find(g_type_from_name(type));
     for (const char* suffix : {"_buffer", "_source"}) {
         const std::string s(suffix);
         if (nickname.size() > s.size() && nickname.ends_with(s)) {
@@ -192,29 +183,31 @@ bool isAllowedVipsLoader(const std::string& loader) {
 }
 
 std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page) {
+    if (!loadedVips()) return {};
     std::optional<RegularFile> file;
     VipsRef image(loadHeader(input, file, page));
     if (!image.image) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return std::nullopt;
     }
     VipsImage* im = image.image;
     VipsHeader header;
-    header.width = vips_image_get_width(im);
-    header.height = vips_image_get_page_height(im);
-    header.pages = std::max(1, vips_image_get_n_pages(im));
+    header.width = vipsLib().vips_image_get_width(im);
+    header.height = vipsLib().vips_image_get_page_height(im);
+    header.pages = std::max(1, vipsLib().vips_image_get_n_pages(im));
     int orientation = 1;
-    if (vips_image_get_typeof(im, VIPS_META_ORIENTATION) &&
-        vips_image_get_int(im, VIPS_META_ORIENTATION, &orientation) == 0) {
+    if (vipsLib().vips_image_get_typeof(im, VIPS_META_ORIENTATION) &&
+        vipsLib().vips_image_get_int(im, VIPS_META_ORIENTATION, &orientation) == 0) {
         header.orientation = orientation;
     }
-    header.colorModel = colorModelOf(vips_image_get_interpretation(im));
+    header.colorModel = colorModelOf(vipsLib().vips_image_get_interpretation(im));
     readDelays(im, header);
     readProfile(im, header);
     return header;
 }
 
 Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel) {
+    if (!loadedVips()) return {};
     const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
     const std::string option = pageOption(page);
     std::optional<RegularFile> file;
@@ -224,14 +217,14 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
     auto lock = pipelineLock();
     const int failed =
         input.inMemory()
-            ? vips_thumbnail_buffer(const_cast<std::uint8_t*>(input.bytes->data()),
-                                    input.bytes->size(), &out, side, "height", side, "size",
-                                    VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
-            : vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height", side,
-                             "size", VIPS_SIZE_DOWN, nullptr);
+            ? vipsLib().vips_thumbnail_buffer(
+                  const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size(), &out, side,
+                  "height", side, "size", VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
+            : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height",
+                                       side, "size", VIPS_SIZE_DOWN, nullptr);
     lock.unlock();
     if (failed || !out) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return {};
     }
     return imageFromVips(out);
@@ -244,8 +237,9 @@ Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
     const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
     VipsImage* out = nullptr;
     auto lock = pipelineLock();
-    if (vips_thumbnail_image(image, &out, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr)) {
-        vips_error_clear();
+    if (vipsLib().vips_thumbnail_image(image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
+                                       nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     lock.unlock();
@@ -263,20 +257,22 @@ int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel)
 }
 
 Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int scale) {
+    if (!loadedVips()) return {};
     if (scale <= 1) return vipsThumbnail(input, 0, maxPixel);
     const std::string option = pageOption(0) + ",shrink=" + std::to_string(scale);
     std::optional<RegularFile> file;
     VipsImage* image = nullptr;
     if (input.inMemory()) {
-        image = vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(), option.c_str(),
-                                           "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+        image = vipsLib().vips_image_new_from_buffer(input.bytes->data(), input.bytes->size(),
+                                                     option.c_str(), "access",
+                                                     VIPS_ACCESS_SEQUENTIAL, nullptr);
     } else if (const std::string name = checkedName(input, file); !name.empty()) {
-        image = vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
-                                         VIPS_ACCESS_SEQUENTIAL, nullptr);
+        image = vipsLib().vips_image_new_from_file(fileWithOptions(name, option).c_str(), "access",
+                                                   VIPS_ACCESS_SEQUENTIAL, nullptr);
     }
     VipsRef loaded(image);
     if (!loaded.image) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return {};
     }
     return thumbnailOfImage(loaded.image, maxPixel);
@@ -284,10 +280,11 @@ Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int sc
 
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
                                  std::int64_t maxPixel) {
+    if (!loadedVips()) return {};
     std::optional<RegularFile> file;
     VipsRef loaded(loadHeader(input, file, page));
     if (!loaded.image) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return {};
     }
     return thumbnailOfImage(loaded.image, maxPixel);
@@ -295,41 +292,43 @@ Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,
 
 Image vipsThumbnailWithOrientation(const PictureInput& input, std::int64_t maxPixel,
                                    int orientation) {
+    if (!loadedVips()) return {};
     std::optional<RegularFile> file;
     VipsRef loaded(loadHeader(input, file, 0));
     VipsImage* copy = nullptr;
-    if (!loaded.image || vips_copy(loaded.image, &copy, nullptr)) {
-        vips_error_clear();
+    if (!loaded.image || vipsLib().vips_copy(loaded.image, &copy, nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     VipsRef oriented(copy);
-    vips_image_set_int(oriented.image, VIPS_META_ORIENTATION, orientation);
+    vipsLib().vips_image_set_int(oriented.image, VIPS_META_ORIENTATION, orientation);
     return thumbnailOfImage(oriented.image, maxPixel);
 }
 
 Image imageFromVips(VipsImage* decoded) {
     VipsRef image(decoded);
-    if (!withinDecodeCap(vips_image_get_width(decoded), vips_image_get_height(decoded))) {
+    if (!withinDecodeCap(vipsLib().vips_image_get_width(decoded),
+                         vipsLib().vips_image_get_height(decoded))) {
         return {};
     }
     VipsImage* srgb = nullptr;
-    if (vips_colourspace(image.image, &srgb, VIPS_INTERPRETATION_sRGB, nullptr)) {
-        vips_error_clear();
+    if (vipsLib().vips_colourspace(image.image, &srgb, VIPS_INTERPRETATION_sRGB, nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     VipsRef colour(srgb);
     VipsImage* bytes = nullptr;
-    if (vips_cast_uchar(colour.image, &bytes, nullptr)) {
-        vips_error_clear();
+    if (vipsLib().vips_cast_uchar(colour.image, &bytes, nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     VipsRef eight(bytes);
-    const int bands = vips_image_get_bands(eight.image);
+    const int bands = vipsLib().vips_image_get_bands(eight.image);
     if (bands == 3 || bands == 4)
         return writeVipsPixels(eight.image, DecodeThreadsScope::current());
     VipsImage* rgba = nullptr;
-    if (bands < 3 || vips_extract_band(eight.image, &rgba, 0, "n", 4, nullptr)) {
-        vips_error_clear();
+    if (bands < 3 || vipsLib().vips_extract_band(eight.image, &rgba, 0, "n", 4, nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     VipsRef four(rgba);
@@ -338,21 +337,22 @@ Image imageFromVips(VipsImage* decoded) {
 
 Image imageFromPixels(const std::uint8_t* pixels, int width, int height, int bands,
                       std::int64_t maxPixel, int orientation) {
-    VipsRef source(vips_image_new_from_memory_copy(pixels,
-                                                   static_cast<size_t>(width) * height * bands,
-                                                   width, height, bands, VIPS_FORMAT_UCHAR));
+    if (!loadedVips()) return {};
+    VipsRef source(vipsLib().vips_image_new_from_memory_copy(
+        pixels, static_cast<size_t>(width) * height * bands, width, height, bands,
+        VIPS_FORMAT_UCHAR));
     if (!source.image) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         return {};
     }
-    vips_image_set_int(source.image, VIPS_META_ORIENTATION, orientation);
+    vipsLib().vips_image_set_int(source.image, VIPS_META_ORIENTATION, orientation);
     const int side = static_cast<int>(std::clamp<std::int64_t>(
         maxPixel > 0 ? maxPixel : std::max(width, height), 1, VIPS_MAX_COORD));
     VipsImage* out = nullptr;
     auto lock = pipelineLock();
-    if (vips_thumbnail_image(source.image, &out, side, "height", side, "size", VIPS_SIZE_DOWN,
-                             nullptr)) {
-        vips_error_clear();
+    if (vipsLib().vips_thumbnail_image(source.image, &out, side, "height", side, "size",
+                                       VIPS_SIZE_DOWN, nullptr)) {
+        vipsLib().vips_error_clear();
         return {};
     }
     lock.unlock();

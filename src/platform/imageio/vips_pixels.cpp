@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/imageio/vips_pixels.h"
 
-#include <vips/vips.h>
-
 #include <QImage>
 
 #include "platform/graphics/image_qt.h"
+#include "platform/imageio/vips_library.h"
 
 namespace gm::platform::imageio {
 namespace {
@@ -27,12 +26,19 @@ void putTranslucentRow(const VipsPel* from, QRgb* to, int count) {
     }
 }
 
+// The first pixel of (x, y) in a region of an 8-bit image: VIPS_REGION_ADDR without its call into
+// libvips for the size of a sample, which is one byte here.
+const VipsPel* pixelAt(const VipsRegion* region, int x, int y) {
+    return region->data + static_cast<std::size_t>(y - region->valid.top) * region->bpl +
+           static_cast<std::size_t>(x - region->valid.left) * region->im->Bands;
+}
+
 // libvips calls this from one thread at a time, strip after strip, while its workers compute
 // the next strips.
 int putStrip(VipsRegion* region, VipsRect* area, void* target) {
     const auto* canvas = static_cast<const Canvas*>(target);
     for (int y = area->top; y < VIPS_RECT_BOTTOM(area); ++y) {
-        const VipsPel* from = VIPS_REGION_ADDR(region, area->left, y);
+        const VipsPel* from = pixelAt(region, area->left, y);
         QRgb* to = canvas->pixels + static_cast<std::size_t>(y) * canvas->width + area->left;
         if (canvas->bands == 3) {
             putOpaqueRow(from, to, area->width);
@@ -47,8 +53,8 @@ int putStrip(VipsRegion* region, VipsRect* area, void* target) {
 // process-wide setting stays one thread a decode).
 VipsImage* withThreads(VipsImage* image, int threads) {
     VipsImage* copy = nullptr;
-    if (vips_copy(image, &copy, nullptr)) return nullptr;
-    if (threads > 1) vips_image_set_int(copy, VIPS_META_CONCURRENCY, threads);
+    if (vipsLib().vips_copy(image, &copy, nullptr)) return nullptr;
+    if (threads > 1) vipsLib().vips_image_set_int(copy, VIPS_META_CONCURRENCY, threads);
     return copy;
 }
 
@@ -60,21 +66,22 @@ std::unique_lock<std::recursive_mutex> pipelineLock() {
 }
 
 Image writeVipsPixels(VipsImage* image, int threads) {
-    const int width = vips_image_get_width(image);
-    const int height = vips_image_get_height(image);
-    const int bands = vips_image_get_bands(image);
-    if ((bands != 3 && bands != 4) || vips_image_get_format(image) != VIPS_FORMAT_UCHAR) return {};
+    const int width = vipsLib().vips_image_get_width(image);
+    const int height = vipsLib().vips_image_get_height(image);
+    const int bands = vipsLib().vips_image_get_bands(image);
+    if ((bands != 3 && bands != 4) || vipsLib().vips_image_get_format(image) != VIPS_FORMAT_UCHAR)
+        return {};
     auto* pixels = static_cast<QRgb*>(
         g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
     Canvas canvas{pixels, width, bands};
-    const bool failed = !computed || vips_sink_disc(computed, putStrip, &canvas) != 0;
+    const bool failed = !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0;
     if (computed) {
         const auto lock = pipelineLock();
         g_object_unref(computed);
     }
     if (failed) {
-        vips_error_clear();
+        vipsLib().vips_error_clear();
         g_free(pixels);
         return {};
     }

@@ -102,6 +102,10 @@ class Window : public std::enable_shared_from_this<Window> {
     bool isKeyWindow() const;
     void makeKeyAndOrderFront();
     void orderFront();
+    // Does ahead, while the window is still hidden, what its first showing would otherwise do
+    // before anything reaches the screen: makes its window-system window (unmapped) and the
+    // buffer its pixels are drawn into at its present size. Nothing is shown.
+    void prepareToShow();
     void orderOut();
     // Called when the window becomes or stops being the key window; tell the delegate.
     virtual void becomeKeyWindow();

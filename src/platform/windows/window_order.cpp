@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Window order, key status, closing and the frame animation.
 
+#include <QBackingStore>
+#include <QPainter>
 #include <QWindow>
 
 #include "platform/dispatch/timers.h"
@@ -81,6 +83,29 @@ void Window::orderFront() {
 void Window::makeKeyAndOrderFront() {
     orderFront();
     _host->activateWindow();
+}
+
+void Window::prepareToShow() {
+    if (_host->isVisible()) return;
+    _host->ensurePolished();
+    _host->winId();  // makes the window-system window without mapping it
+    // The pointer's shape is loaded from the cursor theme, with several round trips to the
+    // window system, when it is first set on a window; set now, showing finds it unchanged.
+    if (QWindow* handle = _host->windowHandle()) handle->setCursor(_host->cursor());
+    QBackingStore* store = _host->backingStore();
+    if (!store || _host->size().isEmpty()) return;
+    // Sized now, the buffer is not made again when the window is first drawn; drawn over once,
+    // its fresh pages are faulted in now rather than during that first drawing. The window
+    // system never receives these pixels: the first drawing covers the whole window anyway.
+    const QRect whole(QPoint(), _host->size());
+    store->resize(whole.size());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(whole, Qt::transparent);
+    }
+    store->endPaint();
 }
 
 void Window::orderOut() {
