@@ -89,6 +89,11 @@ fi
 if [ ! -x "$PEERBENCH/bin/vprobe" ] || [ "$PEERBENCH/vprobe.c" -nt "$PEERBENCH/bin/vprobe" ]; then
   gcc -O2 -o "$PEERBENCH/bin/vprobe" "$PEERBENCH/vprobe.c" -lX11 -lXtst || die "cannot build vprobe"
 fi
+press=$PEERBENCH/bin/press_when_shown
+if [ ! -x "$press" ] || [ "$repo/bench/program/press_when_shown.c" -nt "$press" ]; then
+  gcc -O2 -o "$press" "$repo/bench/program/press_when_shown.c" -lX11 -lXtst ||
+    die "cannot build press_when_shown"
+fi
 
 corpus=$PEERBENCH/corpus
 count() { find "$1" -maxdepth 1 -name "$2" 2>/dev/null | wc -l; }
@@ -189,10 +194,11 @@ done
 
 if want_set zip; then
   # Glintmosaic opens an archive as a grid of its entries; the first page is shown by pressing
-  # Return on the grid's first card (the action waits for the grid, and the time counts from
-  # the launch).
+  # Return on the grid's first card. The timed action waits for the window, which is shown once
+  # the archive is listed and its grid laid out, and presses Return as soon as the window has
+  # the focus; the time counts from the launch.
   want_viewer glintmosaic && series glintmosaic/zip "$ZIP" Down -n "$RUNS" -s 0 -W 0 \
-    -Q "$repo/bench/program/open_first_card.sh" -- "$ours" "$ZIP"
+    -Q "$press glintmosaic Return" -- "$ours" "$ZIP"
   # gwenview reads archives through KIO: it opens the first page by its zip: URL
   want_viewer gwenview && series gwenview/zip "$ZIP" Right -n "$RUNS" -s 0 -- \
     gwenview "zip:$ZIP/page_000.jpg"
