@@ -191,6 +191,8 @@ void WorkQueue::addOnMain(const WorkPtr& work) {
 }
 
 void WorkQueue::finish(const WorkPtr& work, bool aborted) {
+    // A running body that reads it stops early; see WorkProtocal::stopRequested.
+    if (aborted) work->markCancelled();
     work->cleanup();
     if (aborted) {
         if (auto onAbort = work->aborted()) onAbort();
@@ -299,7 +301,8 @@ bool WorkQueue::beforeCompletion(platform::Task task) {
 
 void WorkQueue::runBody(const WorkPtr& work, double startTime, double pause) {
     if (pause > 0) _runner->pause(pause);
-    if (work->holderGone()) {
+    // Cancelled while it waited for a worker, or after its pause: its abort was told already.
+    if (work->stopRequested()) {
         complete(work, {}, true, startTime, nullptr);
         return;
     }

@@ -60,7 +60,9 @@ class WorkQueue {
     const std::deque<WorkPtr>& waitingPool() const { return _waitingPool; }
     const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
 
-    // Any thread.
+    // Any thread. A cancelled work is told its abort at once and its slot is free; a body
+    // already running is marked to stop (WorkProtocal::stopRequested) and any late answer of it
+    // is dropped; one submitted but not yet started never runs. Nothing waits for a worker.
     void add(const WorkPtr& work);
     void cancel(const WorkPtr& work);
     // Starts the waiting works that a cleared hold lets go, up to the limit.

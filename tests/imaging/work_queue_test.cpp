@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,6 +59,10 @@ class TestWork final : public WorkBase {
     }
     void run(WorkResolve resolve, WorkReject reject) override {
         _log.events.push_back("run " + _name);
+        if (during) {
+            during();
+            if (stopRequested()) _log.events.push_back("stopping " + _name);
+        }
         if (rejects) {
             reject();
         } else {
@@ -69,6 +74,8 @@ class TestWork final : public WorkBase {
     bool ready = false;
     bool rejects = false;
     int cleanups = 0;
+    // Runs inside the body, which then tells whether it was asked to stop.
+    std::function<void()> during;
 
   private:
     std::string _name;
@@ -212,12 +219,51 @@ TEST_F(WorkQueueTest, CancelledRunningWorkAbortsOnceAndCleansUpTwice) {
     queue.cancel(a);
     EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
     EXPECT_EQ(a->cleanups, 1);
+    EXPECT_TRUE(a->isCancelled());
     // The freed slot stays empty until the next completion or add.
     EXPECT_EQ(queue.runingPool().size(), 2u);
-    runner->runOne();  // a's body resolves late: nothing more is told
+    runner->runOne();  // a's body was handed to the runner but never starts: nothing is told
     EXPECT_EQ(a->cleanups, 2);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a", "run a"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
     EXPECT_EQ(queue.runingPool().size(), 3u);
+}
+
+// A body under way learns that its work was cancelled, or that its holder went, and may stop; its
+// late answer is dropped, and the next waiting work runs in its place.
+TEST_F(WorkQueueTest, ARunningBodyIsAskedToStopAndItsSlotGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(WorkQueue&, const std::shared_ptr<TestWork>&, AnyObject&)> stop;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"cancel", [](WorkQueue& q, const auto& w, AnyObject&) { q.cancel(w); },
+         {"run a", "aborted a", "stopping a", "run next", "done next"}},
+        {"cancel matching", [](WorkQueue& q, const auto&, AnyObject&) {
+             q.cancelMatching(nullptr, nullptr, 7);
+         },
+         {"run a", "aborted a", "stopping a", "run next", "done next"}},
+        {"holder gone", [](WorkQueue&, const auto&, AnyObject& owner) { owner.reset(); },
+         {"run a", "stopping a", "aborted a", "run next", "done next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        WorkQueue one{"one", 1, runner};
+        AnyObject owner = std::make_shared<int>(1);
+        auto a = std::make_shared<TestWork>("a", nullptr, owner, 5, log, 7);
+        a->rejects = true;
+        auto next = work("next", 5);
+        a->during = [&] { c.stop(one, a, owner); };
+        one.add(a);
+        one.add(next);
+        runner->runOne();
+        EXPECT_FALSE(one.isRunning(a));
+        EXPECT_TRUE(one.isRunning(next));
+        runner->runOne();
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_TRUE(one.runingPool().empty());
+    }
 }
 
 TEST_F(WorkQueueTest, OrphanedWorksAreDroppedAsAborted) {

@@ -29,7 +29,7 @@ namespace gm::platform::imageio {
                                                 X(vips_thumbnail_buffer) X(vips_thumbnail_image) \
                                                     X(vips_copy) X(vips_colourspace)             \
                                                         X(vips_cast_uchar) X(vips_extract_band)  \
-                                                            X(vips_sink_disc)
+                                                            X(vips_sink_disc) X(vips_image_set_progress) X(vips_image_set_kill)
 
 struct VipsFunctions {
 #define GM_VIPS_FIELD(name) decltype(&::name) name = nullptr;
