@@ -30,13 +30,21 @@ class WorkQueue {
       public:
         virtual ~Runner() = default;
         virtual void submit(std::function<void()> body) = 0;
+        // A body someone waits for now (see kUrgentPriority): the default runner starts it at
+        // once, on a worker beyond its count when every worker is busy.
+        virtual void submitUrgent(std::function<void()> body) { submit(std::move(body)); }
         virtual void pause(double seconds) = 0;
     };
+
+    // Works of this priority or a smaller one are waited for as they run: listings, the opening
+    // of pictures and the decode of the shown picture. Their bodies never wait for a worker.
+    static constexpr std::uint64_t kUrgentPriority = 4;
 
     // The only queue of the program: "word_queue_shared", limit 3.
     static WorkQueue& shared();
 
-    // The default runner, running at most `threads` bodies at once on the worker pool.
+    // The default runner, running at most `threads` bodies at once on the worker pool, and one
+    // urgent body more.
     static std::shared_ptr<Runner> makePoolRunner(int threads);
     // How many bodies the default runner of a queue of `limit` runs at once on `processors`
     // processors: one per processor, between 2 and the limit.

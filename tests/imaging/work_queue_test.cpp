@@ -483,5 +483,66 @@ TEST(WorkQueuePoolTest, ABodyBeyondTheWorkersWaitsForTheFirstToEnd) {
     EXPECT_TRUE(waitUntil(lock, [&] { return secondEnded; }));
 }
 
+// An urgent body runs at once beside a worker that is busy, while an ordinary body submitted
+// before it still waits for that worker; the queue submits works of small priorities so.
+TEST(WorkQueuePoolTest, AnUrgentBodyDoesNotWaitForABusyWorker) {
+    const auto runner = WorkQueue::makePoolRunner(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstStarted = false, firstReleased = false, urgentRan = false, secondRan = false;
+    bool secondRanBeforeTheRelease = false;
+    const auto waitUntil = [&](std::unique_lock<std::mutex>& lock, const auto& done) {
+        return changed.wait_for(lock, std::chrono::seconds(10), done);
+    };
+    runner->submit([&] {
+        std::unique_lock lock(mutex);
+        firstStarted = true;
+        changed.notify_all();
+        waitUntil(lock, [&] { return firstReleased; });
+    });
+    runner->submit([&] {
+        std::lock_guard lock(mutex);
+        secondRanBeforeTheRelease = !firstReleased;
+        secondRan = true;
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(waitUntil(lock, [&] { return firstStarted; }));
+    lock.unlock();
+    runner->submitUrgent([&] {
+        std::lock_guard inner(mutex);
+        urgentRan = true;
+        changed.notify_all();
+    });
+    lock.lock();
+    EXPECT_TRUE(waitUntil(lock, [&] { return urgentRan; }));
+    firstReleased = true;
+    changed.notify_all();
+    EXPECT_TRUE(waitUntil(lock, [&] { return secondRan; }));
+    EXPECT_FALSE(secondRanBeforeTheRelease);
+}
+
+TEST_F(WorkQueueTest, WorksOfSmallPrioritiesAreSubmittedAsUrgent) {
+    struct SplitRunner final : WorkQueue::Runner {
+        void submit(std::function<void()> body) override { plain.push_back(std::move(body)); }
+        void submitUrgent(std::function<void()> body) override {
+            urgent.push_back(std::move(body));
+        }
+        void pause(double) override {}
+        std::vector<std::function<void()>> plain, urgent;
+    };
+    auto split = std::make_shared<SplitRunner>();
+    WorkQueue q{"split", 3, split};
+    q.add(work("opening", WorkQueue::kUrgentPriority));
+    q.add(work("size read", WorkQueue::kUrgentPriority + 1));
+    EXPECT_EQ(split->urgent.size(), 1u);
+    EXPECT_EQ(split->plain.size(), 1u);
+    for (auto& body : split->urgent) body();
+    for (auto& body : split->plain) body();
+    platform::drainMainQueue();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"run opening", "run size read", "done opening",
+                                                    "done size read"}));
+}
+
 }  // namespace
 }  // namespace gm::imaging
