@@ -92,8 +92,8 @@ TEST(StoppedDecodeTest, ADecodeToldToStopMidwayReturnsNoImage) {
             });
             image = source->thumbnail(0, c.side, false);
         });
-        const bool reached = evaluating.get_future().wait_for(std::chrono::seconds(60)) ==
-                             std::future_status::ready;
+        const bool reached =
+            evaluating.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
         stop = true;
         goOn.set_value();
         decoder.join();

@@ -237,13 +237,14 @@ TEST_F(WorkQueueTest, ARunningBodyIsAskedToStopAndItsSlotGoesOn) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"cancel", [](WorkQueue& q, const auto& w, AnyObject&) { q.cancel(w); },
+        {"cancel",
+         [](WorkQueue& q, const auto& w, AnyObject&) { q.cancel(w); },
          {"run a", "aborted a", "stopping a", "run next", "done next"}},
-        {"cancel matching", [](WorkQueue& q, const auto&, AnyObject&) {
-             q.cancelMatching(nullptr, nullptr, 7);
-         },
+        {"cancel matching",
+         [](WorkQueue& q, const auto&, AnyObject&) { q.cancelMatching(nullptr, nullptr, 7); },
          {"run a", "aborted a", "stopping a", "run next", "done next"}},
-        {"holder gone", [](WorkQueue&, const auto&, AnyObject& owner) { owner.reset(); },
+        {"holder gone",
+         [](WorkQueue&, const auto&, AnyObject& owner) { owner.reset(); },
          {"run a", "stopping a", "aborted a", "run next", "done next"}},
     };
     for (const Case& c : cases) {
