@@ -75,7 +75,14 @@ void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
     // The awaited picture takes every core; a preload keeps to one, as three run at once.
     const platform::DecodeThreadsScope threads(
         priority() < kBackgroundPriority ? platform::DecodeThreadsScope::available() : 1);
+    // A cancelled decode gives its cores back at once (a grid covered by a picture cancels the
+    // thumbnails it still decodes) and leaves nothing: a stopped decode stores no image.
+    const platform::DecodeStopScope stop([this] { return stopRequested(); });
     platform::Image image = src->decode(_request.index, maxPixel);
+    if (stopRequested() && image.isNull()) {
+        reject();
+        return;
+    }
     resolve(image.isNull() ? WorkResult() : WorkResult(image));
 }
 

@@ -6,6 +6,7 @@
 // The queue calls check, cleanup and the callbacks on the main thread and run on a worker.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,16 @@ class WorkProtocal {
     // Main thread: true while the work must not start; the queue passes it over like a work
     // whose target is busy, and keeps its place.
     virtual bool isHeld() const { return false; }
+
+    // Set by the queue as it cancels the work, on the main thread; read on any thread.
+    void markCancelled() { _cancelled.store(true, std::memory_order_relaxed); }
+    bool isCancelled() const { return _cancelled.load(std::memory_order_relaxed); }
+    // Whether a running body may give up: its work was cancelled or its holder has gone, so
+    // nobody takes its result. A body that stops rejects; any thread.
+    bool stopRequested() const { return isCancelled() || holderGone(); }
+
+  private:
+    std::atomic<bool> _cancelled{false};
 };
 
 using WorkPtr = std::shared_ptr<WorkProtocal>;

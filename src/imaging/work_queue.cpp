@@ -31,10 +31,26 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
     void submit(std::function<void()> body) override {
         {
             std::lock_guard lock(_mutex);
-            _bodies.push_back({Clock::now(), std::move(body)});
+            _bodies.push_back({Clock::now(), std::move(body), false});
             // Every waiting worker takes a body before it leaves, and every running one looks
             // for the next body when it ends.
             if (_bodies.size() <= _waiting || _workers >= _threads) return;
+            ++_waiting;
+            ++_workers;
+        }
+        platform::workerAsync([self = shared_from_this()] { self->drain(); });
+    }
+    // Ahead of every other waiting body, and on a worker of its own when none waits: the
+    // picture a user opens over a busy grid waited up to tens of milliseconds for a worker
+    // that was opening some card's picture.
+    void submitUrgent(std::function<void()> body) override {
+        {
+            std::lock_guard lock(_mutex);
+            const auto firstOther = std::find_if(_bodies.begin(), _bodies.end(),
+                                                 [](const Body& b) { return !b.urgent; });
+            const auto urgentWaiting = static_cast<std::size_t>(firstOther - _bodies.begin());
+            _bodies.insert(firstOther, {Clock::now(), std::move(body), true});
+            if (urgentWaiting < _waiting || _workers >= _threads + 1) return;
             ++_waiting;
             ++_workers;
         }
@@ -63,6 +79,7 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
     struct Body {
         Clock::time_point submitted;
         std::function<void()> run;
+        bool urgent = false;
     };
     // When the body this worker runs was submitted, for its pause.
     static thread_local inline Clock::time_point tBodySubmitted{};
@@ -70,24 +87,28 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
     static constexpr auto kYieldingPause = std::chrono::microseconds(250);
 
     // Counted as waiting from its submission until it leaves, except while it runs a body.
+    // Other than urgent bodies, at most `_threads` run at once.
     void drain() {
         std::unique_lock lock(_mutex);
         auto until = std::chrono::steady_clock::now() + kStay;
         for (;;) {
-            if (!_bodies.empty()) {
+            if (!_bodies.empty() && (_bodies.front().urgent || _running < _threads)) {
                 Body body = std::move(_bodies.front());
                 _bodies.pop_front();
                 --_waiting;
+                ++_running;
                 lock.unlock();
                 tBodySubmitted = body.submitted;
                 body.run();
                 body.run = nullptr;
                 lock.lock();
+                --_running;
                 ++_waiting;
                 until = std::chrono::steady_clock::now() + kStay;
                 continue;
             }
-            // Leaves only with no body waiting, under the lock that submit takes.
+            // Leaves only with no body it may take waiting, under the lock that submit takes;
+            // a body left waiting goes to a running worker as it ends.
             if (std::chrono::steady_clock::now() >= until) {
                 --_waiting;
                 --_workers;
@@ -103,9 +124,10 @@ class PoolRunner final : public WorkQueue::Runner, public std::enable_shared_fro
     const std::size_t _threads;
     std::mutex _mutex;
     std::deque<Body> _bodies;
-    // Workers draining, and those of them not running a body.
+    // Workers draining, those of them not running a body, and the bodies running.
     std::size_t _workers = 0;
     std::size_t _waiting = 0;
+    std::size_t _running = 0;
 };
 
 // The uptime clock in seconds; a test's manual clock when one is installed.
@@ -191,6 +213,8 @@ void WorkQueue::addOnMain(const WorkPtr& work) {
 }
 
 void WorkQueue::finish(const WorkPtr& work, bool aborted) {
+    // A running body that reads it stops early; see WorkProtocal::stopRequested.
+    if (aborted) work->markCancelled();
     work->cleanup();
     if (aborted) {
         if (auto onAbort = work->aborted()) onAbort();
@@ -270,7 +294,12 @@ void WorkQueue::runNext() {
     const double start = uptime();
     const double pause = startBurstClock(work->priority());
     _runingPool.push_back(work);
-    _runner->submit([this, work, start, pause] { runBody(work, start, pause); });
+    auto body = [this, work, start, pause] { runBody(work, start, pause); };
+    if (work->priority() <= kUrgentPriority) {
+        _runner->submitUrgent(std::move(body));
+    } else {
+        _runner->submit(std::move(body));
+    }
 }
 
 // What a body hands to the main thread ahead of its own completion, in the completion's hop.
@@ -299,7 +328,8 @@ bool WorkQueue::beforeCompletion(platform::Task task) {
 
 void WorkQueue::runBody(const WorkPtr& work, double startTime, double pause) {
     if (pause > 0) _runner->pause(pause);
-    if (work->holderGone()) {
+    // Cancelled while it waited for a worker, or after its pause: its abort was told already.
+    if (work->stopRequested()) {
         complete(work, {}, true, startTime, nullptr);
         return;
     }

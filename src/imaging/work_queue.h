@@ -30,13 +30,21 @@ class WorkQueue {
       public:
         virtual ~Runner() = default;
         virtual void submit(std::function<void()> body) = 0;
+        // A body someone waits for now (see kUrgentPriority): the default runner starts it at
+        // once, on a worker beyond its count when every worker is busy.
+        virtual void submitUrgent(std::function<void()> body) { submit(std::move(body)); }
         virtual void pause(double seconds) = 0;
     };
+
+    // Works of this priority or a smaller one are waited for as they run: listings, the opening
+    // of pictures and the decode of the shown picture. Their bodies never wait for a worker.
+    static constexpr std::uint64_t kUrgentPriority = 4;
 
     // The only queue of the program: "word_queue_shared", limit 3.
     static WorkQueue& shared();
 
-    // The default runner, running at most `threads` bodies at once on the worker pool.
+    // The default runner, running at most `threads` bodies at once on the worker pool, and one
+    // urgent body more.
     static std::shared_ptr<Runner> makePoolRunner(int threads);
     // How many bodies the default runner of a queue of `limit` runs at once on `processors`
     // processors: one per processor, between 2 and the limit.
@@ -60,7 +68,9 @@ class WorkQueue {
     const std::deque<WorkPtr>& waitingPool() const { return _waitingPool; }
     const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
 
-    // Any thread.
+    // Any thread. A cancelled work is told its abort at once and its slot is free; a body
+    // already running is marked to stop (WorkProtocal::stopRequested) and any late answer of it
+    // is dropped; one submitted but not yet started never runs. Nothing waits for a worker.
     void add(const WorkPtr& work);
     void cancel(const WorkPtr& work);
     // Starts the waiting works that a cleared hold lets go, up to the limit.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,6 +59,10 @@ class TestWork final : public WorkBase {
     }
     void run(WorkResolve resolve, WorkReject reject) override {
         _log.events.push_back("run " + _name);
+        if (during) {
+            during();
+            if (stopRequested()) _log.events.push_back("stopping " + _name);
+        }
         if (rejects) {
             reject();
         } else {
@@ -69,6 +74,8 @@ class TestWork final : public WorkBase {
     bool ready = false;
     bool rejects = false;
     int cleanups = 0;
+    // Runs inside the body, which then tells whether it was asked to stop.
+    std::function<void()> during;
 
   private:
     std::string _name;
@@ -212,12 +219,52 @@ TEST_F(WorkQueueTest, CancelledRunningWorkAbortsOnceAndCleansUpTwice) {
     queue.cancel(a);
     EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
     EXPECT_EQ(a->cleanups, 1);
+    EXPECT_TRUE(a->isCancelled());
     // The freed slot stays empty until the next completion or add.
     EXPECT_EQ(queue.runingPool().size(), 2u);
-    runner->runOne();  // a's body resolves late: nothing more is told
+    runner->runOne();  // a's body was handed to the runner but never starts: nothing is told
     EXPECT_EQ(a->cleanups, 2);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a", "run a"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
     EXPECT_EQ(queue.runingPool().size(), 3u);
+}
+
+// A body under way learns that its work was cancelled, or that its holder went, and may stop; its
+// late answer is dropped, and the next waiting work runs in its place.
+TEST_F(WorkQueueTest, ARunningBodyIsAskedToStopAndItsSlotGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(WorkQueue&, const std::shared_ptr<TestWork>&, AnyObject&)> stop;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"cancel",
+         [](WorkQueue& q, const auto& w, AnyObject&) { q.cancel(w); },
+         {"run a", "aborted a", "stopping a", "run next", "done next"}},
+        {"cancel matching",
+         [](WorkQueue& q, const auto&, AnyObject&) { q.cancelMatching(nullptr, nullptr, 7); },
+         {"run a", "aborted a", "stopping a", "run next", "done next"}},
+        {"holder gone",
+         [](WorkQueue&, const auto&, AnyObject& owner) { owner.reset(); },
+         {"run a", "stopping a", "aborted a", "run next", "done next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        WorkQueue one{"one", 1, runner};
+        AnyObject owner = std::make_shared<int>(1);
+        auto a = std::make_shared<TestWork>("a", nullptr, owner, 5, log, 7);
+        a->rejects = true;
+        auto next = work("next", 5);
+        a->during = [&] { c.stop(one, a, owner); };
+        one.add(a);
+        one.add(next);
+        runner->runOne();
+        EXPECT_FALSE(one.isRunning(a));
+        EXPECT_TRUE(one.isRunning(next));
+        runner->runOne();
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_TRUE(one.runingPool().empty());
+    }
 }
 
 TEST_F(WorkQueueTest, OrphanedWorksAreDroppedAsAborted) {
@@ -435,6 +482,67 @@ TEST(WorkQueuePoolTest, ABodyBeyondTheWorkersWaitsForTheFirstToEnd) {
     secondReleased = true;
     changed.notify_all();
     EXPECT_TRUE(waitUntil(lock, [&] { return secondEnded; }));
+}
+
+// An urgent body runs at once beside a worker that is busy, while an ordinary body submitted
+// before it still waits for that worker; the queue submits works of small priorities so.
+TEST(WorkQueuePoolTest, AnUrgentBodyDoesNotWaitForABusyWorker) {
+    const auto runner = WorkQueue::makePoolRunner(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstStarted = false, firstReleased = false, urgentRan = false, secondRan = false;
+    bool secondRanBeforeTheRelease = false;
+    const auto waitUntil = [&](std::unique_lock<std::mutex>& lock, const auto& done) {
+        return changed.wait_for(lock, std::chrono::seconds(10), done);
+    };
+    runner->submit([&] {
+        std::unique_lock lock(mutex);
+        firstStarted = true;
+        changed.notify_all();
+        waitUntil(lock, [&] { return firstReleased; });
+    });
+    runner->submit([&] {
+        std::lock_guard lock(mutex);
+        secondRanBeforeTheRelease = !firstReleased;
+        secondRan = true;
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(waitUntil(lock, [&] { return firstStarted; }));
+    lock.unlock();
+    runner->submitUrgent([&] {
+        std::lock_guard inner(mutex);
+        urgentRan = true;
+        changed.notify_all();
+    });
+    lock.lock();
+    EXPECT_TRUE(waitUntil(lock, [&] { return urgentRan; }));
+    firstReleased = true;
+    changed.notify_all();
+    EXPECT_TRUE(waitUntil(lock, [&] { return secondRan; }));
+    EXPECT_FALSE(secondRanBeforeTheRelease);
+}
+
+TEST_F(WorkQueueTest, WorksOfSmallPrioritiesAreSubmittedAsUrgent) {
+    struct SplitRunner final : WorkQueue::Runner {
+        void submit(std::function<void()> body) override { plain.push_back(std::move(body)); }
+        void submitUrgent(std::function<void()> body) override {
+            urgent.push_back(std::move(body));
+        }
+        void pause(double) override {}
+        std::vector<std::function<void()>> plain, urgent;
+    };
+    auto split = std::make_shared<SplitRunner>();
+    WorkQueue q{"split", 3, split};
+    q.add(work("opening", WorkQueue::kUrgentPriority));
+    q.add(work("size read", WorkQueue::kUrgentPriority + 1));
+    EXPECT_EQ(split->urgent.size(), 1u);
+    EXPECT_EQ(split->plain.size(), 1u);
+    for (auto& body : split->urgent) body();
+    for (auto& body : split->plain) body();
+    platform::drainMainQueue();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"run opening", "run size read", "done opening",
+                                                    "done size read"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace gm::platform {
 namespace {
 
 thread_local int tDecodeThreads = 1;
+thread_local const DecodeStopScope::Check* tDecodeStop = nullptr;
 
 std::shared_ptr<PictureSource> open(const imageio::PictureInput& input) {
     initPictureDecoders();
@@ -61,6 +62,22 @@ int DecodeThreadsScope::current() {
 
 int DecodeThreadsScope::available() {
     return std::max(1, QThread::idealThreadCount());
+}
+
+DecodeStopScope::DecodeStopScope(Check stop) : _stop(std::move(stop)), _previous(tDecodeStop) {
+    tDecodeStop = _stop ? &_stop : nullptr;
+}
+
+DecodeStopScope::~DecodeStopScope() {
+    tDecodeStop = _previous;
+}
+
+const DecodeStopScope::Check* DecodeStopScope::current() {
+    return tDecodeStop;
+}
+
+bool DecodeStopScope::stopRequested() {
+    return tDecodeStop && (*tDecodeStop)();
 }
 
 namespace imageio {

@@ -7,6 +7,7 @@
 // use one, also while another decodes from it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,28 @@ class DecodeThreadsScope {
 
   private:
     int _previous;
+};
+
+// Lets the decodes the calling thread runs give up while the scope lives: `stop` is asked each
+// time a strip of a decode's pixels is done (libvips decodes only), and once it answers true the
+// decode stops before the next strip and returns a null image. It is asked on the decoding
+// threads, often: it must be cheap and safe on any thread. Scopes nest; the innermost one
+// applies, and each belongs to the thread that made it.
+class DecodeStopScope {
+  public:
+    using Check = std::function<bool()>;
+    explicit DecodeStopScope(Check stop);
+    ~DecodeStopScope();
+    DecodeStopScope(const DecodeStopScope&) = delete;
+    DecodeStopScope& operator=(const DecodeStopScope&) = delete;
+
+    // The innermost scope's check on this thread, or null; valid while that scope lives.
+    static const Check* current();
+    static bool stopRequested();
+
+  private:
+    Check _stop;
+    const Check* _previous;
 };
 
 // Waits until the decoders are ready, once per process: libvips opened (see

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "platform/graphics/image_qt.h"
+#include "platform/imageio/picture_source.h"
 #include "platform/imageio/vips_library.h"
 
 namespace gm::platform::imageio {
@@ -58,6 +59,23 @@ VipsImage* withThreads(VipsImage* image, int threads) {
     return copy;
 }
 
+// Asked by libvips on the thread computing the image each time a strip is done: a decode told
+// to stop is killed there, and its computation fails at the next strip it prepares.
+void stopWhenAsked(VipsImage* image, VipsProgress*, void* check) {
+    if ((*static_cast<const platform::DecodeStopScope::Check*>(check))())
+        vipsLib().vips_image_set_kill(image, TRUE);
+}
+
+// Makes the computation of `image` (a copy of the decode's own) listen to the calling thread's
+// decode stop, if any; the handler goes with the image.
+void listenForStop(VipsImage* image) {
+    const platform::DecodeStopScope::Check* check = platform::DecodeStopScope::current();
+    if (!check) return;
+    vipsLib().vips_image_set_progress(image, TRUE);
+    g_signal_connect(image, "eval", G_CALLBACK(stopWhenAsked),
+                     const_cast<platform::DecodeStopScope::Check*>(check));
+}
+
 }  // namespace
 
 std::unique_lock<std::recursive_mutex> pipelineLock() {
@@ -74,6 +92,7 @@ Image writeVipsPixels(VipsImage* image, int threads) {
     auto* pixels = static_cast<QRgb*>(
         g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
+    if (computed) listenForStop(computed);
     Canvas canvas{pixels, width, bands};
     const bool failed = !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0;
     if (computed) {

@@ -14,7 +14,8 @@ namespace gm::platform::imageio {
 
 // Computes an sRGB 8-bit image of 3 bands (opaque) or 4 (with alpha) with up to `threads`
 // threads, each strip put in the platform's pixel order (premultiplied) as it arrives: no
-// second pass over the finished pixels. A null image when libvips fails or memory runs short.
+// second pass over the finished pixels. A null image when libvips fails, memory runs short or
+// the calling thread's DecodeStopScope asks the decode to stop.
 Image writeVipsPixels(VipsImage* image, int threads);
 
 // Held while a resampling pipeline is built and while any image is let go. The run-time
