@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -95,6 +96,17 @@ std::vector<char*>& qtArguments(int argc, char** argv) {
     return arguments;
 }
 
+// On X11, Qt's accessibility bridge connects to the session bus as the event loop starts, and
+// the main thread waits for that connection (the bus thread's start, the socket and the hello
+// round trip) before it runs anything else: about 5 to 10 ms of a launch, spent waiting. A
+// worker makes the connection meanwhile, while the launch handler and the first folder listing
+// run; the bridge then finds it made, or joins the one under way. Other platforms make no such
+// connection at start, and none is made for them here.
+void connectSessionBusAhead() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    DispatchQueue::global().async([] { QDBusConnection::sessionBus(); });
+}
+
 }  // namespace
 
 void setLaunchHandler(LaunchHandler handler) {
@@ -125,6 +137,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setDesktopFileName("glintmosaic");
     installQuitSignals(app);
     installLastWindowRule(app);
+    connectSessionBusAhead();
 
     std::shared_ptr<PlaceholderWindow> placeholder;
     if (launchHandler()) {
