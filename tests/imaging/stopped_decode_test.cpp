@@ -68,8 +68,8 @@ std::shared_ptr<platform::PictureSource> openCase(const StopCase& c, const std::
         std::make_shared<const platform::Bytes>(jpeg.begin(), jpeg.end()));
 }
 
-// The stop is asked first while the pixels are computed; the test holds the decode there, says
-// stop, and lets it go on.
+// The stop is asked first as the first strip is put in place, while later strips are computed;
+// the test holds the decode there, says stop, and lets it go on.
 TEST(StoppedDecodeTest, ADecodeToldToStopMidwayReturnsNoImage) {
     const std::string path = writeBands("stopped.jpg");
     for (const StopCase& c : kStopCases) {

@@ -10,11 +10,14 @@
 namespace gm::platform::imageio {
 namespace {
 
-// The finished picture, filled strip by strip; rows of 4 bytes a pixel, no padding.
+// The finished picture, filled strip by strip; rows of 4 bytes a pixel, no padding. `stop` is
+// the decoding thread's DecodeStopScope check, if any.
 struct Canvas {
     QRgb* pixels = nullptr;
     int width = 0;
     int bands = 0;
+    const platform::DecodeStopScope::Check* stop = nullptr;
+    bool stopped = false;
 };
 
 void putOpaqueRow(const VipsPel* from, QRgb* to, int count) {
@@ -35,9 +38,16 @@ const VipsPel* pixelAt(const VipsRegion* region, int x, int y) {
 }
 
 // libvips calls this from one thread at a time, strip after strip, while its workers compute
-// the next strips.
+// the next strips. A decode told to stop puts nothing more in place and kills the computation,
+// which fails as its workers prepare their next tiles. (A failed write would end it too, but
+// this libvips can then finish "successfully" and wait forever for the last strip.)
 int putStrip(VipsRegion* region, VipsRect* area, void* target) {
-    const auto* canvas = static_cast<const Canvas*>(target);
+    auto* canvas = static_cast<Canvas*>(target);
+    if (canvas->stopped || (canvas->stop && (*canvas->stop)())) {
+        canvas->stopped = true;
+        vipsLib().vips_image_set_kill(region->im, TRUE);
+        return 0;
+    }
     for (int y = area->top; y < VIPS_RECT_BOTTOM(area); ++y) {
         const VipsPel* from = pixelAt(region, area->left, y);
         QRgb* to = canvas->pixels + static_cast<std::size_t>(y) * canvas->width + area->left;
@@ -59,23 +69,6 @@ VipsImage* withThreads(VipsImage* image, int threads) {
     return copy;
 }
 
-// Asked by libvips on the thread computing the image each time a strip is done: a decode told
-// to stop is killed there, and its computation fails at the next strip it prepares.
-void stopWhenAsked(VipsImage* image, VipsProgress*, void* check) {
-    if ((*static_cast<const platform::DecodeStopScope::Check*>(check))())
-        vipsLib().vips_image_set_kill(image, TRUE);
-}
-
-// Makes the computation of `image` (a copy of the decode's own) listen to the calling thread's
-// decode stop, if any; the handler goes with the image.
-void listenForStop(VipsImage* image) {
-    const platform::DecodeStopScope::Check* check = platform::DecodeStopScope::current();
-    if (!check) return;
-    vipsLib().vips_image_set_progress(image, TRUE);
-    g_signal_connect(image, "eval", G_CALLBACK(stopWhenAsked),
-                     const_cast<platform::DecodeStopScope::Check*>(check));
-}
-
 }  // namespace
 
 std::unique_lock<std::recursive_mutex> pipelineLock() {
@@ -92,9 +85,10 @@ Image writeVipsPixels(VipsImage* image, int threads) {
     auto* pixels = static_cast<QRgb*>(
         g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
-    if (computed) listenForStop(computed);
-    Canvas canvas{pixels, width, bands};
-    const bool failed = !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0;
+    Canvas canvas{pixels, width, bands, platform::DecodeStopScope::current()};
+    // The last strip's write may fail after libvips has finished, so the canvas says so too.
+    const bool failed =
+        !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0 || canvas.stopped;
     if (computed) {
         const auto lock = pipelineLock();
         g_object_unref(computed);
