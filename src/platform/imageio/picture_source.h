@@ -89,8 +89,8 @@ class DecodeThreadsScope {
 // Lets the decodes the calling thread runs give up while the scope lives: `stop` is asked as each
 // strip of a decode's pixels is put in place (libvips decodes only, at least once a decode), and
 // once it answers true the decode computes no further strip and returns a null image. It is
-// asked on libvips' threads, often: it must be cheap and safe on any thread. Scopes nest; the innermost one
-// applies, and each belongs to the thread that made it.
+// asked on libvips' threads, often: it must be cheap and safe on any thread. Scopes nest; the
+// innermost one applies, and each belongs to the thread that made it.
 class DecodeStopScope {
   public:
     using Check = std::function<bool()>;

@@ -86,7 +86,7 @@ Image writeVipsPixels(VipsImage* image, int threads) {
         g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
     Canvas canvas{pixels, width, bands, platform::DecodeStopScope::current()};
-    // The last strip's write may fail after libvips has finished, so the canvas says so too.
+    // libvips may have computed every strip by the time the last one is stopped.
     const bool failed =
         !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0 || canvas.stopped;
     if (computed) {
