@@ -23,6 +23,8 @@ constexpr int kSideInset = 2;
 
 TextEditorView::TextEditorView(const Rect& frame) : View(frame) {
     _editor = new Editor(*this, host());
+    // A click puts the keyboard here; showing the window does not.
+    _editor->setFocusPolicy(Qt::ClickFocus);
     host()->setFocusProxy(_editor);
     _editor->setFont(FontAccess::toQFont(_font));
     setSingleLine(false);

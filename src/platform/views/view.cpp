@@ -125,7 +125,11 @@ View* View::hostlessViewAt(Point point) {
 void View::attachHost(View& parent, const View* below) {
     _host->setParent(parent._host);
     if (below != nullptr) _host->stackUnder(below->_host);
-    _host->setFocusPolicy(acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+    // A widget that lends its focus to another (a text editor's) lets that one keep its own
+    // policy: Qt passes a policy set here on to the proxy.
+    if (_host->focusProxy() == nullptr) {
+        _host->setFocusPolicy(acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+    }
     placeHost();
     _host->setVisible(!_hidden);
 }
