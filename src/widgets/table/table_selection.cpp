@@ -66,6 +66,9 @@ std::optional<int> TableView::rowIndexAt(Point point, const platform::View* sour
 
 void TableView::mouseDown(const Event& event) {
     cancelClickTimer();
+    // A table that neither selects nor reports clicks leaves the press to the view around it
+    // (a panel that moves when dragged by its table).
+    if (!_isSelectable && !tableDelegate()) return platform::View::mouseDown(event);
     if (!_isSelectable || event.clickCount > 1) return;
     const auto index = rowIndexAt(event.locationInWindow, nullptr);
     if (!index) return setSelecteds({});
@@ -98,25 +101,33 @@ void TableView::mouseDown(const Event& event) {
 }
 
 void TableView::mouseUp(const Event& event) {
-    if (!tableDelegate()) return;
+    if (!tableDelegate()) {
+        if (!_isSelectable) platform::View::mouseUp(event);
+        return;
+    }
     const auto index = rowIndexAt(event.locationInWindow, nullptr);
     if (!index) return;
     if (event.clickCount == 1) {
         std::weak_ptr<TableView> weak = self();
-        const int i = *index;
-        _clickTimer = platform::TimerService::current().schedule(kClickDelay, false, [weak, i] {
-            if (auto table = weak.lock()) table->clickFired(i);
-        });
+        std::weak_ptr<TableRow> clicked = rowAt(*index);
+        _clickTimer =
+            platform::TimerService::current().schedule(kClickDelay, false, [weak, clicked] {
+                if (auto table = weak.lock()) table->clickFired(clicked.lock());
+            });
     } else if (event.clickCount == 2) {
         tableDelegate()->rowDoubleClicked(*this, *index, *rowAt(*index));
     }
 }
 
-// A click whose row is gone by now (the rows were replaced meanwhile) is dropped.
-void TableView::clickFired(int index) {
+// The click is reported for the row it was made on, at that row's index now; a row that left
+// the table meanwhile (the rows were replaced) takes its click with it.
+void TableView::clickFired(const std::shared_ptr<TableRow>& row) {
     auto delegate = tableDelegate();
-    const auto row = rowAt(index);
-    if (delegate && row) delegate->rowClicked(*this, index, *row);
+    if (!delegate || !row) return;
+    const RowList all = rows();
+    const auto at = std::find(all.begin(), all.end(), row);
+    if (at == all.end()) return;
+    delegate->rowClicked(*this, static_cast<int>(at - all.begin()), *row);
 }
 
 void TableView::cancelClickTimer() {

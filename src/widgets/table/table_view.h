@@ -118,7 +118,7 @@ class TableView : public platform::View {
     void growByLastRow(double height);
     void refreshAfterAppend();
     void cancelClickTimer();
-    void clickFired(int index);
+    void clickFired(const std::shared_ptr<TableRow>& row);
     Style::Edge tableEdge() const;
     std::shared_ptr<TableView> self();
 
