@@ -36,10 +36,25 @@ Event baseEvent(const QInputEvent& event, EventType type) {
 
 }  // namespace
 
+// The widget whose coordinates are the "window" of the host's view tree: the top-level widget
+// for a window's content, or the root view's own widget when the tree is lent to something
+// that places it (a row of icons inside a menu), so that the tree's coordinate conversions and
+// the event locations agree.
+namespace {
+const QWidget& viewTreeTop(const QWidget& host) {
+    const auto* viewHost = dynamic_cast<const View::Host*>(&host);
+    if (viewHost == nullptr) return *host.window();
+    const View* root = &viewHost->view;
+    while (auto parent = root->superview()) root = parent.get();
+    if (root->window() || !root->hasHost()) return *host.window();
+    return *root->host();
+}
+}  // namespace
+
 Point windowLocation(const QWidget& host, QPointF position) {
-    const QWidget* top = host.window();
-    const QPointF inTop = host.mapTo(top, position);
-    return {inTop.x(), top->height() - inTop.y()};
+    const QWidget& top = viewTreeTop(host);
+    const QPointF inTop = host.mapTo(&top, position);
+    return {inTop.x(), top.height() - inTop.y()};
 }
 
 int countClick(const QMouseEvent& event) {
