@@ -180,12 +180,27 @@ void PictureWindow::mouseDown(const platform::Event& event) {
     bodyMouseDown(event);
 }
 
+std::shared_ptr<platform::View> PictureWindow::navigationControlAt(Point locationInWindow) const {
+    if (!_picNav) return nullptr;
+    const auto bar = _picNav->view();
+    const auto parent = bar ? bar->superview() : nullptr;
+    if (!parent) return nullptr;
+    auto hit = bar->hitTest(parent->convertPointFromView(locationInWindow, nullptr));
+    // The bar's own empty header moves the window like the rest of the title bar.
+    return hit == bar ? nullptr : hit;
+}
+
 void PictureWindow::bodyMouseDown(const platform::Event& event) {
     _systemMoveStarted = false;
+    _pressBeneathTitleBar.reset();
     if (_titleBarView && !_titleBarView->isHidden() &&
         _titleBarView->frame().contains(event.locationInWindow)) {
-        // The title bar moves the window the desktop's way.
         _dragMoveAnchor.reset();
+        if (auto control = navigationControlAt(event.locationInWindow)) {
+            _pressBeneathTitleBar = control;
+            return control->mouseDown(event);
+        }
+        // The title bar moves the window the desktop's way.
         performWindowDrag();
         return;
     }
@@ -195,7 +210,8 @@ void PictureWindow::bodyMouseDown(const platform::Event& event) {
         Point{event.locationInWindow.x / size.width, event.locationInWindow.y / size.height};
 }
 
-void PictureWindow::bodyMouseDragged(const platform::Event&) {
+void PictureWindow::bodyMouseDragged(const platform::Event& event) {
+    if (auto control = _pressBeneathTitleBar.lock()) return control->mouseDragged(event);
     if (isFullScreen() || isMovableByWindowBackground() || !_dragMoveAnchor) return;
     if (!platform::Window::supportsPlacement()) {
         // Without placement the desktop moves the window itself, once asked.
@@ -209,7 +225,11 @@ void PictureWindow::bodyMouseDragged(const platform::Event&) {
                                       visible, platform::Window::mainScreenFrame()));
 }
 
-void PictureWindow::bodyMouseUp(const platform::Event&) {
+void PictureWindow::bodyMouseUp(const platform::Event& event) {
+    if (auto control = _pressBeneathTitleBar.lock()) {
+        _pressBeneathTitleBar.reset();
+        return control->mouseUp(event);
+    }
     _dragMoveAnchor.reset();
     _systemMoveStarted = false;
 }

@@ -122,6 +122,9 @@ class PictureWindow : public platform::Window,
     void bodyMouseDown(const platform::Event& event);
     void bodyMouseDragged(const platform::Event& event);
     void bodyMouseUp(const platform::Event& event);
+    // The side bar's control under a press on the title bar, if any: the title bar lies over
+    // the bar's header, whose buttons must still take their presses.
+    std::shared_ptr<platform::View> navigationControlAt(Point locationInWindow) const;
     void pointerMoved();
     // A pinch: `magnification` is the change of scale (0.1 grows by a tenth).
     void magnify(double magnification);
@@ -204,6 +207,9 @@ class PictureWindow : public platform::Window,
     bool _isUserResize = false;
     bool _isUserResizeByDiagonal = false;
     bool _systemMoveStarted = false;
+    // The control beneath the title bar that took the current press; its drags and release
+    // follow it there.
+    std::weak_ptr<platform::View> _pressBeneathTitleBar;
     bool _programResize = false;  // a frame change of the program's own is being made
     platform::MonitorId _moveMonitor = 0;
 };

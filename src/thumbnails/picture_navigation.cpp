@@ -51,6 +51,23 @@ widgets::LabelIcon iconImage(icons::IconId id, icons::Icons::Colors colors = std
     return image ? widgets::LabelIcon(image->image, kIconSize) : widgets::LabelIcon();
 }
 
+// The strip at the bar's right edge that takes the width drag: its presses, drags and releases
+// go on to the bar; wheels over it scroll the list beneath as they would elsewhere.
+class ResizeStripView : public platform::View {
+  public:
+    explicit ResizeStripView(std::weak_ptr<platform::View> list)
+        : platform::View(Rect{}), _list(std::move(list)) {
+        setCursor(platform::CursorShape::resizeLeftRight);
+    }
+    void scrollWheel(const platform::Event& event) override {
+        if (const auto list = _list.lock()) return list->scrollWheel(event);
+        platform::View::scrollWheel(event);
+    }
+
+  private:
+    std::weak_ptr<platform::View> _list;
+};
+
 // The five buttons, in the order they are made and added.
 struct ButtonRow {
     std::shared_ptr<widgets::Button> PictureNavigation::*field;
@@ -125,6 +142,8 @@ void PictureNavigation::build() {
     for (const auto& button : {_closeBtn, _styleBtn, _favoriteBtn, _upperBtn, _refreshBtn}) {
         addSubview(button);
     }
+    _resizeStrip = std::make_shared<ResizeStripView>(_thumbScroll);
+    addSubview(_resizeStrip);
     layout();
 }
 
@@ -334,6 +353,7 @@ void PictureNavigation::hideDropCover() {
 void PictureNavigation::layout() {
     const double w = bounds().width(), h = bounds().height();
     _thumbScroll->setFrame({0, 5, w - 1, h - 70});
+    _resizeStrip->setFrame(navigation::resizeStrip(bounds().size));
     const Rect close = _closeBtn->frame();
     _closeBtn->setFrameOrigin({w - close.width() - 10, h - close.height() - 2});
     const Rect fav = _favoriteBtn->frame();

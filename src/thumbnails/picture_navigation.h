@@ -122,6 +122,9 @@ class PictureNavigation : public widgets::EventView,
     std::shared_ptr<widgets::Button> _refreshBtn;
     std::shared_ptr<platform::TextLayer> _titleLayer;
     std::shared_ptr<ThumbnailScrollView> _thumbScroll;
+    // Over the list's scroll bar at the right edge: the width drag's own widget, so that the
+    // scroll bar does not take the presses meant for it.
+    std::shared_ptr<platform::View> _resizeStrip;
     double _minWidth = kDefaultMinWidth;
     std::int64_t _styleFlag = 0;
     bool _showedFavorite = false;
