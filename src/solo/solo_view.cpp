@@ -6,6 +6,7 @@
 #include "foundation/config.h"
 #include "icons/icons.h"
 #include "platform/layers/transaction.h"
+#include "platform/views/scroll_metrics.h"
 #include "solo/image_layer.h"
 #include "solo/solo_placement.h"
 
@@ -223,7 +224,8 @@ void SoloView::scrollWheel(const platform::Event& event) {
         WheelRoute::passOn) {
         return platform::View::scrollWheel(event);
     }
-    moveImage({f.minX() + event.scrollingDeltaX, f.minY() - event.scrollingDeltaY});
+    const platform::Point delta = platform::scrollingDeltaInPoints(event);
+    moveImage({f.minX() + delta.x, f.minY() - delta.y});
 }
 
 void SoloView::mouseMoved(const platform::Event& event) {

@@ -139,6 +139,7 @@ TEST_F(SoloViewTest, DraggingAndTheWheelPanAnOverflowingPictureWithoutGaps) {
     gm::platform::Event wheel;
     wheel.type = gm::platform::EventType::scrollWheel;
     wheel.locationInWindow = {500, 400};
+    wheel.hasPreciseScrollingDeltas = true;  // a touchpad's points
     wheel.scrollingDeltaX = -100;
     view->scrollWheel(wheel);
     EXPECT_EQ(view->imageFrame().x(), -100);

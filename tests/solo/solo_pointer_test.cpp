@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The solo view in a shown window, driven at places on screen: the inspector dragged by its
+// table, and the wheel panning a zoomed picture.
+
+#include <gtest/gtest.h>
+
+#include "foundation/config.h"
+#include "imaging/image_fixtures.h"
+#include "imaging/image_ref_pool.h"
+#include "imaging/work_queue.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/windows/window.h"
+#include "solo/picture_inspector.h"
+#include "solo/satellite_placement.h"
+#include "solo/solo_fakes.h"
+#include "solo/solo_fixtures.h"
+#include "solo/solo_view.h"
+#include "support/pointer_driver.h"
+#include "widgets/table/table_view.h"
+
+using namespace gm::solo;
+using gm::platform::Point;
+using gm::platform::Rect;
+using gm::testing::at;
+using gm::testing::PointerDriver;
+namespace fx = gm::imaging::testing;
+
+namespace {
+
+class SoloPointerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gm::foundation::Config::shared().set(std::string("not a tile server"), "mapTileServer");
+        view->setHost(host);
+        host->config->setSoloInspectorPosition(0);
+        window->setContentView(view);
+        window->makeKeyAndOrderFront();
+        PointerDriver::settle();
+    }
+    void TearDown() override {
+        window->close();
+        gm::platform::runMainUntil(
+            [] {
+                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                       gm::imaging::WorkQueue::shared().waitingPool().empty();
+            },
+            30);
+        host->config->setSoloInspectorPosition(0);
+    }
+    void show(const std::string& path) {
+        std::optional<bool> answer;
+        view->show(gm::imaging::ImageRefPool::getIfPicture(path), nullptr,
+                   [&](bool ok) { answer = ok; });
+        ASSERT_TRUE(gm::platform::runMainUntil([&] { return answer.has_value(); }, 30));
+        PointerDriver::settle();
+    }
+
+    std::shared_ptr<gm::platform::Window> window =
+        std::make_shared<gm::platform::Window>(Rect(50, 50, 1000, 800));
+    std::shared_ptr<SoloView> view = SoloView::make(Rect(0, 0, 1000, 800));
+    std::shared_ptr<gm::solo::testing::FakeHost> host =
+        std::make_shared<gm::solo::testing::FakeHost>();
+    PointerDriver pointer;
+};
+
+// Dragged by a row of its table (outside the texts, which select by mouse), the panel follows the
+// pointer from the press on, and the drop is stored as the panel's new place.
+TEST_F(SoloPointerTest, ADragStartedOnTheInspectorTableMovesThePanelAndStoresTheDrop) {
+    show(fx::fixture("plain.jpg"));
+    view->showInspector();
+    const auto panel = view->picInspector();
+    ASSERT_TRUE(panel);
+    PointerDriver::settle();
+    const Rect start = panel->frame();
+    const auto& table = *panel->tableView();
+    ASSERT_FALSE(table.rows().empty());
+    const Rect row = table.rowAt(0)->frame();
+    // In the row's left inset, beside the label's selectable text.
+    const auto from = at(table, Point{row.minX() + 4, row.midY()});
+    // 400 points left and 500 down on screen: to the bottom.
+    pointer.drag(from, {from.surface, from.x - 400, from.y + 500}, 5);
+    EXPECT_EQ(panel->frame().minX(), start.minX() - 400);
+    EXPECT_EQ(panel->frame().minY(), start.minY() - 500);
+    EXPECT_NE(host->config->soloInspectorPosition(), 0);
+    EXPECT_EQ(host->config->soloInspectorPosition(), dropCode(panel->frame(), {1000, 800}));
+    EXPECT_EQ(host->config->soloInspectorPosition() % 10, 2);  // dropped at the bottom
+    // The next placement keeps it at the bottom instead of snapping it back to the top.
+    view->placeInspector();
+    EXPECT_EQ(panel->frame().minY(), 10);
+}
+
+// A wheel notch pans a zoomed picture by a line of 16 points, as in the other scrolling views;
+// a touchpad pans by its own points.
+TEST_F(SoloPointerTest, AWheelNotchPansAZoomedPictureByALine) {
+    show(gm::solo::testing::soloFixture("large.jpg"));
+    view->setZoom(ZoomAnchor::center, 1);
+    ASSERT_TRUE(view->isOverflow());
+    const Rect start = view->imageFrame();
+    pointer.wheel(at(*view), 0, -1);  // one notch toward the user: the picture moves up
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16);
+    pointer.wheel(at(*view), -2, 0);
+    EXPECT_EQ(view->imageFrame().minX(), start.minX() - 32);
+    pointer.touchpadScroll(at(*view), 0, 5);
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16 - 5);
+}
+
+}  // namespace
