@@ -71,12 +71,16 @@ class PreferencesController : public PanelHost,
     void buildSwitcher(platform::View& content);
     template <class PageView>
     bool isShowing() const;
+    // The view that prompts are shown on: over everything else of the content, the cover and
+    // an open panel included, and letting the pointer through.
+    platform::View& promptView(platform::View& content);
 
     std::shared_ptr<platform::Window> _window;
     std::shared_ptr<platform::View> _rightView;
     platform::Rect _rightRect;
     std::shared_ptr<widgets::ButtonGroup> _navButton;
     std::weak_ptr<platform::View> _panelHolder;
+    std::shared_ptr<platform::View> _promptView;
     std::uint64_t _physicalMemory;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The preferences window's editor panels and prompts.
+#include "platform/views/mouse_transparency.h"
 #include "preferences/panel_look.h"
 #include "preferences/preferences_controller.h"
 #include "widgets/cover_view.h"
@@ -31,15 +32,29 @@ void PreferencesController::hidePanel() {
     if (content) widgets::CoverView::hideCover(*content, nullptr, kCoverFade);
 }
 
+platform::View& PreferencesController::promptView(platform::View& content) {
+    if (!_promptView) {
+        _promptView = std::make_shared<platform::View>(content.bounds());
+        _promptView->setAutoresizingMask(platform::AutoresizingMask::widthSizable |
+                                         platform::AutoresizingMask::heightSizable);
+        platform::setIgnoresMouseEvents(*_promptView, true);
+    }
+    _promptView->setFrame(content.bounds());
+    // Panels and covers come and go above it: it goes back on top for every prompt.
+    const auto& subviews = content.subviews();
+    if (subviews.empty() || subviews.back() != _promptView) content.addSubview(_promptView);
+    return *_promptView;
+}
+
 void PreferencesController::prompt(const icons::IconRef& icon, std::optional<std::string> text) {
     const auto content = _window ? _window->contentView() : nullptr;
-    if (content) widgets::PromptManager::show(*content, icon, std::move(text));
+    if (content) widgets::PromptManager::show(promptView(*content), icon, std::move(text));
 }
 
 void PreferencesController::promptError(const icons::IconRef& icon,
                                         std::optional<std::string> text) {
     const auto content = _window ? _window->contentView() : nullptr;
-    if (content) widgets::PromptManager::showError(*content, icon, std::move(text));
+    if (content) widgets::PromptManager::showError(promptView(*content), icon, std::move(text));
 }
 
 }  // namespace gm::preferences

@@ -32,6 +32,7 @@ class ShortcutPreferencesView : public platform::View,
     std::shared_ptr<PanelHost> controller() const { return _controller.lock(); }
     const std::shared_ptr<widgets::ScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<widgets::TableView>& table() const { return _table; }
+    const std::shared_ptr<widgets::Button>& addBtn() const { return _addBtn; }
 
     void reloadRows();
     void clickAdd();

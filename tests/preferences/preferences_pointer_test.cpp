@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// The preferences window shown and driven at places on screen: the Shortcut page's key fields
+// and scroll bar, the command editor's inputs, and error prompts over the editor panel.
+
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+
+#include "commands/shortcuts.h"
+#include "platform/dispatch/dispatch.h"
+#include "platform/views/view_host.h"
+#include "platform/windows/window.h"
+#include "preferences/command_editor_view.h"
+#include "preferences/preferences_controller.h"
+#include "preferences/shortcut_input.h"
+#include "preferences/shortcut_preferences_view.h"
+#include "preferences_fixture.h"
+#include "support/pointer_driver.h"
+#include "widgets/button.h"
+#include "widgets/prompt_layer.h"
+#include "widgets/scroll_view.h"
+#include "widgets/table/table_view.h"
+
+namespace gm::preferences {
+namespace {
+
+using commands::ShortcutEntry;
+using commands::Shortcuts;
+using gm::testing::at;
+using gm::testing::PointerDriver;
+using platform::Point;
+using testing::PreferencesTest;
+
+class PreferencesPointerTest : public PreferencesTest {
+  protected:
+    void open() {
+        controller = PreferencesController::make(PreferencesController::Page::Shortcut, 8ull << 30);
+        platform::drainMainQueue();
+        controller->window()->makeKeyAndOrderFront();
+        settle();
+        PointerDriver::settle();
+    }
+    void TearDown() override {
+        if (controller) controller->window()->close();
+        PreferencesTest::TearDown();
+    }
+    ShortcutPreferencesView& page() const {
+        return dynamic_cast<ShortcutPreferencesView&>(*controller->rightView());
+    }
+    std::shared_ptr<ShortcutInput> keyInput(int row) const {
+        for (const auto& view : page().table()->rowAt(row)->subviews()) {
+            if (auto input = std::dynamic_pointer_cast<ShortcutInput>(view)) return input;
+        }
+        return nullptr;
+    }
+    // The view of the content that holds `layer`'s prompt, or none.
+    static bool holdsPrompt(const platform::View& view) {
+        const auto& sublayers = view.layer()->sublayers();
+        return std::any_of(sublayers.begin(), sublayers.end(), [](const auto& layer) {
+            return std::dynamic_pointer_cast<widgets::PromptLayer>(layer) != nullptr;
+        });
+    }
+
+    std::shared_ptr<PreferencesController> controller;
+    PointerDriver pointer;
+};
+
+// A click in a row's key field gives it the keyboard, and the next combination is captured.
+TEST_F(PreferencesPointerTest, AClickOnAKeyFieldCapturesTheNextCombination) {
+    Shortcuts::setUserShortcuts({{"Zoom In", ""}, {"Zoom Out", ""}});
+    open();
+    const auto input = keyInput(1);
+    ASSERT_TRUE(input);
+    pointer.click(at(*input));
+    EXPECT_TRUE(input->isFocused());
+    pointer.keys("Ctrl+Shift+U");
+    EXPECT_FALSE(input->shortcutText().empty());
+    EXPECT_EQ(Shortcuts::userShortcuts()[1].key, input->shortcutText());
+    EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "");
+}
+
+// In the command editor, a click on the Name field and on the Key field puts the keyboard
+// there, not in the script.
+TEST_F(PreferencesPointerTest, TheEditorsNameAndKeyFieldsTakeTheKeyboardWhenClicked) {
+    open();
+    pointer.click(at(*page().addBtn()));
+    auto editor = page().openEditorView();
+    ASSERT_TRUE(editor);
+    PointerDriver::settle();
+    pointer.click(at(*editor->customizeBtn()));
+    settle();
+    ASSERT_TRUE(editor->nameInput());
+    pointer.click(at(*editor->nameInput()));
+    EXPECT_TRUE(editor->nameInput()->isFocused());
+    pointer.type("tidy");
+    EXPECT_EQ(editor->nameInput()->string(), "tidy");
+    pointer.click(at(*editor->keyInput()));
+    EXPECT_TRUE(editor->keyInput()->isFocused());
+    pointer.keys("Ctrl+Shift+Y");
+    EXPECT_FALSE(editor->keyInput()->shortcutText().empty());
+    EXPECT_EQ(editor->nameInput()->string(), "tidy");
+}
+
+// A check that fails shows its message above the cover and the editor panel.
+TEST_F(PreferencesPointerTest, AnErrorPromptLiesAboveTheCoverAndTheEditor) {
+    open();
+    pointer.click(at(*page().addBtn()));
+    auto editor = page().openEditorView();
+    ASSERT_TRUE(editor);
+    PointerDriver::settle();
+    pointer.click(at(*editor->customizeBtn()));
+    settle();
+    pointer.click(at(*editor->okBtn()));  // no name: "Missing command name!"
+    ASSERT_TRUE(page().openEditorView());
+    const auto& subviews = controller->window()->contentView()->subviews();
+    const auto holder = std::find_if(subviews.begin(), subviews.end(),
+                                     [](const auto& view) { return holdsPrompt(*view); });
+    ASSERT_NE(holder, subviews.end()) << "the prompt is drawn under every subview";
+    const auto panel = std::find(subviews.begin(), subviews.end(), editor);
+    ASSERT_NE(panel, subviews.end());
+    EXPECT_GT(holder - subviews.begin(), panel - subviews.begin());
+    EXPECT_EQ(*holder, subviews.back());
+}
+
+// The brightness of the scroll view's right-edge scroller `fromTop` points below its top, as
+// drawn.
+double scrollerShade(const widgets::ScrollView& scroll, double fromTop) {
+    const platform::Rect b = scroll.bounds();
+    const auto spot = at(scroll, Point{b.maxX() - 5, b.maxY() - fromTop});
+    const QImage image = scroll.host()->window()->grab().toImage();
+    return image.pixelColor(static_cast<int>(spot.x), static_cast<int>(spot.y)).lightnessF();
+}
+
+// The scroll bar's thumb reads as the moving part: darker than its track, at the top while the
+// list is at the top, and dragging it down shows later rows.
+TEST_F(PreferencesPointerTest, TheShortcutScrollBarsThumbFollowsTheList) {
+    std::vector<ShortcutEntry> many;
+    for (int i = 0; i < 40; ++i) many.push_back({"Zoom In", ""});
+    Shortcuts::setUserShortcuts(many);
+    open();
+    const auto& scroll = *page().scrollView();
+    ASSERT_TRUE(scroll.hasVerticalScroller());
+    EXPECT_EQ(scroll.scrollOffset().y, 0);
+    const platform::Rect b = scroll.bounds();
+    EXPECT_LT(scrollerShade(scroll, 30), scrollerShade(scroll, b.height() - 30))
+        << "the thumb at the top is drawn darker than the track below it";
+    const auto thumb = at(scroll, Point{b.maxX() - 5, b.maxY() - 30});
+    pointer.drag(thumb, {thumb.surface, thumb.x, thumb.y + 60}, 4);
+    EXPECT_GT(scroll.scrollOffset().y, 60);
+    pointer.drag({thumb.surface, thumb.x, thumb.y + 60}, {thumb.surface, thumb.x, thumb.y + 400},
+                 4);
+    EXPECT_GT(scrollerShade(scroll, 30), scrollerShade(scroll, b.height() - 30))
+        << "at the end of the list the thumb is at the bottom";
+}
+
+}  // namespace
+}  // namespace gm::preferences
