@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Whole-program scenarios where the pointer must reach a control at its place on screen, on a
+# private X server, driven with xdotool and read from screenshots and the settings file: the
+# next-picture button of a context menu's icon row, the side bar's favourites button under the
+# title bar, and a shortcut captured by clicking its key field in Preferences → Shortcut.
+#   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
+# Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
+# is not installed.
+set -u
+program=${1:?usage: pointer_scenarios_test.sh <glintmosaic> [folder]}
+shots=${2:-${GM_PROGRAM_SHOTS:-}}
+patience=${GM_PROGRAM_PATIENCE:-20}
+
+child_name=program
+# shellcheck source=../support/private_x_session.sh
+. "$(dirname "$0")/../support/private_x_session.sh"
+start_private_x 1280x900
+failures=0
+
+pics="$work/pics"
+mkdir -p "$pics"
+convert -size 400x300 xc:'#ff0000' "$pics/1-red.png"
+convert -size 400x300 xc:'#00ff00' "$pics/2-green.png"
+convert -size 400x300 xc:'#0000ff' "$pics/3-blue.png"
+settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
+
+check() {  # check <name> <command...>
+    local name=$1
+    shift
+    if "$@"; then
+        echo "ok: $name (${SECONDS} s)"
+    else
+        echo "FAIL: $name (${SECONDS} s)"
+        failures=$((failures + 1))
+    fi
+}
+
+eventually() {
+    local until=$((SECONDS + patience))
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
+    done
+}
+
+shot() {
+    import -window root "$work/$1.png"
+    [ -n "$shots" ] && cp "$work/$1.png" "$shots/$1.png"
+    return 0
+}
+
+# The geometry (X, Y, WIDTH, HEIGHT) of the program's window named exactly $1; false without.
+window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+        window=$id
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        return 0
+    done
+    return 1
+}
+
+# The program's first picture window (the one it opened with).
+picture_window() {
+    window=$first_window
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# The solo view's context menu: a visible window of the program, 260 points wide.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -eq 260 ] || continue
+        window=$id
+        return 0
+    done
+    return 1
+}
+
+no_menu() { ! menu_window; }
+
+colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
+        tr 'A-F' 'a-f' | cut -c1-7
+}
+
+centre_is() {
+    picture_window
+    [ "$(colour_at $((X + WIDTH - 200)) $((Y + HEIGHT / 2)))" = "$1" ]
+}
+
+count_colour_in() {  # count_colour_in <colour> <w> <h> <x> <y>
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${2}x${3}+${4}+${5}" +repage -fill black +opaque "$1" \
+        -fill white -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+start_program() {
+    "$program" "$@" >>"$child_log" 2>&1 &
+    child_pid=$!
+    first_window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
+        --class glintmosaic | head -n1)
+    [ -n "$first_window" ] || fail "no window appeared"
+    xdotool windowfocus --sync "$first_window" 2>/dev/null
+}
+
+end_program() {
+    kill -TERM "$child_pid" 2>/dev/null
+    wait "$child_pid" 2>/dev/null
+    local status=$?
+    child_pid=""
+    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
+}
+
+# --- the icon row of a context menu: its → button shows the next picture ---
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000' || echo "  the red picture did not show"
+picture_window
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+check "a right click opens the context menu" eventually menu_window
+menu_window
+shot context_menu
+# The row is 30 points high at the top of the menu; its second button (Next Picture) has its
+# middle 52 points from the left.
+xdotool mousemove $((X + 52)) $((Y + 14))
+sleep 0.3
+shot icon_row_hover
+xdotool click 1
+check "the icon row's next button shows the next picture" eventually centre_is '#00ff00'
+check "the menu closed" eventually no_menu
+shot icon_row_next
+end_program
+
+# --- the side bar's favourites button, under the shown title bar ---
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000' >/dev/null
+picture_window
+narrow=$WIDTH
+xdotool key --clearmodifiers f
+wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
+check "the navigation key opens the side bar" eventually wider
+picture_window
+# The red picture's card: a small red square in the bar (the picture itself lies right of it).
+red_card() {
+    local red
+    red=$(count_colour_in '#ff0000' 200 "$HEIGHT" "$X" "$Y")
+    [ "$red" -gt 100 ] && [ "$red" -lt 5000 ]
+}
+check "the side bar lists the red picture" eventually red_card
+# Over the top of the window the title bar shows, covering the side bar's header buttons.
+xdotool mousemove $((X + 100)) $((Y + 4))
+title_bar_shown() { [ "$(colour_at $((X + 18)) $((Y + 15)))" != "$(colour_at $((X + 18)) $((Y + 40)))" ]; }
+check "the title bar shows over the side bar" eventually title_bar_shown
+shot side_bar_title_bar
+# Close, favourites and style sit right to left at the bar's top right; the bar is 200 wide.
+xdotool mousemove $((X + 153)) $((Y + 14))
+sleep 0.3
+xdotool click 1
+no_red_card() { [ "$(count_colour_in '#ff0000' 200 "$HEIGHT" "$X" "$Y")" -lt 100 ]; }
+check "the favourites button switches the side bar to the favourites" eventually no_red_card
+shot side_bar_favourites
+end_program
+
+# --- a shortcut captured by clicking its key field ---
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000' >/dev/null
+xdotool key --clearmodifiers ctrl+comma
+check "Ctrl+, opens the preferences" eventually window_named "Preferences — Glintmosaic"
+window_named "Preferences — Glintmosaic"
+xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
+# The page switch's middle item is Shortcut.
+xdotool mousemove $((X + 390)) $((Y + 20)) click 1
+sleep 0.5
+# The first row's key field, at the right of the list.
+xdotool mousemove $((X + 515)) $((Y + 85)) click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+shift+u
+captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘U'; }
+check "a click on the key field captures Ctrl+Shift+U for its row" eventually captured
+shot shortcut_captured
+end_program
+
+[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
+echo "all scenarios passed"
