@@ -52,7 +52,8 @@ widgets::LabelIcon iconImage(icons::IconId id, icons::Icons::Colors colors = std
 }
 
 // The strip at the bar's right edge that takes the width drag: its presses, drags and releases
-// go on to the bar; wheels over it scroll the list beneath as they would elsewhere.
+// go on to the bar; wheels over it scroll the list beneath as they would elsewhere. Main thread
+// only.
 class ResizeStripView : public platform::View {
   public:
     explicit ResizeStripView(std::weak_ptr<platform::View> list)
