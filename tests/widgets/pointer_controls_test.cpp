@@ -98,7 +98,7 @@ TEST_F(PointerControlsTest, AClickOnAButtonGroupItemSelectsIt) {
     EXPECT_EQ(actions->names, std::vector<std::string>{"pick:"});
 }
 
-TEST_F(PointerControlsTest, ADragOfASliderKnobMovesItsValue) {
+TEST_F(PointerControlsTest, AClickOnASliderTrackStepsItAndADragOfItsKnobMovesIt) {
     double reported = -1;
     auto slider = SliderView::make(
         "", {}, [&](platform::Slider& s) { reported = s.doubleValue(); }, Rect{20, 20, 300, 60}, 0,
@@ -106,6 +106,10 @@ TEST_F(PointerControlsTest, ADragOfASliderKnobMovesItsValue) {
     content->addSubview(slider);
     const auto& knobBar = *slider->slider();
     const Rect track = knobBar.bounds();
+    // A click on the track beside the knob steps the value toward it.
+    pointer.click(at(knobBar, Point{track.maxX() - 6, track.midY()}));
+    EXPECT_GT(slider->value(), 0);
+    EXPECT_EQ(reported, slider->value());
     pointer.drag(at(knobBar, Point{track.minX() + 6, track.midY()}),
                  at(knobBar, Point{track.maxX() - 6, track.midY()}));
     EXPECT_GT(slider->value(), 50);
