@@ -215,9 +215,16 @@ void PointerDriver::whenMenuShown(std::function<void()> step, int closeAfterMs) 
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     auto run = std::make_shared<std::function<void()>>(std::move(step));
-    QObject::connect(poll, &QTimer::timeout, [this, poll, run, closeAfterMs] {
+    // A menu that never shows is given up after five seconds.
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, run, ticks, closeAfterMs] {
         QWidget* menu = QApplication::activePopupWidget();
-        if (menu == nullptr || !menu->isVisible()) return;
+        if (menu == nullptr || !menu->isVisible()) {
+            if (++*ticks < 500) return;
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         poll->stop();
         poll->deleteLater();
         (*run)();

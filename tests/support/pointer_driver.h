@@ -25,8 +25,8 @@ class Window;
 
 namespace gm::testing {
 
-// A place on a top-level surface: the surface and the position in its pixels-free, top-left
-// coordinates (Qt's logical coordinates).
+// A place on a top-level surface: the surface and the position in its logical coordinates
+// (points from its top-left corner, y downward).
 struct Spot {
     QWindow* surface = nullptr;
     double x = 0;
@@ -39,7 +39,7 @@ Spot at(const platform::Window& window, platform::Point point);
 Spot at(const platform::View& view, std::optional<platform::Point> point = std::nullopt);
 // The middle of the entry titled `title` of the open pop-up menu (an invalid spot without one).
 Spot atMenuItem(std::string_view title);
-// The open pop-up menu, if any, and whether it is still open.
+// Whether a pop-up menu is open.
 bool popUpMenuOpen();
 
 enum class MouseButton { left, right, middle };
@@ -73,8 +73,8 @@ class PointerDriver {
     // Lets the event loop run for `milliseconds` (timers fire, deferred deletes happen).
     static void settle(int milliseconds = 0);
     // Runs `step` inside the loop of the next pop-up menu once it is shown (menus run their own
-    // loop until closed). A menu still open `closeAfterMs` later is closed, and
-    // `leftOpen` says so afterwards.
+    // loop until closed); a menu that does not show within 5 s is given up. A menu still open
+    // `closeAfterMs` after the step is closed, and menuLeftOpen says so afterwards.
     void whenMenuShown(std::function<void()> step, int closeAfterMs = 2000);
     bool menuLeftOpen() const { return _menuLeftOpen; }
 
