@@ -54,7 +54,7 @@ class PreferencesPointerTest : public PreferencesTest {
         }
         return nullptr;
     }
-    // The view of the content that holds `layer`'s prompt, or none.
+    // Whether a prompt lies on the view's layer.
     static bool holdsPrompt(const platform::View& view) {
         const auto& sublayers = view.layer()->sublayers();
         return std::any_of(sublayers.begin(), sublayers.end(), [](const auto& layer) {
