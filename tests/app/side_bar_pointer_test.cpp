@@ -83,10 +83,16 @@ TEST_F(SideBarPointerTest, TheWidthDragWorksBesideTheList) {
 
 // A wheel over the strip still scrolls the list beneath it.
 TEST_F(SideBarPointerTest, TheWheelOverTheWidthStripScrollsTheList) {
+    PointerDriver::settle(300);  // the list's delayed reloads and reveals are over
     const Rect listFrame = bar->thumbScroll()->frame();
+    const auto strip = at(*bar, Point{bar->frame().width() - 4, listFrame.midY()});
     const double before = bar->thumbScroll()->scrollOffset().y;
-    pointer.wheel(at(*bar, Point{bar->frame().width() - 4, listFrame.midY()}), 0, -3);
-    EXPECT_GT(bar->thumbScroll()->scrollOffset().y, before);
+    // Toward the end of the list, or back toward its start when it shows its end already.
+    const bool atEnd = before > 0;
+    pointer.wheel(strip, 0, atEnd ? 3 : -3);
+    const double after = bar->thumbScroll()->scrollOffset().y;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after < before, atEnd);
 }
 
 // The title bar's own dots answer over the side bar, and its empty part is no control.
