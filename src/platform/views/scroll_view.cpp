@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/views/scroll_metrics.h"
+#include "platform/views/scroller_look.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
@@ -32,6 +33,8 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
     auto* owner = static_cast<QWidget*>(host());
     _scrollers =
         new Scrollers{new QScrollBar(Qt::Horizontal, owner), new QScrollBar(Qt::Vertical, owner)};
+    applyScrollerLook(_scrollers->horizontal);
+    applyScrollerLook(_scrollers->vertical);
     QObject::connect(_scrollers->horizontal, &QScrollBar::valueChanged, [this](int value) {
         scrollTo({double(value), _offset.y});
     });
