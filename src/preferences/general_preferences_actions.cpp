@@ -20,6 +20,7 @@ using foundation::Config;
 using foundation::WindowPositon;
 
 constexpr platform::Size kWindowIconSize{20, 20};
+constexpr int kThumbnailTickMarks = 20;
 
 void storeSwitch(GeneralPreferencesView::Tag tag, bool on) {
     using T = GeneralPreferencesView::Tag;
@@ -132,6 +133,7 @@ void GeneralPreferencesView::makeThumbnailSlider() {
             }
         },
         {0, 12, bounds().width() - 20, 45}, 0, 100, double(start));
+    _thumbnailSlider->slider()->setNumberOfTickMarks(kThumbnailTickMarks);
 }
 
 void GeneralPreferencesView::thumbanilSliderChanged(platform::Slider& sender) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "preferences/shortcut_preferences_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "commands/shortcuts.h"
 #include "foundation/colors.h"
 #include "foundation/fonts.h"
@@ -19,6 +22,9 @@ using widgets::Style;
 using widgets::TableView;
 
 constexpr platform::Size kIconSize{20, 20};
+constexpr double kKeyColumnWidth = 100;  // points, the narrowest the Key column gets
+constexpr double kKeyColumnInset = 15;   // points right of the key inputs
+constexpr double kKeyTextSlack = 8;      // points: the editor's own side insets and the caret
 
 Style buttonStyle() {
     Style style;
@@ -88,7 +94,7 @@ void ShortcutPreferencesView::build() {
     _table->setOddRowStyle(TableView::RowStyle{.background = foundation::stripeColor()});
     _table->setColumnsStyle(
         {column(std::nullopt, Style::Edge::leftTopRightBottom(10, 0, 5, 0), false),
-         column(100, Style::Edge::leftTopRightBottom(0, 0, 15, 0), true)});
+         column(kKeyColumnWidth, Style::Edge::leftTopRightBottom(0, 0, kKeyColumnInset, 0), true)});
     addSubview(_scrollView);
     layer()->addSublayer(_commondLabel);
     layer()->addSublayer(_keyLabel);
@@ -117,11 +123,38 @@ void ShortcutPreferencesView::reloadRows() {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         _table->addRow({localized(entries[i].name), makeKeyInput(int(i), entries[i].key)});
     }
+    fitKeyColumn();
+}
+
+double ShortcutPreferencesView::keyColumnLimit() const {
+    return std::max(kKeyColumnWidth, _scrollView->frame().width() / 2);
+}
+
+// Keys show in the desktop's words ("Ctrl+Shift+A"), far wider than the signs they are stored
+// as: the Key column grows to show its widest key whole, up to half the table.
+void ShortcutPreferencesView::fitKeyColumn() {
+    double needed = kKeyColumnWidth;
+    const int rows = int(_table->rows().size());
+    for (int row = 0; row < rows; ++row) {
+        const auto cell = _table->cellAt(row, 1);
+        const auto input = cell ? std::dynamic_pointer_cast<ShortcutInput>(cell->view()) : nullptr;
+        if (!input) continue;
+        const double chrome = input->frame().width() - input->textRect().width();
+        needed = std::max(needed, input->font().width(input->string()) + kKeyTextSlack + chrome +
+                                      kKeyColumnInset);
+    }
+    const double width = std::ceil(std::min(needed, keyColumnLimit()));
+    auto columns = _table->columnsStyle();
+    if (columns.size() < 2 || columns[1].width == width) return;
+    columns[1].width = width;
+    _table->setColumnsStyle(std::move(columns));
 }
 
 std::shared_ptr<platform::View> ShortcutPreferencesView::makeKeyInput(int index,
                                                                       const std::string& key) {
-    auto input = widgets::InputView::make<ShortcutInput>(platform::Rect{0, 0, 120, 24});
+    // As wide as the Key column may grow; the column narrows it to its own width.
+    auto input = widgets::InputView::make<ShortcutInput>(
+        platform::Rect{0, 0, keyColumnLimit() - kKeyColumnInset, 24});
     input->data = index;
     input->setInputDelegate(std::static_pointer_cast<ShortcutPreferencesView>(shared_from_this()));
     input->setShortcutText(key);
@@ -138,6 +171,7 @@ void ShortcutPreferencesView::inputViewStringChanged(widgets::InputView& input) 
     if (at >= entries.size() || entries[at].key == key) return;
     entries[at].key = key;
     Shortcuts::setUserShortcuts(std::move(entries));
+    fitKeyColumn();
 }
 
 void ShortcutPreferencesView::clickDelete() {

@@ -56,6 +56,8 @@ class ShortcutPreferencesView : public platform::View,
   private:
     void build();
     std::shared_ptr<platform::View> makeKeyInput(int index, const std::string& key);
+    void fitKeyColumn();
+    double keyColumnLimit() const;
     bool fail(const char* message);
     void applyToExistingRow(const CommandEditorView::Result& r);
     bool addRow(const CommandEditorView::Result& r);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/colors.h"
 #include "foundation/utilities.h"
@@ -21,15 +22,30 @@ struct Instantly {
     Instantly() { platform::Transaction::setDisableActions(true); }
 };
 
-// The spinner picture with its scale (pixels per point).
-const icons::IconImage& spinnerPicture() {
-    static const icons::IconImage picture = [] {
-        const icons::Icons::Colors colors = std::vector<Color>{
-            Color{1, 1, 1, 1.0}, Color{1, 1, 1, 0.7}, Color{1, 1, 1, 0.5}, Color{1, 1, 1, 0.3}};
-        auto made = icons::Icons::loading()->image(Size{60, 60}, 0, colors);
+// The spokes' colours: four fading from opaque, then the other four opaque. They take the
+// contrary of the disc's appearance (white on the dark disc, black on the light one), so that
+// every spoke shows; the label colour would follow the desktop's palette, not the disc.
+std::vector<Color> spokeColors(bool dark) {
+    const double grey = dark ? 1 : 0;
+    std::vector<Color> colors;
+    for (const double alpha : {1.0, 0.7, 0.5, 0.3, 1.0, 1.0}) {
+        colors.push_back(Color::gray(grey, alpha));
+    }
+    return colors;
+}
+
+// The spinner picture of an appearance with its scale (pixels per point), made once.
+const icons::IconImage& spinnerPicture(bool dark) {
+    auto make = [](bool forDark) {
+        auto made = icons::Icons::loading()->image(Size{60, 60}, 0, spokeColors(forDark));
         if (!made) throw std::logic_error("the spinner picture could not be made");
         return *made;
-    }();
+    };
+    if (dark) {
+        static const icons::IconImage picture = make(true);
+        return picture;
+    }
+    static const icons::IconImage picture = make(false);
     return picture;
 }
 
@@ -75,15 +91,19 @@ void LoadingPlayer::playNext() {
 }
 
 std::shared_ptr<LoadingLayer> LoadingLayer::make(Size size) {
+    return make(size, foundation::isDarkMode());
+}
+
+std::shared_ptr<LoadingLayer> LoadingLayer::make(Size size, bool dark) {
     auto layer = std::make_shared<LoadingLayer>();
     layer->setFrame({layer->frame().origin, size});
     layer->setCornerRadius(std::min(size.width, size.height) / 2);
-    layer->setBackgroundColor(foundation::overlayColor());
+    layer->setBackgroundColor(foundation::themedColors(dark).overlay);
     const double k = std::floor(std::min(size.width, size.height) * 0.3);
     const auto& icon = layer->_iconLayer;
     icon->setFrame({k / 2, k / 2, size.width - k, size.height - k});
-    icon->setContents(loadingImage());
-    icon->setContentsScale(spinnerPicture().scale);
+    icon->setContents(loadingImage(dark));
+    icon->setContentsScale(spinnerPicture(dark).scale);
     layer->addSublayer(icon);
     layer->_player = std::make_shared<LoadingPlayer>(icon, -45);
     layer->_player->play();
@@ -95,7 +115,11 @@ LoadingLayer::~LoadingLayer() {
 }
 
 const platform::Image& LoadingLayer::loadingImage() {
-    return spinnerPicture().image;
+    return loadingImage(foundation::isDarkMode());
+}
+
+const platform::Image& LoadingLayer::loadingImage(bool dark) {
+    return spinnerPicture(dark).image;
 }
 
 void LoadingLayer::centerInSuperlayer() {

@@ -43,8 +43,10 @@ class LoadingPlayer : public std::enable_shared_from_this<LoadingPlayer> {
 
 class LoadingLayer : public Layer {
   public:
-    // A spinner of `size` points that turns from now on.
+    // A spinner of `size` points that turns from now on, in the desktop's appearance.
     static std::shared_ptr<LoadingLayer> make(platform::Size size);
+    // The same in the dark or the light appearance.
+    static std::shared_ptr<LoadingLayer> make(platform::Size size, bool dark);
     ~LoadingLayer() override;
 
     const std::shared_ptr<Layer>& iconLayer() const { return _iconLayer; }
@@ -52,8 +54,9 @@ class LoadingLayer : public Layer {
     void centerInSuperlayer();
     void resizeWithOldSuperlayerSize(platform::Size oldSize) override;
 
-    // The spinner picture every spinner shares, made once.
+    // The spinner picture every spinner of the desktop's appearance shares, made once.
     static const platform::Image& loadingImage();
+    static const platform::Image& loadingImage(bool dark);
 
   private:
     std::shared_ptr<Layer> _iconLayer = std::make_shared<Layer>();

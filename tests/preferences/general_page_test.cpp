@@ -3,6 +3,7 @@
 
 #include "foundation/utilities.h"
 #include "imaging/image_ref_pool.h"
+#include "platform/views/view_snapshot.h"
 #include "platform/windows/window.h"
 #include "preferences/role_editor.h"
 #include "preferences_fixture.h"
@@ -151,6 +152,46 @@ TEST_F(GeneralPageTest, DefaultFilesOpenTheRoleEditorAndItsOkClosesIt) {
     ASSERT_TRUE(editor);
     editor->clickOK();
     EXPECT_FALSE(host->panel);
+}
+
+}  // namespace
+}  // namespace gm::preferences
+
+namespace gm::preferences {
+namespace {
+
+// The most separate marks that one row of pixels under a slider's bar shows: runs of pixels
+// darker than what is around them.
+int marksUnderTheBar(const widgets::SliderView& view) {
+    constexpr double kScale = 2;
+    const platform::Image image = platform::renderView(*view.slider(), kScale);
+    auto ink = [&](int x, int y) {
+        const std::uint32_t argb = image.pixel(x, y);
+        const double alpha = ((argb >> 24) & 0xff) / 255.0;
+        const double grey = (((argb >> 16) & 0xff) + ((argb >> 8) & 0xff) + (argb & 0xff)) / 765.0;
+        return alpha * (1 - grey / std::max(alpha, 1e-9));
+    };
+    int most = 0;
+    // Rows below the knob and the bar, which reach 22 points down at most.
+    for (int y = int(23 * kScale); y < image.height(); ++y) {
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool dark = ink(x, y) > 0.15;
+            runs += dark && !inRun;
+            inRun = dark;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
+
+TEST_F(GeneralPageTest, OnlyTheThumbnailSliderShowsTwentyTickMarks) {
+    auto page = open();
+    page->thumbnailSlider()->layout();
+    page->memorySlider()->layout();
+    EXPECT_EQ(marksUnderTheBar(*page->thumbnailSlider()), 20);
+    EXPECT_EQ(marksUnderTheBar(*page->memorySlider()), 0);
 }
 
 }  // namespace

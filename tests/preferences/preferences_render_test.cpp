@@ -72,6 +72,8 @@ TEST_F(PreferencesRenderTest, ShortcutPage) {
     commands::Command::addUserCommand("Tidy", "rm -f *.tmp");
     auto entries = commands::Shortcuts::userShortcuts();
     entries.push_back({"Tidy", "⌥T"});
+    // Keys that read far wider in words than in signs.
+    entries.insert(entries.begin(), {{"Delete", "⌫"}, {"Tidy", "⌘⇧A"}});
     commands::Shortcuts::setUserShortcuts(entries);
     open(Page::Shortcut);
     expectSideBar(shoot("preferences_shortcut"));

@@ -162,3 +162,31 @@ TEST_F(ShortcutPageTest, LaysItselfOutInThePageFrame) {
 
 }  // namespace
 }  // namespace gm::preferences
+
+namespace gm::preferences {
+namespace {
+
+// Keys shown in the desktop's words are wider than their signs; each must fit its input whole,
+// also one typed into a row after the page was built.
+TEST_F(ShortcutPageTest, EveryKeyFitsItsInput) {
+    Shortcuts::setUserShortcuts({{zoomIn(), "⌫"}, {"Zoom Out", "⌘⇧A"}, {"Inspector", "i"}});
+    page = ShortcutPreferencesView::make({160, 5, 440, 450}, host);
+    page->layout();
+    auto input = [&](int row) {
+        return std::dynamic_pointer_cast<ShortcutInput>(page->table()->cellAt(row, 1)->view());
+    };
+    ASSERT_TRUE(input(2));
+    input(2)->setShortcutText("⌘⌥⇧F12");
+    page->table()->refresh();
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(input(row));
+        const std::string shown = input(row)->string();
+        // The editor keeps 2 points free on each side of its text.
+        EXPECT_GE(input(row)->textRect().width(), input(row)->font().width(shown) + 4) << shown;
+        EXPECT_LE(input(row)->frame().maxX(), page->table()->frame().width()) << shown;
+    }
+    EXPECT_EQ(Shortcuts::userShortcuts()[2].key, "⌘⌥⇧F12");
+}
+
+}  // namespace
+}  // namespace gm::preferences

@@ -167,3 +167,43 @@ TEST(LoadingTest, RendersTheSpinner) {
 
 }  // namespace
 }  // namespace gm::widgets
+
+namespace gm::widgets {
+namespace {
+
+// The grey of a pixel, composited over mid grey so that a translucent disc reads as it shows.
+double shownGrey(const platform::Image& image, platform::Point at) {
+    const platform::Color c =
+        testing::over(testing::pixelColor(image, int(at.x), int(at.y)), platform::Color::gray(0.5));
+    return (c.red + c.green + c.blue) / 3;
+}
+
+// Every spoke stands out from the disc around it, whichever way it is drawn.
+void expectEightVisibleSpokes(const LoadingLayer& layer, const std::string& name) {
+    constexpr double kScale = 2;
+    const auto image = platform::renderLayerTree(layer, layer.bounds().size, kScale);
+    testing::keepForReview(image, name);
+    const platform::Rect icon = layer.iconLayer()->frame();
+    // Spoke middles in the icon's 32-unit path space, and a point of the disc between spokes.
+    const platform::Point spokes[] = {{16, 4},  {24.5, 7.5}, {28, 16}, {24.5, 24.5},
+                                      {16, 28}, {7.5, 24.5}, {4, 16},  {7.5, 7.5}};
+    auto pixel = [&](platform::Point p) {
+        return platform::Point{(icon.minX() + p.x * icon.width() / 32) * kScale,
+                               (icon.minY() + p.y * icon.height() / 32) * kScale};
+    };
+    const double disc = shownGrey(image, pixel({16, 16}));
+    for (const auto& spoke : spokes) {
+        EXPECT_GT(std::abs(shownGrey(image, pixel(spoke)) - disc), 0.2)
+            << name << ": spoke at " << spoke.x << ", " << spoke.y;
+    }
+}
+
+TEST(LoadingTest, AllEightSpokesShowOnTheDiscInBothAppearances) {
+    ManualClockScope time;
+    expectEightVisibleSpokes(*LoadingLayer::make({60, 60}), "spinner");
+    expectEightVisibleSpokes(*LoadingLayer::make({60, 60}, false), "spinner_light");
+    expectEightVisibleSpokes(*LoadingLayer::make({60, 60}, true), "spinner_dark");
+}
+
+}  // namespace
+}  // namespace gm::widgets

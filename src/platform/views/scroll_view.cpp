@@ -33,8 +33,8 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
     auto* owner = static_cast<QWidget*>(host());
     _scrollers =
         new Scrollers{new QScrollBar(Qt::Horizontal, owner), new QScrollBar(Qt::Vertical, owner)};
-    applyScrollerLook(*_scrollers->horizontal);
-    applyScrollerLook(*_scrollers->vertical);
+    applyScrollerLook(_scrollers->horizontal);
+    applyScrollerLook(_scrollers->vertical);
     QObject::connect(_scrollers->horizontal, &QScrollBar::valueChanged, [this](int value) {
         scrollTo({double(value), _offset.y});
     });

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Platform-internal: the look of the scroll bars of the scrolling views. The thumb is a dark
-// rounded bar over a clear track, so that it reads as the part that moves with the content;
-// there are no step arrows. Main thread only.
+// The look of the scrolling views' scrollers: a slim knob with round ends on a clear track and
+// no arrow buttons, in the palette's text colour, so that they sit well among the kit's rounded
+// controls. Main thread only; internal to the platform's views.
 
 class QScrollBar;
 
 namespace gm::platform {
 
-void applyScrollerLook(QScrollBar& bar);
+void applyScrollerLook(QScrollBar* bar);
 
 }  // namespace gm::platform

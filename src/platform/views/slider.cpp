@@ -16,8 +16,9 @@ constexpr int kSteps = 10000;
 
 }  // namespace
 
-Slider::Slider(const Rect& frame) : View(frame), _control(new QSlider(Qt::Horizontal, host())) {
-    _control->setRange(0, kSteps);
+Slider::Slider(const Rect& frame)
+    : View(frame), _control(new QSlider(Qt::Horizontal, host())), _steps(kSteps) {
+    _control->setRange(0, _steps);
     _control->setGeometry(host()->rect());
     QObject::connect(_control, &QSlider::valueChanged,
                      [this](int position) { userMoved(position); });
@@ -38,6 +39,19 @@ void Slider::setDoubleValue(double value) {
     placeKnob();
 }
 
+void Slider::setNumberOfTickMarks(int count) {
+    _tickMarks = std::max(0, count);
+    // Qt draws a mark every whole interval from the start: the steps are made a multiple of
+    // the gaps, so that the last mark falls on the maximum.
+    const int gaps = _tickMarks - 1;
+    _steps = gaps > 0 ? gaps * ((kSteps + gaps - 1) / gaps) : kSteps;
+    const QSignalBlocker quiet(_control);
+    _control->setRange(0, _steps);
+    _control->setTickInterval(gaps > 0 ? _steps / gaps : 0);
+    _control->setTickPosition(gaps > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    placeKnob();
+}
+
 void Slider::moveKnobByUser(double value) {
     setDoubleValue(value);
     if (_action) _action(*this);
@@ -47,11 +61,11 @@ void Slider::placeKnob() {
     const double span = _max - _min;
     const double share = span != 0 ? (_value - _min) / span : 0;
     const QSignalBlocker quiet(_control);
-    _control->setValue(static_cast<int>(std::lround(share * kSteps)));
+    _control->setValue(static_cast<int>(std::lround(share * _steps)));
 }
 
 void Slider::userMoved(int position) {
-    _value = _min + (_max - _min) * position / double(kSteps);
+    _value = _min + (_max - _min) * position / double(_steps);
     if (_action) _action(*this);
 }
 

@@ -27,6 +27,10 @@ class Slider : public View {
     void setAction(std::function<void(Slider&)> action) { _action = std::move(action); }
     // Moves the knob to `value` as the user would, sending the action.
     void moveKnobByUser(double value);
+    // Marks spread evenly below the bar, the first at the minimum and the last at the maximum;
+    // fewer than two draw none. The knob still moves freely between them.
+    int numberOfTickMarks() const { return _tickMarks; }
+    void setNumberOfTickMarks(int count);
 
     void layout() override;
 
@@ -35,6 +39,8 @@ class Slider : public View {
     void userMoved(int position);
 
     QSlider* _control;  // owned by the hosting widget
+    int _steps;         // the control's whole steps from the minimum to the maximum
+    int _tickMarks = 0;
     double _min = 0;
     double _max = 1;
     double _value = 0;

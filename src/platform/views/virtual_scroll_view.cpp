@@ -20,7 +20,7 @@ VirtualScrollView::VirtualScrollView(const Rect& frame) : View(frame) {
     auto* owner = static_cast<QWidget*>(host());
     _scroller = new Scroller{new QScrollBar(Qt::Vertical, owner)};
     QScrollBar* bar = _scroller->bar;
-    applyScrollerLook(*bar);
+    applyScrollerLook(bar);
     QObject::connect(bar, &QScrollBar::sliderPressed, [this] { scrollerPressed(); });
     QObject::connect(bar, &QScrollBar::sliderReleased, [this] { scrollerReleased(); });
     QObject::connect(bar, &QScrollBar::valueChanged, [this](int value) { scrollerMoved(value); });

@@ -134,9 +134,12 @@ void group(Gallery& g, double y) {
     g.probes.push_back({"selectedItem", int(p.x), int(p.y), platform::controlAccentColor()});
 
     heading(root, "Static text", y, 420);
+    // Sized to its text, as the program's one-line static texts are: one given a narrower
+    // size clips it, as the platform's text fields do.
     auto text = LabelView::make("Selectable plain text: <b>not bold</b> & \"quotes\"",
                                 platform::Font::system(13), std::nullopt,
-                                platform::TextAlignment::left, {420, y + 24}, Size{330, 30});
+                                platform::TextAlignment::left, {420, y + 24});
+    text->setFrameSize({text->frame().width() + 12, 30});
     text->setPadding(Style::Edge::symmetric(6, 0));
     text->setBackgroundColor(Color::gray(0.9));
     root.addSubview(text);
@@ -200,7 +203,9 @@ void emptyBackgrounds(View& root, double y) {
 Gallery makeGallery() {
     Gallery g;
     g.root = std::make_shared<FlippedView>(Rect{{0, 0}, kGallerySize});
-    g.root->layer()->setBackgroundColor(Color::gray(0.98));
+    // The surface every window of the program shows its controls on, so that looks drawn
+    // against it (a group's hovered item) read as they do in the program.
+    g.root->layer()->setBackgroundColor(platform::windowBackgroundColor());
     labels(g, 16);
     buttons(g, 84);
     group(g, 150);

@@ -52,10 +52,13 @@ void addCoreWidgets(Gallery& g, platform::Point origin) {
     auto spinnerHost = section(root, "Loading spinner", {origin.x, origin.y + step});
     LoadingManager::show(LoadingTarget(spinnerHost), 0.0);
 
-    heading(root, "Slider", {origin.x, origin.y + 2 * step});
+    // Titles at the ends only, as the program's sliders have them: the value text is centred
+    // on the titles' line and would cover a middle one.
+    heading(root, "Slider with tick marks", {origin.x, origin.y + 2 * step});
     auto slider = SliderView::make(
-        "50%", {"0", "50", "100"}, [](platform::Slider&) {},
+        "50%", {"0", "100"}, [](platform::Slider&) {},
         Rect{origin.x, origin.y + 2 * step + 24, kWidth, kHeight}, 0, 100, 50);
+    slider->slider()->setNumberOfTickMarks(11);
     root.addSubview(slider);
 
     auto iconHost = section(root, "Icon layer", {origin.x, origin.y + 3 * step});
