@@ -32,6 +32,13 @@ void addRow(std::vector<InspectorRow>& rows, const char* label,
     if (value) rows.push_back({foundation::localized(label), *value});
 }
 
+// The file's size as it is now: the reference keeps the size it first read, and the file may
+// have been replaced since. A picture inside an archive has no file of its own.
+std::uint64_t currentFileSize(const imaging::ImageRef& picture) {
+    if (auto facts = imaging::readFileFacts(picture.path())) return facts->size;
+    return picture.fileSize();
+}
+
 }  // namespace
 
 std::string fileSizeText(std::uint64_t bytes) {
@@ -83,7 +90,8 @@ InspectorFacts inspectorFacts(imaging::ImageRef& picture) {
     InspectorFacts facts;
     facts.name = lastComponent(picture.path());
     facts.rows.push_back({foundation::localized("Path"), folderOf(picture.path())});
-    facts.rows.push_back({foundation::localized("File Size"), fileSizeText(picture.fileSize())});
+    facts.rows.push_back(
+        {foundation::localized("File Size"), fileSizeText(currentFileSize(picture))});
     auto* source = dynamic_cast<imaging::ImageSource*>(&picture);
     if (!source) return facts;
     const auto properties = source->properties(0);
