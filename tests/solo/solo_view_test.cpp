@@ -240,6 +240,16 @@ TEST_F(SoloViewTest, VeryWidePicturesOpenAtOnePointPerPixelFromTheTop) {
     EXPECT_EQ(tall->imageFrame(), Rect(-1500, 100, 4000, 1000));
 }
 
+TEST_F(SoloViewTest, AStripsMiniMapCanBeSeen) {
+    ASSERT_TRUE(show(soloFixture("strip.jpg")));  // 16000 x 160, opened at one point per pixel
+    EXPECT_TRUE(view->isOverflow());
+    ASSERT_TRUE(view->overviewLayer());
+    const Rect map = view->overviewLayer()->frame();
+    EXPECT_EQ(map.size, (Size{80, 20}));
+    EXPECT_EQ(map.maxX(), 990);
+    EXPECT_EQ(map.maxY(), 760);
+}
+
 TEST_F(SoloViewTest, AFileChangeReloadsOnceAfterTheLastNotification) {
     ManualClockScope time;
     view->setSoloDelegate(delegate);
