@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "foundation/config.h"
@@ -205,6 +206,33 @@ TEST_F(PictureInspectorTest, AReplacedFileIsListedAfreshOnceItsReloadCompletes) 
     EXPECT_EQ(value("File Size"), bytes);
     EXPECT_EQ(value("Camera"), std::nullopt);
     EXPECT_FALSE(view->picInspector()->mapView());
+}
+
+TEST_F(PictureInspectorTest, ANameWithLineBreaksStaysOnItsOneLine) {
+    namespace fs = std::filesystem;
+    const std::string folder = fx::scratchFolder() + "/trip\nday one";
+    fs::create_directory(folder);
+    const std::string shown = folder + "/beach\r\nat noon.jpg";
+    fs::copy_file(fx::fixture("plain.jpg"), shown);
+    show(shown);
+    view->showInspector();
+    auto panel = view->picInspector();
+    EXPECT_EQ(panel->nameText(), "beach\u21B5at noon.jpg");
+    const auto path = value("Path");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->find('\n'), std::string::npos);
+    EXPECT_NE(path->find("trip\u21B5day one"), std::string::npos);
+    // The name is one line high, inside its 35-point line and clear of the rows.
+    const auto& label = panel->nameLabel();
+    EXPECT_EQ(label->textSize().height, std::ceil(label->font().measure("beach").height));
+    EXPECT_LE(label->textSize().height + 12, PictureInspector::kNameHeight);
+    // Every row shows one line.
+    for (const auto& row : panel->tableView()->rows()) {
+        auto* shownValue = dynamic_cast<gm::platform::TextField*>(row->cells()[2]->view().get());
+        ASSERT_TRUE(shownValue);
+        EXPECT_EQ(shownValue->stringValue().find('\n'), std::string::npos);
+        EXPECT_EQ(shownValue->stringValue().find('\r'), std::string::npos);
+    }
 }
 
 }  // namespace
