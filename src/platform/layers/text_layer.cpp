@@ -68,8 +68,17 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     const auto elide = elideMode(_truncation);
     // Wrapped text in bounds too short for a second line is truncated like a single line.
     const QFontMetricsF metrics(font);
-    const bool oneLine = !_wrapped || b.height() < 2 * metrics.lineSpacing();
+    const bool roomForLines = b.height() >= 2 * metrics.lineSpacing();
+    // Text that does not wrap keeps its own line breaks where there is room for them, and each
+    // of its lines is truncated by itself.
+    const bool ownLines = !_wrapped && roomForLines && text.contains(QChar('\n'));
+    const bool oneLine = !ownLines && (!_wrapped || !roomForLines);
     if (elide && oneLine) text = metrics.elidedText(text, *elide, b.width());
+    if (elide && ownLines) {
+        QStringList lines = text.split(QChar('\n'));
+        for (QString& line : lines) line = metrics.elidedText(line, *elide, b.width());
+        text = lines.join(QChar('\n'));
+    }
     auto& p = context.painter;
     p.save();
     // Text is laid out y-down from the top edge of the bounds, upright on screen.
@@ -81,8 +90,9 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     }
     p.setFont(font);
     p.setPen(toQColor(_foregroundColor));
-    const int flags = static_cast<int>(qtHorizontalAlignment(_alignment)) | Qt::AlignTop |
-                      (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap);
+    const int lineFlags = ownLines ? 0 : oneLine ? Qt::TextSingleLine : Qt::TextWordWrap;
+    const int flags =
+        static_cast<int>(qtHorizontalAlignment(_alignment)) | Qt::AlignTop | lineFlags;
     p.drawText(QRectF(b.x(), 0, b.width(), b.height()), flags, text);
     p.restore();
 }
