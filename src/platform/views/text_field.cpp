@@ -20,7 +20,7 @@ TextField::TextField(const Rect& frame, Hosting hosting)
 }
 
 void TextField::makeLabel() {
-    _label = new Label(static_cast<QWidget*>(host()), *this);
+    _label = new Label(static_cast<QWidget*>(host()));
     applyLook();
     placeText();
     _label->show();
@@ -36,7 +36,7 @@ void TextField::setStringValue(std::string text) {
     _text = std::move(text);
     forgetMeasures();
     _textLayer->setString(_text);
-    if (_label) _label->refresh();
+    refreshLabel();
     placeText();
 }
 
@@ -89,7 +89,13 @@ void TextField::applyLook() {
     _textLayer->setForegroundColor(_textColor);
     _textLayer->setAlignmentMode(_alignment);
     _textLayer->setWrapped(_wraps);
-    if (_label) _label->refresh();
+    refreshLabel();
+}
+
+void TextField::refreshLabel() {
+    if (!_label) return;
+    _label->refresh(
+        {QString::fromStdString(_text), _font, _wraps, _alignment, _textRect.size, _selectable});
 }
 
 Size TextField::textSize(double maxWidth) const {
@@ -122,7 +128,7 @@ void TextField::placeText() {
     _textRect = r;
     if (!_label) return;
     // A layout that leaves the text where it was keeps what is selected.
-    if (resized) _label->refresh();
+    if (resized) refreshLabel();
     // The hosting widget grows downward from its top edge.
     const double top = isFlipped() ? r.minY() : bounds().height() - r.maxY();
     _label->setGeometry(QRectF(r.minX(), top, r.width(), r.height()).toAlignedRect());

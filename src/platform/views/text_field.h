@@ -64,6 +64,8 @@ class TextField : public View {
   private:
     void applyLook();
     void makeLabel();
+    // Hands the selection what is shown now (it forgets what was selected).
+    void refreshLabel();
     void forgetMeasures();
 
     std::shared_ptr<TextLayer> _textLayer;  // draws the text, also while it is selected

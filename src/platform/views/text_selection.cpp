@@ -23,7 +23,7 @@ bool inWord(QChar c) {
 
 }  // namespace
 
-TextField::Label::Label(QWidget* parent, const TextField& field) : QWidget(parent), _field(field) {
+TextField::Label::Label(QWidget* parent) : QWidget(parent) {
     setObjectName("textSelection");
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -31,21 +31,21 @@ TextField::Label::Label(QWidget* parent, const TextField& field) : QWidget(paren
     setCursor(Qt::IBeamCursor);
 }
 
-void TextField::Label::refresh() {
+void TextField::Label::refresh(Shown shown) {
+    _shown = std::move(shown);
     _laidOut = false;
     _anchor = _cursor = 0;
     _dragging = false;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !_field.isSelectable());
+    setAttribute(Qt::WA_TransparentForMouseEvents, !_shown.selectable);
     update();
 }
 
 const QTextLayout& TextField::Label::laidOut() {
     if (_laidOut) return _layout;
-    const QFont& font = FontAccess::toQFont(_field.font());
-    const Size area = _field._textRect.size;
-    const TextPlan plan = textPlan(QString::fromStdString(_field.stringValue()), font, area,
-                                   _field.wraps(), TextTruncation::none, _field.alignment());
-    layOutPlan(_layout, plan, font, area.width);
+    const QFont& font = FontAccess::toQFont(_shown.font);
+    const TextPlan plan = textPlan(_shown.text, font, _shown.area, _shown.wraps,
+                                   TextTruncation::none, _shown.alignment);
+    layOutPlan(_layout, plan, font, _shown.area.width);
     _laidOut = true;
     return _layout;
 }

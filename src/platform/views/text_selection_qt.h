@@ -13,10 +13,20 @@
 namespace gm::platform {
 
 struct TextField::Label : public QWidget {
-    Label(QWidget* parent, const TextField& field);
+    // What the field shows, as the text layer lays it out.
+    struct Shown {
+        QString text;
+        Font font;
+        bool wraps = false;
+        TextAlignment alignment = TextAlignment::natural;
+        Size area;  // the text layer's bounds
+        bool selectable = true;
+    };
+
+    explicit Label(QWidget* parent);
 
     // The field's text, look or text area changed: lines are found again, nothing is selected.
-    void refresh();
+    void refresh(Shown shown);
     bool hasSelectedText() const { return _anchor != _cursor; }
     QString selectedText() const;
     void selectAll();
@@ -36,7 +46,7 @@ struct TextField::Label : public QWidget {
     void selectWordAt(int position);
     void copyTo(int mode) const;
 
-    const TextField& _field;
+    Shown _shown;
     QTextLayout _layout;
     bool _laidOut = false;
     bool _dragging = false;
