@@ -22,6 +22,30 @@ std::optional<Date> parseDate(std::string_view text, std::string_view format) {
     return platform::parseDate(text, format);
 }
 
+std::string oneLineText(std::string_view text) {
+    static constexpr std::string_view kMark = "\u21B5";
+    // Multi-byte breaks first, so that CR LF counts once; the ASCII ones never occur inside a
+    // multi-byte sequence.
+    static constexpr std::string_view kBreaks[] = {"\r\n", "\u0085", "\u2028", "\u2029",
+                                                   "\n",   "\r",     "\v",     "\f"};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool matched = false;
+        for (std::string_view brk : kBreaks) {
+            if (text.substr(i, brk.size()) == brk) {
+                out += kMark;
+                i += brk.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += text[i++];
+    }
+    return out;
+}
+
 // printf's "%.0f" and "%.1f" round to nearest, ties to even.
 std::string formatByteSize(std::uint64_t bytes) {
     char text[64];

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Small tools that many subsystems share: localized text, date parsing, byte sizes and their
-// text, a file's size, text-encoding detection, a checked cast to a decoded image and the memory
-// estimate of a decoded picture. They keep no state beyond their constants; any thread.
+// Small tools that many subsystems share: localized text, date parsing, one-line texts, byte
+// sizes and their text, a file's size, text-encoding detection, a checked cast to a decoded image
+// and the memory estimate of a decoded picture. They keep no state beyond their constants; any
+// thread.
 
 #include <any>
 #include <cstdint>
@@ -31,6 +32,11 @@ std::string localized(std::string_view text);
 // The date that `text` writes in the Unicode date pattern `format`, in the local time zone;
 // nothing when it does not match.
 std::optional<Date> parseDate(std::string_view text, std::string_view format);
+
+// The text with each line break (LF, CR, CR LF, VT, FF, NEL and the Unicode line and paragraph
+// separators) shown as "↵", for texts that are laid out on one line: a file name may hold
+// line breaks. Other bytes, valid UTF-8 or not, stay as they are.
+std::string oneLineText(std::string_view text);
 
 // "512MB" below a gigabyte; "1GB", "1.5GB" and so on from there.
 std::string formatByteSize(std::uint64_t bytes);

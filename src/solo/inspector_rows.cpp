@@ -29,7 +29,14 @@ std::string lastComponent(const std::string& path) {
 
 void addRow(std::vector<InspectorRow>& rows, const char* label,
             const std::optional<std::string>& value) {
-    if (value) rows.push_back({foundation::localized(label), *value});
+    if (value) rows.push_back({foundation::localized(label), foundation::oneLineText(*value)});
+}
+
+// The file's size as it is now: the reference keeps the size it first read, and the file may
+// have been replaced since. A picture inside an archive has no file of its own.
+std::uint64_t currentFileSize(const imaging::ImageRef& picture) {
+    if (auto facts = imaging::readFileFacts(picture.path())) return facts->size;
+    return picture.fileSize();
 }
 
 }  // namespace
@@ -74,16 +81,19 @@ std::vector<InspectorRow> exifRows(const imaging::ExifInfo& info) {
     addRow(rows, "Copyright", info.copyright);
     if (info.make) addRow(rows, "Camera", *info.make + " " + info.makeModel.value_or(""));
     if (info.lensMake) addRow(rows, "Lens", *info.lensMake + " " + info.lensModel.value_or(""));
-    if (auto line = exposureLine(info)) rows.push_back({"", *line});
+    if (auto line = exposureLine(info)) rows.push_back({"", foundation::oneLineText(*line)});
     addRow(rows, "Software", info.software);
     return rows;
 }
 
 InspectorFacts inspectorFacts(imaging::ImageRef& picture) {
     InspectorFacts facts;
-    facts.name = lastComponent(picture.path());
-    facts.rows.push_back({foundation::localized("Path"), folderOf(picture.path())});
-    facts.rows.push_back({foundation::localized("File Size"), fileSizeText(picture.fileSize())});
+    // Rows and the name line are one line high: a line break shows as a mark.
+    facts.name = foundation::oneLineText(lastComponent(picture.path()));
+    facts.rows.push_back(
+        {foundation::localized("Path"), foundation::oneLineText(folderOf(picture.path()))});
+    facts.rows.push_back(
+        {foundation::localized("File Size"), fileSizeText(currentFileSize(picture))});
     auto* source = dynamic_cast<imaging::ImageSource*>(&picture);
     if (!source) return facts;
     const auto properties = source->properties(0);

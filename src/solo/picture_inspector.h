@@ -55,6 +55,7 @@ class PictureInspector : public platform::View {
     const std::shared_ptr<platform::MapView>& mapView() const { return _mapView; }
     const std::optional<imaging::GpsPosition>& mapPin() const { return _mapPin; }
     std::string nameText() const { return _nameLabel->text().value_or(""); }
+    const std::shared_ptr<widgets::LabelLayer>& nameLabel() const { return _nameLabel; }
     platform::Rect nameFrame() const;
     platform::Rect closeFrame() const;
 

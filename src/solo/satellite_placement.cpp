@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "solo/satellite_placement.h"
 
+#include <algorithm>
+
 #include "foundation/geometry_helpers.h"
 
 namespace gm::solo {
@@ -39,7 +41,10 @@ std::int64_t dropCode(const Rect& frame, Size bounds) {
 }
 
 Size overviewSize(const imaging::PixelSize& picture) {
-    return picture.sizeForMode(imaging::PixelSize::FillMode::containIn, {80, 240});
+    const Size fitted = picture.sizeForMode(imaging::PixelSize::FillMode::containIn, {80, 240});
+    // A strip keeps a side to see and to read the percentage on; the picture is stretched across
+    // it, and the mark is drawn in the mini-map's own proportions, so they still agree.
+    return {std::max(fitted.width, kOverviewMinSide), std::max(fitted.height, kOverviewMinSide)};
 }
 
 Rect overviewRect(Size bounds, Size overview, const std::optional<Rect>& panel) {

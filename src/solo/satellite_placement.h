@@ -25,7 +25,10 @@ Rect draggedInspectorRect(const Rect& frame, double deltaX, double deltaY, Size 
 // The placement code of a panel dropped at `frame`.
 std::int64_t dropCode(const Rect& frame, Size bounds);
 
-// The mini-map's size: the picture fitted by containIn into 80 x 240 points.
+// The fewest points the mini-map measures across, however thin its picture.
+inline constexpr double kOverviewMinSide = 20;
+// The mini-map's size: the picture fitted by containIn into 80 x 240 points, each side at least
+// kOverviewMinSide.
 Size overviewSize(const imaging::PixelSize& picture);
 // The mini-map's rect: 10 points from the right and 40 from the top, else below the panel's
 // grown frame, else to the left of it.

@@ -122,7 +122,7 @@ class SoloView : public platform::View,
     std::int64_t decodeSize();
     std::int64_t indexIn(const imaging::ImageRefPtr& picture) const;
     void displayed(const imaging::ImageRefPtr& picture, bool ok, std::int64_t previousIndex,
-                   const Completion& completion);
+                   bool reloaded, const Completion& completion);
     void updateCursor(platform::Point point);
 
     std::shared_ptr<PictureInspector> _picInspector;

@@ -116,16 +116,18 @@ void SoloView::display(const imaging::ImageRefPtr& picture, Completion completio
     cancelPreload();
     if (auto h = host()) h->showLoading(kSpinnerDelay);
     _imageLayer->setImage(picture, maxPixel, force, kDisplayPriority,
-                          [weak, picture, previous, completion](bool ok) {
+                          [weak, picture, previous, completion, force](bool ok) {
                               if (auto view = weak.lock()) {
-                                  view->displayed(picture, ok, previous, completion);
+                                  view->displayed(picture, ok, previous, force, completion);
                               }
                           });
 }
 
 void SoloView::displayed(const imaging::ImageRefPtr& picture, bool ok, std::int64_t previousIndex,
-                         const Completion& completion) {
+                         bool reloaded, const Completion& completion) {
     if (auto h = host()) h->hideLoading();
+    // The same picture keeps its panel, but a reloaded file may have other facts altogether.
+    if (reloaded && _picInspector && _picInspector->imageRef() == picture) _picInspector->update();
     if (!ok || _imageLayer->imageRef() != picture) {
         // A picture that gave no image shows its broken face in place of the picture.
         if (_imageLayer->imageRef() == picture && isBad()) layout();

@@ -42,7 +42,8 @@ ThumbnailFolder::~ThumbnailFolder() = default;
 std::string ThumbnailFolder::titleFor(const sources::ScannerPtr& scanner) {
     if (!scanner) return {};
     const auto url = scanner->url();
-    const std::string name = url ? platform::lastPathComponent(*url) : std::string();
+    const std::string name =
+        url ? foundation::oneLineText(platform::lastPathComponent(*url)) : std::string();
     if (const auto zip = std::dynamic_pointer_cast<sources::ScannerZip>(scanner)) {
         return name + " (" + foundation::formatByteSize(zip->fileSize()) + ")";
     }

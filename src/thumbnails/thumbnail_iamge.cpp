@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/thumbnail_iamge.h"
 
+#include "foundation/utilities.h"
+
 #include <algorithm>
 
 #include "foundation/colors.h"
@@ -52,7 +54,7 @@ void ThumbnailIamge::bind(const imaging::ImageRefPtr& imageRef) {
     _imageRef = imageRef;
     if (!imageRef) return;
     setThumbResize(imageRef->ext() == imaging::ImageRefType::svg);
-    titleLayer()->setString(lastComponent(imageRef->path()));
+    titleLayer()->setString(foundation::oneLineText(lastComponent(imageRef->path())));
     if (imageRef->isLoaded() && imageRef->pixelSize().ratio() > 0)
         setThumbAspect(imageRef->pixelSize());
     _listener = std::make_shared<Listener>(weakSelf());

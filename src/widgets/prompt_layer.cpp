@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/prompt_layer.h"
 
+#include <algorithm>
+
 #include "foundation/tween.h"
 #include "platform/dispatch/timers.h"
 
@@ -12,7 +14,22 @@ void PromptLayer::setPositionStyle(std::optional<PositionStyle> style) {
 }
 
 void PromptLayer::layoutPosition() {
+    fitWidthToHost();
     if (_positionStyle) applyPositionStyle(*this, *_positionStyle);
+}
+
+void PromptLayer::fitWidthToHost() {
+    const auto host = superlayer();
+    if (!host) return;
+    const double room = std::max(0.0, host->bounds().width() - 2 * kHostMargin);
+    const Size natural = fitSize();
+    if (natural.width <= room) {
+        if (!autoSizeToFit()) setAutoSizeToFit(true);  // sizes it to fit at once
+        return;
+    }
+    setAutoSizeToFit(false);
+    setFrame({frame().origin, {room, natural.height}});
+    layout(false, false);
 }
 
 void PromptLayer::resizeWithOldSuperlayerSize(Size oldSize) {

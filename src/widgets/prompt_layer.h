@@ -3,7 +3,8 @@
 
 // A toast inside a window: a rounded label that places itself in its host layer by a position
 // style, pops in, stays for its time and fades away, and keeps its place while the host is
-// resized. Its timer holds it weakly: a prompt that has gone gets no callback. Main thread only.
+// resized. It is never wider than its host less a margin on each side: a longer text is cut.
+// Its timer holds it weakly: a prompt that has gone gets no callback. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class PromptLayer : public LabelLayer {
     const std::optional<PositionStyle>& positionStyle() const { return _positionStyle; }
     // Places the layer by the style at once (nothing while it has no superlayer).
     void setPositionStyle(std::optional<PositionStyle> style);
+    // Fits the width to the host, then places the layer by the style.
     void layoutPosition();
 
     // Adds itself to `parent`, pops in over 0.2 s, and starts hiding `shownTime` seconds later.
@@ -28,7 +30,13 @@ class PromptLayer : public LabelLayer {
 
     void resizeWithOldSuperlayerSize(Size oldSize) override;
 
+    // The room kept free between a prompt and each side of its host.
+    static constexpr double kHostMargin = 10;
+
   private:
+    // Sized to its content when that fits beside the margins, else laid out that wide.
+    void fitWidthToHost();
+
     std::optional<PositionStyle> _positionStyle;
 };
 

@@ -12,6 +12,39 @@ namespace {
 
 constexpr double kTextTop = 60;
 constexpr Size kIconOnlySize{60, 60};
+// Bytes kept of each end of a longer line: more than any window shows of either half once the
+// line is cut in the middle, and little enough to lay out at once (a script may print
+// megabytes on one line).
+constexpr std::size_t kLineEndBytes = 2048;
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The text with the middle of every very long line left out, cut between UTF-8 sequences.
+std::string withoutLongMiddles(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end - start <= 2 * kLineEndBytes + 3) {
+            out.append(text, start, end - start);
+        } else {
+            std::size_t head = start + kLineEndBytes;
+            while (head > start && continuationByte(text[head])) --head;
+            std::size_t tail = end - kLineEndBytes;
+            while (tail < end && continuationByte(text[tail])) ++tail;
+            out.append(text, start, head - start);
+            out += "\u2026";
+            out.append(text, tail, end - tail);
+        }
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
 
 Style promptStyle(Style::Edge edge, Color background, double radius) {
     return Style(Style::Init{.color = Color{1, 1, 1, 1},
@@ -64,7 +97,10 @@ std::shared_ptr<PromptLayer> PromptManager::showOnLayer(
     prompt->setOpacity(0);
     const bool hasText = text.has_value();
     if (hasText) {
-        prompt->setIconAndText(icon, std::move(text), style ? style : textStyle());
+        prompt->setIconAndText(icon, withoutLongMiddles(*text), style ? style : textStyle());
+        // Its own lines, each cut in the middle when the prompt meets the sides of its host.
+        prompt->textLayer()->setWrapped(false);
+        prompt->textLayer()->setTruncationMode(platform::TextTruncation::middle);
         prompt->setPositionStyle(PositionStyle{{}, {}, kTextTop, {}, true, false});
     } else {
         prompt->setIconAndSize(icon, kIconOnlySize, style ? style : iconStyle());

@@ -17,6 +17,25 @@
 using namespace gm::foundation;
 using gm::platform::Image;
 
+TEST(OneLineText, ShowsEveryLineBreakAsOneMark) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain name.jpg", "plain name.jpg"},
+        {"two\nlines.jpg", "two\u21B5lines.jpg"},
+        {"dos\r\nline", "dos\u21B5line"},
+        {"\n\n", "\u21B5\u21B5"},
+        {"old\rmac\vtab\fform", "old\u21B5mac\u21B5tab\u21B5form"},
+        {"nel\u0085ls\u2028ps\u2029", "nel\u21B5ls\u21B5ps\u21B5"},
+        {"\xff\xfe\nbytes", "\xff\xfe\u21B5bytes"},  // not UTF-8: kept as bytes
+        {"caf\u00e9 \u2603", "caf\u00e9 \u2603"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(oneLineText(c.text), c.shown) << c.text;
+}
+
 TEST(FormatByteSize, MegabytesBelowAGigabyteThenGigabytes) {
     struct Case {
         std::uint64_t bytes;

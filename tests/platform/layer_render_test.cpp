@@ -343,6 +343,38 @@ TEST(TextLayerRender, TextSitsAtTheTopOfItsBounds) {
     }
 }
 
+// Text that does not wrap keeps its line breaks where its bounds hold more than one line, and
+// each line too long for the bounds is cut by itself.
+TEST(TextLayerRender, UnwrappedLinesAreCutOneByOne) {
+    auto root = std::make_shared<Layer>();
+    root->setFrame({0, 0, 200, 80});
+    auto text = std::make_shared<TextLayer>();
+    const Font font = Font::system(14);
+    const double line = font.measure("H").height;
+    text->setFrame({0, 0, 200, 3 * line});
+    text->setFont(font);
+    text->setWrapped(false);
+    text->setTruncationMode(TextTruncation::middle);
+    text->setString("H\n" + std::string(5000, 'W') + "\nH");
+    root->addSublayer(text);
+    const Image image = renderLayerTree(*root, {200, 80}, 1, Orientation::flipped);
+    auto inked = [&](int fromY, int toY, int fromX, int toX) {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y) {
+            for (int x = fromX; x < toX; ++x) count += image.pixel(x, y) != 0;
+        }
+        return count;
+    };
+    const int l = static_cast<int>(line);
+    // Line one and three: a short "H" at the left; line two fills the width, an ellipsis in it.
+    EXPECT_GT(inked(0, l, 0, 20), 5);
+    EXPECT_EQ(inked(0, l, 30, 200), 0);
+    EXPECT_GT(inked(l, 2 * l, 0, 40), 20);
+    EXPECT_GT(inked(l, 2 * l, 160, 200), 20);
+    EXPECT_GT(inked(2 * l, 3 * l, 0, 20), 5);
+    EXPECT_EQ(inked(2 * l, 3 * l, 30, 200), 0);
+}
+
 int alphaAt(const Image& image, int x, int y) {
     return static_cast<int>(image.pixel(x, y) >> 24);
 }

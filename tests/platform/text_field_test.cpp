@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Text fields: the text drawn without a hosted label, the selectable label made when the pointer
-// first comes over the field, and selection by mouse in it.
+// Text fields: the text drawn without a hosted widget, the selection widget made when the
+// pointer first comes over the field (the text shown stays as it was), and selection by mouse.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/views/text_field.h"
@@ -51,8 +51,21 @@ int inkedPixels(TextField& view) {
     return inkedPixels(host->grab().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
-QLabel* labelOf(TextField& view) {
-    return static_cast<QWidget*>(view.host())->findChild<QLabel*>();
+QWidget* labelOf(TextField& view) {
+    return static_cast<QWidget*>(view.host())->findChild<QWidget*>("textSelection");
+}
+
+QImage shown(TextField& view) {
+    return static_cast<QWidget*>(view.host())
+        ->grab()
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+void sendKey(QWidget* target, QKeySequence::StandardKey key) {
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &event);
 }
 
 }  // namespace
@@ -66,22 +79,58 @@ TEST(TextField, DrawsItsTextWithoutAHostedLabel) {
     EXPECT_EQ(inkedPixels(*empty), 0);
 }
 
-TEST(TextField, PointerOverASelectableFieldMakesThePlainTextLabelOnce) {
+TEST(TextField, PointerOverASelectableFieldMakesItsSelectionOnce) {
     auto view = field("<b>bold</b> & <img src=x>", true);
     const int drawn = inkedPixels(*view);
     arrive(view->host());
     ASSERT_TRUE(view->hasSelectableLabel());
-    QLabel* label = labelOf(*view);
+    QWidget* label = labelOf(*view);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_EQ(label->text(), QString("<b>bold</b> & <img src=x>"));
-    EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-    // The label now draws the text alone: the picture does not darken from drawing it twice.
-    EXPECT_NEAR(inkedPixels(*view), drawn, drawn / 4);
+    // The text layer still draws the text, alone: nothing darkens from drawing it twice.
+    EXPECT_EQ(inkedPixels(*view), drawn);
     arrive(view->host());
-    EXPECT_EQ(static_cast<QWidget*>(view->host())->findChildren<QLabel*>().size(), 1);
+    EXPECT_EQ(static_cast<QWidget*>(view->host())->findChildren<QWidget*>("textSelection").size(),
+              1);
+    // What is selected is the plain text, markup signs and all.
+    sendKey(label, QKeySequence::SelectAll);
+    EXPECT_EQ(view->selectedText(), "<b>bold</b> & <img src=x>");
     view->setStringValue("changed");
-    EXPECT_EQ(label->text(), QString("changed"));
+    EXPECT_FALSE(view->hasSelectedText());
+    sendKey(label, QKeySequence::SelectAll);
+    EXPECT_EQ(view->selectedText(), "changed");
+}
+
+// The pointer arriving over a field makes its selection widget: the text on screen must stay
+// exactly as the text layer drew it, also where the field is too short for the lines it wraps.
+TEST(TextField, ThePointerArrivingChangesNothingShown) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool wraps;
+        Size size;
+    };
+    const Case cases[] = {
+        {"one line", "Shutter speed", true, {200, 24}},
+        {"a wrapping text one line high",
+         "/home/someone/Pictures/2026 summer holiday/day one",
+         true,
+         {120, 24}},
+        {"a wrapping text on two lines",
+         "Short-Lens Camera Co Model 7 with a long name",
+         true,
+         {150, 40}},
+        {"no wrapping, cut by the bounds", "exposure bias and metering pattern", false, {80, 24}},
+    };
+    for (const Case& c : cases) {
+        auto view = std::make_shared<TextField>(Rect{{0, 0}, c.size});
+        view->setStringValue(c.text);
+        view->setTextColor(Color{0, 0, 0, 1});
+        view->setWraps(c.wraps);
+        const QImage before = shown(*view);
+        arrive(view->host());
+        ASSERT_TRUE(view->hasSelectableLabel()) << c.name;
+        EXPECT_TRUE(shown(*view) == before) << c.name;
+    }
 }
 
 TEST(TextField, PointerOverAFieldThatCannotBeSelectedMakesNoLabel) {
@@ -94,13 +143,20 @@ TEST(TextField, PointerOverAFieldThatCannotBeSelectedMakesNoLabel) {
 TEST(TextField, DraggingOverTheTextSelectsIt) {
     auto view = field("white balance", true);
     arrive(view->host());
-    QLabel* label = labelOf(*view);
+    QWidget* label = labelOf(*view);
     ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->hasSelectedText());
+    EXPECT_FALSE(view->hasSelectedText());
+    const int drawn = inkedPixels(*view);
     sendMouse(label, QEvent::MouseButtonPress, {1, 8});
     sendMouse(label, QEvent::MouseMove, {199, 8});
     sendMouse(label, QEvent::MouseButtonRelease, {199, 8});
-    EXPECT_EQ(label->selectedText(), QString("white balance"));
+    EXPECT_EQ(view->selectedText(), "white balance");
+    EXPECT_GT(inkedPixels(*view), drawn);  // the highlight shows
+    // From the middle of "white" to the start: the word's first letters.
+    sendMouse(label, QEvent::MouseButtonPress, {20, 8});
+    sendMouse(label, QEvent::MouseButtonRelease, {0, 8});
+    EXPECT_FALSE(view->selectedText().empty());
+    EXPECT_EQ(std::string("white").rfind(view->selectedText(), 0), 0u) << view->selectedText();
 }
 
 TEST(TextField, WrappingAtAWidthTheTextFitsInGivesItsOneLineSize) {

@@ -13,4 +13,6 @@ convert -size 300x200 xc:none -fill "rgb(40,80,220)" -draw "rectangle 100,50 199
   transparent.png
 # A panorama of ratio 4.
 convert -size 4000x1000 gradient:orange-purple -quality 85 panorama.jpg
+# A strip of ratio 100.
+convert -size 16000x160 gradient:gold-teal -quality 60 strip.jpg
 echo "fixtures in $out"

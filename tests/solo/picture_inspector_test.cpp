@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "foundation/config.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/views/text_field.h"
 #include "solo/image_layer.h"
+#include "solo/inspector_rows.h"
 #include "solo/picture_inspector.h"
 #include "solo/satellite_placement.h"
 #include "solo/solo_fakes.h"
+#include "solo/solo_fixtures.h"
 #include "solo/solo_view.h"
+#include "widgets/table/table_row.h"
 
 using namespace gm::solo;
 using gm::platform::Event;
@@ -50,6 +57,17 @@ class PictureInspectorTest : public ::testing::Test {
         e.type = type;
         e.locationInWindow = view->picInspector()->convertPointToView(inPanel, nullptr);
         return e;
+    }
+
+    // The value shown beside a label, or none without such a row.
+    std::optional<std::string> value(const std::string& label) {
+        for (const auto& row : view->picInspector()->tableView()->rows()) {
+            auto& cells = row->cells();
+            auto* name = dynamic_cast<gm::platform::TextField*>(cells[0]->view().get());
+            auto* shown = dynamic_cast<gm::platform::TextField*>(cells[2]->view().get());
+            if (name && shown && name->stringValue() == label) return shown->stringValue();
+        }
+        return std::nullopt;
     }
 
     std::shared_ptr<SoloView> view = SoloView::make(Rect(0, 0, 1000, 800));
@@ -154,6 +172,67 @@ TEST_F(PictureInspectorTest, ADragMovesThePanelAndTheDropStoresItsPlace) {
     view->placeInspector();
     EXPECT_EQ(panel->frame().minY(), 10);
     host->config->setSoloInspectorPosition(0);
+}
+
+TEST_F(PictureInspectorTest, AReplacedFileIsListedAfreshOnceItsReloadCompletes) {
+    namespace fs = std::filesystem;
+    const std::string shown = fx::scratchFolder() + "/shown.jpg";
+    fs::copy_file(fx::fixture("exif-south-west.jpg"), shown);
+    show(shown);
+    view->showInspector();
+    ASSERT_TRUE(view->picInspector()->mapView());
+    const auto oldSize = value("Pixel Size");
+    // Saved over by another program: a new file renamed over the shown one.
+    fs::copy_file(gm::solo::testing::soloFixture("large.jpg"), shown + ".new");
+    fs::rename(shown + ".new", shown);
+    auto ref = view->imageRef();
+    int changes = 0;
+    auto delegate = std::make_shared<gm::solo::testing::FakeDelegate>();
+    view->setSoloDelegate(delegate);
+    ref->reload();  // what the file watcher does
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return delegate->pictureChanges > changes; }, 30));
+    changes = delegate->pictureChanges;
+    const std::string bytes =
+        fileSizeText(fs::file_size(gm::solo::testing::soloFixture("large.jpg")));
+    ASSERT_NE(bytes, fileSizeText(fs::file_size(fx::fixture("exif-south-west.jpg"))));
+    EXPECT_EQ(value("File Size"), bytes);
+    EXPECT_NE(value("Pixel Size"), oldSize);
+    EXPECT_EQ(value("Pixel Size"), "1600 \u2715 1200");
+    EXPECT_EQ(value("Camera"), std::nullopt);
+    EXPECT_FALSE(view->picInspector()->mapView());
+    // Hidden and shown again, it lists the new file too.
+    view->hideInspector();
+    view->showInspector();
+    EXPECT_EQ(value("File Size"), bytes);
+    EXPECT_EQ(value("Camera"), std::nullopt);
+    EXPECT_FALSE(view->picInspector()->mapView());
+}
+
+TEST_F(PictureInspectorTest, ANameWithLineBreaksStaysOnItsOneLine) {
+    namespace fs = std::filesystem;
+    const std::string folder = fx::scratchFolder() + "/trip\nday one";
+    fs::create_directory(folder);
+    const std::string shown = folder + "/beach\r\nat noon.jpg";
+    fs::copy_file(fx::fixture("plain.jpg"), shown);
+    show(shown);
+    view->showInspector();
+    auto panel = view->picInspector();
+    EXPECT_EQ(panel->nameText(), "beach\u21B5at noon.jpg");
+    const auto path = value("Path");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->find('\n'), std::string::npos);
+    EXPECT_NE(path->find("trip\u21B5day one"), std::string::npos);
+    // The name is one line high, inside its 35-point line and clear of the rows.
+    const auto& label = panel->nameLabel();
+    EXPECT_EQ(label->textSize().height, std::ceil(label->font().measure("beach").height));
+    EXPECT_LE(label->textSize().height + 12, PictureInspector::kNameHeight);
+    // Every row shows one line.
+    for (const auto& row : panel->tableView()->rows()) {
+        auto* shownValue = dynamic_cast<gm::platform::TextField*>(row->cells()[2]->view().get());
+        ASSERT_TRUE(shownValue);
+        EXPECT_EQ(shownValue->stringValue().find('\n'), std::string::npos);
+        EXPECT_EQ(shownValue->stringValue().find('\r'), std::string::npos);
+    }
 }
 
 }  // namespace

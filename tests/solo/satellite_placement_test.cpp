@@ -63,6 +63,24 @@ TEST(OverviewSize, FitsThePictureIntoEightyByTwoHundredForty) {
     EXPECT_EQ(overviewSize(PixelSize(1000, 4000)), (Size{60, 240}));
 }
 
+TEST(OverviewSize, AStripKeepsTwentyPointsAcross) {
+    // Fitted alone, a 20000 x 200 panorama would be 80 x 0.8 points: nothing to see or read.
+    struct Case {
+        PixelSize picture;
+        Size expected;
+    };
+    const Case cases[] = {
+        {PixelSize(20000, 200), {80, 20}},
+        {PixelSize(200, 20000), {20, 240}},
+        {PixelSize(8000, 1000), {80, 20}},
+        {PixelSize(12, 8), {20, 20}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(overviewSize(c.picture), c.expected)
+            << c.picture.width() << " x " << c.picture.height();
+    }
+}
+
 TEST(OverviewRect, GoesTopRightThenBelowThePanelThenBesideIt) {
     const Size overview{80, 20};
     EXPECT_EQ(overviewRect(kBounds, overview, std::nullopt), Rect(910, 740, 80, 20));

@@ -97,6 +97,25 @@ TEST_F(SoloViewTest, AFittedPictureIsCentredAndZoomStepsKeepTheAnchor) {
     EXPECT_FALSE(view->overviewLayer());
 }
 
+TEST_F(SoloViewTest, ZoomingOutStepByStepNeverShrinksThePictureToASpeck) {
+    view->setSoloDelegate(delegate);
+    ASSERT_TRUE(show(soloFixture("large.jpg")));  // 1600 x 1200, fitted at 0.625
+    std::vector<double> widths;
+    for (int step = 0; step < 6; ++step) {
+        view->zoomBy(std::nullopt, -0.2);  // Zoom Out
+        widths.push_back(view->imageFrame().width());
+    }
+    // 0.425, 0.225, then 0.025 would leave 40 x 30 points: it stops at 100 points wide.
+    EXPECT_EQ(widths, (std::vector<double>{680, 359, 100, 100, 100, 100}));
+    EXPECT_EQ(view->imageFrame().height(), 75);
+    EXPECT_EQ(delegate->zooms, 3);  // the steps that changed nothing told nobody
+    // A pinch out takes the same stop.
+    view->magnify({500, 400}, -1);
+    EXPECT_EQ(view->imageFrame().width(), 100);
+    view->zoomBy(std::nullopt, 0.2);
+    EXPECT_NEAR(view->currentRatio(), 0.2625, 1e-9);
+}
+
 TEST_F(SoloViewTest, HoldZoomsAroundThePointAndReleaseRestoresExactly) {
     ASSERT_TRUE(show(soloFixture("large.jpg")));
     ASSERT_TRUE(view->holdZoom({250, 400}));
@@ -220,6 +239,16 @@ TEST_F(SoloViewTest, VeryWidePicturesOpenAtOnePointPerPixelFromTheTop) {
     tall->show(view->imageRef(), nullptr, [&](bool ok) { answer = ok; });
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(tall->imageFrame(), Rect(-1500, 100, 4000, 1000));
+}
+
+TEST_F(SoloViewTest, AStripsMiniMapCanBeSeen) {
+    ASSERT_TRUE(show(soloFixture("strip.jpg")));  // 16000 x 160, opened at one point per pixel
+    EXPECT_TRUE(view->isOverflow());
+    ASSERT_TRUE(view->overviewLayer());
+    const Rect map = view->overviewLayer()->frame();
+    EXPECT_EQ(map.size, (Size{80, 20}));
+    EXPECT_EQ(map.maxX(), 990);
+    EXPECT_EQ(map.maxY(), 760);
 }
 
 TEST_F(SoloViewTest, AFileChangeReloadsOnceAfterTheLastNotification) {

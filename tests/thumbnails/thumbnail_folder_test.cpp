@@ -54,6 +54,11 @@ std::shared_ptr<ThumbnailFolder> shownCard(const sources::ScannerPtr& scanner, d
     return card;
 }
 
+TEST(ThumbnailFolderTitle, AFolderNameWithALineBreakIsTitledOnOneLine) {
+    EXPECT_EQ(ThumbnailFolder::titleFor(keep(FakeScanner::make("/p/new\nfolder"))),
+              "new\u21B5folder");
+}
+
 TEST(ThumbnailFolderTitle, NamesTheFolderAndAnArchiveWithItsSize) {
     struct Case {
         std::uint64_t bytes;

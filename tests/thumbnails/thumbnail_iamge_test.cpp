@@ -59,10 +59,15 @@ class BusyQueue {
 };
 
 imaging::WorkPtr thumbnailWork(int priority) {
-    return PromiseWork::make(nullptr, nullptr, 0, static_cast<std::uint64_t>(priority),
-                             [](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
-                                 resolve({});
-                             });
+    return PromiseWork::make(
+        nullptr, nullptr, 0, static_cast<std::uint64_t>(priority),
+        [](const imaging::WorkResolve& resolve, const imaging::WorkReject&) { resolve({}); });
+}
+
+TEST(ThumbnailIamge, ANameWithLineBreaksIsTitledOnOneLine) {
+    auto picture = testing::FakePicture::make("/p/two\nlines\r\n.jpg", {600, 300});
+    auto card = ThumbnailIamge::make(picture);
+    EXPECT_EQ(card->titleLayer()->string(), "two\u21B5lines\u21B5.jpg");
 }
 
 // A large folder's cards all ask for their sizes before the first screen is shown; the

@@ -44,6 +44,46 @@ TEST(Prompt, ATextPromptHangsSixtyPointsBelowTheTopCentred) {
     runFor(scope.clock, 3);
 }
 
+TEST(Prompt, AWideTextStaysInsideItsHostAndIsCutInTheMiddle) {
+    ManualClockScope scope;
+    auto host = makeHost();
+    const std::string folder = "/home/someone/" + std::string(300, 'x') + "/holiday";
+    const std::string output = "first line\n" + std::string(100000, 'y') + "\nlast line";
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;
+    };
+    const Case cases[] = {{"long folder name", folder, 1}, {"script output", output, 3}};
+    for (const Case& c : cases) {
+        auto prompt = PromptManager::showOnLayer(host, gm::icons::Icons::folder(), c.text, {}, {});
+        const Rect f = prompt->frame();
+        EXPECT_EQ(f.minX(), 10) << c.name;
+        EXPECT_EQ(f.width(), 380) << c.name;
+        EXPECT_DOUBLE_EQ(f.maxY(), 300 - 60) << c.name;
+        auto text = prompt->textLayer();
+        ASSERT_TRUE(text) << c.name;
+        EXPECT_EQ(text->truncationMode(), gm::platform::TextTruncation::middle) << c.name;
+        // Only the ends of a line longer than any window are laid out.
+        EXPECT_LT(text->string().size(), 5000u) << c.name;
+        EXPECT_EQ(text->string().substr(text->string().size() - 9),
+                  c.text.substr(c.text.size() - 9));
+        EXPECT_LE(text->frame().maxX(), f.width() - prompt->padding().right) << c.name;
+        const double line = text->font().measure("first line").height;
+        EXPECT_NEAR(text->frame().height(), c.lines * line, c.lines) << c.name;
+        // A wider host gives it more room, still inside.
+        host->setFrame({0, 0, 600, 300});
+        EXPECT_EQ(prompt->frame().minX(), 10) << c.name;
+        EXPECT_EQ(prompt->frame().width(), 580) << c.name;
+        host->setFrame({0, 0, 400, 300});
+    }
+    // A prompt that fits keeps its own size.
+    auto small = PromptManager::showOnLayer(host, {}, "Copy Success", {}, {});
+    EXPECT_LT(small->frame().width(), 200);
+    EXPECT_DOUBLE_EQ(small->frame().midX(), 200);
+    runFor(scope.clock, 3);
+}
+
 TEST(Prompt, AnIconPromptIsCentredAndSixtyPointsSquareInsideItsPadding) {
     ManualClockScope scope;
     auto host = makeHost();

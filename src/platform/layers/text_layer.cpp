@@ -1,31 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/layers/text_layer.h"
 
-#include <QFontMetricsF>
-
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
 #include "platform/layers/layer_painter.h"
-#include "platform/layers/text_alignment_qt.h"
+#include "platform/layers/text_layout_qt.h"
 
 namespace gm::platform {
-namespace {
-
-std::optional<Qt::TextElideMode> elideMode(TextTruncation truncation) {
-    switch (truncation) {
-        case TextTruncation::start:
-            return Qt::ElideLeft;
-        case TextTruncation::middle:
-            return Qt::ElideMiddle;
-        case TextTruncation::end:
-            return Qt::ElideRight;
-        case TextTruncation::none:
-            break;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 // A value equal to the one shown changes nothing on screen: a table styles thousands of text
 // layers with the values they have.
@@ -64,12 +45,8 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     const Rect b = presentation().bounds;
     if (_string.empty() || b.isEmpty()) return;
     const QFont& font = FontAccess::toQFont(_font);
-    QString text = QString::fromStdString(_string);
-    const auto elide = elideMode(_truncation);
-    // Wrapped text in bounds too short for a second line is truncated like a single line.
-    const QFontMetricsF metrics(font);
-    const bool oneLine = !_wrapped || b.height() < 2 * metrics.lineSpacing();
-    if (elide && oneLine) text = metrics.elidedText(text, *elide, b.width());
+    const TextPlan plan =
+        textPlan(QString::fromStdString(_string), font, b.size, _wrapped, _truncation, _alignment);
     auto& p = context.painter;
     p.save();
     // Text is laid out y-down from the top edge of the bounds, upright on screen.
@@ -81,9 +58,7 @@ void TextLayer::paintOwnContent(PaintContext& context) const {
     }
     p.setFont(font);
     p.setPen(toQColor(_foregroundColor));
-    const int flags = static_cast<int>(qtHorizontalAlignment(_alignment)) | Qt::AlignTop |
-                      (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap);
-    p.drawText(QRectF(b.x(), 0, b.width(), b.height()), flags, text);
+    p.drawText(QRectF(b.x(), 0, b.width(), b.height()), plan.flags, plan.text);
     p.restore();
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 // A layer that shows plain text (never markup) in a font and colour, laid out from the top of
-// its bounds, on one line or wrapped at words. Main thread only.
+// its bounds, on one line or wrapped at words. Text that does not wrap keeps its line breaks
+// when its bounds hold two lines or more, and truncation then cuts each line by itself. Main
+// thread only.
 
 #include <string>
 

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/text_field.h"
 
-#include <QLabel>
 #include <cmath>
 
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
 #include "platform/layers/text_alignment_qt.h"
+#include "platform/views/text_selection_qt.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
-
-struct TextField::Label : public QLabel {
-    using QLabel::QLabel;
-};
 
 TextField::TextField(const Rect& frame, Hosting hosting)
     : View(frame, hosting), _textLayer(std::make_shared<TextLayer>()), _textColor(labelColor()) {
@@ -25,14 +21,6 @@ TextField::TextField(const Rect& frame, Hosting hosting)
 
 void TextField::makeLabel() {
     _label = new Label(static_cast<QWidget*>(host()));
-    // Outside text is shown as it stands: never read as markup.
-    _label->setTextFormat(Qt::PlainText);
-    _label->setAttribute(Qt::WA_TranslucentBackground);
-    _label->setAutoFillBackground(false);
-    _label->setContentsMargins(0, 0, 0, 0);
-    _label->setIndent(0);
-    _label->setText(QString::fromStdString(_text));
-    _textLayer->setHidden(true);
     applyLook();
     placeText();
     _label->show();
@@ -48,7 +36,7 @@ void TextField::setStringValue(std::string text) {
     _text = std::move(text);
     forgetMeasures();
     _textLayer->setString(_text);
-    if (_label) _label->setText(QString::fromStdString(_text));
+    refreshLabel();
     placeText();
 }
 
@@ -101,16 +89,13 @@ void TextField::applyLook() {
     _textLayer->setForegroundColor(_textColor);
     _textLayer->setAlignmentMode(_alignment);
     _textLayer->setWrapped(_wraps);
+    refreshLabel();
+}
+
+void TextField::refreshLabel() {
     if (!_label) return;
-    _label->setFont(FontAccess::toQFont(_font));
-    QPalette palette = _label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(_textColor));
-    palette.setColor(QPalette::Text, toQColor(_textColor));
-    _label->setPalette(palette);
-    _label->setAlignment(qtHorizontalAlignment(_alignment) | Qt::AlignTop);
-    _label->setWordWrap(_wraps);
-    _label->setTextInteractionFlags(_selectable ? Qt::TextSelectableByMouse
-                                                : Qt::NoTextInteraction);
+    _label->refresh(
+        {QString::fromStdString(_text), _font, _wraps, _alignment, _textRect.size, _selectable});
 }
 
 Size TextField::textSize(double maxWidth) const {
@@ -139,10 +124,22 @@ void TextField::sizeToFit() {
 void TextField::placeText() {
     const Rect r = textRectForBounds(bounds());
     _textLayer->setFrame(r);
+    const bool resized = r.size != _textRect.size;
+    _textRect = r;
     if (!_label) return;
+    // A layout that leaves the text where it was keeps what is selected.
+    if (resized) refreshLabel();
     // The hosting widget grows downward from its top edge.
     const double top = isFlipped() ? r.minY() : bounds().height() - r.maxY();
     _label->setGeometry(QRectF(r.minX(), top, r.width(), r.height()).toAlignedRect());
+}
+
+bool TextField::hasSelectedText() const {
+    return _label && _label->hasSelectedText();
+}
+
+std::string TextField::selectedText() const {
+    return _label ? _label->selectedText().toStdString() : std::string();
 }
 
 void TextField::layout() {

@@ -3,9 +3,10 @@
 
 // A view that shows a plain text (never markup), selectable by mouse and never editable, in a
 // font, colour and alignment, on one line or wrapped at words, with an optional background.
-// Subclasses decide where inside the bounds the text goes. The text is drawn by a text layer;
-// the selectable hosted label is made only when the pointer first comes over a selectable
-// field, since a table shows thousands of fields and the pointer visits few. Main thread only.
+// Subclasses decide where inside the bounds the text goes. The text is always drawn by a text
+// layer, and measured with the same font metrics; the hosted widget that selects it is made
+// only when the pointer first comes over a selectable field (a table shows thousands of fields
+// and the pointer visits few), and it draws only the selection. Main thread only.
 
 #include <optional>
 #include <string>
@@ -51,9 +52,11 @@ class TextField : public View {
 
     void layout() override;
 
-    struct Label;  // the hosting QLabel (platform only)
-    // Whether the selectable label has been made (it shows the text from then on).
+    struct Label;  // the hosted selection widget (platform only)
+    // Whether the selection widget has been made.
     bool hasSelectableLabel() const { return _label != nullptr; }
+    bool hasSelectedText() const;
+    std::string selectedText() const;
 
   protected:
     void pointerArriving() override;
@@ -61,10 +64,13 @@ class TextField : public View {
   private:
     void applyLook();
     void makeLabel();
+    // Hands the selection what is shown now (it forgets what was selected).
+    void refreshLabel();
     void forgetMeasures();
 
-    std::shared_ptr<TextLayer> _textLayer;  // draws the text until the label takes over
+    std::shared_ptr<TextLayer> _textLayer;  // draws the text, also while it is selected
     Label* _label = nullptr;                // owned by the hosting widget; made on demand
+    Rect _textRect;                         // where the text layer lies
     std::string _text;
     Font _font;
     Color _textColor;

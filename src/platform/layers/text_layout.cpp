@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include <QFontMetricsF>
+#include <QTextLine>
+#include <QTextOption>
+#include <cmath>
+
+#include "platform/layers/text_alignment_qt.h"
+#include "platform/layers/text_layout_qt.h"
+
+namespace gm::platform {
+namespace {
+
+std::optional<Qt::TextElideMode> elideModeOf(TextTruncation truncation) {
+    switch (truncation) {
+        case TextTruncation::start:
+            return Qt::ElideLeft;
+        case TextTruncation::middle:
+            return Qt::ElideMiddle;
+        case TextTruncation::end:
+            return Qt::ElideRight;
+        case TextTruncation::none:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TextPlan textPlan(const QString& source, const QFont& font, Size bounds, bool wrapped,
+                  TextTruncation truncation, TextAlignment alignment) {
+    TextPlan plan{source, 0};
+    const auto elide = elideModeOf(truncation);
+    // Wrapped text in bounds too short for a second line is truncated like a single line.
+    const QFontMetricsF metrics(font);
+    const bool roomForLines = bounds.height >= 2 * metrics.lineSpacing();
+    // Text that does not wrap keeps its own line breaks where there is room for them, and each
+    // of its lines is truncated by itself.
+    const bool ownLines = !wrapped && roomForLines && plan.text.contains(QChar('\n'));
+    const bool oneLine = !ownLines && (!wrapped || !roomForLines);
+    if (elide && oneLine) plan.text = metrics.elidedText(plan.text, *elide, bounds.width);
+    if (elide && ownLines) {
+        QStringList lines = plan.text.split(QChar('\n'));
+        for (QString& line : lines) line = metrics.elidedText(line, *elide, bounds.width);
+        plan.text = lines.join(QChar('\n'));
+    }
+    const int lineFlags = ownLines ? 0 : oneLine ? Qt::TextSingleLine : Qt::TextWordWrap;
+    plan.flags = static_cast<int>(qtHorizontalAlignment(alignment)) | Qt::AlignTop | lineFlags;
+    return plan;
+}
+
+// As QPainter::drawText does it: carriage returns (and line breaks on a single line) read as
+// blanks, other line breaks end lines, each line on a whole pixel below the previous one with
+// the font's leading between them, and aligned by its own advance.
+void layOutPlan(QTextLayout& layout, const TextPlan& plan, const QFont& font, double width) {
+    const bool singleLine = plan.flags & Qt::TextSingleLine;
+    const bool wordWrap = plan.flags & Qt::TextWordWrap;
+    QString text = plan.text;
+    for (QChar& c : text) {
+        if (c == QChar('\r') || (singleLine && c == QChar('\n'))) {
+            c = QChar(' ');
+        } else if (c == QChar('\n')) {
+            c = QChar::LineSeparator;
+        } else if (c == QChar('\t')) {
+            c = QChar(' ');
+        }
+    }
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    if (!wordWrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    const double lineWidth = wordWrap ? std::max(0.0, width) : 0x01000000;
+    const double leading = QFontMetricsF(font).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    layout.endLayout();
+    const Qt::Alignment align = Qt::Alignment(plan.flags) & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double advance = line.horizontalAdvance();
+        double x = 0;
+        if (align & Qt::AlignRight) x = width - advance;
+        if (align & Qt::AlignHCenter) x = (width - advance) / 2;
+        line.setPosition(QPointF(x, line.y()));
+    }
+}
+
+}  // namespace gm::platform
