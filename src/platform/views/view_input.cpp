@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/files/file_urls_qt.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -162,8 +163,11 @@ DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, co
     if (paths.empty()) return DragOperation::none;
     auto* mime = new QMimeData;
     QList<QUrl> urls;
-    for (const auto& path : paths)
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    for (const auto& path : paths) {
+        const QUrl url = fileUrlOfPath(path);
+        if (url.isValid()) urls.push_back(url);
+    }
+    if (urls.isEmpty()) return DragOperation::none;
     mime->setUrls(urls);
     QDrag drag(host());
     drag.setMimeData(mime);

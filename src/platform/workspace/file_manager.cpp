@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/workspace/file_manager.h"
 
+#include <glib.h>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
+
+#include "platform/files/file_urls_qt.h"
 
 namespace gm::platform {
 namespace {
 
-bool showItemsOverDBus(const QStringList& uris) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+bool showItemsOverDBus(QDBusConnection bus, const QStringList& uris) {
     if (!bus.isConnected()) return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
@@ -22,17 +24,39 @@ bool showItemsOverDBus(const QStringList& uris) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-}  // namespace
+std::string parentFolder(const std::string& path) {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    std::string out(folder);
+    g_free(folder);
+    return out;
+}
 
-bool revealInFileManager(const std::vector<std::string>& paths) {
+bool reveal(const std::vector<std::string>& paths, const QDBusConnection& bus) {
     if (paths.empty()) return false;
     QStringList uris;
     for (const auto& path : paths) {
-        uris.append(QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded));
+        // Fully encoded, so that the bytes of a name that is not UTF-8 travel as escapes.
+        const QUrl url = fileUrlOfPath(path);
+        if (url.isValid()) uris.append(QString::fromLatin1(url.toEncoded()));
     }
-    if (showItemsOverDBus(uris)) return true;
-    const QFileInfo first(QString::fromStdString(paths.front()));
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(first.absolutePath()));
+    if (uris.isEmpty()) return false;
+    if (showItemsOverDBus(bus, uris)) return true;
+    const QUrl folder = fileUrlOfPath(parentFolder(paths.front()));
+    return folder.isValid() && QDesktopServices::openUrl(folder);
+}
+
+}  // namespace
+
+bool revealInFileManager(const std::vector<std::string>& paths) {
+    return reveal(paths, QDBusConnection::sessionBus());
+}
+
+bool revealInFileManagerOnBus(const std::vector<std::string>& paths, const std::string& busAddress) {
+    const QString name = QStringLiteral("gm-file-manager-") + QString::fromStdString(busAddress);
+    const bool done =
+        reveal(paths, QDBusConnection::connectToBus(QString::fromStdString(busAddress), name));
+    QDBusConnection::disconnectFromBus(name);
+    return done;
 }
 
 }  // namespace gm::platform
