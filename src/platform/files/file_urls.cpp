@@ -24,6 +24,15 @@ QUrl fileUrlOfPath(const std::string& path) {
     return QUrl::fromEncoded(QByteArray(uri.get()), QUrl::StrictMode);
 }
 
+QList<QUrl> fileUrlsOfPaths(const std::vector<std::string>& paths) {
+    QList<QUrl> urls;
+    for (const auto& path : paths) {
+        QUrl url = fileUrlOfPath(path);
+        if (url.isValid()) urls.append(std::move(url));
+    }
+    return urls;
+}
+
 std::optional<std::string> pathOfFileUrl(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     const QByteArray encoded = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();

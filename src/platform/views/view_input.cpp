@@ -162,11 +162,7 @@ bool View::performDragOperation(const DragInfo&) {
 DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, const Image& image) {
     if (paths.empty()) return DragOperation::none;
     auto* mime = new QMimeData;
-    QList<QUrl> urls;
-    for (const auto& path : paths) {
-        const QUrl url = fileUrlOfPath(path);
-        if (url.isValid()) urls.push_back(url);
-    }
+    const QList<QUrl> urls = fileUrlsOfPaths(paths);
     if (urls.isEmpty()) return DragOperation::none;
     mime->setUrls(urls);
     QDrag drag(host());

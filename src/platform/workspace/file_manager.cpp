@@ -34,11 +34,9 @@ std::string parentFolder(const std::string& path) {
 bool reveal(const std::vector<std::string>& paths, const QDBusConnection& bus) {
     if (paths.empty()) return false;
     QStringList uris;
-    for (const auto& path : paths) {
-        // Fully encoded, so that the bytes of a name that is not UTF-8 travel as escapes.
-        const QUrl url = fileUrlOfPath(path);
-        if (url.isValid()) uris.append(QString::fromLatin1(url.toEncoded()));
-    }
+    // Fully encoded, so that the bytes of a name that is not UTF-8 travel as escapes.
+    for (const QUrl& url : fileUrlsOfPaths(paths))
+        uris.append(QString::fromLatin1(url.toEncoded()));
     if (uris.isEmpty()) return false;
     if (showItemsOverDBus(bus, uris)) return true;
     const QUrl folder = fileUrlOfPath(parentFolder(paths.front()));
@@ -51,7 +49,8 @@ bool revealInFileManager(const std::vector<std::string>& paths) {
     return reveal(paths, QDBusConnection::sessionBus());
 }
 
-bool revealInFileManagerOnBus(const std::vector<std::string>& paths, const std::string& busAddress) {
+bool revealInFileManagerOnBus(const std::vector<std::string>& paths,
+                              const std::string& busAddress) {
     const QString name = QStringLiteral("gm-file-manager-") + QString::fromStdString(busAddress);
     const bool done =
         reveal(paths, QDBusConnection::connectToBus(QString::fromStdString(busAddress), name));
