@@ -160,7 +160,7 @@ TEST(PathBytes, TheTrashEntryNamesTheFileOnOneEncodedLine) {
         SCOPED_TRACE(c.encoded);
         const std::string path = folder + "/" + c.name;
         std::ofstream(path) << "x";
-        ASSERT_TRUE(moveItemToTrash(path));
+        EXPECT_TRUE(moveItemToTrash(path));
         EXPECT_FALSE(std::ifstream(path).good());
         const std::string trashed = std::string(data) + "/Trash/files/" + c.name;
         const std::string info = std::string(data) + "/Trash/info/" + c.name + ".trashinfo";
@@ -171,7 +171,8 @@ TEST(PathBytes, TheTrashEntryNamesTheFileOnOneEncodedLine) {
         ::unlink(info.c_str());
         std::vector<std::string> lines;
         for (std::string line; std::getline(entry, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines.size(), 3u);
+        if (lines.size() < 3) continue;
         EXPECT_EQ(lines[0], "[Trash Info]");
         EXPECT_EQ(lines[1], "Path=" + percentEncoded(path));
         EXPECT_EQ(lines[2].rfind("DeletionDate=", 0), 0u);
