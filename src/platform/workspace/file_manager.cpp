@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/workspace/file_manager.h"
 
-#include <glib.h>
+#include <gio/gio.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "platform/files/file_urls_qt.h"
@@ -39,8 +38,11 @@ bool reveal(const std::vector<std::string>& paths, const QDBusConnection& bus) {
         uris.append(QString::fromLatin1(url.toEncoded()));
     if (uris.isEmpty()) return false;
     if (showItemsOverDBus(bus, uris)) return true;
+    // Through GIO, which hands the folder's URI to its application as it is; Qt would pass the
+    // folder as text.
     const QUrl folder = fileUrlOfPath(parentFolder(paths.front()));
-    return folder.isValid() && QDesktopServices::openUrl(folder);
+    return folder.isValid() &&
+           g_app_info_launch_default_for_uri(folder.toEncoded().constData(), nullptr, nullptr);
 }
 
 }  // namespace
