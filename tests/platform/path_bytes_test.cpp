@@ -21,6 +21,8 @@
 
 #include "platform/files/file_urls_qt.h"
 #include "platform/files/trash.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_file.h"
 #include "platform/workspace/clipboard.h"
 #include "platform/workspace/file_manager.h"
 #include "support/fake_screen_saver.h"
@@ -131,6 +133,16 @@ TEST(PathBytes, TheFileManagerIsAskedForTheFilesNamed) {
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PathBytes, APictureIsWrittenUnderItsBytes) {
+    std::string folder = "/tmp/gm-png-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/bad\377\376name.png";
+    EXPECT_TRUE(writePng(Image::filled(4, 3, 0xff3080c0u), path));
+    EXPECT_EQ(fileText(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    ::unlink(path.c_str());
+    EXPECT_EQ(::rmdir(folder.c_str()), 0);  // nothing written under another name
 }
 
 // A path as the trash entry must hold it: every byte but the plain ones as %XX.
