@@ -104,6 +104,9 @@ TEST_F(ScriptTest, ABackgroundChildDoesNotHoldTheRunUp) {
     const ScriptResult result = runToEnd("sleep 60 & echo started");
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(result.output, "started\n");
+    // Nor one that keeps writing: its output is read in bounded steps and then let go.
+    const ScriptResult writer = runToEnd("yes & sleep 0.2; exit 4");
+    EXPECT_EQ(writer.exitStatus, 4);
 }
 
 TEST_F(ScriptTest, OutputIsCappedAndShownByItsFirstLines) {

@@ -100,11 +100,13 @@ class ProcessRun : public QObject {
         poll->start(50);
     }
 
-    // Reads what the pipe holds now, keeping up to the limit and dropping the rest.
+    // Reads what the pipe holds now, keeping up to the limit and dropping the rest. A pipe holds
+    // at most 1 MiB, so a bounded number of reads empties what an exited child left, while a
+    // background child that keeps writing cannot hold the main thread here.
     void collect() {
         if (_output < 0) return;
         char buffer[65536];
-        for (;;) {
+        for (int reads = 0; reads < 17; ++reads) {
             const ssize_t got = ::read(_output, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
