@@ -99,6 +99,10 @@ TEST_F(ScriptTest, TheWorkingFolderIsHomeAndInputIsEmpty) {
     EXPECT_EQ(result.output, home + "\nread\n");
 }
 
+TEST_F(ScriptTest, ErrorsShareTheOutputInOrder) {
+    EXPECT_EQ(runToEnd("echo a; echo b >&2; echo c").output, "a\nb\nc\n");
+}
+
 TEST_F(ScriptTest, ABackgroundChildDoesNotHoldTheRunUp) {
     // The child keeps the output open far longer than the test's timeout.
     const ScriptResult result = runToEnd("sleep 60 & echo started");
