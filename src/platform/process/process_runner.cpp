@@ -68,9 +68,10 @@ class ProcessRun : public QObject {
         GError* error = nullptr;
         // Standard output and error share the pipe's end; standard input is /dev/null.
         const gboolean started = g_spawn_async_with_pipes_and_fds(
-            request.workingDirectory.c_str(), cStrings(argv).data(), cStrings(envp).data(),
-            G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, -1, pipe[1], pipe[1], nullptr, nullptr, 0,
-            &_pid, nullptr, nullptr, nullptr, &error);
+            request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
+            cStrings(argv).data(), cStrings(envp).data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+            nullptr, -1, pipe[1], pipe[1], nullptr, nullptr, 0, &_pid, nullptr, nullptr, nullptr,
+            &error);
         ::close(pipe[1]);
         _output = pipe[0];
         if (!started) {
