@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Names that are not text (bytes that are not UTF-8, a line break, a space) keep their bytes on
-// the roads out of the program: file URLs, the clipboard, the file manager and the trash.
+// the roads out of the program: file URLs (what drags carry too), the clipboard, the file
+// manager, written pictures and the trash.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
