@@ -43,6 +43,7 @@ const NameCase kNames[] = {
     {"line\nbreak.jpg", "line%0Abreak.jpg"},
     {"with space.jpg", "with%20space.jpg"},
     {"caf\xC3\xA9.jpg", "caf%C3%A9.jpg"},
+    {"50%#1?.jpg", "50%25%231%3F.jpg"},
 };
 
 std::vector<std::string> pathsIn(const std::string& folder) {
