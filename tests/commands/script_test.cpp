@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "command_fixture.h"
 #include "commands/script_runner.h"
@@ -73,9 +75,32 @@ TEST_F(ScriptTest, NamesArriveExactInTheArguments) {
     EXPECT_EQ(result.output, expected);
 }
 
+// The bytes of the file at `path`.
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ScriptTest, NamesThatAreNotTextArriveAsTheirBytes) {
+    const std::string bad = "/x/bad\377\376name.jpg", broken = "/x/line\nbreak\377.jpg";
+    const ScriptEnvironment environment{{"seleteds", bad + " " + broken},
+                                        {"pictures", bad + " " + broken},
+                                        {"folder", "/x"},
+                                        {"picture", bad}};
+    const ScriptResult result =
+        runToEnd(R"(printf '%s\0' "$@" "$picture" "$pictures" > out)", {bad, broken}, environment);
+    EXPECT_TRUE(result.succeeded);
+    const std::string both = bad + " " + broken;
+    EXPECT_EQ(fileBytes(home + "/out"), bad + '\0' + broken + '\0' + bad + '\0' + both + '\0');
+}
+
 TEST_F(ScriptTest, TheWorkingFolderIsHomeAndInputIsEmpty) {
     const ScriptResult result = runToEnd("pwd; cat; echo read");
     EXPECT_EQ(result.output, home + "\nread\n");
+}
+
+TEST_F(ScriptTest, ErrorsShareTheOutputInOrder) {
+    EXPECT_EQ(runToEnd("echo a; echo b >&2; echo c").output, "a\nb\nc\n");
 }
 
 TEST_F(ScriptTest, ABackgroundChildDoesNotHoldTheRunUp) {
@@ -83,6 +108,9 @@ TEST_F(ScriptTest, ABackgroundChildDoesNotHoldTheRunUp) {
     const ScriptResult result = runToEnd("sleep 60 & echo started");
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(result.output, "started\n");
+    // Nor one that keeps writing: its output is read in bounded steps and then let go.
+    const ScriptResult writer = runToEnd("yes & sleep 0.2; exit 4");
+    EXPECT_EQ(writer.exitStatus, 4);
 }
 
 TEST_F(ScriptTest, OutputIsCappedAndShownByItsFirstLines) {
@@ -232,6 +260,15 @@ TEST_F(MoveToDesktopTest, MovesIntoTheDesktopFolderWithoutReplacing) {
     std::ofstream(odd) << "x";
     EXPECT_EQ(run(odd), "prompt customize [Move To Desktop Success]");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(home + "/Desktop/-odd name\n.jpg")));
+    const std::string bad = home + "/x/bad\377\376name.jpg";
+    std::ofstream(bad) << "x";
+    EXPECT_EQ(run(bad), "prompt customize [Move To Desktop Success]");
+    const std::string moved = home + "/Desktop/bad\377\376name.jpg";
+    EXPECT_TRUE(std::ifstream(moved).good());
+    EXPECT_FALSE(std::ifstream(bad).good());
+    // Qt's removal of the temporary folder skips names that are not UTF-8.
+    std::remove(moved.c_str());
+    std::remove(bad.c_str());
 
     std::ofstream(home + "/Desktop/a.jpg") << "already";
     EXPECT_EQ(run(home + "/x/a.jpg"), "promptError customize [Already on the desktop: a.jpg\n]");

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,23 @@ TEST(PictureTypesTest, AnimationFramesCarryTheirDelays) {
             EXPECT_EQ(image.pixel(16, 12) & 0xffe0e0e0, colours[frame] & 0xffe0e0e0);
         }
         EXPECT_TRUE(source->decode(3, std::nullopt).isNull());
+    }
+}
+
+TEST(PictureTypesTest, AnimationsWhoseNamesAreNotTextPlayTheirFrames) {
+    for (const char* name : {"animated.gif", "animated.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string path =
+            testing::scratchFolder() + "/bad\377\376" + name + "\nline" + std::strrchr(name, '.');
+        std::filesystem::copy_file(fixture(name), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        auto source = open(path);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(source->load(), nullptr);
+        auto frames = source->openSource()->openFrameSequence();
+        ASSERT_NE(frames, nullptr);
+        ASSERT_EQ(frames->count(), 3);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(frames->next(0).isNull()) << frame;
     }
 }
 

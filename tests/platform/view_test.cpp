@@ -389,6 +389,24 @@ TEST(View, FileDropsReachViewsThatAcceptThemWithLocalPathsOnly) {
     EXPECT_EQ(view->dropped, std::vector<std::string>{"/tmp/a b.jpg"});
 }
 
+// Names that are not text: bytes that are not UTF-8 and a line break.
+const std::vector<std::string> kByteNames = {"/tmp/bad\377\376name.jpg", "/tmp/line\nbreak.jpg"};
+const QList<QUrl> kByteNameUrls = {QUrl::fromEncoded("file:///tmp/bad%FF%FEname.jpg"),
+                                   QUrl::fromEncoded("file:///tmp/line%0Abreak.jpg")};
+
+TEST(View, DroppedNamesArriveAsTheirBytes) {
+    auto view = std::make_shared<DropTarget>(Rect{0, 0, 100, 100});
+    view->setAcceptsFileDrops(true);
+    QMimeData mime;
+    mime.setUrls(kByteNameUrls);
+    QDragEnterEvent enter(QPoint(10, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->host(), &enter);
+    EXPECT_EQ(view->entered.paths, kByteNames);
+    QDropEvent drop(QPointF(10, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->host(), &drop);
+    EXPECT_EQ(view->dropped, kByteNames);
+}
+
 struct ClickCase {
     const char* name;
     int button;

@@ -42,5 +42,9 @@ start_private_x() {
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    # The home on the data folder's file system: the trash of pictures in the work folder is
+    # then the private one in the data folder, not one at the top of the mount.
+    export HOME="$work/home"
+    mkdir -p "$HOME"
     unset QT_QPA_PLATFORM
 }

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
         qputenv(name, (home.path() + "/" + name).toUtf8());
     }
+    // The home shares the data folder's file system, so the trash of files made under it is
+    // the private one in the data folder (else it is the one at the top of their mount).
+    qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Moves an item to the user's trash (the freedesktop trash). Blocks while the file system
-// works; call it where the user's command runs.
+// Moves an item to the freedesktop trash through GIO: the home trash in the data folder for
+// items on the home folder's file system, else the trash at the top of the item's mount.
+// Blocks while the file system works; call it where the user's command runs.
 
 #include <string>
 

@@ -4,8 +4,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImageReader>
 
+#include <optional>
+
+#include "platform/files/regular_file.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/imageio/decoder_backends.h"
 
@@ -39,6 +43,8 @@ class QtFrameSequence final : public FrameSequence {
         _position = 0;
         _reader.reset();
         _buffer.reset();
+        _device.reset();
+        _file.reset();
         if (_input.inMemory()) {
             // Borrows the bytes, which the input keeps alive for the reader's life.
             _data = QByteArray::fromRawData(reinterpret_cast<const char*>(_input.bytes->data()),
@@ -47,7 +53,14 @@ class QtFrameSequence final : public FrameSequence {
             _buffer->open(QIODevice::ReadOnly);
             _reader = std::make_unique<QImageReader>(_buffer.get(), _format);
         } else {
-            _reader = std::make_unique<QImageReader>(QString::fromStdString(_input.path), _format);
+            // Read through the checked descriptor: the path's bytes never pass through a QString.
+            _file = RegularFile::open(_input.path);
+            _device = std::make_unique<QFile>();
+            if (!_file || !_device->open(_file->descriptor(), QIODevice::ReadOnly,
+                                         QFileDevice::DontCloseHandle)) {
+                return;
+            }
+            _reader = std::make_unique<QImageReader>(_device.get(), _format);
         }
         _reader->setDecideFormatFromContent(false);
         const QSize size = _reader->size();
@@ -72,6 +85,8 @@ class QtFrameSequence final : public FrameSequence {
     std::int64_t _position = 0;
     QByteArray _data;
     std::unique_ptr<QBuffer> _buffer;
+    std::optional<RegularFile> _file;  // the descriptor _device reads; outlives it
+    std::unique_ptr<QFile> _device;
     std::unique_ptr<QImageReader> _reader;
 };
 

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "platform/files/file_urls_qt.h"
 #include "platform/layers/layer_painter.h"
 #include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
@@ -252,7 +253,7 @@ void View::Host::focusOutEvent(QFocusEvent*) {
 DragInfo View::Host::dragInfo(const QDropEvent* event) const {
     DragInfo info;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) info.paths.push_back(url.toLocalFile().toStdString());
+        if (auto path = pathOfFileUrl(url)) info.paths.push_back(std::move(*path));
     }
     const QPointF p = event->position();
     info.location = view.convertPointFromView(windowLocation(*this, p), nullptr);

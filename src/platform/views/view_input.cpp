@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/files/file_urls_qt.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -161,9 +162,8 @@ bool View::performDragOperation(const DragInfo&) {
 DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, const Image& image) {
     if (paths.empty()) return DragOperation::none;
     auto* mime = new QMimeData;
-    QList<QUrl> urls;
-    for (const auto& path : paths)
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QList<QUrl> urls = fileUrlsOfPaths(paths);
+    if (urls.isEmpty()) return DragOperation::none;
     mime->setUrls(urls);
     QDrag drag(host());
     drag.setMimeData(mime);

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/files/file_urls_qt.h"
+
 namespace gm::platform {
 
 bool copyFilesToClipboard(const std::vector<std::string>& paths) {
@@ -14,7 +16,8 @@ bool copyFilesToClipboard(const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     QByteArray gnomeFiles("copy");
     for (const auto& path : paths) {
-        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+        const QUrl url = fileUrlOfPath(path);
+        if (!url.isValid()) return false;
         urls.append(url);
         gnomeFiles.append('\n').append(url.toEncoded());
     }
@@ -32,7 +35,7 @@ std::vector<std::string> filesOnClipboard() {
     const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     if (data == nullptr) return out;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) out.push_back(url.toLocalFile().toStdString());
+        if (auto path = pathOfFileUrl(url)) out.push_back(std::move(*path));
     }
     return out;
 }

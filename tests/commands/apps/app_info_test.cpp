@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "apps_fixture.h"
 #include "commands/app_info.h"
 #include "commands/workspace.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/workspace/file_manager.h"
 
 namespace gm::commands::testing {
 namespace {
@@ -48,13 +50,15 @@ void writeTestApplications(const std::string& root) {
     writeFile(user + "glintmosaic.desktop", entry("Glintmosaic", "image/jpeg", "/bin/true"));
     writeFile(user + "alpha.desktop", entry("Alpha", "image/jpeg", recorder));
     writeFile(user + "beta.desktop", entry("Beta", "image/jpeg", "/bin/true"));
+    writeFile(user + "folders.desktop", entry("Folders", "inode/directory", recorder));
     writeFile(system + "delta.desktop", entry("Delta", "image/jpeg;image/png", "/bin/true"));
     writeFile(system + "png-only.desktop", entry("Png Only", "image/png", "/bin/true"));
     writeFile(system + "nameless.desktop",
               "[Desktop Entry]\nType=Application\nExec=/bin/true %F\nMimeType=image/jpeg;\n");
     // The MIME index that the desktop's database tool keeps beside the entries.
     writeFile(user + "mimeinfo.cache",
-              "[MIME Cache]\nimage/jpeg=alpha.desktop;beta.desktop;glintmosaic.desktop;\n");
+              "[MIME Cache]\nimage/jpeg=alpha.desktop;beta.desktop;glintmosaic.desktop;\n"
+              "inode/directory=folders.desktop;\n");
     writeFile(system + "mimeinfo.cache",
               "[MIME Cache]\nimage/jpeg=delta.desktop;nameless.desktop;\n"
               "image/png=delta.desktop;png-only.desktop;\n");
@@ -62,7 +66,7 @@ void writeTestApplications(const std::string& root) {
     std::error_code linkError;
     std::filesystem::create_directory_symlink("/usr/share/mime", root + "/system/mime", linkError);
     writeFile(root + "/config/mimeapps.list",
-              "[Default Applications]\nimage/jpeg=beta.desktop\n"
+              "[Default Applications]\nimage/jpeg=beta.desktop\ninode/directory=folders.desktop\n"
               "[Added Associations]\nimage/jpeg=beta.desktop;delta.desktop;alpha.desktop;\n");
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("XDG_DATA_DIRS", (root + "/system").c_str(), 1);
@@ -101,7 +105,8 @@ TEST(AppInfoTest, ALaunchReceivesTheExactPaths) {
     const AppInfo& alpha = editors->back();
     ASSERT_EQ(alpha.name, "Alpha");
     const std::vector<std::string> paths = {"/tmp/with space.jpg", "/tmp/it's \"q\".jpg",
-                                            "/tmp/line\nbreak.jpg", "/tmp/ünï.jpg"};
+                                            "/tmp/line\nbreak.jpg", "/tmp/ünï.jpg",
+                                            "/tmp/bad\377\376name.jpg"};
     EXPECT_TRUE(Workspace::real().openWithApp(alpha, paths));
     const QString recorded = QString::fromStdString(recordedArgumentsPath());
     ASSERT_TRUE(platform::runMainUntil([&] { return QFile::exists(recorded); }, 20));
@@ -110,6 +115,19 @@ TEST(AppInfoTest, ALaunchReceivesTheExactPaths) {
     std::string expected;
     for (const auto& path : paths) expected += path + '\0';
     EXPECT_EQ(file.readAll().toStdString(), expected);
+}
+
+TEST(AppInfoTest, WithoutAFileManagerServiceTheFolderOpensByItsBytes) {
+    const std::string folder = testApplicationsRoot() + "/bad\377\376folder";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(recordedArgumentsPath());
+    // No bus answers there, so the reveal opens the picture's folder in the folder application.
+    EXPECT_TRUE(platform::revealInFileManagerOnBus({folder + "/a.jpg"}, "unix:path=/nonexistent"));
+    ASSERT_TRUE(platform::runMainUntil(
+        [&] { return std::filesystem::exists(recordedArgumentsPath()); }, 20));
+    std::ifstream recorded(recordedArgumentsPath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(recorded), {}), folder + '\0');
+    std::filesystem::remove(folder);
 }
 
 TEST(AppInfoTest, AMissingApplicationFailsToLaunch) {
