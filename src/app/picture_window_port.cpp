@@ -95,6 +95,9 @@ class PictureWindowPort final : public WindowPort {
     void reveal(const ImageRefPtr& picture, Completion completion) override {
         body()->thumbView()->reveal(picture, std::move(completion));
     }
+    bool gridShows(const ImageRefPtr& picture) override {
+        return body()->thumbView()->cardMatching(picture).has_value();
+    }
     void scrollToEnd(bool toBottom, Completion completion) override {
         body()->thumbView()->scrollToEnd(toBottom, std::move(completion));
     }
