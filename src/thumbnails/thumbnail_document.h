@@ -126,6 +126,9 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     bool isCovered() const { return _scheduler.isCovered(); }
     void setCovered(bool covered);
     void setNeedsRefreshDisplay() { _scheduler.setNeedsRefreshDisplay(); }
+    // Lets every card's thumbnail go; the cards on screen decode theirs again, at the level
+    // read then (after the thumbnail scale changed).
+    void reloadThumbnails();
     void refreshDisplay() { _scheduler.refreshDisplay(); }
     const DisplayScheduler& scheduler() const { return _scheduler; }
 
