@@ -79,6 +79,8 @@ void ThumbnailScrollView::updateEmptyBackground() {
     _emptyBackground = widgets::EmptyBackgroundLayer::make();
     _emptyBackground->isFlipped = isFlipped();
     layer()->insertSublayer(_emptyBackground, 0);
+    // Centred now, and again whenever the view's size changes.
+    _emptyBackground->layout();
     _emptyBackground->show(foundation::DisplayMode::solo, true);
 }
 

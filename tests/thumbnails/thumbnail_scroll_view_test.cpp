@@ -7,6 +7,7 @@
 #include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/thumbnail_iamge.h"
+#include "widgets/empty_background_layer.h"
 
 namespace gm::thumbnails {
 namespace {
@@ -269,6 +270,20 @@ TEST(ThumbnailGrid, TheEmptyPictureShowsOnlyWhileThereAreNoCards) {
     EXPECT_EQ(filled, false);
     grid.view->addItems({FakePicture::make("/p/x.jpg")});
     EXPECT_FALSE(grid.view->emptyBackground());
+}
+
+TEST(ThumbnailGrid, TheEmptyPictureIsCentredInTheViewAndStaysSo) {
+    Grid grid(3);
+    grid.view->removeAll();
+    const auto picture = grid.view->emptyBackground();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->superlayer(), grid.view->layer());
+    // Its cards are drawn around its centre, which is the view's.
+    EXPECT_EQ(picture->frame().midX(), 300);
+    EXPECT_EQ(picture->frame().midY(), 200);
+    grid.view->setFrame({0, 0, 800, 500});
+    EXPECT_EQ(picture->frame().midX(), 400);
+    EXPECT_EQ(picture->frame().midY(), 250);
 }
 
 TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) {
