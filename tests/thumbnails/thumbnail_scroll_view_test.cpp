@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/views/scroll_metrics.h"
 #include "platform/windows/window.h"
 #include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
@@ -284,6 +285,24 @@ TEST(ThumbnailGrid, TheEmptyPictureIsCentredInTheViewAndStaysSo) {
     grid.view->setFrame({0, 0, 800, 500});
     EXPECT_EQ(picture->frame().midX(), 400);
     EXPECT_EQ(picture->frame().midY(), 250);
+}
+
+TEST(ThumbnailGrid, CardsKeepTheirRightMarginClearOfTheScrollerWhenTheyOverflow) {
+    struct Case {
+        int pictures;
+        double rightEdge;  // where the cards' room ends: the scroller covers what lies beyond
+    };
+    for (const Case& c : {Case{3, 600}, Case{30, 600 - platform::kScrollerThickness}}) {
+        SCOPED_TRACE(c.pictures);
+        Grid grid(c.pictures);
+        double left = 1e9, right = 0;
+        for (const auto& card : grid.cards()) {
+            left = std::min(left, card->frame().minX());
+            right = std::max(right, card->frame().maxX());
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_DOUBLE_EQ(c.rightEdge - right, left);  // the same margin on both sides
+    }
 }
 
 TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) {
