@@ -40,7 +40,9 @@ LayoutPassResult ThumbnailDocument::runLayoutAt(double w) {
 void ThumbnailDocument::layoutCards(bool animated) {
     _needsLayout = false;
     const double full = bounds().width();
-    if (full <= 0 || _cards.empty()) return;
+    if (full <= 0) return;
+    // An emptied grid has nothing left to scroll: no scroller stays behind.
+    if (_cards.empty()) return setContentHeight(0);
     // Content taller than the view shows the scroller over the right edge: the cards keep
     // clear of it. Content that overflowed before is laid out clear of it at once; content
     // that overflows only now is laid out once more.

@@ -287,6 +287,16 @@ TEST(ThumbnailGrid, TheEmptyPictureIsCentredInTheViewAndStaysSo) {
     EXPECT_EQ(picture->frame().midY(), 250);
 }
 
+TEST(ThumbnailGrid, AnEmptiedGridHasNothingToScroll) {
+    Grid grid(30);
+    ASSERT_GT(grid.view->contentSize().height, 400);
+    grid.view->scrollTo(std::nullopt, 300, false);
+    grid.view->removeAll();
+    grid.time.clock.fireFrame();
+    EXPECT_EQ(grid.view->contentSize().height, 0);
+    EXPECT_EQ(grid.view->scrollOffset().y, 0);
+}
+
 TEST(ThumbnailGrid, CardsKeepTheirRightMarginClearOfTheScrollerWhenTheyOverflow) {
     struct Case {
         int pictures;
