@@ -45,11 +45,15 @@ bool PictureController::move(std::int64_t step, AnimateFlags flags, Completion c
         return stepError(step, flags, completion);
     }
     if (window->hasThumbView() && window->thumbScanner()) {
-        // The grid never wraps.
-        if (ImageRefPtr picture = window->thumbScanner()->move(step)) {
+        // The grid never wraps, and a step passes over the pictures it leaves out.
+        const ScannerPtr scanner = window->thumbScanner();
+        const std::int64_t start = scanner->imageIndex();
+        for (ImageRefPtr picture = scanner->move(step); picture; picture = scanner->move(step)) {
+            if (!window->gridShows(picture)) continue;
             window->reveal(picture, std::move(completion));
             return true;
         }
+        scanner->setImageIndex(start);
     }
     return stepError(step, flags, completion);
 }

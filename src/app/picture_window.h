@@ -8,6 +8,7 @@
 // and places itself by its content, and hosts the solo view. Main thread only; make it with
 // PictureWindow::make.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,6 +205,7 @@ class PictureWindow : public platform::Window,
     std::optional<Point> _dragMoveAnchor;
     Rect _titleBarTrackingRect;
     bool _isAnimateResize = false;
+    std::uint64_t _animateResizeSerial = 0;  // the newest animated frame change's
     bool _isUserResize = false;
     bool _isUserResizeByDiagonal = false;
     bool _systemMoveStarted = false;

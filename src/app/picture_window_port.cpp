@@ -53,7 +53,8 @@ class PictureWindowPort final : public WindowPort {
     }
     std::optional<Rect> screenRectOfSolo() override { return _w->screenRectOfSolo(); }
 
-    Rect frame() override { return _w->frame(); }
+    // Where the window goes: a fit still animating counts with the frame it ends at.
+    Rect frame() override { return _w->targetFrame(); }
     void setFrame(const Rect& frame, bool display) override { _w->setFrame(frame, display); }
     void setAlphaValue(double alpha) override { _w->setAlphaValue(alpha); }
     platform::WindowLevel level() override { return _w->level(); }
@@ -93,6 +94,9 @@ class PictureWindowPort final : public WindowPort {
     ScannerPtr thumbScanner() override { return body()->thumbView()->scanner(); }
     void reveal(const ImageRefPtr& picture, Completion completion) override {
         body()->thumbView()->reveal(picture, std::move(completion));
+    }
+    bool gridShows(const ImageRefPtr& picture) override {
+        return body()->thumbView()->cardMatching(picture).has_value();
     }
     void scrollToEnd(bool toBottom, Completion completion) override {
         body()->thumbView()->scrollToEnd(toBottom, std::move(completion));

@@ -77,10 +77,14 @@ void PictureWindow::setProgramFrame(const Rect& target, bool animate) {
         _programResize = false;
         return;
     }
+    // Starting this animation ends the one before, whose completion must not clear the flag
+    // that now belongs to this one.
+    const auto serial = ++_animateResizeSerial;
     _isAnimateResize = true;
     std::weak_ptr<PictureWindow> weak = std::static_pointer_cast<PictureWindow>(shared_from_this());
-    setFrame(target, true, true, [weak] {
-        if (auto window = weak.lock()) window->_isAnimateResize = false;
+    setFrame(target, true, true, [weak, serial] {
+        auto window = weak.lock();
+        if (window && window->_animateResizeSerial == serial) window->_isAnimateResize = false;
     });
 }
 
@@ -186,7 +190,8 @@ void PictureWindow::moveTo(foundation::WindowPositon position, bool fitColumn, b
     const Rect main = platform::Window::mainScreenVisibleFrame();
     if (main.isEmpty()) return;
     const double ratio = pictureAspectRatio().value_or(0);
-    const auto place = sizing::movePlace(main, position, fitColumn, frame().size, ratio);
+    // A fit still animating has not reached its size yet: place the size it goes to.
+    const auto place = sizing::movePlace(main, position, fitColumn, targetFrame().size, ratio);
     const Rect bounds = sizing::insetScreen(main);
     setProgramFrame(frameForSize(place.centre, false, smaller, place.bodySize, bounds), true);
 }

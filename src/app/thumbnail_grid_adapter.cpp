@@ -137,11 +137,8 @@ void ThumbnailGridAdapter::setTransparencyGrid(bool on) {
 }
 
 void ThumbnailGridAdapter::relayout() {
-    const auto& document = _grid->document();
     // Dropped thumbnails decode again, at the level read when they next show.
-    for (const auto& card : document->cards()) card->unload();
-    document->setNeedsLayout();
-    document->setNeedsRefreshDisplay();
+    _grid->document()->reloadThumbnails();
 }
 
 void ThumbnailGridAdapter::setCovered(bool covered) {

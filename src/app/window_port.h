@@ -122,6 +122,8 @@ class WindowPort {
     virtual bool hasThumbView() = 0;
     virtual ScannerPtr thumbScanner() = 0;
     virtual void reveal(const ImageRefPtr& picture, Completion completion) = 0;
+    // Whether the grid has a card for the picture (it leaves out files it cannot read).
+    virtual bool gridShows(const ImageRefPtr& picture) = 0;
     // Scrolls to the top (or the bottom when `toBottom`), animated.
     virtual void scrollToEnd(bool toBottom, Completion completion) = 0;
     virtual std::int64_t cardColumn() = 0;

@@ -258,6 +258,15 @@ void ImageLayer::clear() {
     setCGImage({});
 }
 
+void ImageLayer::showBroken(const imaging::ImageRefPtr& ref) {
+    cancel();
+    answerParked(false);
+    if (_gifPlayer) _gifPlayer->stop();
+    _gifPlayer = nullptr;
+    assignImageRef(ref);
+    setCGImage({});
+}
+
 void ImageLayer::startGif() {
     auto source = std::dynamic_pointer_cast<imaging::ImageSource>(_imageRef);
     if (!source || !IamgeGifPlayer::isAnimatedType(source->ext())) return;

@@ -73,6 +73,8 @@ class ImageLayer : public platform::Layer {
     void stopGif();
     void autoFit();
     void clear();
+    // Takes the picture that could not be opened and shows the broken face for it.
+    void showBroken(const imaging::ImageRefPtr& ref);
 
     // Frame changes lay the picture out again and tell the frame observers.
     void setFrame(const platform::Rect& frame);

@@ -96,7 +96,13 @@ void SoloView::display(const imaging::ImageRefPtr& picture, Completion completio
             if (!view) return;
             auto* ref = std::any_cast<imaging::ImageRefPtr>(&r);
             if (!ref || !*ref) {
-                if (completion) completion(false);
+                // A file that does not even open shows the broken face, as a failed decode does.
+                if (view->_imageRef != picture) {
+                    if (completion) completion(false);
+                    return;
+                }
+                view->_imageLayer->showBroken(picture);
+                view->displayed(picture, false, -1, completion);
                 return;
             }
             view->display(picture, completion, force);

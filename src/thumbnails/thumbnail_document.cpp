@@ -120,4 +120,14 @@ std::uint64_t ThumbnailDocument::memoryBudget() const {
     return foundation::Config::memoryMaxLimit();
 }
 
+void ThumbnailDocument::reloadThumbnails() {
+    // A refresh displays only hidden cards: hidden, the ones on screen come back decoded anew.
+    for (const ThumbnailCardPtr& card : _cards) {
+        card->unload();
+        card->setHidden(true);
+    }
+    setNeedsLayout();
+    setNeedsRefreshDisplay();
+}
+
 }  // namespace gm::thumbnails

@@ -26,6 +26,8 @@ namespace gm::thumbnails {
 
 // How the document reaches the scroll view around it: the offset it shows and the content
 // size it scrolls over. Without one, the document shows its top-left corner.
+struct LayoutPassResult;
+
 class DocumentScroller {
   public:
     virtual ~DocumentScroller() = default;
@@ -38,6 +40,8 @@ class DocumentScroller {
     // Sets the offset at once, as a layout pass that keeps a card in place does: y is where
     // the visible area's top goes.
     virtual void setDocumentOffsetY(double y) = 0;
+    // The points at the right edge that the scroller covers while the content overflows.
+    virtual double scrollerRoom() const { return 0; }
 };
 
 // Makes the card of a folder or archive scanner; the folder card's file provides it.
@@ -126,10 +130,15 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     bool isCovered() const { return _scheduler.isCovered(); }
     void setCovered(bool covered);
     void setNeedsRefreshDisplay() { _scheduler.setNeedsRefreshDisplay(); }
+    // Lets every card's thumbnail go; the cards on screen decode theirs again, at the level
+    // read then (after the thumbnail scale changed).
+    void reloadThumbnails();
     void refreshDisplay() { _scheduler.refreshDisplay(); }
     const DisplayScheduler& scheduler() const { return _scheduler; }
 
   private:
+    // Places the cards for the width (the layout pass's result, not yet applied).
+    LayoutPassResult runLayoutAt(double w);
     std::shared_ptr<ThumbnailDocument> self();
     void adoptCard(const ThumbnailCardPtr& card);
     void dropCard(const ThumbnailCardPtr& card);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/views/scroll_metrics.h"
 #include "widgets/empty_background_layer.h"
 #include "widgets/event_monitors.h"
 
@@ -38,6 +39,10 @@ void ThumbnailScrollView::setDocumentContentSize(platform::Size size) {
 
 void ThumbnailScrollView::setDocumentOffsetY(double y) {
     VirtualScrollView::scrollTo({scrollOffset().x, y - topContentInset()});
+}
+
+double ThumbnailScrollView::scrollerRoom() const {
+    return hasVerticalScroller() ? platform::kScrollerThickness : 0;
 }
 
 void ThumbnailScrollView::scrollOffsetChanged() {
@@ -79,6 +84,8 @@ void ThumbnailScrollView::updateEmptyBackground() {
     _emptyBackground = widgets::EmptyBackgroundLayer::make();
     _emptyBackground->isFlipped = isFlipped();
     layer()->insertSublayer(_emptyBackground, 0);
+    // Centred now, and again whenever the view's size changes.
+    _emptyBackground->layout();
     _emptyBackground->show(foundation::DisplayMode::solo, true);
 }
 

@@ -64,6 +64,7 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
     // DocumentScroller
     platform::Point documentOffset() const override { return scrollOffset(); }
     platform::Rect visibleArea() const override { return documentVisibleRect(); }
+    double scrollerRoom() const override;
     void setDocumentContentSize(platform::Size size) override;
     void setDocumentOffsetY(double y) override;
 

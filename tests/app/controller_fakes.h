@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -66,6 +67,7 @@ class FakeWindowPort final : public WindowPort {
     ImageRefPtr soloPictureValue;
     bool thumb = false;
     ScannerPtr thumbScannerValue;
+    std::vector<std::string> leftOutOfGrid;  // paths of the pictures the grid has no card for
     std::int64_t columns = 3;
     std::optional<std::vector<std::string>> selection;
     // What the preferences passed on: the last values and the grid relayouts.
@@ -147,6 +149,10 @@ class FakeWindowPort final : public WindowPort {
     void hideInspector() override {}
     bool hasThumbView() override { return thumb; }
     ScannerPtr thumbScanner() override { return thumbScannerValue; }
+    bool gridShows(const ImageRefPtr& picture) override {
+        return std::find(leftOutOfGrid.begin(), leftOutOfGrid.end(), picture->path()) ==
+               leftOutOfGrid.end();
+    }
     void reveal(const ImageRefPtr& picture, Completion completion) override {
         revealed.push_back(picture);
         if (completion) completion(true);

@@ -218,6 +218,26 @@ TEST_F(PictureWindowClockTest, ATipOnTheOverlayGoesWhenTheTitleBarHidesTheToolba
     EXPECT_EQ(TipLayer::shared()->superlayer(), nullptr);
 }
 
+TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFittedSize) {
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    fixture.grid()->ideal = {2000, 2000};  // more than the screen holds
+    run(1);
+    // A new window is built centred on the screen at its minimum size.
+    const Rect screen = gm::platform::Window::mainScreenVisibleFrame();
+    window.setFrame({screen.midX() - 150, screen.midY() - 150, 300, 300});
+    // A new window: fitted while hidden, then placed while the fit still animates.
+    window.fitWindow(true, true);
+    const Rect fitted = window.targetFrame();
+    ASSERT_NE(fitted.size, window.frame().size);
+    window.moveTo(gm::foundation::WindowPositon::center, false, false);
+    // The fit's end, run as the placement cut it short, leaves the flag to the placement.
+    EXPECT_TRUE(window.isAnimateResize());
+    run(1);
+    EXPECT_EQ(window.frame().size, fitted.size);
+    EXPECT_FALSE(window.isAnimateResize());
+    EXPECT_EQ(fixture.owner->live, std::nullopt);
+}
+
 TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {
     auto beeps = gm::platform::beepCount();
     window.promptErrorAndBounce(AnimateFlags::left, std::nullopt, std::nullopt);

@@ -108,6 +108,26 @@ TEST_F(SteppingTest, GridRevealsButNeverWraps) {
     EXPECT_EQ(port->revealed.size(), 1u);
 }
 
+TEST_F(SteppingTest, GridStepsPassOverThePicturesItLeavesOut) {
+    const ScannerPtr scanner = folderWith("/g", 5);
+    auto controller = std::make_shared<PictureController>();
+    auto port = std::make_shared<FakeWindowPort>();
+    controller->swapWindow(port, nullptr, AnimateFlags::none);
+    port->show(scanner, nullptr, DisplayMode::adaptive, nullptr, AnimateFlags::none);
+    port->leftOutOfGrid = {"/g/2.jpg", "/g/4.jpg"};
+    scanner->setImageIndex(1);
+    EXPECT_TRUE(controller->move(1, AnimateFlags::up));
+    EXPECT_EQ(pathOf(port->revealed.back()), "/g/3.jpg");
+    EXPECT_EQ(scanner->imageIndex(), 3);
+    // Only left-out pictures follow: the step ends where it started, as at the end.
+    EXPECT_FALSE(controller->move(1, AnimateFlags::up));
+    EXPECT_EQ(port->lastPrompt()->text, "No Next!");
+    EXPECT_EQ(scanner->imageIndex(), 3);
+    EXPECT_TRUE(controller->move(-1, AnimateFlags::down));
+    EXPECT_EQ(pathOf(port->revealed.back()), "/g/1.jpg");
+    EXPECT_EQ(port->revealed.size(), 2u);
+}
+
 TEST_F(SteppingTest, NoBodyDoesNothingAndNoPicturesPrompts) {
     auto controller = std::make_shared<PictureController>();
     EXPECT_FALSE(controller->move(1, AnimateFlags::up));

@@ -92,6 +92,35 @@ TEST(Window, ANewFrameCutsTheAnimationShortAndStillCompletesIt) {
     EXPECT_EQ(window->frame(), (Rect{5, 5, 100, 100}));
 }
 
+struct ResizeRecorder : WindowDelegate {
+    int resizes = 0;
+    void windowDidResize(Window&) override { ++resizes; }
+};
+
+TEST(Window, OnlyResizesTheProgramDidNotAskForReachTheDelegate) {
+    ManualClockScope clock;
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto delegate = std::make_shared<ResizeRecorder>();
+    window->setDelegate(delegate);
+    window->setFrame({0, 0, 300, 200});  // while hidden: its echo comes when it shows
+    window->orderFront();
+    window->setFrame({0, 0, 320, 240});
+    window->setFrame({0, 0, 400, 300}, true, true, nullptr);
+    EXPECT_EQ(window->targetFrame(), (Rect{0, 0, 400, 300}));
+    clock.clock.advance(0.1);
+    clock.clock.fireFrame();
+    clock.clock.advance(1);
+    clock.clock.fireFrame();
+    EXPECT_EQ(window->frame(), (Rect{0, 0, 400, 300}));
+    EXPECT_EQ(window->targetFrame(), window->frame());
+    EXPECT_EQ(delegate->resizes, 0);
+    // The window system (or the user through it) gives the window another size.
+    static_cast<QWidget*>(window->host())->resize(500, 300);
+    EXPECT_EQ(delegate->resizes, 1);
+    EXPECT_EQ(window->frame().size, (Size{500, 300}));
+    window->close();
+}
+
 TEST(Window, PerformCloseAsksTheDelegateAndCloseDoesNot) {
     auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
     auto delegate = std::make_shared<CloseRecorder>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "imaging/image_fixtures.h"
@@ -280,6 +281,28 @@ TEST_F(SoloViewTest, AFailedPictureShowsItsFaceAndIgnoresZoom) {
     view->setZoom(ZoomAnchor::center, 2);
     view->magnify({500, 400}, 0.5);
     EXPECT_EQ(view->zoomRatio(), 0);
+}
+
+TEST_F(SoloViewTest, AFileThatDoesNotOpenShowsTheBrokenFaceToo) {
+    // Text under a picture's name: its header never parses, so not even its size is known.
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "solo-not-a-picture";
+    std::filesystem::create_directories(folder);
+    const auto path = (folder / "broken.png").string();
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("not a picture at all\n", file);
+        std::fclose(file);
+    }
+    view->setSoloDelegate(delegate);
+    const auto ref = ImageRefPool::getIfPicture(path);
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(showRef(ref));
+    EXPECT_TRUE(view->isBad());
+    EXPECT_EQ(view->imageLayer()->imageRef(), ref);
+    EXPECT_EQ(delegate->pictureChanges, 1);
+    view->layout();
+    EXPECT_EQ(view->imageFrame(), Rect(400, 300, 200, 200));
 }
 
 }  // namespace

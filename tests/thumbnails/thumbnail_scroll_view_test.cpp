@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/views/scroll_metrics.h"
 #include "platform/windows/window.h"
 #include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/thumbnail_iamge.h"
+#include "widgets/empty_background_layer.h"
 
 namespace gm::thumbnails {
 namespace {
@@ -269,6 +271,48 @@ TEST(ThumbnailGrid, TheEmptyPictureShowsOnlyWhileThereAreNoCards) {
     EXPECT_EQ(filled, false);
     grid.view->addItems({FakePicture::make("/p/x.jpg")});
     EXPECT_FALSE(grid.view->emptyBackground());
+}
+
+TEST(ThumbnailGrid, TheEmptyPictureIsCentredInTheViewAndStaysSo) {
+    Grid grid(3);
+    grid.view->removeAll();
+    const auto picture = grid.view->emptyBackground();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->superlayer(), grid.view->layer());
+    // Its cards are drawn around its centre, which is the view's.
+    EXPECT_EQ(picture->frame().midX(), 300);
+    EXPECT_EQ(picture->frame().midY(), 200);
+    grid.view->setFrame({0, 0, 800, 500});
+    EXPECT_EQ(picture->frame().midX(), 400);
+    EXPECT_EQ(picture->frame().midY(), 250);
+}
+
+TEST(ThumbnailGrid, AnEmptiedGridHasNothingToScroll) {
+    Grid grid(30);
+    ASSERT_GT(grid.view->contentSize().height, 400);
+    grid.view->scrollTo(std::nullopt, 300, false);
+    grid.view->removeAll();
+    grid.time.clock.fireFrame();
+    EXPECT_EQ(grid.view->contentSize().height, 0);
+    EXPECT_EQ(grid.view->scrollOffset().y, 0);
+}
+
+TEST(ThumbnailGrid, CardsKeepTheirRightMarginClearOfTheScrollerWhenTheyOverflow) {
+    struct Case {
+        int pictures;
+        double rightEdge;  // where the cards' room ends: the scroller covers what lies beyond
+    };
+    for (const Case& c : {Case{3, 600}, Case{30, 600 - platform::kScrollerThickness}}) {
+        SCOPED_TRACE(c.pictures);
+        Grid grid(c.pictures);
+        double left = 1e9, right = 0;
+        for (const auto& card : grid.cards()) {
+            left = std::min(left, card->frame().minX());
+            right = std::max(right, card->frame().maxX());
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_DOUBLE_EQ(c.rightEdge - right, left);  // the same margin on both sides
+    }
 }
 
 TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) {

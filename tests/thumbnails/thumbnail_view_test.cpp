@@ -74,6 +74,36 @@ TEST(ThumbnailView, AnUnlistedScannerIsListedFirst) {
     EXPECT_EQ(view->document()->cards().size(), 3U);
 }
 
+TEST(ThumbnailView, ReloadedThumbnailsShowAgainOnScreen) {
+    Window w;
+    w.show(nullptr);
+    const auto onScreen = [&] {
+        std::vector<ThumbnailCardPtr> cards;
+        for (const auto& card : w.view->document()->cards())
+            if (card->frame().intersects(w.view->document()->visibleRect())) cards.push_back(card);
+        return cards;
+    };
+    const auto loadedOnScreen = [&] {
+        int loaded = 0;
+        for (const auto& card : onScreen()) loaded += card->isThumbLoaded() && !card->isHidden();
+        return loaded;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            w.time.clock.fireFrame();
+            w.time.clock.advance(0.06);
+            platform::drainMainQueue();
+        }
+    };
+    settle();
+    const int before = loadedOnScreen();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(before, static_cast<int>(onScreen().size()));
+    w.view->document()->reloadThumbnails();
+    settle();
+    EXPECT_EQ(loadedOnScreen(), before);
+}
+
 TEST(ThumbnailView, ABurstOfChangesReloadsOnceAfterTheLast) {
     Window w;
     w.show(nullptr);

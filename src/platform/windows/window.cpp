@@ -66,20 +66,22 @@ void Window::applyFrame(const Rect& frame) {
 
 void Window::frameChangedByUser(bool moved, bool resized) {
     // Qt reports whole pixels: the frame asked for stays unless the window really is elsewhere.
+    // Only such a change is told to the delegate: the events that echo the program's own
+    // frames (at once, or when a hidden window is first shown) are not the user's.
     const QRect actual = _host->geometry();
     const QRect asked = toQRect(screenRectToQt(_frame, mainScreenQtGeometry()));
-    if (actual.size() != asked.size() ||
-        (supportsPlacement() && actual.topLeft() != asked.topLeft())) {
-        Rect now = screenRectFromQt(fromQRect(actual), mainScreenQtGeometry());
-        if (!supportsPlacement()) now.origin = _frame.origin;
-        _frame = now;
-        if (_contentView) _contentView->setFrame({0, 0, now.width(), now.height()});
-        scheduleFrameSave();
-    }
+    const bool otherSize = actual.size() != asked.size();
+    const bool otherPlace = supportsPlacement() && actual.topLeft() != asked.topLeft();
+    if (!otherSize && !otherPlace) return;
+    Rect now = screenRectFromQt(fromQRect(actual), mainScreenQtGeometry());
+    if (!supportsPlacement()) now.origin = _frame.origin;
+    _frame = now;
+    if (_contentView) _contentView->setFrame({0, 0, now.width(), now.height()});
+    scheduleFrameSave();
     auto d = delegate();
     if (!d) return;
-    if (resized) d->windowDidResize(*this);
-    if (moved) d->windowDidMove(*this);
+    if (resized && otherSize) d->windowDidResize(*this);
+    if (moved && otherPlace) d->windowDidMove(*this);
 }
 
 void Window::setFrame(const Rect& frame, bool) {

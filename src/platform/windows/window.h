@@ -27,6 +27,8 @@ class WindowDelegate {
     virtual void windowWillClose(Window&) {}
     virtual void windowDidBecomeKey(Window&) {}
     virtual void windowDidResignKey(Window&) {}
+    // The user or the window system resized or moved the window: frames the program sets, at
+    // once or animated, are not reported.
     virtual void windowDidResize(Window&) {}
     virtual void windowDidMove(Window&) {}
 };
@@ -42,6 +44,8 @@ class Window : public std::enable_shared_from_this<Window> {
 
     // --- frame ---
     Rect frame() const { return _frame; }
+    // Where the window ends: the end of a running frame animation, else the frame.
+    Rect targetFrame() const;
     void setFrame(const Rect& frame, bool display = true);
     // Moves and sizes the window over a short animation paced by the frame clock, then runs
     // `completion` (also when a later frame change cuts the animation short).

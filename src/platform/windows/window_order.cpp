@@ -231,6 +231,10 @@ void Window::stepFrameAnimation(std::uint64_t serial) {
     });
 }
 
+Rect Window::targetFrame() const {
+    return _frameAnimation ? _frameAnimation->to : _frame;
+}
+
 // Ends the running frame animation where it is and runs its completion.
 void Window::finishFrameAnimation() {
     if (!_frameAnimation) return;

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Whole-program scenarios on a private 1920 x 1080 X server, read from window geometry and
+# screenshots: where a new window settles for a folder, a wide and a tall picture, a big
+# picture opened over a grid afterwards, and the broken face of a file that does not open.
+#   settle_scenarios_test.sh <glintmosaic> [screenshot folder]
+# Every wait polls for the state it expects, with a deadline, so that a slow machine only makes
+# the run longer. Exits 77 (skipped) only when Xvfb is not installed.
+set -u
+program=${1:?usage: settle_scenarios_test.sh <glintmosaic> [folder]}
+shots=${2:-${GM_PROGRAM_SHOTS:-}}
+# Seconds any one expected state may take to appear.
+patience=${GM_PROGRAM_PATIENCE:-20}
+
+child_name=program
+# shellcheck source=../support/private_x_session.sh
+. "$(dirname "$0")/../support/private_x_session.sh"
+start_private_x 1920x1080
+failures=0
+
+pics="$work/pics"
+mkdir -p "$pics"
+for colour in red green blue yellow cyan magenta gray white; do
+    convert -size 640x480 "xc:$colour" "$pics/$colour.png"
+done
+convert -size 8000x200 xc:'#ff0000' "$work/wide.png"
+convert -size 200x8000 xc:'#0000ff' "$work/tall.png"
+printf 'not a picture at all\n' >"$work/broken.png"
+mkdir -p "$work/big"
+convert -size 4096x4096 xc:'#00ff00' "$work/big/1-big.png"
+convert -size 640x480 xc:'#ff00ff' "$work/big/2-small.png"
+
+check() {  # check <name> <command...>
+    local name=$1
+    shift
+    if "$@"; then
+        echo "ok: $name (${SECONDS} s)"
+    else
+        echo "FAIL: $name (${SECONDS} s)"
+        failures=$((failures + 1))
+    fi
+}
+
+# Runs the command until it succeeds, for at most `patience` seconds.
+eventually() {
+    local until=$((SECONDS + patience))
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
+    done
+}
+
+shot() {  # shot <name>: the screen, kept when a folder was given
+    import -window root "$work/$1.png"
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
+    return 0
+}
+
+# The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
+# WIDTH and HEIGHT; false without one.
+newest_window() {
+    local found
+    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
+    [ -n "$found" ] || return 1
+    window=$found
+    eval "$(xdotool getwindowgeometry --shell "$found")"
+}
+
+# True once the window's geometry reads the same twice, a second apart: its animations ended.
+settled_geometry=""
+settled() {
+    newest_window || return 1
+    local before="$X $Y $WIDTH $HEIGHT"
+    sleep 1
+    newest_window || return 1
+    settled_geometry="$X $Y $WIDTH $HEIGHT"
+    [ "$before" = "$settled_geometry" ]
+}
+
+# size_within <min width> <max width> <min height> <max height>: the settled window's size.
+size_within() {
+    eventually settled || { echo "  the window never settled"; return 1; }
+    read -r _ _ w h <<<"$settled_geometry"
+    if [ "$w" -ge "$1" ] && [ "$w" -le "$2" ] && [ "$h" -ge "$3" ] && [ "$h" -le "$4" ]; then
+        return 0
+    fi
+    echo "  the window settled at ${w}x${h}, expected ${1}..${2} x ${3}..${4}"
+    return 1
+}
+
+start_program() {
+    "$program" "$@" >>"$child_log" 2>&1 &
+    child_pid=$!
+    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
+        --class glintmosaic | head -n1)
+    [ -n "$window" ] || fail "no window appeared"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+key() { xdotool key --clearmodifiers "$@"; }
+
+# Ends the program with SIGTERM; a crash or an error status counts as a failure.
+end_program() {
+    kill -TERM "$child_pid" 2>/dev/null
+    wait "$child_pid" 2>/dev/null
+    local status=$?
+    child_pid=""
+    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
+}
+
+# Pixels darker than 25 % grey in the middle 160 x 160 points of the window: the broken face
+# is drawn in black on the grey body, which is otherwise plain.
+dark_middle_pixels() {
+    newest_window || { echo 0; return; }
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "160x160+$((X + WIDTH / 2 - 80))+$((Y + HEIGHT / 2 - 80))" \
+        +repage -colorspace gray -threshold 25% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+face_shown() { [ "$(dark_middle_pixels)" -gt 500 ]; }
+
+# --- a folder takes the grid's fitted size: the grid's ideal width, capped at 0.7 of the inset
+# screen (1330), and the full inset height (1060) ---
+start_program "$pics"
+check "a folder's window settles at the grid's fitted size" size_within 1200 1340 1000 1060
+shot folder_window
+end_program
+
+# --- a wide and a tall picture: the largest frame of their aspect within the inset screen,
+# the tall one raised to the window's minimum width ---
+start_program "$work/wide.png"
+check "a wide picture's window settles wide" size_within 1880 1900 230 320
+shot wide_window
+end_program
+start_program "$work/tall.png"
+check "a tall picture's window settles tall" size_within 200 320 1040 1060
+shot tall_window
+end_program
+
+# --- a big picture opened over the grid fills the grid's window: the window's first size, or
+# one of its animation's steps, is not taken for a size the user chose ---
+# The height of a colour's pixels in the program's window.
+colour_height() {
+    newest_window || { echo 0; return; }
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%@' info: | awk -F'[x+]' '{ print $2 }'
+}
+picture_fills_height() { [ "$(colour_height '#00ff00')" -ge 950 ]; }
+start_program "$work/big"
+check "a folder of a big and a small picture settles at full height" size_within 600 1340 1040 1060
+key Return
+check "the big picture opened over the grid fills the window's height" \
+    eventually picture_fills_height
+shot big_from_grid
+end_program
+
+# --- a file that does not open, opened directly, shows the broken face ---
+start_program "$work/broken.png"
+check "a picture that does not open shows the broken face" eventually face_shown
+shot broken_direct
+end_program
+
+[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
+echo "all scenarios passed"
