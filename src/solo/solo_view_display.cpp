@@ -102,7 +102,7 @@ void SoloView::display(const imaging::ImageRefPtr& picture, Completion completio
                     return;
                 }
                 view->_imageLayer->showBroken(picture);
-                view->displayed(picture, false, -1, completion);
+                view->displayed(picture, false, -1, force, completion);
                 return;
             }
             view->display(picture, completion, force);
