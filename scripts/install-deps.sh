@@ -7,7 +7,7 @@ packages=(
   libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick unzip zip
-  libjpeg-turbo-progs exiv2 webp
+  libjpeg-turbo-progs exiv2 webp desktop-file-utils dbus-daemon file python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,18 +9,30 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 fuzz_seconds=${GM_FUZZ_SECONDS:-20}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# Runs a preset's tests. A test skips itself only when a tool it needs is missing, and
+# install-deps.sh installs every one: a skip here is named and fails the run.
+run_tests() {
+  ctest --preset "$1" -j "$jobs" | tee "$logs/$1"
+  if grep -E '\*\*\*Skipped|\(Skipped\)' "$logs/$1"; then
+    echo "!! tests were skipped in the $1 preset (a tool is missing)"
+    return 1
+  fi
+}
 
 echo "== build (ci preset)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 echo "== tests (ci preset)"
-ctest --preset ci -j "$jobs"
+run_tests ci
 
 echo "== build (asan preset)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== tests (asan preset)"
-ctest --preset asan -j "$jobs"
+run_tests asan
 
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
   GM_FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh

@@ -3,6 +3,7 @@
 // and the positional parameters; the outcome is prompted on the window when the script exits.
 
 #include <filesystem>
+#include <string_view>
 
 #include "commands/command.h"
 #include "commands/script_runner.h"
@@ -14,10 +15,19 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-std::string joined(const Paths& paths) {
+// The kernel takes no single environment string ("name=value" and its NUL) longer than this,
+// and a shell given one does not start at all.
+constexpr std::size_t kEnvironmentStringLimit = 128 * 1024;
+
+// The paths joined by spaces, as many whole ones as the variable `name` can hold; "$@" carries
+// every one.
+std::string joined(const Paths& paths, std::string_view name) {
+    const std::size_t room = kEnvironmentStringLimit - name.size() - 2;
     std::string out;
     for (const auto& path : paths) {
-        if (!out.empty()) out += ' ';
+        const std::size_t gap = out.empty() ? 0 : 1;
+        if (out.size() + gap + path.size() > room) break;
+        if (gap != 0) out += ' ';
         out += path;
     }
     return out;
@@ -60,9 +70,9 @@ ScriptItems classify(const Paths& items, PictureController* controller) {
 }
 
 ScriptEnvironment environmentOf(const ScriptItems& items) {
-    return {{"seleteds", joined(items.selected)},
-            {"folders", joined(items.folders)},
-            {"pictures", joined(items.pictures)},
+    return {{"seleteds", joined(items.selected, "seleteds")},
+            {"folders", joined(items.folders, "folders")},
+            {"pictures", joined(items.pictures, "pictures")},
             {"folder", folderOf(items.picture)},
             {"picture", items.picture}};
 }
@@ -72,8 +82,10 @@ void promptOutcome(const std::weak_ptr<PictureController>& weak, const std::stri
     const auto controller = weak.lock();
     PictureWindow* window = controller ? controller->picWindow() : nullptr;
     if (window == nullptr) return;
-    const std::string message =
-        result.output.value_or(name + (result.succeeded ? " Success" : " Fail"));
+    std::string outcome = name + (result.succeeded ? " Success" : " Fail");
+    // A shell that did not start says why, for example that its arguments are too long.
+    if (!result.failure.empty()) outcome += ": " + result.failure;
+    const std::string message = result.output.value_or(outcome);
     if (result.succeeded) {
         window->prompt(IconId::customize, message);
     } else {

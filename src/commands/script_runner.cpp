@@ -95,6 +95,9 @@ void ScriptRunner::run(const std::string& script, const ScriptEnvironment& envir
             result.exitStatus = exited ? outcome.exitStatus : -1;
             result.succeeded = exited && outcome.exitStatus == 0;
             result.output = scriptOutputText(outcome.output, outcome.outputTruncated, kShownLines);
+            if (outcome.outcome == platform::ProcessResult::Outcome::failedToStart) {
+                result.failure = outcome.error.empty() ? "the shell did not start" : outcome.error;
+            }
             if (completion) completion(result);
         });
 }

@@ -20,6 +20,8 @@ struct ScriptResult {
     int exitStatus = -1;  // -1 when the shell did not start or the script was killed
     // The first lines of the output as UTF-8; none when it printed nothing readable.
     std::optional<std::string> output;
+    // Why the shell did not start; empty when it did.
+    std::string failure;
 };
 
 using ScriptEnvironment = std::map<std::string, std::string>;

@@ -61,6 +61,9 @@ class ExifInfo {
     void readExif(const platform::PropertyMap& exifDictionary);
     void readTiff(const platform::PropertyMap& tiffDictionary);
     void readGps(const platform::PropertyMap& gpsDictionary);
+
+    // An EXIF date was present, valid or not: the TIFF date is not shown then.
+    bool _exifDateSeen = false;
 };
 
 }  // namespace gm::imaging

@@ -41,9 +41,10 @@ Size PixelSize::sizeForHeight(double h) const {
 
 Size PixelSize::sizeForMaxPixel(std::optional<std::int64_t> maxPixel) const {
     if (!maxPixel) return _size;
+    // The shorter side is rounded, as the decoders round it.
     const auto m = static_cast<double>(*maxPixel);
-    if (_ratio >= 1) return {m, std::floor(m / _ratio)};
-    return {std::floor(m * _ratio), m};
+    if (_ratio >= 1) return {m, std::round(m / _ratio)};
+    return {std::round(m * _ratio), m};
 }
 
 Size PixelSize::fitted(bool contain, Size box) const {

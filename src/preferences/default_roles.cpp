@@ -83,7 +83,8 @@ bool DefaultRoles::setDefaultHandler(const std::string& contentType, bool remove
         platform::setDefaultHandlerForType(contentType, id);
         return true;
     }
-    return platform::resetHandlersForType(contentType);
+    // No other viewer to hand the type to: only this program's own entries go.
+    return platform::removeOwnHandlerEntries(contentType, *_ownId);
 }
 
 bool DefaultRoles::isDefaultHandler(const std::string& contentType) const {

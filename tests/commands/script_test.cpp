@@ -155,8 +155,11 @@ TEST_F(ScriptTest, TheOutcomeDecidesThePrompt) {
 TEST_F(ScriptTest, AShellThatCannotStartFails) {
     ScriptRunner::setShellForTesting("/nonexistent/bash");
     auto controller = FakeController::make();
-    EXPECT_EQ(performAndPrompt(Command::initWithCode(std::nullopt, "Tidy", "exit 0"), *controller),
-              "promptError customize [Tidy Fail]");
+    // The reason follows the name, in the words of the process layer.
+    const std::string shown =
+        performAndPrompt(Command::initWithCode(std::nullopt, "Tidy", "exit 0"), *controller);
+    EXPECT_EQ(shown.rfind("promptError customize [Tidy Fail: ", 0), 0u) << shown;
+    EXPECT_GT(shown.size(), std::string("promptError customize [Tidy Fail: ]").size()) << shown;
 }
 
 TEST_F(ScriptTest, TheEventLoopTurnsWhileAScriptRuns) {
@@ -232,6 +235,41 @@ TEST_F(ScriptItemsTest, ArchivePicturesAreNeverPassed) {
     EXPECT_FALSE(
         Command::initWithCode(std::nullopt, "Show", "echo ran")->perform(other.get(), &onlyMember));
     EXPECT_EQ(other->window->calls, Log{"promptError customize [Show Fail]"});
+}
+
+// A path of `length` bytes made of folder names the file system allows.
+std::string longPath(std::size_t length, int index) {
+    std::string path = "/" + std::to_string(index);
+    while (path.size() < length) path += (path.size() % 250 == 0 ? '/' : 'x');
+    return path;
+}
+
+// 36 paths of 3,800 bytes are more than one environment string may hold: the variables keep
+// the first ones that fit, and "$@" carries every one.
+TEST_F(ScriptItemsTest, ALargeSelectionKeepsTheVariablesUnderTheLimit) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 36; ++i) paths.push_back(longPath(3800, i));
+    UserInfo info = filesInfo(paths);
+    auto controller = FakeController::make();
+    const auto command =
+        Command::initWithCode(std::nullopt, "Count",
+                              R"(n=0; for p in $seleteds; do n=$((n+1)); done; printf '%s %s %s
+' "$#" "$n" "$2")");
+    const std::string shown = performAndPrompt(command, *controller, &info);
+    // 34 whole paths of 3,801 bytes with their spaces fit in 128 KiB.
+    EXPECT_EQ(shown, "prompt customize [36 34 " + paths[1] + "\n]");
+}
+
+// A shell that cannot start says why in the prompt.
+TEST_F(ScriptItemsTest, AShellThatCannotStartSaysWhy) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 700; ++i) paths.push_back(longPath(3800, i));  // "$@" over 2 MiB
+    UserInfo info = filesInfo(paths);
+    auto controller = FakeController::make();
+    const std::string shown = performAndPrompt(
+        Command::initWithCode(std::nullopt, "Count", "echo $#"), *controller, &info);
+    EXPECT_EQ(shown.rfind("promptError customize [Count Fail: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("too long"), std::string::npos) << shown;
 }
 
 TEST_F(ScriptItemsTest, NoItemsAndNoControllerStillRun) {

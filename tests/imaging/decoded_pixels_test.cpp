@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "imaging/image_fixtures.h"
+#include "platform/imageio/orientation_writer.h"
 #include "platform/imageio/picture_source.h"
 
 namespace gm::imaging {
@@ -149,6 +150,32 @@ TEST(DecodedPixelsTest, TheThreadsScopeNestsAndBelongsToItsThread) {
         EXPECT_EQ(DecodeThreadsScope::current(), 4);
     }
     EXPECT_EQ(DecodeThreadsScope::current(), 1);
+}
+
+// The shorter side of a shrunk decode is rounded, not truncated: 2013 x 2241 at 256 is
+// 229.95 x 256, so 230 x 256, whichever decoder shrinks it.
+TEST(DecodedPixelsTest, AShrunkSideIsRounded) {
+    QImage picture(2013, 2241, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 120, 200));
+    for (const char* name : {"tall.png", "tall.jpg", "tall.bmp", "tall.tif", "tall.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testing::scratchFolder() + "/" + name;
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+        for (const int threads : {1, 4}) {
+            const platform::Image image = decode(path, 256, threads);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.width(), 230);
+            EXPECT_EQ(image.height(), 256);
+        }
+    }
+    // Turned a quarter by its orientation, the JPEG comes out upright with the sides swapped.
+    const std::string turned = testing::scratchFolder() + "/turned.jpg";
+    ASSERT_TRUE(picture.save(QString::fromStdString(turned)));
+    ASSERT_EQ(platform::writeOrientation(turned, 6).result,
+              platform::OrientationWrite::Result::written);
+    const platform::Image image = decode(turned, 256, 1);
+    EXPECT_EQ(image.width(), 256);
+    EXPECT_EQ(image.height(), 230);
 }
 
 }  // namespace

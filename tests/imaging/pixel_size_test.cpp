@@ -75,6 +75,9 @@ TEST(PixelSizeTest, SizeForMaxPixel) {
     EXPECT_EQ(PixelSize(3000, 6000).sizeForMaxPixel(500), (Size{250, 500}));
     EXPECT_EQ(PixelSize(3000, 6000).sizeForMaxPixel(std::nullopt), (Size{3000, 6000}));
     EXPECT_EQ(PixelSize(3000, 6000).areaForMaxPixel(500), 125000);
+    // 229.95 either way round: rounded, not truncated.
+    EXPECT_EQ(PixelSize(2013, 2241).sizeForMaxPixel(256), (Size{230, 256}));
+    EXPECT_EQ(PixelSize(2241, 2013).sizeForMaxPixel(256), (Size{256, 230}));
 }
 
 TEST(PixelSizeTest, ConversionsClampInsteadOfStopping) {

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                    OpenRequestStatus::invalid},
         DecodeCase{"too_many", bigEndian(kMaxOpenRequestPaths + 1), OpenRequestStatus::invalid},
         DecodeCase{"huge_count", bigEndian(0xffffffff), OpenRequestStatus::invalid},
+        DecodeCase{"part_with_more_to_come",
+                   bigEndian(kOpenRequestMoreFlag | 1) + bigEndian(2) + "/a",
+                   OpenRequestStatus::complete},
+        DecodeCase{"empty_part_with_more_to_come", bigEndian(kOpenRequestMoreFlag),
+                   OpenRequestStatus::invalid},
         DecodeCase{"zero_length", bigEndian(1) + bigEndian(0), OpenRequestStatus::invalid},
         DecodeCase{"too_long", bigEndian(1) + bigEndian(kMaxOpenRequestPathLength + 1),
                    OpenRequestStatus::invalid},
@@ -130,6 +135,21 @@ TEST_F(OpenRequestChannel, RunningInstanceTakesTheLaterLaunchsPaths) {
     struct stat info {};
     ASSERT_EQ(::stat(socket.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// A list longer than one message arrives whole, in its order, as one request.
+TEST_F(OpenRequestChannel, ALongListArrivesAsOneRequest) {
+    std::vector<Paths> received;
+    OpenRequestServer server(socket, [&](Paths paths) { received.push_back(std::move(paths)); });
+    ASSERT_TRUE(server.listen());
+    Paths many;
+    for (std::size_t i = 0; i < 2 * kMaxOpenRequestPaths + 3; ++i) {
+        many.push_back("/home/u/" + std::to_string(i) + ".jpg");
+    }
+    EXPECT_TRUE(sendFromAnotherLaunch(many));
+    ASSERT_TRUE(spinUntil([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], many);
 }
 
 TEST_F(OpenRequestChannel, NothingListeningFailsAtOnce) {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -107,6 +112,29 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideAndTheDefaultsRead) {
         EXPECT_EQ(read((folder.path() + "/" + aside.first()).toStdString()), bytes);
         EXPECT_TRUE(store.set("k", 2));
         EXPECT_EQ(SettingsStore(file).value("k"), SettingValue(2));
+    }
+}
+
+// A FIFO or a device under the suite's name is refused at once with a message, left where it
+// is, and the store starts on the defaults.
+TEST_F(SettingsStoreTest, SpecialFilesAreRefusedAndTheDefaultsRead) {
+    const std::string fifo = path("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = path("device.json");
+    ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(device)));
+    for (const std::string& file : {fifo, device}) {
+        testing::internal::CaptureStderr();
+        auto loading = std::async(std::launch::async, [&] { return SettingsStore(file).keys(); });
+        const bool loaded = loading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!loaded) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // frees a blocked open
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(loaded) << file << " blocked the start";
+        EXPECT_TRUE(loading.get().empty()) << file;
+        EXPECT_NE(said.find("cannot read " + file), std::string::npos) << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(file)).isSymLink() ||
+                    QFileInfo(QString::fromStdString(file)).exists())
+            << file;
     }
 }
 

@@ -15,9 +15,10 @@ for type in image/jpeg image/png image/heif image/heic image/x-dcraw image/x-can
     image/x-nikon-nef image/x-adobe-dng; do
     grep -q "^MimeType=.*$type;" "$entry" || fail "$type is not listed"
 done
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-fi
+command -v desktop-file-validate >/dev/null ||
+    fail "missing desktop-file-validate (scripts/install-deps.sh installs desktop-file-utils)"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+echo "ok: desktop-file-validate accepts the entry"
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
 [ -x "$work/prefix/bin/glintmosaic" ] || fail "no program installed"

@@ -95,11 +95,15 @@ std::optional<std::string> defaultOpenRequestSocket() {
 
 bool sendOpenRequest(const std::string& socketPath, const std::vector<std::string>& paths,
                      int timeoutMs) {
-    const auto message = encodeOpenRequest(paths);
-    if (!message) return false;
+    const auto parts = encodeOpenRequestParts(paths);
+    if (!parts) return false;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0 || !connectTo(fd, socketPath) || !peerIsSameUser(fd)) return false;
-    return sendAll(fd, *message) && awaitAck(fd, timeoutMs);
+    // Each part is answered before the next goes; the listener opens the list after the last.
+    for (const auto& part : *parts) {
+        if (!sendAll(fd, part) || !awaitAck(fd, timeoutMs)) return false;
+    }
+    return true;
 }
 
 }  // namespace gm::platform

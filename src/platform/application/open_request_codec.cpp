@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/application/open_request_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace gm::platform {
@@ -19,7 +20,20 @@ std::optional<std::uint32_t> takeLength(std::string_view bytes, std::size_t& at)
 }
 
 DecodedOpenRequest status(OpenRequestStatus s) {
-    return {s, {}};
+    return {s, {}, false};
+}
+
+using PathIterator = std::vector<std::string>::const_iterator;
+
+std::optional<std::string> encodePart(PathIterator first, PathIterator last, bool more) {
+    std::string out;
+    putLength(out, std::size_t(last - first) | (more ? kOpenRequestMoreFlag : 0));
+    for (auto path = first; path != last; ++path) {
+        if (!isSendablePath(*path)) return std::nullopt;
+        putLength(out, path->size());
+        out += *path;
+    }
+    return out;
 }
 
 }  // namespace
@@ -31,24 +45,39 @@ bool isSendablePath(std::string_view path) {
 
 std::optional<std::string> encodeOpenRequest(const std::vector<std::string>& paths) {
     if (paths.size() > kMaxOpenRequestPaths) return std::nullopt;
-    std::string out;
-    putLength(out, paths.size());
-    for (const auto& path : paths) {
-        if (!isSendablePath(path)) return std::nullopt;
-        putLength(out, path.size());
-        out += path;
-    }
-    return out;
+    return encodePart(paths.begin(), paths.end(), false);
+}
+
+std::optional<std::vector<std::string>> encodeOpenRequestParts(
+    const std::vector<std::string>& paths) {
+    if (paths.size() > kMaxOpenRequestListPaths) return std::nullopt;
+    std::vector<std::string> parts;
+    auto first = paths.begin();
+    do {
+        const auto last = first + std::ptrdiff_t(std::min<std::size_t>(
+                                      kMaxOpenRequestPaths, std::size_t(paths.end() - first)));
+        auto part = encodePart(first, last, last != paths.end());
+        if (!part) return std::nullopt;
+        parts.push_back(std::move(*part));
+        first = last;
+    } while (first != paths.end());
+    return parts;
 }
 
 DecodedOpenRequest decodeOpenRequest(std::string_view bytes) {
     if (bytes.size() > kMaxOpenRequestBytes) return status(OpenRequestStatus::invalid);
     std::size_t at = 0;
-    const auto count = takeLength(bytes, at);
-    if (!count) return status(OpenRequestStatus::incomplete);
-    if (*count > kMaxOpenRequestPaths) return status(OpenRequestStatus::invalid);
+    const auto header = takeLength(bytes, at);
+    if (!header) return status(OpenRequestStatus::incomplete);
+    const bool more = (*header & kOpenRequestMoreFlag) != 0;
+    const std::uint32_t count = *header & ~kOpenRequestMoreFlag;
+    // A part that says more follows carries paths, so that a list always moves on.
+    if (count > kMaxOpenRequestPaths || (more && count == 0)) {
+        return status(OpenRequestStatus::invalid);
+    }
     DecodedOpenRequest result;
-    for (std::uint32_t i = 0; i < *count; ++i) {
+    result.more = more;
+    for (std::uint32_t i = 0; i < count; ++i) {
         const auto length = takeLength(bytes, at);
         if (!length) return status(OpenRequestStatus::incomplete);
         if (*length == 0 || *length > kMaxOpenRequestPathLength) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The receiving side of open requests: a QLocalServer that reads one bounded path message from
-// each connection of the same user, answers it and hands the paths on.
+// The receiving side of open requests: a QLocalServer that reads the bounded path messages of
+// one list from each connection of the same user, answers each and hands the whole list on.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,6 +8,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <iterator>
+#include <utility>
 
 #include "platform/application/open_request_codec.h"
 #include "platform/application/open_requests.h"
@@ -34,8 +36,14 @@ struct OpenRequestServer::Impl {
     QLocalServer server;
     Handler handler;
 
+    // What one connection has sent so far.
+    struct Incoming {
+        QByteArray received;               // of the current part
+        std::vector<std::string> earlier;  // paths of the parts already answered
+    };
+
     void accept(QLocalSocket* socket);
-    void read(QLocalSocket* socket, QByteArray& received);
+    void read(QLocalSocket* socket, Incoming& incoming);
 };
 
 void OpenRequestServer::Impl::accept(QLocalSocket* socket) {
@@ -44,26 +52,33 @@ void OpenRequestServer::Impl::accept(QLocalSocket* socket) {
         socket->deleteLater();
         return;
     }
-    auto received = std::make_shared<QByteArray>();
+    auto incoming = std::make_shared<Incoming>();
     QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                     [this, socket, received] { read(socket, *received); });
+                     [this, socket, incoming] { read(socket, *incoming); });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->abort(); });
 }
 
-void OpenRequestServer::Impl::read(QLocalSocket* socket, QByteArray& received) {
+void OpenRequestServer::Impl::read(QLocalSocket* socket, Incoming& incoming) {
+    QByteArray& received = incoming.received;
     // Never hold more than the longest valid message.
     received += socket->read(qint64(kMaxOpenRequestBytes) + 1 - received.size());
     auto decoded = decodeOpenRequest({received.constData(), std::size_t(received.size())});
     if (decoded.status == OpenRequestStatus::incomplete) return;
-    if (decoded.status == OpenRequestStatus::invalid) {
+    if (decoded.status == OpenRequestStatus::invalid ||
+        incoming.earlier.size() + decoded.paths.size() > kMaxOpenRequestListPaths) {
         socket->abort();
         return;
     }
+    received.clear();
+    auto& paths = incoming.earlier;
+    paths.insert(paths.end(), std::make_move_iterator(decoded.paths.begin()),
+                 std::make_move_iterator(decoded.paths.end()));
     socket->write(&kOpenRequestAck, 1);
     socket->flush();
+    if (decoded.more) return;
     socket->disconnectFromServer();
-    if (handler) handler(std::move(decoded.paths));
+    if (handler) handler(std::exchange(paths, {}));
 }
 
 OpenRequestServer::OpenRequestServer(std::string socketPath, Handler handler)

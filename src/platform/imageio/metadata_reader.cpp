@@ -2,11 +2,15 @@
 // The EXIF, TIFF and GPS dictionaries of a picture, read with exiv2 and named as the image
 // model reads them: IFD0 tags under "{TIFF}", the EXIF sub-IFD under "{Exif}", GPS tags under
 // "{GPS}" without their "GPS" prefix, with the position in positive degrees beside its
-// hemisphere references.
+// hemisphere references. Only the tags the program reads are kept.
 
 #include <exiv2/exiv2.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
@@ -42,7 +46,14 @@ std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
             // Divided in double precision: toFloat would round to single precision first.
             const Exiv2::Rational r = value.toRational(index);
             if (r.second == 0) return std::nullopt;
-            return PropertyValue(static_cast<double>(r.first) / static_cast<double>(r.second));
+            const double quotient = static_cast<double>(r.first) / static_cast<double>(r.second);
+            // A quotient the type cannot hold (INT_MIN / -1) is out of range: absent.
+            if (value.typeId() == Exiv2::signedRational &&
+                (quotient > std::numeric_limits<std::int32_t>::max() ||
+                 quotient < std::numeric_limits<std::int32_t>::min())) {
+                return std::nullopt;
+            }
+            return PropertyValue(quotient);
         }
         case Exiv2::tiffFloat:
         case Exiv2::tiffDouble: {
@@ -113,10 +124,40 @@ void addGps(PropertyMap& gps, const Exiv2::Exifdatum& datum) {
     if (auto value = valueOf(datum, false)) gps[name] = *value;
 }
 
+// The tags the program reads, by exiv2 group. A block may hold thousands of others: they are
+// neither converted nor kept, so that what every reader of the properties copies stays small.
+bool isReadTag(const std::string& group, const std::string& name) {
+    static const std::set<std::pair<std::string, std::string>, std::less<>> read = {
+        {"Photo", "DateTimeOriginal"},
+        {"Photo", "LensMake"},
+        {"Photo", "LensModel"},
+        {"Photo", "FNumber"},
+        {"Photo", "ISOSpeedRatings"},
+        {"Photo", "FocalLength"},
+        {"Photo", "ExposureTime"},
+        {"Photo", "ExposureBiasValue"},
+        {"Photo", "Flash"},
+        {"Photo", "WhiteBalance"},
+        {"Image", "DateTime"},
+        {"Image", "Make"},
+        {"Image", "Model"},
+        {"Image", "Software"},
+        {"Image", "Artist"},
+        {"Image", "Copyright"},
+        {"Image", "Orientation"},
+        {"GPSInfo", "GPSLatitude"},
+        {"GPSInfo", "GPSLatitudeRef"},
+        {"GPSInfo", "GPSLongitude"},
+        {"GPSInfo", "GPSLongitudeRef"},
+    };
+    return read.count(std::make_pair(group, name)) != 0;
+}
+
 PropertyMap dictionariesOf(const Exiv2::ExifData& exif) {
     PropertyMap exifDictionary, tiff, gps;
     for (const auto& datum : exif) {
         const std::string group = datum.groupName();
+        if (!isReadTag(group, datum.tagName())) continue;
         if (group == "GPSInfo") {
             addGps(gps, datum);
         } else if (group == "Photo") {

@@ -246,6 +246,31 @@ Image thumbnailOfImage(VipsImage* image, std::int64_t maxPixel) {
     return imageFromVips(out);
 }
 
+// Shrinks a JPEG the decoder scaled down to the size fitted from the whole picture's, turning
+// it upright: sizes taken from the scaled decode would carry its rounding into the result.
+Image thumbnailOfScaledJpeg(VipsImage* image, std::pair<std::int64_t, std::int64_t> size) {
+    int orientation = 1;
+    if (vipsLib().vips_image_get_typeof(image, VIPS_META_ORIENTATION)) {
+        vipsLib().vips_image_get_int(image, VIPS_META_ORIENTATION, &orientation);
+    }
+    // The size is asked in upright terms.
+    const bool turned = orientation >= 5 && orientation <= 8;
+    const auto side = [](std::int64_t n) {
+        return static_cast<int>(std::clamp<std::int64_t>(n, 1, VIPS_MAX_COORD));
+    };
+    const int width = side(turned ? size.second : size.first);
+    const int height = side(turned ? size.first : size.second);
+    VipsImage* out = nullptr;
+    auto lock = pipelineLock();
+    if (vipsLib().vips_thumbnail_image(image, &out, width, "height", height, "size",
+                                       VIPS_SIZE_FORCE, nullptr)) {
+        vipsLib().vips_error_clear();
+        return {};
+    }
+    lock.unlock();
+    return imageFromVips(out);
+}
+
 }  // namespace
 
 int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel) {
@@ -256,8 +281,10 @@ int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel)
     return scale;
 }
 
-Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int scale) {
+Image vipsJpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
+                        std::int64_t maxPixel) {
     if (!loadedVips()) return {};
+    const int scale = jpegScaleFor(width, height, maxPixel);
     if (scale <= 1) return vipsThumbnail(input, 0, maxPixel);
     const std::string option = pageOption(0) + ",shrink=" + std::to_string(scale);
     std::optional<RegularFile> file;
@@ -275,7 +302,7 @@ Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int sc
         vipsLib().vips_error_clear();
         return {};
     }
-    return thumbnailOfImage(loaded.image, maxPixel);
+    return thumbnailOfScaledJpeg(loaded.image, fittedSize(width, height, maxPixel));
 }
 
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,

@@ -36,10 +36,12 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
 // The JPEG decoder's own scale-down, 1, 2, 4 or 8: the largest that still leaves at least
 // maxPixel pixels on the longer side of a width x height picture.
 int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel);
-// Decodes a JPEG scaled down by `scale` in the decoder (jpegScaleFor), then shrunk to maxPixel
-// on its longer side and turned upright. libvips' own thumbnailing leaves at least a factor of
-// two to its resampling, so a picture shrunk by less than four is decoded whole there.
-Image vipsJpegThumbnail(const PictureInput& input, std::int64_t maxPixel, int scale);
+// Decodes a width x height JPEG scaled down in the decoder (jpegScaleFor), then shrunk to
+// maxPixel on its longer side (the shorter one rounded from the whole picture's) and turned
+// upright. libvips' own thumbnailing leaves at least a factor of two to its resampling, so a
+// picture shrunk by less than four is decoded whole there.
+Image vipsJpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
+                        std::int64_t maxPixel);
 // Decodes page `page` from the full picture, never from a preview embedded in the file (libvips'
 // own thumbnailing would take a large enough HEIF thumbnail instead).
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,

@@ -48,8 +48,7 @@ class VipsPicture final : public PictureSource {
         const std::int64_t side = maxPixel > 0 ? maxPixel : std::max(header->width, header->height);
         if (_loader == "heifload") return vipsThumbnailOfFullPicture(_input, index, side);
         if (_loader == "jpegload") {
-            return vipsJpegThumbnail(_input, side,
-                                     jpegScaleFor(header->width, header->height, side));
+            return vipsJpegThumbnail(_input, header->width, header->height, side);
         }
         return vipsThumbnail(_input, index, side);
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/files/regular_file.h"
 #include "platform/settings/atomic_file.h"
 #include "platform/settings/settings_codec.h"
 
@@ -27,6 +28,9 @@ std::string suitePath(std::string_view fileStem) {
             ".json")
         .toStdString();
 }
+
+// Far more than any suite holds; a larger file is not read into memory.
+constexpr std::uint64_t kMaxSuiteBytes = 64 * 1024 * 1024;
 
 void report(const std::string& text) {
     std::fprintf(stderr, "[Settings] %s\n", text.c_str());
@@ -101,14 +105,17 @@ bool SettingsStore::save() {
 void SettingsStore::load() {
     _values.clear();
     const QString path = QString::fromStdString(_filePath);
-    QFile file(path);
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        report("cannot read " + _filePath + "; the defaults are used");
+    if (!QFile::exists(path)) return;
+    // Read only a regular file: a FIFO or a device under the name would block the start.
+    std::string failure;
+    const auto file = RegularFile::open(_filePath, &failure);
+    const auto text = file ? file->readAll(kMaxSuiteBytes) : std::nullopt;
+    if (!text) {
+        if (file) failure = "larger than " + std::to_string(kMaxSuiteBytes) + " bytes";
+        report("cannot read " + _filePath + " (" + failure + "); the defaults are used");
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
     if (auto values = settings_codec::decodeSuite(bytes)) {
         _values = std::move(*values);
         return;

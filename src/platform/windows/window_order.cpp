@@ -3,6 +3,7 @@
 
 #include <QBackingStore>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 #include "platform/dispatch/timers.h"
@@ -121,9 +122,12 @@ void Window::resignKeyWindow() {
 }
 
 void Window::close() {
-    _host->closingWithoutAsking = true;
-    _host->close();
-    _host->closingWithoutAsking = false;
+    // Closing the last window can destroy this window and its host before close() returns:
+    // neither is touched afterwards unless the host still lives.
+    const QPointer<Host> host(_host);
+    host->closingWithoutAsking = true;
+    host->close();
+    if (host) host->closingWithoutAsking = false;
 }
 
 void Window::performClose() {

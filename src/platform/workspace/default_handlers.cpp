@@ -4,6 +4,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace gm::platform {
@@ -39,6 +40,52 @@ bool succeeded(gboolean done, GError* error) {
     return done && error == nullptr;
 }
 
+struct KeyFileFree {
+    void operator()(GKeyFile* keys) const { g_key_file_free(keys); }
+};
+
+struct TextFree {
+    void operator()(gchar* text) const { g_free(text); }
+};
+
+constexpr const char* kDefaultGroup = "Default Applications";
+constexpr const char* kAddedGroup = "Added Associations";
+// Comments and translations stay as the user wrote them.
+constexpr GKeyFileFlags kKeepEverything =
+    GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
+
+// The list GIO writes the user's choices to.
+std::string userMimeAppsList() {
+    return std::string(g_get_user_config_dir()) + "/mimeapps.list";
+}
+
+// Takes the id out of the type's list in the group, dropping a list left empty; true when the
+// list changed.
+bool dropFromList(GKeyFile* keys, const char* group, const std::string& mimeType,
+                  const std::string& id) {
+    gsize count = 0;
+    gchar** const list = g_key_file_get_string_list(keys, group, mimeType.c_str(), &count, nullptr);
+    if (list == nullptr) return false;
+    std::vector<const gchar*> kept;
+    for (gsize i = 0; i < count; ++i) {
+        if (id != list[i]) kept.push_back(list[i]);
+    }
+    const bool changed = kept.size() != count;
+    if (changed && kept.empty()) {
+        g_key_file_remove_key(keys, group, mimeType.c_str(), nullptr);
+    } else if (changed) {
+        g_key_file_set_string_list(keys, group, mimeType.c_str(), kept.data(), kept.size());
+    }
+    g_strfreev(list);
+    return changed;
+}
+
+// GIO reads the user's list again only after a change of its own (or once its file monitor
+// reports one): resetting a type nobody uses is such a change, and leaves the list as it is.
+void forgetCachedAssociations() {
+    g_app_info_reset_type_associations("application/x-glintmosaic-unused");
+}
+
 }  // namespace
 
 std::optional<std::string> defaultHandlerForType(const std::string& mimeType) {
@@ -50,8 +97,12 @@ std::optional<std::string> defaultHandlerForType(const std::string& mimeType) {
 std::vector<std::string> handlersForType(const std::string& mimeType) {
     const std::unique_ptr<GList, ListFree> apps(g_app_info_get_all_for_type(mimeType.c_str()));
     std::vector<std::string> ids;
+    // GIO lists the user's added associations first, which need not start with the default
+    // chosen under [Default Applications]: the default leads here.
+    if (auto chosen = defaultHandlerForType(mimeType)) ids.push_back(*chosen);
     for (GList* item = apps.get(); item != nullptr; item = item->next) {
-        ids.push_back(idOf(G_APP_INFO(item->data)));
+        std::string id = idOf(G_APP_INFO(item->data));
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
     }
     return ids;
 }
@@ -66,6 +117,30 @@ bool setDefaultHandlerForType(const std::string& mimeType, const std::string& ap
 
 bool resetHandlersForType(const std::string& mimeType) {
     g_app_info_reset_type_associations(mimeType.c_str());
+    return true;
+}
+
+bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& applicationId) {
+    const std::string file = userMimeAppsList();
+    const std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    GError* error = nullptr;
+    if (!g_key_file_load_from_file(keys.get(), file.c_str(), kKeepEverything, &error)) {
+        // Without the user's list there is no entry of this program's to remove.
+        const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+        g_error_free(error);
+        return missing;
+    }
+    bool changed = false;
+    for (const char* group : {kDefaultGroup, kAddedGroup}) {
+        changed = dropFromList(keys.get(), group, mimeType, applicationId) || changed;
+    }
+    if (!changed) return true;
+    gsize length = 0;
+    const std::unique_ptr<gchar, TextFree> text(g_key_file_to_data(keys.get(), &length, nullptr));
+    if (!succeeded(g_file_set_contents(file.c_str(), text.get(), gssize(length), &error), error)) {
+        return false;
+    }
+    forgetCachedAssociations();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "platform/workspace/default_handlers.h"
 #include "preferences/default_roles.h"
@@ -61,6 +62,43 @@ TEST_F(DefaultRolesTest, HandingBackWithNoOtherViewerRemovesTheDefaultEntry) {
     EXPECT_NE(mimeapps().find("image/bmp=glintmosaic.desktop"), std::string::npos);
     roles.setRole(Role::bmp, true);
     EXPECT_EQ(mimeapps().find("image/bmp="), std::string::npos);
+}
+
+// Handing a type back with no other viewer takes out this program's own entries and nothing
+// else: an application the user removed stays removed, and other entries stay.
+TEST_F(DefaultRolesTest, HandingBackWithNoOtherViewerKeepsTheUsersOtherEntries) {
+    roles.setRole(Role::bmp, false);
+    {
+        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n[Removed Associations]\nimage/bmp=other-viewer.desktop;\n");
+    }
+    roles.setRole(Role::bmp, true);
+    const std::string after = mimeapps();
+    EXPECT_EQ(after.find("image/bmp=glintmosaic.desktop"), std::string::npos) << after;
+    EXPECT_NE(after.find("[Removed Associations]\nimage/bmp=other-viewer.desktop;"),
+              std::string::npos)
+        << after;
+    EXPECT_NE(after.find("image/png=other-viewer.desktop"), std::string::npos) << after;
+}
+
+// A default chosen under [Default Applications] alone leads the list, ahead of the user's
+// added associations.
+TEST_F(DefaultRolesTest, TheHandlerListStartsWithTheDefault) {
+    {
+        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[Added Associations]\nimage/gif=glintmosaic.desktop;other-viewer.desktop;\n"
+            "[Default Applications]\nimage/gif=other-viewer.desktop;\n");
+    }
+    // GIO reads the list again after a change it makes itself.
+    platform::resetHandlersForType("image/x-unrelated");
+    ASSERT_EQ(platform::defaultHandlerForType("image/gif"), kOther);
+    const auto handlers = platform::handlersForType("image/gif");
+    ASSERT_FALSE(handlers.empty());
+    EXPECT_EQ(handlers.front(), kOther);
+    EXPECT_EQ(std::count(handlers.begin(), handlers.end(), kOther), 1);
 }
 
 TEST_F(DefaultRolesTest, HeifStandsForBothTypes) {
