@@ -14,6 +14,11 @@ constexpr double animationDuration = 0.25;
 }  // namespace
 
 void ThumbnailDocument::setNeedsLayout() {
+    _needsFullLayout = true;
+    requestLayoutFrame();
+}
+
+void ThumbnailDocument::requestLayoutFrame() {
     if (_needsLayout) return;
     _needsLayout = true;
     std::weak_ptr<ThumbnailDocument> weak = self();
@@ -22,13 +27,23 @@ void ThumbnailDocument::setNeedsLayout() {
     });
 }
 
+void ThumbnailDocument::sizeArrived(const ThumbnailCard* card) {
+    _arrived.push_back(card);
+    requestLayoutFrame();
+}
+
 void ThumbnailDocument::layoutIfNeeded() {
     if (!_needsLayout) return;
+    if (!_needsFullLayout && layoutArrivals()) return;
     layoutCards(false);
 }
 
 void ThumbnailDocument::layoutCards(bool animated) {
     _needsLayout = false;
+    _needsFullLayout = false;
+    _arrived.clear();
+    _pass.reset();
+    _lastPassCards = 0;
     const double w = bounds().width();
     if (w <= 0 || _cards.empty()) return;
     std::vector<LayoutPassCard> pass;
@@ -37,11 +52,15 @@ void ThumbnailDocument::layoutCards(bool animated) {
         card->setContainerWidth(w);
         pass.push_back({&card->geometry(), card->isInvalid()});
     }
-    const LayoutPassResult result = runLayoutPass(_settings, std::move(pass), w, visibleRect());
+    _lastPassCards = pass.size();
+    LayoutPassResult result = runLayoutPass(_settings, std::move(pass), w, visibleRect());
     for (auto at = result.dropped.rbegin(); at != result.dropped.rend(); ++at) {
         takeOut(_cards[*at]);
         _cards.erase(_cards.begin() + static_cast<std::ptrdiff_t>(*at));
     }
+    // The indexes of the pass are those of the cards before any was dropped.
+    if (result.dropped.empty() && ThumbnailLayout(_settings).resumable())
+        _pass = PassRecord{w, std::move(result.laidOut), std::move(result.groups)};
     {
         platform::TransactionScope transaction;
         if (animated)
@@ -50,8 +69,8 @@ void ThumbnailDocument::layoutCards(bool animated) {
             platform::Transaction::setDisableActions(true);
         // Rows and list lines follow the document order down the page; masonry's columns do
         // not, and neither do rows whose wide cards wait for a row of their own.
-        auto index = _settings.mode == LayoutMode::masonry ? nullptr
-                                                           : std::make_shared<CardFrameIndex>();
+        auto index =
+            _settings.mode == LayoutMode::masonry ? nullptr : std::make_shared<CardFrameIndex>();
         for (std::size_t i = 0; i < _cards.size(); ++i) {
             _cards[i]->applyGeometry();
             if (index && !index->add(i, _cards[i]->frame())) index.reset();
