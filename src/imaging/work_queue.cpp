@@ -230,7 +230,13 @@ WorkPtr WorkQueue::nextWork() {
     while (at != _waitingPool.end()) {
         WorkPtr work = at->second.work;
         const WaitingWorks::Place place = at->first;
-        if (!work->holderGone() && (work->isHeld() || targetIsBusy(work))) {
+        if (!work->holderGone() && work->isHeld()) {
+            // Looked at once while held: a covered grid holds a read for each of its cards,
+            // and every add and completion starts a walk.
+            at = _waitingPool.park(at);
+            continue;
+        }
+        if (!work->holderGone() && targetIsBusy(work)) {
             ++at;
             continue;
         }
@@ -274,6 +280,7 @@ double WorkQueue::startBurstClock(std::uint64_t priority) {
 
 void WorkQueue::resumeHeld() {
     platform::mainSync([this] {
+        _waitingPool.unparkAll();
         // Each start takes one free slot; stop at the first step that starts nothing.
         for (;;) {
             const std::size_t running = _runingPool.size();
@@ -429,6 +436,7 @@ void WorkQueue::cancelMatchingOnMain(const void* holder, const void* target,
             if (_waitingPool.erase(entry)) finish(entry, true);
         }
     } else {
+        _waitingPool.unparkAll();
         auto at = _waitingPool.begin();
         while (at != _waitingPool.end()) {
             WorkPtr entry = at->second.work;

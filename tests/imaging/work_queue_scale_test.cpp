@@ -170,5 +170,35 @@ TEST_F(WorkQueueScaleTest, AWorkAddedAgainWaitsAtTheBack) {
     EXPECT_EQ(queue.waitingPool(), (std::deque<WorkPtr>{b, a}));
 }
 
+// A covered grid holds a read for each of its cards. A start looks at a held work once, not at
+// every add and completion after it, and the held works keep their places until resumed.
+TEST_F(WorkQueueScaleTest, HeldWorksAreLookedAtOnceWhileHeld) {
+    auto hold = std::make_shared<bool>(true);
+    std::vector<std::shared_ptr<CountedWork>> held;
+    for (int i = 0; i < 1000; ++i) {
+        held.push_back(work("held", alive(), 5, bystanderQuestions));
+        held.back()->setHold(hold);
+        queue.add(held.back());
+    }
+    EXPECT_TRUE(queue.runingPool().empty());
+    for (int i = 0; i < 3; ++i) {
+        queue.add(work("other", alive(), 9, ownQuestions));
+        runner->bodies.front()();
+        runner->bodies.pop_front();
+        platform::drainMainQueue();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"done other", "done other", "done other"}));
+    // Each held work is asked whether its holder has gone and whether it is held, once.
+    EXPECT_LE(bystanderQuestions, 2 * 1000 + 100);
+    auto order = queue.waitingPool();
+    EXPECT_EQ(std::vector<WorkPtr>(order.begin(), order.end()),
+              std::vector<WorkPtr>(held.begin(), held.end()));
+
+    *hold = false;
+    queue.resumeHeld();
+    EXPECT_TRUE(queue.isRunning(held[0]));
+    EXPECT_EQ(queue.waitingPool().front(), held[1]);
+}
+
 }  // namespace
 }  // namespace gm::imaging
