@@ -126,7 +126,8 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
         // Portrait, landscape, and every seventh one wide enough for a row of its own.
         const imaging::PixelSize size =
             i % 7 == 3 ? imaging::PixelSize{1000, 200}
-                       : imaging::PixelSize{300 + (i * 37) % 500, 300 + (i * 53) % 400};
+                       : imaging::PixelSize{static_cast<double>(300 + (i * 37) % 500),
+                                            static_cast<double>(300 + (i * 53) % 400)};
         pictures.push_back(std::make_shared<GatedPicture>(i, size, gate));
         items.emplace_back(pictures.back());
     }
@@ -157,7 +158,9 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
             EXPECT_EQ(card.hidden, expected.cards[i].hidden) << "card " << i;
         }
         EXPECT_DOUBLE_EQ(document->documentFrame().height(), expected.pass.content.height);
-        if (expected.pass.scrollY) EXPECT_DOUBLE_EQ(scroller.y, *expected.pass.scrollY);
+        if (expected.pass.scrollY) {
+            EXPECT_DOUBLE_EQ(scroller.y, *expected.pass.scrollY);
+        }
     }
     // Every pass but masonry's placed the cards from the first arrival on, not all of them.
     if (c.mode != LayoutMode::masonry) EXPECT_LT(placed, 10u * kCards / 2);
