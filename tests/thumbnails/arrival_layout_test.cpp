@@ -163,7 +163,9 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
         }
     }
     // Every pass but masonry's placed the cards from the first arrival on, not all of them.
-    if (c.mode != LayoutMode::masonry) EXPECT_LT(placed, 10u * kCards / 2);
+    if (c.mode != LayoutMode::masonry) {
+        EXPECT_LT(placed, 10u * kCards / 2);
+    }
     gate.allow(kCards);
     document.reset();
     platform::runMainUntil(
@@ -174,14 +176,14 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
         20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ArrivalLayoutTest,
-    ::testing::Values(Case{"rows_in_order", LayoutMode::adaptive, 3, 0, 300},
-                      Case{"rows_from_the_middle", LayoutMode::adaptive, 4, 30, 900},
-                      Case{"one_column", LayoutMode::adaptive, 1, 20, 2000},
-                      Case{"list", LayoutMode::list, 2, 45, 400},
-                      Case{"masonry", LayoutMode::masonry, 3, 10, 500}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ArrivalLayoutTest,
+                         ::testing::Values(Case{"rows_in_order", LayoutMode::adaptive, 3, 0, 300},
+                                           Case{"rows_from_the_middle", LayoutMode::adaptive, 4, 30,
+                                                900},
+                                           Case{"one_column", LayoutMode::adaptive, 1, 20, 2000},
+                                           Case{"list", LayoutMode::list, 2, 45, 400},
+                                           Case{"masonry", LayoutMode::masonry, 3, 10, 500}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace gm::thumbnails
