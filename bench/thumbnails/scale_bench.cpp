@@ -129,6 +129,17 @@ Times measure(int count) {
     return t;
 }
 
+Times best(int count, int runs) {
+    Times t = measure(count);
+    for (int i = 1; i < runs; ++i) {
+        const Times again = measure(count);
+        t.open = std::min(t.open, again.open);
+        t.fill = std::min(t.fill, again.fill);
+        t.teardown = std::min(t.teardown, again.teardown);
+    }
+    return t;
+}
+
 int argument(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
@@ -149,15 +160,11 @@ int main(int argc, char** argv) {
     const int count = std::max(10, argument(argc, argv, "--count", 100000));
     const int base = std::max(1, argument(argc, argv, "--base", count / 10));
     const double factor = static_cast<double>(count) / base;
-    // The reference is short: the best of three.
-    Times ref = measure(base);
-    for (int i = 0; i < 2; ++i) {
-        const Times again = measure(base);
-        ref.open = std::min(ref.open, again.open);
-        ref.fill = std::min(ref.fill, again.fill);
-        ref.teardown = std::min(ref.teardown, again.teardown);
-    }
-    const Times big = measure(count);
+    // Each figure is the best of its runs: three of the short reference, and two of the large
+    // grid, whose first run also pays for the heap growing to its size (a page fault for every
+    // page the cards take, dear on a virtual machine), which the reference's runs never do.
+    const Times ref = best(base, 3);
+    const Times big = best(count, 2);
     std::printf("grid of %d cards against %d cards scaled by %.0f\n", count, base, factor);
     report("open", big.open, ref.open, factor);
     report("fill", big.fill, ref.fill, factor);
