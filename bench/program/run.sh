@@ -9,7 +9,7 @@
 #   -t STEPS     pictures stepped through after the first one (default 50; the preloaded
 #                steps are at most 20)
 #   -s "SETS"    any of: big dwell small zip (default: all four)
-#   -v "VIEWERS" any of: glintmosaic nsxiv feh qimgv gwenview geeqie eog (default: all)
+#   -v "VIEWERS" any of: glintmosaic nsxiv feh qimgv gwenview geeqie eog qtfloor (default: all)
 #   -q           quick: one run of each (same as -n 1 -d 1)
 #   -k           keep the results of earlier runs of this script in the table (default: a
 #                fresh results file per run)
@@ -31,6 +31,13 @@
 # another; the X server, the window manager and the probe run on one other core (HARNESS_CPUS,
 # default 5). Absolute figures vary between machines and runs: compare the ratios of one run.
 #
+# qtfloor is a minimal Qt 6 program showing one picture (minimal_qt.cpp beside this script, built
+# here into PEERBENCH): its launches are the floor of a Qt program on this machine in this run,
+# shown beside ours and left out of the references.
+#
+# The harness's Xvfb screen is display :99, or PEERBENCH_DISPLAY (a number); when it is not
+# given and :99 is taken, the first free display above it.
+#
 # This is not a test and CI never runs it.
 set -uo pipefail
 
@@ -46,7 +53,7 @@ export PEERBENCH=${PEERBENCH:-$HOME/.cache/glintmosaic-peerbench}
 VIEWER_CPUS=${VIEWER_CPUS:-6,7}
 HARNESS_CPUS=${HARNESS_CPUS:-5}
 
-RUNS=3 DWELL_RUNS=2 SETS="big dwell small zip" VIEWERS="glintmosaic nsxiv feh qimgv gwenview geeqie eog"
+RUNS=3 DWELL_RUNS=2 SETS="big dwell small zip" VIEWERS="glintmosaic nsxiv feh qimgv gwenview geeqie eog qtfloor"
 KEEP=0 STEPS=50
 while getopts "n:d:t:s:v:qk" o; do
   case $o in
@@ -68,6 +75,14 @@ die() { say "$*"; exit 1; }
 [ -f "$harness/measure.sh" ] || die "no timing harness at $harness (set PEERBENCH_HARNESS)"
 mkdir -p "$PEERBENCH/bin" "$PEERBENCH/results"
 cp -r "$harness"/* "$PEERBENCH/"
+# Other people's screens on this machine are left alone: the copy of the harness uses ours.
+display=${PEERBENCH_DISPLAY:-}
+if [ -z "$display" ]; then
+  display=99
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+fi
+sed -i "s/:99\b/:$display/g" "$PEERBENCH/measure.sh"
+say "the harness's screen is display :$display"
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 tools_missing() {
@@ -93,6 +108,12 @@ press=$PEERBENCH/bin/press_when_shown
 if [ ! -x "$press" ] || [ "$repo/bench/program/press_when_shown.c" -nt "$press" ]; then
   gcc -O2 -o "$press" "$repo/bench/program/press_when_shown.c" -lX11 -lXtst ||
     die "cannot build press_when_shown"
+fi
+
+floor=$PEERBENCH/bin/minimal_qt
+if [ ! -x "$floor" ] || [ "$repo/bench/program/minimal_qt.cpp" -nt "$floor" ]; then
+  g++ -O2 -fPIC -o "$floor" "$repo/bench/program/minimal_qt.cpp" \
+    $(pkg-config --cflags --libs Qt6Widgets) || die "cannot build the minimal Qt program"
 fi
 
 corpus=$PEERBENCH/corpus
@@ -172,10 +193,12 @@ viewer_series() { # viewer set file label-suffix [measure options...]
     gwenview) series "$v/$suffix" "$F" Right "$@" -- gwenview "$F" ;;
     geeqie) series "$v/$suffix" "$F" space "$@" -- geeqie "$F" ;;
     eog) series "$v/$suffix" "$F" Right "$@" -- eog "$F" ;;
+    # (it cannot step: launches only)
+    qtfloor) series "$v/$suffix" "$F" Right "$@" -s 0 -- "$floor" "$F" ;;
   esac
 }
 
-installed() { [ "$1" = glintmosaic ] || command -v "$1" >/dev/null; }
+installed() { [ "$1" = glintmosaic ] || [ "$1" = qtfloor ] || command -v "$1" >/dev/null; }
 # A viewer that is not installed is recorded as failed, so that it shows in the table.
 record_missing() { # label
   printf '%s\tcold\t1\tnot_installed\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n' "$1" >>"$OUT"
@@ -187,7 +210,7 @@ done
 
 for v in $VIEWERS; do
   want_set big && viewer_series "$v" big "$BIG" big -n "$RUNS" -s "$STEPS"
-  want_set dwell && viewer_series "$v" big "$BIG" dwell -n "$DWELL_RUNS" -m warm \
+  want_set dwell && [ "$v" != qtfloor ] && viewer_series "$v" big "$BIG" dwell -n "$DWELL_RUNS" -m warm \
     -s $((STEPS < 20 ? STEPS : 20)) -D 700
   want_set small && viewer_series "$v" small "$SMALL" small -n "$RUNS" -s 0
 done

@@ -12,6 +12,9 @@ from collections import Counter
 
 PEERS = ["nsxiv", "feh", "qimgv", "gwenview", "geeqie", "eog"]
 OURS = "glintmosaic"
+# A minimal Qt 6 program showing one picture: the floor of a Qt program's launch, shown beside
+# ours and never a reference.
+FLOOR = "qtfloor"
 
 # (title, set, mode or None for both, field, reference: "best" or "median", goal ratio, unit)
 MEASURES = [
@@ -85,6 +88,7 @@ def row(rows, measure, steps):
     title = title.format(steps=steps)
     cells = {v: cell(rows, v, set_name, mode, field) for v in PEERS}
     ours = cell(rows, OURS, set_name, mode, field)
+    floor = cell(rows, FLOOR, set_name, mode, field) if field in FIRST_FIELDS else Cell([], field)
     ref, ref_name = reference(cells, kind)
     if ours.median is None or ref is None or ref == 0:
         ratio, verdict = "-", "FAILED" if ours.runs else "not run"
@@ -93,13 +97,13 @@ def row(rows, measure, steps):
         ratio, verdict = f"{value:.2f}", "pass" if value <= goal else "miss"
     ref_text = f"{ref:.0f} ({ref_name})" if ref is not None else ref_name
     return [f"{title}, {unit}"] + [cells[v].text() for v in PEERS] + [
-        ours.text(), ref_text, ratio, f"<= {goal:g}", verdict]
+        floor.text(), ours.text(), ref_text, ratio, f"<= {goal:g}", verdict]
 
 
 def main():
     rows = read(sys.argv[1])
     steps = sys.argv[2] if len(sys.argv) > 2 else "50"
-    header = ["measure"] + PEERS + [OURS, "reference", "ratio", "goal", "result"]
+    header = ["measure"] + PEERS + ["minimal Qt", OURS, "reference", "ratio", "goal", "result"]
     lines = [header] + [row(rows, m, steps) for m in MEASURES]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))

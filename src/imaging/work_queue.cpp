@@ -176,8 +176,7 @@ double WorkQueue::lastWorkTimeStemp() const {
 }
 
 bool WorkQueue::contains(const WorkPtr& work) const {
-    return std::find(_waitingPool.begin(), _waitingPool.end(), work) != _waitingPool.end() ||
-           isRunning(work);
+    return _waitingPool.contains(work) || isRunning(work);
 }
 
 bool WorkQueue::isRunning(const WorkPtr& work) const {
@@ -201,14 +200,7 @@ void WorkQueue::cancelMatching(const void* holder, const void* target,
 
 void WorkQueue::addOnMain(const WorkPtr& work) {
     if (contains(work)) return;
-    // Behind every waiting work of equal priority, before the first of a greater one. The list
-    // is kept in ascending priority, so that place is found by halving rather than by walking
-    // it: a grid of thousands of cards queues thousands of works at once.
-    const std::uint64_t priority = work->priority();
-    auto position = std::upper_bound(
-        _waitingPool.begin(), _waitingPool.end(), priority,
-        [](std::uint64_t value, const WorkPtr& w) { return value < w->priority(); });
-    _waitingPool.insert(position, work);
+    _waitingPool.insert(work);
     runNext();
 }
 
@@ -232,24 +224,34 @@ bool WorkQueue::targetIsBusy(const WorkPtr& work) const {
 }
 
 WorkPtr WorkQueue::nextWork() {
-    // The list is read afresh at every step: callbacks may add or cancel works meanwhile.
-    std::size_t index = 0;
-    while (index < _waitingPool.size()) {
-        WorkPtr work = _waitingPool[index];
+    // Callbacks may add or cancel works meanwhile: after one, the walk reads on from the place
+    // it had reached.
+    auto at = _waitingPool.begin();
+    while (at != _waitingPool.end()) {
+        WorkPtr work = at->second.work;
+        const WaitingWorks::Place place = at->first;
+        if (!work->holderGone() && work->isHeld()) {
+            // Looked at once while held: a covered grid holds a read for each of its cards,
+            // and every add and completion starts a walk.
+            at = _waitingPool.park(at);
+            continue;
+        }
+        if (!work->holderGone() && targetIsBusy(work)) {
+            ++at;
+            continue;
+        }
+        _waitingPool.erase(at);
         if (work->holderGone()) {
-            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
             finish(work, true);
-            continue;
+        } else {
+            auto [ready, result] = work->check();
+            if (!ready) return work;
+            if (auto callback = work->callback()) callback(std::move(result));
+            finish(work, false);
         }
-        if (work->isHeld() || targetIsBusy(work)) {
-            ++index;
-            continue;
-        }
-        _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
-        auto [ready, result] = work->check();
-        if (!ready) return work;
-        if (auto callback = work->callback()) callback(std::move(result));
-        finish(work, false);
+        // A callback that added a work may have filled the last free slot.
+        if (static_cast<std::int64_t>(_runingPool.size()) >= _limit) return nullptr;
+        at = _waitingPool.from(place);
     }
     return nullptr;
 }
@@ -278,6 +280,7 @@ double WorkQueue::startBurstClock(std::uint64_t priority) {
 
 void WorkQueue::resumeHeld() {
     platform::mainSync([this] {
+        _waitingPool.unparkAll();
         // Each start takes one free slot; stop at the first step that starts nothing.
         for (;;) {
             const std::size_t running = _runingPool.size();
@@ -391,18 +394,12 @@ void WorkQueue::completeOnMain(const WorkPtr& work, WorkResult result, bool abor
     runNext();
 }
 
+// Works of holders that have gone are dropped as the next start reaches them, or by their
+// holder's own cancelMatching; a cancel looks for its own work only.
 void WorkQueue::cancelOnMain(const WorkPtr& work) {
-    std::size_t index = 0;
-    while (index < _waitingPool.size()) {
-        WorkPtr entry = _waitingPool[index];
-        const bool identical = entry == work;
-        if (identical || entry->holderGone()) {
-            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
-            finish(entry, true);
-            if (identical) return;
-            continue;
-        }
-        ++index;
+    if (_waitingPool.erase(work)) {
+        finish(work, true);
+        return;
     }
     for (std::size_t i = 0; i < _runingPool.size();) {
         if (_runingPool[i] == work) {
@@ -427,19 +424,33 @@ bool matches(const WorkPtr& work, const void* holder, const void* target,
 
 }  // namespace
 
+// A holder's works, and any of a gone holder that had its address, are found without walking the
+// waiting works: every card of a grid cancels its own as it goes, and a grid holds a hundred
+// thousand cards. Without a holder, every waiting work is looked at.
 void WorkQueue::cancelMatchingOnMain(const void* holder, const void* target,
                                      std::optional<std::int64_t> flag) {
-    std::size_t index = 0;
-    while (index < _waitingPool.size()) {
-        WorkPtr entry = _waitingPool[index];
-        if (entry->holderGone() || matches(entry, holder, target, flag)) {
-            _waitingPool.erase(_waitingPool.begin() + static_cast<std::ptrdiff_t>(index));
-            finish(entry, true);
-            continue;
+    if (holder != nullptr) {
+        for (const WorkPtr& entry : _waitingPool.ofHolder(holder)) {
+            // (an abort told before may have taken it out already)
+            if (!(entry->holderGone() || matches(entry, holder, target, flag))) continue;
+            if (_waitingPool.erase(entry)) finish(entry, true);
         }
-        ++index;
+    } else {
+        _waitingPool.unparkAll();
+        auto at = _waitingPool.begin();
+        while (at != _waitingPool.end()) {
+            WorkPtr entry = at->second.work;
+            const WaitingWorks::Place place = at->first;
+            if (!(entry->holderGone() || matches(entry, holder, target, flag))) {
+                ++at;
+                continue;
+            }
+            _waitingPool.erase(at);
+            finish(entry, true);
+            at = _waitingPool.from(place);
+        }
     }
-    index = 0;
+    std::size_t index = 0;
     while (index < _runingPool.size()) {
         WorkPtr entry = _runingPool[index];
         if (matches(entry, holder, target, flag)) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/waiting_works.h"
 #include "imaging/work_protocal.h"
 
 namespace gm::imaging {
@@ -61,11 +62,13 @@ class WorkQueue {
     std::uint64_t workCount() const;
     double lastWorkTimeStemp() const;
 
-    // Main thread.
+    // Main thread. Whether a work waits is answered without walking the waiting works: a grid
+    // of a hundred thousand cards asks it for every size read it queues.
     bool contains(const WorkPtr& work) const;
     bool isRunning(const WorkPtr& work) const;
-    // Read in place: a copy of thousands of waiting works cost more than the test it served.
-    const std::deque<WorkPtr>& waitingPool() const { return _waitingPool; }
+    // A copy of the waiting works in the order they start, for tests and diagnostics.
+    std::deque<WorkPtr> waitingPool() const { return _waitingPool.inOrder(); }
+    std::size_t waitingCount() const { return _waitingPool.size(); }
     const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
 
     // Any thread. A cancelled work is told its abort at once and its slot is free; a body
@@ -112,8 +115,9 @@ class WorkQueue {
     double _workTimeCount = 0;
     double _lastWorkTimeStemp = 0;
 
-    // A deque: each start takes the first work, and a grid queues thousands of them at once.
-    std::deque<WorkPtr> _waitingPool;
+    // Ordered by priority, then by adding; a grid queues a hundred thousand works at once, and
+    // each card's teardown cancels its own works.
+    WaitingWorks _waitingPool;
     std::vector<WorkPtr> _runingPool;
     const std::int64_t _limit;
     const std::string _label;

@@ -44,11 +44,10 @@ std::shared_ptr<ImageLayer> ImageLayer::make() {
 ImageLayer::~ImageLayer() {
     _loadingFlag = 0;
     answerParked(false);
-    // The works hold this layer's address as their holder; the queue drops them as orphans too.
-    if (_imageRef) {
-        imaging::WorkQueue::shared().cancelMatching(static_cast<const void*>(this), _imageRef.get(),
-                                                    std::nullopt);
-    }
+    // The works hold this layer's address as their holder, whatever picture they are for: the
+    // open of a picture not yet opened, asked for before the layer took the picture, goes too.
+    imaging::WorkQueue::shared().cancelMatching(static_cast<const void*>(this), nullptr,
+                                                std::nullopt);
     if (_resizeDelay) platform::TimerService::current().cancel(*_resizeDelay);
     if (_gifPlayer) _gifPlayer->stop();
 }

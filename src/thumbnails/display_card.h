@@ -45,6 +45,8 @@ class CardFrameIndex {
     // order. The zero frame is not listed. False, and the index is unusable, when the frame
     // starts or ends above the last listed one.
     bool add(std::size_t position, const platform::Rect& frame);
+    // Forgets the cards from this position of the document order on.
+    void truncate(std::size_t position);
     // The positions of the listed cards whose frames may reach into [top, bottom]: every
     // listed card meeting that span is among them. Empty when the span is empty or not a
     // number.

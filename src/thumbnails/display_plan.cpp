@@ -66,6 +66,14 @@ bool CardFrameIndex::add(std::size_t position, const Rect& frame) {
     return true;
 }
 
+void CardFrameIndex::truncate(std::size_t position) {
+    const auto kept = static_cast<std::size_t>(
+        std::lower_bound(_positions.begin(), _positions.end(), position) - _positions.begin());
+    _positions.resize(kept);
+    _tops.resize(kept);
+    _bottoms.resize(kept);
+}
+
 // Both edges never decrease, so the cards ending above the span come first and those starting
 // below it last; the edges themselves are kept, the exact test is the caller's.
 std::pair<std::size_t, std::size_t> CardFrameIndex::spanning(double top, double bottom) const {

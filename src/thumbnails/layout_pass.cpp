@@ -25,6 +25,7 @@ std::vector<CardGeometry*> sweep(std::vector<LayoutPassCard>& cards, Rect visibl
             card->hidden = true;
         } else {
             list.push_back(card);
+            result.laidOut.push_back(i);
             if (!anchor.card && card->isLaidOut() && card->frame.intersects(visible))
                 anchor = {card, card->frame.y()};
         }
@@ -45,7 +46,10 @@ LayoutPassResult runLayoutPass(const LayoutSettings& settings, std::vector<Layou
     result.outcome = LayoutPassResult::Outcome::laidOut;
     Anchor anchor;
     const std::vector<CardGeometry*> list = sweep(cards, visible, result, anchor);
-    result.content = ThumbnailLayout(settings).layout(list, w);
+    const ThumbnailLayout layout(settings);
+    result.content = layout.resumable()
+                         ? layout.layoutFrom(list, w, layout.firstGroup(), result.groups)
+                         : layout.layout(list, w);
     if (anchor.card) {
         const double d = anchor.card->frame.y() - anchor.y;
         const double bottom = std::max(0.0, result.content.height - visible.height());

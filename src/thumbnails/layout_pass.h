@@ -28,6 +28,10 @@ struct LayoutPassResult {
     Size content;
     // New y of the clip view's bounds origin, when a card in view anchors the pass.
     std::optional<double> scrollY;
+    // Indexes of the cards laid out, in order, and the groups they fell into, from which a
+    // later pass may start; no groups when the layout cannot start from one (masonry).
+    std::vector<std::size_t> laidOut;
+    LayoutGroups groups;
 };
 
 // w: the document's width; visible: its visible rect before anything moves.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dispatch/timers.h"
@@ -115,9 +116,15 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     void checkVisibleLoaded(Then then, std::int64_t tries);
 
     // --- layout ---
+    // Asks for a full layout pass at the next frame.
     void setNeedsLayout();
+    // Runs the pass asked for: a full one, or one over the cards from the first whose size
+    // arrived since the last pass, when nothing else changed.
     void layoutIfNeeded();
+    // A full pass over every card.
     void layoutCards(bool animated);
+    // How many cards the last pass placed (for tests).
+    std::size_t lastPassCardCount() const { return _lastPassCards; }
     platform::Size idealContentSize() const;
 
     // --- display scheduling ---
@@ -137,9 +144,36 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     const DisplayScheduler& scheduler() const { return _scheduler; }
 
   private:
+    // What the last pass leaves for a later one that starts from a group.
+    struct PassRecord {
+        double width = 0;
+        // Indexes of the cards laid out, in order.
+        std::vector<std::size_t> laidOut;
+        LayoutGroups groups;
+    };
+
     // Places the cards for the width (the layout pass's result, not yet applied).
     LayoutPassResult runLayoutAt(double w);
+    // The width the cards are laid out in: content taller than the view shows the scroller over
+    // the right edge, and the cards keep clear of it.
+    double layoutWidth() const;
+    double scrollerRoom() const;
+    double visibleHeight() const;
     std::shared_ptr<ThumbnailDocument> self();
+    void requestLayoutFrame();
+    // A card's size arrived: a pass from its group on places it.
+    void sizeArrived(const ThumbnailCard* card);
+    // The pass from the group of the first card whose size arrived; false when only a full pass
+    // will do, which then places every card again.
+    bool layoutArrivals();
+    bool arrivedPositions(std::vector<std::size_t>& positions);
+    // The cards laid out from group `from` on, a card given only once.
+    std::vector<std::size_t> passCandidates(const LayoutGroup& from,
+                                            const std::vector<std::size_t>& arrived) const;
+    const CardGeometry* anchorInGroups(std::size_t groupEnd, const platform::Rect& visible) const;
+    void extendFrameIndex(const std::vector<std::size_t>& candidates);
+    // The cards changed other than by an append: no pass may start from a group.
+    void forgetPass();
     void adoptCard(const ThumbnailCardPtr& card);
     void dropCard(const ThumbnailCardPtr& card);
     void takeOut(const ThumbnailCardPtr& card);
@@ -170,6 +204,13 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     DocumentScroller* _scroller = nullptr;
     double _contentHeight = 0;
     bool _needsLayout = false;
+    bool _needsFullLayout = false;
+    std::optional<PassRecord> _pass;
+    // The cards whose size arrived since the last pass.
+    std::vector<const ThumbnailCard*> _arrived;
+    // Positions of the cards, made when a pass needs them and forgotten as the cards change.
+    std::unordered_map<const ThumbnailCard*, std::size_t> _positions;
+    std::size_t _lastPassCards = 0;
     DisplayScheduler _scheduler;
     // Shared with the size reads of this document's cards; set while the document is covered.
     std::shared_ptr<bool> _sizeReadHold = std::make_shared<bool>(false);

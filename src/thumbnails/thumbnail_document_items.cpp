@@ -95,6 +95,7 @@ void ThumbnailDocument::updateItems(const std::vector<ThumbnailItem>& items,
     const std::vector<ThumbnailCardPtr> old = std::move(_cards);
     _cards.clear();
     _frameIndex.reset();
+    forgetPass();
     CardPool pool(old);
     std::vector<ThumbnailCardPtr> front, back;
     for (const ItemVisit& visit : itemUpdateOrder(items.size(), focusIndex)) {
@@ -113,6 +114,7 @@ void ThumbnailDocument::updateItems(const std::vector<ThumbnailItem>& items,
 }
 
 void ThumbnailDocument::addItems(const std::vector<ThumbnailItem>& items) {
+    if (!_positions.empty()) _positions.clear();
     for (const ThumbnailItem& item : items) {
         if (ThumbnailCardPtr card = makeCard(item)) {
             _cards.push_back(card);
@@ -148,6 +150,7 @@ void ThumbnailDocument::adoptCard(const ThumbnailCardPtr& card) {
 void ThumbnailDocument::takeOut(const ThumbnailCardPtr& card) {
     _displayCards.reset();
     _frameIndex.reset();
+    forgetPass();
     card->setStage(nullptr);
     card->removeFromSuperlayer();
 }
@@ -196,7 +199,7 @@ bool ThumbnailDocument::prepareCard(const ThumbnailCardPtr& card) {
         const auto document = weak.lock();
         if (!document) return;
         if (ok)
-            document->setNeedsLayout();
+            document->sizeArrived(card.get());
         else if (*state == 2)
             document->dropCard(card);
     });

@@ -14,6 +14,11 @@ constexpr double animationDuration = 0.25;
 }  // namespace
 
 void ThumbnailDocument::setNeedsLayout() {
+    _needsFullLayout = true;
+    requestLayoutFrame();
+}
+
+void ThumbnailDocument::requestLayoutFrame() {
     if (_needsLayout) return;
     _needsLayout = true;
     std::weak_ptr<ThumbnailDocument> weak = self();
@@ -22,9 +27,29 @@ void ThumbnailDocument::setNeedsLayout() {
     });
 }
 
+void ThumbnailDocument::sizeArrived(const ThumbnailCard* card) {
+    _arrived.push_back(card);
+    requestLayoutFrame();
+}
+
 void ThumbnailDocument::layoutIfNeeded() {
     if (!_needsLayout) return;
+    if (!_needsFullLayout && layoutArrivals()) return;
     layoutCards(false);
+}
+
+double ThumbnailDocument::scrollerRoom() const {
+    return _scroller ? _scroller->scrollerRoom() : 0;
+}
+
+double ThumbnailDocument::visibleHeight() const {
+    return _scroller ? _scroller->visibleArea().height() : bounds().height();
+}
+
+double ThumbnailDocument::layoutWidth() const {
+    const double full = bounds().width();
+    const double room = scrollerRoom();
+    return room > 0 && _contentHeight > visibleHeight() ? full - room : full;
 }
 
 LayoutPassResult ThumbnailDocument::runLayoutAt(double w) {
@@ -34,28 +59,35 @@ LayoutPassResult ThumbnailDocument::runLayoutAt(double w) {
         card->setContainerWidth(w);
         pass.push_back({&card->geometry(), card->isInvalid()});
     }
+    _lastPassCards = pass.size();
     return runLayoutPass(_settings, std::move(pass), w, visibleRect());
 }
 
 void ThumbnailDocument::layoutCards(bool animated) {
     _needsLayout = false;
+    _needsFullLayout = false;
+    _arrived.clear();
+    _pass.reset();
+    _lastPassCards = 0;
     const double full = bounds().width();
     if (full <= 0) return;
     // An emptied grid has nothing left to scroll: no scroller stays behind.
     if (_cards.empty()) return setContentHeight(0);
-    // Content taller than the view shows the scroller over the right edge: the cards keep
-    // clear of it. Content that overflowed before is laid out clear of it at once; content
-    // that overflows only now is laid out once more.
-    const double room = _scroller ? _scroller->scrollerRoom() : 0;
-    const double visibleHeight = _scroller ? _scroller->visibleArea().height() : bounds().height();
-    const bool overflowed = room > 0 && _contentHeight > visibleHeight;
-    LayoutPassResult result = runLayoutAt(overflowed ? full - room : full);
-    if (room > 0 && !overflowed && result.content.height > visibleHeight)
-        result = runLayoutAt(full - room);
+    // Content that overflowed before is laid out clear of the scroller at once; content that
+    // overflows only now is laid out once more.
+    double w = layoutWidth();
+    LayoutPassResult result = runLayoutAt(w);
+    if (scrollerRoom() > 0 && w == full && result.content.height > visibleHeight()) {
+        w = full - scrollerRoom();
+        result = runLayoutAt(w);
+    }
     for (auto at = result.dropped.rbegin(); at != result.dropped.rend(); ++at) {
         takeOut(_cards[*at]);
         _cards.erase(_cards.begin() + static_cast<std::ptrdiff_t>(*at));
     }
+    // The indexes of the pass are those of the cards before any was dropped.
+    if (result.dropped.empty() && ThumbnailLayout(_settings).resumable())
+        _pass = PassRecord{w, std::move(result.laidOut), std::move(result.groups)};
     {
         platform::TransactionScope transaction;
         if (animated)

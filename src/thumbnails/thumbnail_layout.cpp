@@ -37,11 +37,32 @@ Size ThumbnailLayout::layout(CardList cards, double w) const {
     return layoutColumn(cards, w);
 }
 
+bool ThumbnailLayout::resumable() const {
+    return _s.cardColumn == 1 || _s.mode != LayoutMode::masonry;
+}
+
+Size ThumbnailLayout::layoutFrom(CardList tail, double w, LayoutGroup from,
+                                 LayoutGroups& groups) const {
+    const auto kept = std::partition_point(
+        groups.begin(), groups.end(), [&](const LayoutGroup& g) { return g.entry < from.entry; });
+    groups.erase(kept, groups.end());
+    if (_s.cardColumn != 1 && _s.mode == LayoutMode::adaptive)
+        return adaptiveFrom(tail, w, from, &groups);
+    return columnFrom(tail, w, from, &groups);
+}
+
 Size ThumbnailLayout::layoutColumn(CardList cards, double w) const {
+    return columnFrom(cards, w, firstGroup(), nullptr);
+}
+
+Size ThumbnailLayout::columnFrom(CardList tail, double w, LayoutGroup from,
+                                 LayoutGroups* groups) const {
     const double s = _s.cardSpace;
     const double inner = std::max(0.0, w - 2 * s);
-    double y = s;
-    for (CardGeometry* card : cards) {
+    double y = from.y;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        CardGeometry* card = tail[i];
+        if (groups) groups->push_back({from.entry + i, y});
         if (_s.mode == LayoutMode::list) {
             card->frame = Rect(s, y, inner, listRowHeight);
             y += listRowHeight + s;
@@ -57,12 +78,18 @@ double ThumbnailLayout::wideRatio() const {
 }
 
 Size ThumbnailLayout::layoutAdaptive(CardList cards, double w) const {
+    return adaptiveFrom(cards, w, firstGroup(), nullptr);
+}
+
+Size ThumbnailLayout::adaptiveFrom(CardList tail, double w, LayoutGroup from,
+                                   LayoutGroups* groups) const {
     const double s = _s.cardSpace;
-    double y = s;
+    double y = from.y;
     std::vector<CardGeometry*> row, wide;
-    const std::size_t n = cards.size();
+    const std::size_t n = tail.size();
     for (std::size_t i = 0; i < n; ++i) {
-        CardGeometry* card = cards[i];
+        CardGeometry* card = tail[i];
+        if (groups && row.empty() && wide.empty()) groups->push_back({from.entry + i, y});
         (ratioOf(*card) > wideRatio() ? wide : row).push_back(card);
         const bool last = i + 1 == n;
         if (static_cast<std::int64_t>(row.size()) < _s.cardColumn && !last) continue;

@@ -5,8 +5,10 @@
 // columns) and the grid's natural size. Pure functions of the cards' geometry and the grid's
 // settings, so they run without any view; main thread, like the cards.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "thumbnails/card_geometry.h"
 
@@ -24,6 +26,16 @@ struct LayoutSettings {
 
 using CardList = std::span<CardGeometry* const>;
 
+// Where a group of the laid-out cards starts: a justified row with the wide cards placed after
+// it, or one card of a column. Cards before a group stay where they are when only cards from
+// it on change, so a pass may start there.
+struct LayoutGroup {
+    // Position in the list of laid-out cards.
+    std::size_t entry = 0;
+    double y = 0;
+};
+using LayoutGroups = std::vector<LayoutGroup>;
+
 class ThumbnailLayout {
   public:
     static constexpr double listRowHeight = 30;
@@ -35,6 +47,14 @@ class ThumbnailLayout {
 
     // Places the cards for a document of width w and answers the content size.
     Size layout(CardList cards, double w) const;
+    // Whether a pass may start at a group: every layout but masonry's columns.
+    bool resumable() const;
+    // The group a pass over all the cards starts with.
+    LayoutGroup firstGroup() const { return {0, _s.cardSpace}; }
+    // Places `tail`, the laid-out cards from group `from` on, as layout() would place them
+    // after the same cards before; `groups` keeps those before `from` and gets the ones begun
+    // here. Only when resumable().
+    Size layoutFrom(CardList tail, double w, LayoutGroup from, LayoutGroups& groups) const;
     Size layoutColumn(CardList cards, double w) const;
     Size layoutAdaptive(CardList cards, double w) const;
     Size layoutMasonry(CardList cards, double w) const;
@@ -44,6 +64,8 @@ class ThumbnailLayout {
     Size idealContentSize(CardList cards) const;
 
   private:
+    Size columnFrom(CardList tail, double w, LayoutGroup from, LayoutGroups* groups) const;
+    Size adaptiveFrom(CardList tail, double w, LayoutGroup from, LayoutGroups* groups) const;
     double wideRatio() const;
     struct RowMeasure {
         double available = 0;
