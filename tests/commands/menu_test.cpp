@@ -94,7 +94,7 @@ TEST_F(MenuTest, SubmenusMarkTheCurrentState) {
     const auto sort = Menu::sortItem(*controller);
     ASSERT_TRUE(sort);
     EXPECT_EQ(titles(*sort->submenu()).size(), 6u);
-    EXPECT_EQ(checked(*sort->submenu()), std::vector<std::string>{"Sort By Pictrue Size"});
+    EXPECT_EQ(checked(*sort->submenu()), std::vector<std::string>{"Sort By Picture Size"});
 
     EXPECT_EQ(titles(*Menu::adjustWindowItem()->submenu()),
               (std::vector<std::string>{"Move to Left", "Move to Center", "Move to Right",

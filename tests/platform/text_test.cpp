@@ -14,6 +14,8 @@ TEST(Localized, UnknownTextsAreTheirOwnFallbackAndOtherDesktopsWordsAreReplaced)
     EXPECT_EQ(localizedString(""), "");
     EXPECT_EQ(localizedString("Open in Finder"), "Open in File Manager");
     EXPECT_EQ(localizedString("Not Open in Finder!"), "Not Open in File Manager!");
+    // A stored command name keeps its letters; only its title is spelled right.
+    EXPECT_EQ(localizedString("Sort By Pictrue Size"), "Sort By Picture Size");
 }
 
 TEST(DateFormat, UnicodePatternsBecomeQtPatterns) {

@@ -8,14 +8,16 @@
 namespace gm::platform {
 namespace {
 
-// Texts whose own words name a part of another desktop, with this desktop's words. Every other
+// Texts whose own words name a part of another desktop, with this desktop's words, and built-in
+// command names kept as users' bindings store them, with their titles spelled right. Every other
 // text is its own English entry.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStrings = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kStrings = {{
     {"Finder", "File Manager"},
     {"Not Open in Finder!", "Not Open in File Manager!"},
     {"Open in Finder", "Open in File Manager"},
     {"Reveal in Finder", "Show in File Manager"},
     {"Show in Finder", "Show in File Manager"},
+    {"Sort By Pictrue Size", "Sort By Picture Size"},
 }};
 
 }  // namespace
