@@ -151,7 +151,7 @@ void preloadFromTheFirst(solo::SoloView& view, const Fixture& f) {
     view.preload(0, 5, solo::kPreloadKeep);
     platform::runMainUntil(
         [] {
-            return imaging::WorkQueue::shared().runingPool().empty() &&
+            return imaging::WorkQueue::shared().runningPool().empty() &&
                    imaging::WorkQueue::shared().waitingPool().empty();
         },
         120);

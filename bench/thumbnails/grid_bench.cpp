@@ -78,7 +78,7 @@ bool waitFor(const std::function<bool()>& done, double timeout) {
 // while the main thread waits for the workers at exit.
 void settleWorks() {
     const auto& queue = imaging::WorkQueue::shared();
-    waitFor([&] { return queue.waitingPool().empty() && queue.runingPool().empty(); }, 60);
+    waitFor([&] { return queue.waitingPool().empty() && queue.runningPool().empty(); }, 60);
 }
 
 int argument(int argc, char** argv, const char* name, int fallback) {
@@ -136,7 +136,7 @@ class LaidOutProbe {
     bool operator()(const thumbnails::ThumbnailDocument& document) {
         const auto& cards = document.cards();
         const auto& queue = imaging::WorkQueue::shared();
-        const bool settled = queue.waitingPool().empty() && queue.runingPool().empty();
+        const bool settled = queue.waitingPool().empty() && queue.runningPool().empty();
         if (!(cards.size() == _count || (settled && !cards.empty()))) return false;
         _next = firstUnplaced(cards, std::min(_next, cards.size()));
         if (_next < cards.size()) return false;

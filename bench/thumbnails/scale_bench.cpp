@@ -79,7 +79,7 @@ std::vector<thumbnails::ThumbnailItem> pictures(int count) {
 
 bool queueIsIdle() {
     const auto& queue = imaging::WorkQueue::shared();
-    return queue.waitingCount() == 0 && queue.runingPool().empty();
+    return queue.waitingCount() == 0 && queue.runningPool().empty();
 }
 
 // Runs the main loop until `done` holds, asking it every 10 ms at most.

@@ -30,7 +30,7 @@ void tolerateArchiveErrors(Work work) {
     try {
         work();
     } catch (const gm::zip::ArchiveError&) {
-    } catch (const gm::zip::FileHander::FileError&) {
+    } catch (const gm::zip::FileHandler::FileError&) {
     }
 }
 

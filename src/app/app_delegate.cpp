@@ -34,12 +34,13 @@ AppDelegate* AppDelegate::appShared() {
 
 AppDelegate::AppDelegate() {
     gDelegate = this;
-    commands::AppDelegate::setShared(this);
+    commands::AppDelegateInterface::setShared(this);
 }
 
 AppDelegate::~AppDelegate() {
     if (gDelegate == this) gDelegate = nullptr;
-    if (commands::AppDelegate::shared() == this) commands::AppDelegate::setShared(nullptr);
+    if (commands::AppDelegateInterface::shared() == this)
+        commands::AppDelegateInterface::setShared(nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -121,7 +122,7 @@ void AppDelegate::sendMail() {
     openPage(kFeedbackPage);
 }
 
-void AppDelegate::showOpenPanel(commands::PictureController* controller) {
+void AppDelegate::showOpenPanel(commands::PictureControllerInterface* controller) {
     auto* picController = dynamic_cast<PictureController*>(controller);
     const auto& extensions = imaging::imageRefTypeAllExtensions();
     if (picController && picController->port() && picController->port()->platformWindow()) {
@@ -143,14 +144,14 @@ void AppDelegate::showOpenPanel(commands::PictureController* controller) {
 }
 
 bool AppDelegate::confirmDelete(const std::string& message, const platform::Image& image,
-                                commands::PictureWindow*) {
+                                commands::PictureWindowInterface*) {
     const DeleteAlertAnswer answer = AppServices::current().deleteAlert(message, image);
     // The box is stored whichever button was pressed.
     foundation::Config::setDeletePrompt(!answer.suppress);
     return answer.deleteChosen;
 }
 
-commands::PictureController* AppDelegate::keyPictureController() {
+commands::PictureControllerInterface* AppDelegate::keyPictureController() {
     const auto key = platform::Window::keyWindow();
     if (!key) return nullptr;
     for (const auto& controller : _picControllers) {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/picture_controller.h"
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 
 namespace gm::app {
 
-class AppDelegate : public commands::AppDelegate {
+class AppDelegate : public commands::AppDelegateInterface {
   public:
     // The program entry: runs the application with the paths and file URIs of the command line.
     static int main(int argc, char** argv);
@@ -56,11 +56,11 @@ class AppDelegate : public commands::AppDelegate {
     void showHelp();
     void sendMail();
 
-    // --- commands::AppDelegate ---
-    void showOpenPanel(commands::PictureController* controller) override;
+    // --- commands::AppDelegateInterface ---
+    void showOpenPanel(commands::PictureControllerInterface* controller) override;
     bool confirmDelete(const std::string& message, const platform::Image& image,
-                       commands::PictureWindow* window) override;
-    commands::PictureController* keyPictureController() override;
+                       commands::PictureWindowInterface* window) override;
+    commands::PictureControllerInterface* keyPictureController() override;
 
     // Paths and file:// URIs to canonical paths; other URIs and empty texts are left out.
     static std::vector<std::string> pathsFromArguments(const std::vector<std::string>& arguments);

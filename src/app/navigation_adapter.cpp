@@ -70,7 +70,7 @@ void NavigationAdapter::hideNavigation() {
     w->hideNavigation();
 }
 
-commands::PictureControllerPtr NavigationAdapter::commandController() {
+commands::PictureControllerInterfacePtr NavigationAdapter::commandController() {
     auto w = window();
     return w ? w->ownerPtr() : nullptr;
 }

@@ -46,7 +46,7 @@ class NavigationAdapter final : public NavigationBar,
     foundation::Config& config() override;
     foundation::DisplayMode displayMode() override;
     void hideNavigation() override;
-    commands::PictureControllerPtr commandController() override;
+    commands::PictureControllerInterfacePtr commandController() override;
 
     // --- thumbnails::NavigationBody (its scanner is the body's; the const one above is the bar's)
     // ---

@@ -77,7 +77,7 @@ void PictureController::setDisplayInspector(bool value) {
     }
 }
 
-commands::PictureWindow* PictureController::picWindow() {
+commands::PictureWindowInterface* PictureController::picWindow() {
     return _window ? _window->commandsWindow() : nullptr;
 }
 

@@ -18,7 +18,7 @@
 
 #include "app/window_owner.h"
 #include "app/window_port.h"
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "foundation/config.h"
 
 namespace gm::commands {
@@ -64,7 +64,7 @@ class PictureController : public WindowOwner {
     // The current window, or null.
     WindowPort* port() const { return _window.get(); }
     const WindowPortPtr& window() const { return _window; }
-    commands::PictureWindow* picWindow() override;
+    commands::PictureWindowInterface* picWindow() override;
     DisplayMode displayMode() override;
     bool isBlank() const;
     bool isClosed() const;

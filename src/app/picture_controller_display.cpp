@@ -125,10 +125,10 @@ void PictureController::swapWindow(const WindowPortPtr& newWindow, Completion co
     WindowPortPtr old = _window;
     if (!old || old == newWindow) {
         _window = newWindow;
-        const WindowPositon position = foundation::Config::windowPositon();
+        const WindowPosition position = foundation::Config::windowPosition();
         if (!_config.fixedWindowSize()) {
             newWindow->moveTo(position, false, foundation::Config::windowSmaller());
-        } else if (position != WindowPositon::center) {
+        } else if (position != WindowPosition::center) {
             newWindow->moveTo(position, false, false);
         }
         newWindow->makeKeyAndOrderFront();

@@ -23,7 +23,8 @@ std::string text(const char* key) {
     return platform::localizedString(key);
 }
 
-bool performOn(Builtin id, commands::PictureController* controller, commands::UserInfo info) {
+bool performOn(Builtin id, commands::PictureControllerInterface* controller,
+               commands::UserInfo info) {
     return Command::builtin(id)->perform(controller, &info);
 }
 
@@ -79,7 +80,7 @@ void PictureController::copySelected() {
 void PictureController::deleteSelected() {
     const auto selection = selectedURLs();
     if (!selection) {
-        if (_window) _window->promptError(IconId::trash, text("Not Pictrue Delete!"));
+        if (_window) _window->promptError(IconId::trash, text("No Picture to Delete!"));
         return;
     }
     // The command asks for confirmation, refuses pictures inside archives and reports the

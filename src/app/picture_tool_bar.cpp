@@ -46,11 +46,11 @@ ToolBarWindow* PictureToolBar::picWindow() const {
     return dynamic_cast<ToolBarWindow*>(window().get());
 }
 
-commands::PictureWindow* PictureToolBar::commandsWindow() const {
-    return dynamic_cast<commands::PictureWindow*>(window().get());
+commands::PictureWindowInterface* PictureToolBar::commandsWindow() const {
+    return dynamic_cast<commands::PictureWindowInterface*>(window().get());
 }
 
-commands::PictureController* PictureToolBar::picController() const {
+commands::PictureControllerInterface* PictureToolBar::picController() const {
     auto* window = commandsWindow();
     return window ? window->picController() : nullptr;
 }
@@ -80,16 +80,16 @@ void PictureToolBar::setBackground(bool background) {
     _borderLayer->setHidden(!background);
 }
 
-const PictureToolItemPtr& PictureToolBar::mortBtn() {
-    if (_mortBtn) return _mortBtn;
+const PictureToolItemPtr& PictureToolBar::moreBtn() {
+    if (_moreBtn) return _moreBtn;
     std::weak_ptr<View> weak = shared_from_this();
     auto command = commands::Command::initWithFn(
-        icons::IconId::more, "More", [weak](commands::PictureController*, const auto*) {
+        icons::IconId::more, "More", [weak](commands::PictureControllerInterface*, const auto*) {
             if (auto bar = weak.lock()) static_cast<PictureToolBar&>(*bar).showMoreMenu();
             return true;
         });
-    _mortBtn = std::make_shared<PictureToolItem>(std::move(command));
-    return _mortBtn;
+    _moreBtn = std::make_shared<PictureToolItem>(std::move(command));
+    return _moreBtn;
 }
 
 void PictureToolBar::setTitle(const std::string& text, std::optional<std::string> url) {
@@ -108,8 +108,8 @@ void PictureToolBar::refreshItems() {
 
 PictureToolItemPtr PictureToolBar::itemAt(Point point) {
     if (!_titleLayer->isHidden() && _titleLayer->frame().contains(point)) return titleItem();
-    if (_mortBtn && _mortBtn->isVisible() && _mortBtn->layer()->frame().contains(point)) {
-        return _mortBtn;
+    if (_moreBtn && _moreBtn->isVisible() && _moreBtn->layer()->frame().contains(point)) {
+        return _moreBtn;
     }
     for (const auto& item : _items) {
         if (item->isVisible() && item->layer()->frame().contains(point)) return item;

@@ -35,10 +35,10 @@ class PictureToolBar : public platform::View {
     ~PictureToolBar() override;
 
     // The controller of the bar's window and the window itself, when the bar is in one.
-    commands::PictureController* picController() const;
+    commands::PictureControllerInterface* picController() const;
     ToolBarWindow* picWindow() const;
     // The window as the commands see it (for toggling its size).
-    commands::PictureWindow* commandsWindow() const;
+    commands::PictureWindowInterface* commandsWindow() const;
 
     const std::vector<PictureToolItemPtr>& items() const { return _items; }
     // Replaces the row; items of equal commands carry over from the previous row.
@@ -54,7 +54,7 @@ class PictureToolBar : public platform::View {
     bool background() const { return _background; }
     void setBackground(bool background);
     // The "More" item, made on first use.
-    const PictureToolItemPtr& mortBtn();
+    const PictureToolItemPtr& moreBtn();
 
     // Does nothing when the text is unchanged (the stored URL stays as it was).
     void setTitle(const std::string& text, std::optional<std::string> url);
@@ -98,7 +98,7 @@ class PictureToolBar : public platform::View {
     bool _background = false;
     std::shared_ptr<platform::TextLayer> _titleLayer;
     std::shared_ptr<platform::Layer> _borderLayer;
-    PictureToolItemPtr _mortBtn;
+    PictureToolItemPtr _moreBtn;
     std::shared_ptr<platform::Layer> _pointerLayer;
     platform::Rect _trackingEntered;
 };

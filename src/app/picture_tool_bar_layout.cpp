@@ -53,14 +53,14 @@ void PictureToolBar::layout() {
         _titleLayer->setHidden(true);
     }
     if (plan.moreX) {
-        auto& more = *mortBtn();
+        auto& more = *moreBtn();
         if (!more.layer()) more.attach(*this);
         more.setDisabled(false);
         more.setVisible(true);
         moveFace(more, *plan.moreX, h);
-    } else if (_mortBtn) {
-        _mortBtn->setDisabled(true);
-        _mortBtn->setVisible(false);
+    } else if (_moreBtn) {
+        _moreBtn->setDisabled(true);
+        _moreBtn->setVisible(false);
     }
     for (std::size_t i = 0; i < row.size(); ++i) {
         row[i]->setVisible(plan.itemX[i].has_value());

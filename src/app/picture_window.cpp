@@ -91,7 +91,7 @@ WindowOwner* PictureWindow::owner() const {
     return _owner.lock().get();
 }
 
-commands::PictureController* PictureWindow::picController() {
+commands::PictureControllerInterface* PictureWindow::picController() {
     return owner();
 }
 

@@ -19,7 +19,7 @@
 #include "app/tool_bar_window.h"
 #include "app/window_owner.h"
 #include "app/window_sizing.h"
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "platform/views/event_monitor.h"
 #include "platform/windows/window.h"
 #include "solo/solo_host.h"
@@ -31,7 +31,7 @@ class PictureWindowContentView;
 class TitleBarView;
 
 class PictureWindow : public platform::Window,
-                      public commands::PictureWindow,
+                      public commands::PictureWindowInterface,
                       public solo::SoloHost,
                       public platform::WindowDelegate,
                       public ToolBarWindow {
@@ -96,7 +96,7 @@ class PictureWindow : public platform::Window,
     // The title text and URL the toolbar shows for what the body shows.
     std::pair<std::string, std::optional<std::string>> titleText() const;
 
-    // --- feedback (commands::PictureWindow and the body) ---
+    // --- feedback (commands::PictureWindowInterface and the body) ---
     void prompt(std::optional<icons::IconId> icon, std::optional<std::string> text,
                 std::optional<double> duration = std::nullopt) override;
     void promptError(std::optional<icons::IconId> icon, std::optional<std::string> text,
@@ -159,7 +159,7 @@ class PictureWindow : public platform::Window,
     void fitForPicture(std::optional<Point> point) override;
     void fitForScreen() override;
     void toggleActualSize(std::optional<Point> point) override;
-    void moveTo(foundation::WindowPositon position, bool fitColumn, bool smaller) override;
+    void moveTo(foundation::WindowPosition position, bool fitColumn, bool smaller) override;
     void liveResizeStarted(Point mouse);
     Size liveResizeSize(Size proposed) const;
     void liveResizeEnded();
@@ -171,9 +171,9 @@ class PictureWindow : public platform::Window,
     std::optional<Rect> screenRectOfCard(const GridCard& card) const;
     std::optional<Rect> screenRectOfSolo() const;
 
-    // --- commands::PictureWindow, solo::SoloHost ---
+    // --- commands::PictureWindowInterface, solo::SoloHost ---
     std::optional<foundation::ScannerSortKey> shownSortKey() const override;
-    commands::PictureController* picController() override;
+    commands::PictureControllerInterface* picController() override;
     std::optional<Size> screenSize() const override;
     foundation::Config* controllerConfig() override;
     void toggleInspector() override;

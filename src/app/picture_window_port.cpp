@@ -14,7 +14,7 @@ class PictureWindowPort final : public WindowPort {
     explicit PictureWindowPort(std::shared_ptr<PictureWindow> window) : _w(std::move(window)) {}
     ~PictureWindowPort() override = default;
 
-    commands::PictureWindow* commandsWindow() override { return _w.get(); }
+    commands::PictureWindowInterface* commandsWindow() override { return _w.get(); }
     std::shared_ptr<platform::Window> platformWindow() override { return _w; }
     void clearController() override { _w->setOwner(nullptr); }
 
@@ -36,7 +36,7 @@ class PictureWindowPort final : public WindowPort {
         _w->show(scanner, picture, mode, std::move(completion), animate);
     }
     void fitWindow(bool inPlace, bool force) override { _w->fitWindow(inPlace, force); }
-    void moveTo(WindowPositon position, bool fitColumn, bool smaller) override {
+    void moveTo(WindowPosition position, bool fitColumn, bool smaller) override {
         _w->moveTo(position, fitColumn, smaller);
     }
     bool isFullScreen() override { return _w->isFullScreen(); }

@@ -184,7 +184,7 @@ void PictureWindow::toggleActualSize(std::optional<Point> point) {
     setProgramFrame(target, true);
 }
 
-void PictureWindow::moveTo(foundation::WindowPositon position, bool fitColumn, bool smaller) {
+void PictureWindow::moveTo(foundation::WindowPosition position, bool fitColumn, bool smaller) {
     if (isFullScreen()) return;
     if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
     const Rect main = platform::Window::mainScreenVisibleFrame();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "foundation/config.h"
 #include "imaging/image_ref.h"
 #include "sources/scanner.h"
@@ -20,7 +20,7 @@ namespace gm::app {
 
 using Completion = std::function<void(bool)>;
 
-class WindowOwner : public commands::PictureController {
+class WindowOwner : public commands::PictureControllerInterface {
   public:
     // The controller's own settings instance.
     virtual foundation::Config& config() = 0;

@@ -22,7 +22,7 @@
 #include "sources/scanner.h"
 
 namespace gm::commands {
-class PictureWindow;
+class PictureWindowInterface;
 }
 
 namespace gm::app {
@@ -30,7 +30,7 @@ namespace gm::app {
 using foundation::AnimateFlags;
 using foundation::DisplayMode;
 using foundation::ScannerSortKey;
-using foundation::WindowPositon;
+using foundation::WindowPosition;
 using icons::IconId;
 using imaging::ImageRefPtr;
 using platform::Point;
@@ -47,7 +47,7 @@ class WindowPort {
 
     // --- identity ---
     // The window as the commands see it; null for fakes that have none.
-    virtual commands::PictureWindow* commandsWindow() = 0;
+    virtual commands::PictureWindowInterface* commandsWindow() = 0;
     // The platform window, for close notifications and animations; null for fakes.
     virtual std::shared_ptr<platform::Window> platformWindow() = 0;
     // The window stops reaching its controller (the window swap, before the old one closes).
@@ -67,7 +67,7 @@ class WindowPort {
     virtual void show(const ScannerPtr& scanner, const ImageRefPtr& picture, DisplayMode mode,
                       Completion completion, AnimateFlags animate) = 0;
     virtual void fitWindow(bool inPlace, bool force) = 0;
-    virtual void moveTo(WindowPositon position, bool fitColumn, bool smaller) = 0;
+    virtual void moveTo(WindowPosition position, bool fitColumn, bool smaller) = 0;
     virtual bool isFullScreen() = 0;
     virtual bool isNavigationShown() = 0;
     virtual void showNavigation() = 0;

@@ -57,7 +57,7 @@ struct MovePlace {
     Point centre;
     Size bodySize;
 };
-MovePlace movePlace(const Rect& mainVisible, foundation::WindowPositon position, bool fitColumn,
+MovePlace movePlace(const Rect& mainVisible, foundation::WindowPosition position, bool fitColumn,
                     Size current, double pictureRatio);
 
 // The window size for a proposed live-resize size, following the picture's aspect ratio.

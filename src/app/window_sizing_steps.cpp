@@ -41,12 +41,12 @@ Rect gridSwitchFrame(const WindowGeometry& g) {
     return fd::constrained(d, v, fd::Resize::yes, fd::KeepRatio::no);
 }
 
-MovePlace movePlace(const Rect& mainVisible, foundation::WindowPositon position, bool fitColumn,
+MovePlace movePlace(const Rect& mainVisible, foundation::WindowPosition position, bool fitColumn,
                     Size current, double pictureRatio) {
     const Rect& m = mainVisible;
-    const double sixths = position == fd::WindowPositon::left    ? 1
-                          : position == fd::WindowPositon::right ? 5
-                                                                 : 3;
+    const double sixths = position == fd::WindowPosition::left    ? 1
+                          : position == fd::WindowPosition::right ? 5
+                                                                  : 3;
     MovePlace place{{m.minX() + m.width() * sixths / 6, m.minY() + 0.5 * m.height()}, current};
     if (fitColumn) {
         const bool wide = m.height() > 0 && m.width() / m.height() > 1.7;

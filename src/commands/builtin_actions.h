@@ -5,25 +5,25 @@
 
 #include <string>
 
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "commands/user_info.h"
 
 namespace gm::commands::actions {
 
-bool openPicture(PictureController* controller, const UserInfo* info);
-bool copyPicture(PictureController* controller, const UserInfo* info);
-bool deleteItems(PictureController* controller, const UserInfo* info);
-bool rotate(PictureController* controller, const UserInfo* info);
-bool toggleFavorite(PictureController* controller, const UserInfo* info);
-bool favorite(PictureController* controller, const UserInfo* info);
-bool cancelFavorite(PictureController* controller, const UserInfo* info);
-bool openInFinder(PictureController* controller, const UserInfo* info);
-bool openApp(PictureController* controller, const UserInfo* info);
-bool switchDirectory(PictureController* controller, const UserInfo* info);
-bool switchPicture(PictureController* controller, const UserInfo* info);
-bool zoom(PictureController* controller, const UserInfo* info);
-bool switchSize(PictureController* controller, const UserInfo* info);
-bool fitForPicture(PictureController* controller, const UserInfo* info);
+bool openPicture(PictureControllerInterface* controller, const UserInfo* info);
+bool copyPicture(PictureControllerInterface* controller, const UserInfo* info);
+bool deleteItems(PictureControllerInterface* controller, const UserInfo* info);
+bool rotate(PictureControllerInterface* controller, const UserInfo* info);
+bool toggleFavorite(PictureControllerInterface* controller, const UserInfo* info);
+bool favorite(PictureControllerInterface* controller, const UserInfo* info);
+bool cancelFavorite(PictureControllerInterface* controller, const UserInfo* info);
+bool openInFinder(PictureControllerInterface* controller, const UserInfo* info);
+bool openApp(PictureControllerInterface* controller, const UserInfo* info);
+bool switchDirectory(PictureControllerInterface* controller, const UserInfo* info);
+bool switchPicture(PictureControllerInterface* controller, const UserInfo* info);
+bool zoom(PictureControllerInterface* controller, const UserInfo* info);
+bool switchSize(PictureControllerInterface* controller, const UserInfo* info);
+bool fitForPicture(PictureControllerInterface* controller, const UserInfo* info);
 
 // The script of the default user command "Move To Desktop".
 const std::string& moveToDesktopScript();

@@ -10,10 +10,10 @@
 namespace gm::commands {
 namespace {
 
-using C = PictureController*;
+using C = PictureControllerInterface*;
 using I = const UserInfo*;
 using Fn = Command::Fn;
-using W = PictureWindow;
+using W = PictureWindowInterface;
 
 // Calls a controller operation when there is a controller; true either way.
 template <class Op>
@@ -40,16 +40,16 @@ Fn directory(Op op) {
     return [op](C controller, I) { return controller != nullptr && op(*controller); };
 }
 
-Fn moveTo(WindowPositon position, bool smaller) {
+Fn moveTo(WindowPosition position, bool smaller) {
     return onWindow([=](W& window) { window.moveTo(position, true, smaller); });
 }
 
 Fn sortBy(ScannerSortKey key) {
-    return onController([key](PictureController& c) { c.sort(key); });
+    return onController([key](PictureControllerInterface& c) { c.sort(key); });
 }
 
 Fn displayIn(DisplayMode mode) {
-    return onController([mode](PictureController& c) { c.setDisplayMode(mode); });
+    return onController([mode](PictureControllerInterface& c) { c.setDisplayMode(mode); });
 }
 
 enum class Form { placeholder, function, script };
@@ -62,9 +62,9 @@ struct BuiltinSpec {
 };
 
 std::vector<BuiltinSpec> makeTable() {
-    using P = PictureController;
+    using P = PictureControllerInterface;
     using K = ScannerSortKey;
-    using Pos = WindowPositon;
+    using Pos = WindowPosition;
     const auto none = std::nullopt;
     const auto fn = Form::function;
     return {

@@ -54,7 +54,7 @@ bool Command::equals(const CommandPtr& a, const CommandPtr& b) {
     return equals(*a, *b);
 }
 
-bool Command::perform(PictureController* controller, const UserInfo* userInfo) const {
+bool Command::perform(PictureControllerInterface* controller, const UserInfo* userInfo) const {
     if (_fn) return _fn(controller, userInfo);
     if (_code) performScript(controller, userInfo);
     return false;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "commands/builtin.h"
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "commands/user_info.h"
 #include "icons/icon_id.h"
 
@@ -29,7 +29,7 @@ using UserCommands = std::map<std::string, CommandPtr, std::less<>>;
 
 class Command {
   public:
-    using Fn = std::function<bool(PictureController*, const UserInfo*)>;
+    using Fn = std::function<bool(PictureControllerInterface*, const UserInfo*)>;
 
     // A script command, or a placeholder without a script. Not registered.
     static CommandPtr initWithCode(std::optional<IconId> icon, std::string name,
@@ -44,7 +44,7 @@ class Command {
 
     // Runs the function and gives its result; starts a script and gives false; a placeholder
     // does nothing and gives false.
-    bool perform(PictureController* controller, const UserInfo* userInfo = nullptr) const;
+    bool perform(PictureControllerInterface* controller, const UserInfo* userInfo = nullptr) const;
 
     // Equal names, compared exactly.
     static bool equals(const Command& a, const Command& b) { return a._name == b._name; }
@@ -82,7 +82,7 @@ class Command {
 
   private:
     Command(std::optional<IconId> icon, std::string name, Fn fn, std::optional<std::string> code);
-    void performScript(PictureController* controller, const UserInfo* userInfo) const;
+    void performScript(PictureControllerInterface* controller, const UserInfo* userInfo) const;
 
     std::string _name;
     Fn _fn;

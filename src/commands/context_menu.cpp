@@ -14,7 +14,7 @@ ContextMenu::Presenter& presenter() {
 
 }  // namespace
 
-ContextMenu::ContextMenu(PictureControllerPtr controller, std::optional<UserInfo> userInfo)
+ContextMenu::ContextMenu(PictureControllerInterfacePtr controller, std::optional<UserInfo> userInfo)
     : platform::Menu("Context Menu"),
       _picController(std::move(controller)),
       _userInfo(std::move(userInfo)) {}
@@ -30,7 +30,7 @@ void ContextMenu::clearKeyEquivalents(const std::vector<MenuItemPtr>& items) {
     }
 }
 
-std::shared_ptr<ContextMenu> ContextMenu::popUp(const PictureControllerPtr& controller,
+std::shared_ptr<ContextMenu> ContextMenu::popUp(const PictureControllerInterfacePtr& controller,
                                                 std::optional<UserInfo> userInfo,
                                                 const std::vector<MenuItemPtr>& items,
                                                 std::optional<platform::Point> location,

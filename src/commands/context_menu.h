@@ -31,9 +31,9 @@ class ThumbnailGrid {
 
 class ContextMenu : public platform::Menu {
   public:
-    ContextMenu(PictureControllerPtr controller, std::optional<UserInfo> userInfo);
+    ContextMenu(PictureControllerInterfacePtr controller, std::optional<UserInfo> userInfo);
 
-    const PictureControllerPtr& picController() const { return _picController; }
+    const PictureControllerInterfacePtr& picController() const { return _picController; }
     const std::optional<UserInfo>& userInfo() const { return _userInfo; }
 
     // Shows a filled menu at a location (its view's coordinates, or the screen's without one)
@@ -45,25 +45,26 @@ class ContextMenu : public platform::Menu {
     // Fills the menu, clears its key equivalents and shows it centred on the location (the
     // pointer when none is given). Gives the menu after it closed.
     static std::shared_ptr<ContextMenu> popUp(
-        const PictureControllerPtr& controller, std::optional<UserInfo> userInfo,
+        const PictureControllerInterfacePtr& controller, std::optional<UserInfo> userInfo,
         const std::vector<MenuItemPtr>& items,
         std::optional<platform::Point> location = std::nullopt, double minimumWidth = 200,
         const platform::View* view = nullptr);
 
     // Null when no menu opened.
-    static std::shared_ptr<ContextMenu> popUpForNavigation(const PictureControllerPtr& controller,
-                                                           const std::optional<UserInfo>& userInfo);
-    static std::shared_ptr<ContextMenu> popUpForSolo(const PictureControllerPtr& controller,
-                                                     const std::optional<std::string>& picture);
-    static std::shared_ptr<ContextMenu> popUpForThumbnails(const PictureControllerPtr& controller,
-                                                           ThumbnailGrid& grid,
-                                                           const platform::Event& event);
-    static std::shared_ptr<ContextMenu> popUpForEmpty(const PictureControllerPtr& controller);
+    static std::shared_ptr<ContextMenu> popUpForNavigation(
+        const PictureControllerInterfacePtr& controller, const std::optional<UserInfo>& userInfo);
+    static std::shared_ptr<ContextMenu> popUpForSolo(
+        const PictureControllerInterfacePtr& controller, const std::optional<std::string>& picture);
+    static std::shared_ptr<ContextMenu> popUpForThumbnails(
+        const PictureControllerInterfacePtr& controller, ThumbnailGrid& grid,
+        const platform::Event& event);
+    static std::shared_ptr<ContextMenu> popUpForEmpty(
+        const PictureControllerInterfacePtr& controller);
 
     static void clearKeyEquivalents(const std::vector<MenuItemPtr>& items);
 
   private:
-    PictureControllerPtr _picController;
+    PictureControllerInterfacePtr _picController;
     std::optional<UserInfo> _userInfo;
 };
 

@@ -31,15 +31,15 @@ CommandPtr commandOf(std::optional<Builtin> id) {
 }  // namespace
 
 std::shared_ptr<ContextMenu> ContextMenu::popUpForNavigation(
-    const PictureControllerPtr& controller, const std::optional<UserInfo>& userInfo) {
+    const PictureControllerInterfacePtr& controller, const std::optional<UserInfo>& userInfo) {
     const auto* files = userInfo ? extraFiles(&*userInfo) : nullptr;
     if (files == nullptr) return nullptr;
     return popUp(controller, userInfo,
                  {entry(favoriteCommandFor(*files)), separator(), entry(B::delete_)});
 }
 
-std::shared_ptr<ContextMenu> ContextMenu::popUpForSolo(const PictureControllerPtr& controller,
-                                                       const std::optional<std::string>& picture) {
+std::shared_ptr<ContextMenu> ContextMenu::popUpForSolo(
+    const PictureControllerInterfacePtr& controller, const std::optional<std::string>& picture) {
     std::optional<UserInfo> userInfo;
     if (picture) userInfo = filesInfo({*picture});
     const std::vector<CommandPtr> row = {commandOf(B::previousPicture), commandOf(B::nextPicture),
@@ -67,9 +67,9 @@ std::shared_ptr<ContextMenu> ContextMenu::popUpForSolo(const PictureControllerPt
     return popUp(controller, std::move(userInfo), items, std::nullopt, 260);
 }
 
-std::shared_ptr<ContextMenu> ContextMenu::popUpForThumbnails(const PictureControllerPtr& controller,
-                                                             ThumbnailGrid& grid,
-                                                             const platform::Event& event) {
+std::shared_ptr<ContextMenu> ContextMenu::popUpForThumbnails(
+    const PictureControllerInterfacePtr& controller, ThumbnailGrid& grid,
+    const platform::Event& event) {
     UserInfo userInfo;
     std::optional<std::vector<std::string>> files = grid.selectedURLs(false);
     if (!files) {
@@ -103,7 +103,8 @@ std::shared_ptr<ContextMenu> ContextMenu::popUpForThumbnails(const PictureContro
     return popUp(controller, std::move(userInfo), items, std::nullopt, 230);
 }
 
-std::shared_ptr<ContextMenu> ContextMenu::popUpForEmpty(const PictureControllerPtr& controller) {
+std::shared_ptr<ContextMenu> ContextMenu::popUpForEmpty(
+    const PictureControllerInterfacePtr& controller) {
     return popUp(controller, std::nullopt,
                  {entry(B::openPicture), separator(), commands::Menu::displayModeItem(*controller),
                   separator(), commands::Menu::adjustWindowItem(), entry(B::close)});

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/app_info.h"
 #include "commands/builtin_actions.h"
 #include "commands/workspace.h"
@@ -18,7 +18,7 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-PictureWindow* windowOf(PictureController* controller) {
+PictureWindowInterface* windowOf(PictureControllerInterface* controller) {
     return controller != nullptr ? controller->picWindow() : nullptr;
 }
 
@@ -30,8 +30,8 @@ Paths withoutArchiveMembers(const Paths& paths) {
 }
 
 // Reports that the command could not act on any of its items.
-bool refuse(PictureController* controller, IconId icon, const std::string& text) {
-    if (PictureWindow* window = windowOf(controller)) window->promptError(icon, text);
+bool refuse(PictureControllerInterface* controller, IconId icon, const std::string& text) {
+    if (PictureWindowInterface* window = windowOf(controller)) window->promptError(icon, text);
     return false;
 }
 
@@ -47,13 +47,14 @@ std::string itemsText(const Paths& paths) {
     return paths.size() == 1 ? lastComponent(paths.front()) : countText(paths.size());
 }
 
-void promptFavorite(PictureController* controller, const std::string& text) {
-    if (PictureWindow* window = windowOf(controller)) window->prompt(IconId::favorite, text, 1.0);
+void promptFavorite(PictureControllerInterface* controller, const std::string& text) {
+    if (PictureWindowInterface* window = windowOf(controller))
+        window->prompt(IconId::favorite, text, 1.0);
 }
 
 }  // namespace
 
-bool copyPicture(PictureController* controller, const UserInfo* info) {
+bool copyPicture(PictureControllerInterface* controller, const UserInfo* info) {
     const Paths* files = extraFiles(info);
     if (files == nullptr) {
         if (controller != nullptr) controller->copySelected();
@@ -64,23 +65,23 @@ bool copyPicture(PictureController* controller, const UserInfo* info) {
     if (!Workspace::current().copyFiles(copied)) {
         return refuse(controller, IconId::picture, "Copy Fail!");
     }
-    if (PictureWindow* window = windowOf(controller)) {
+    if (PictureWindowInterface* window = windowOf(controller)) {
         window->prompt(IconId::picture, "Copy " + countText(copied.size()));
     }
     return true;
 }
 
-bool deleteItems(PictureController* controller, const UserInfo* info) {
+bool deleteItems(PictureControllerInterface* controller, const UserInfo* info) {
     const Paths* files = extraFiles(info);
     if (files == nullptr) {
         if (controller != nullptr) controller->deleteSelected();
         return false;
     }
     const Paths items = withoutArchiveMembers(*files);
-    if (items.empty()) return refuse(controller, IconId::trash, "Not Pictrue Delete!");
+    if (items.empty()) return refuse(controller, IconId::trash, "No Picture to Delete!");
     Workspace& workspace = Workspace::current();
     if (foundation::Config::deletePrompt()) {
-        AppDelegate* delegate = AppDelegate::shared();
+        AppDelegateInterface* delegate = AppDelegateInterface::shared();
         const bool confirmed =
             delegate != nullptr &&
             delegate->confirmDelete(itemsText(items), workspace.stackedImage(items),
@@ -97,7 +98,7 @@ bool deleteItems(PictureController* controller, const UserInfo* info) {
     return true;
 }
 
-bool rotate(PictureController* controller, const UserInfo* info) {
+bool rotate(PictureControllerInterface* controller, const UserInfo* info) {
     const Paths* files = extraFiles(info);
     if (files == nullptr) {
         if (controller != nullptr) controller->rotateSelected();
@@ -110,7 +111,7 @@ bool rotate(PictureController* controller, const UserInfo* info) {
         if (outcome == RotateOutcome::rotated) ++rotated;
         if (outcome == RotateOutcome::failed) failed.push_back(path);
     }
-    PictureWindow* window = windowOf(controller);
+    PictureWindowInterface* window = windowOf(controller);
     if (window != nullptr && rotated > 0) window->prompt(IconId::rotate, std::nullopt);
     if (window != nullptr && !failed.empty()) {
         window->promptError(IconId::rotate, "Can't Rotate: " + itemsText(failed));
@@ -118,7 +119,7 @@ bool rotate(PictureController* controller, const UserInfo* info) {
     return rotated > 0;
 }
 
-bool toggleFavorite(PictureController* controller, const UserInfo* info) {
+bool toggleFavorite(PictureControllerInterface* controller, const UserInfo* info) {
     if (const Paths* files = extraFiles(info)) {
         const auto added = sources::FavoriteData::toggle(*files, 0);
         promptFavorite(controller, "Favorite " + std::to_string(added) + " Files");
@@ -126,7 +127,7 @@ bool toggleFavorite(PictureController* controller, const UserInfo* info) {
     return false;
 }
 
-bool favorite(PictureController* controller, const UserInfo* info) {
+bool favorite(PictureControllerInterface* controller, const UserInfo* info) {
     if (const Paths* files = extraFiles(info)) {
         const auto added = sources::FavoriteData::add(*files, 0);
         promptFavorite(controller, "Favorite " + std::to_string(added) + " Files");
@@ -134,7 +135,7 @@ bool favorite(PictureController* controller, const UserInfo* info) {
     return false;
 }
 
-bool cancelFavorite(PictureController* controller, const UserInfo* info) {
+bool cancelFavorite(PictureControllerInterface* controller, const UserInfo* info) {
     if (const Paths* files = extraFiles(info)) {
         sources::FavoriteData::remove(*files, 0);
         promptFavorite(controller, "Cancel " + std::to_string(files->size()) + " Favorite");
@@ -142,7 +143,7 @@ bool cancelFavorite(PictureController* controller, const UserInfo* info) {
     return false;
 }
 
-bool openInFinder(PictureController* controller, const UserInfo* info) {
+bool openInFinder(PictureControllerInterface* controller, const UserInfo* info) {
     const Paths* files = extraFiles(info);
     if (files == nullptr) {
         if (controller != nullptr) controller->openSelectedInFinder();
@@ -155,7 +156,7 @@ bool openInFinder(PictureController* controller, const UserInfo* info) {
     return true;
 }
 
-bool openApp(PictureController*, const UserInfo* info) {
+bool openApp(PictureControllerInterface*, const UserInfo* info) {
     const auto* app = extra<AppInfo>(info, extras::app);
     if (app == nullptr) return false;
     const Paths* files = extraFiles(info);

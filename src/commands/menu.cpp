@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commands/menu.h"
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/context_menu.h"
 #include "commands/shortcuts.h"
 #include "commands/workspace.h"
@@ -29,7 +29,7 @@ void setKey(platform::MenuItem& item, const std::string& key) {
 void performCommandItem(platform::MenuItem& item) {
     const auto* info = std::any_cast<CommandItemInfo>(&item.representedObject());
     if (info == nullptr || !info->command) return;
-    PictureControllerPtr controller = info->controller;
+    PictureControllerInterfacePtr controller = info->controller;
     std::optional<UserInfo> userInfo = info->userInfo;
     if (!controller) {
         if (auto* context = dynamic_cast<ContextMenu*>(Menu::rootMenu(item))) {
@@ -37,9 +37,9 @@ void performCommandItem(platform::MenuItem& item) {
             if (!userInfo) userInfo = context->userInfo();
         }
     }
-    PictureController* performer = controller.get();
-    if (performer == nullptr && AppDelegate::shared() != nullptr) {
-        performer = AppDelegate::shared()->keyPictureController();
+    PictureControllerInterface* performer = controller.get();
+    if (performer == nullptr && AppDelegateInterface::shared() != nullptr) {
+        performer = AppDelegateInterface::shared()->keyPictureController();
     }
     info->command->perform(performer, userInfo ? &*userInfo : nullptr);
 }
@@ -47,8 +47,9 @@ void performCommandItem(platform::MenuItem& item) {
 void openChosenApp(platform::MenuItem& item) {
     const auto* info = std::any_cast<OpenInAppInfo>(&item.representedObject());
     if (info == nullptr) return;
-    AppDelegate* delegate = AppDelegate::shared();
-    PictureController* key = delegate != nullptr ? delegate->keyPictureController() : nullptr;
+    AppDelegateInterface* delegate = AppDelegateInterface::shared();
+    PictureControllerInterface* key =
+        delegate != nullptr ? delegate->keyPictureController() : nullptr;
     if (!info->urls) {
         if (key != nullptr) key->openWithApp(info->app);
         return;
@@ -60,7 +61,7 @@ void openChosenApp(platform::MenuItem& item) {
     // Pictures inside archives are no files an application could open.
     const bool nothingToOpen = files.empty() && !info->urls->empty();
     if (!nothingToOpen && Workspace::current().openWithApp(info->app, files)) return;
-    if (PictureWindow* window = key != nullptr ? key->picWindow() : nullptr) {
+    if (PictureWindowInterface* window = key != nullptr ? key->picWindow() : nullptr) {
         window->promptErrorWithImage(
             info->app.icon, platform::localizedString("Open " + info->app.name + " Fail!"));
     }
@@ -103,8 +104,8 @@ MenuItemPtr Menu::item(const std::string& title, std::optional<IconId> icon,
                 state, target, key, items);
 }
 
-MenuItemPtr Menu::commandItem(const PictureControllerPtr& controller, const CommandPtr& command,
-                              const std::optional<std::string>& title,
+MenuItemPtr Menu::commandItem(const PictureControllerInterfacePtr& controller,
+                              const CommandPtr& command, const std::optional<std::string>& title,
                               const std::optional<platform::Image>& image,
                               std::optional<UserInfo> userInfo, bool state,
                               const std::optional<std::string>& key,
@@ -121,7 +122,7 @@ MenuItemPtr Menu::commandItem(const CommandPtr& command, bool state) {
     return commandItem(nullptr, command, std::nullopt, std::nullopt, std::nullopt, state);
 }
 
-MenuItemPtr Menu::displayModeItem(PictureController& controller) {
+MenuItemPtr Menu::displayModeItem(PictureControllerInterface& controller) {
     const DisplayMode mode = controller.displayMode();
     const std::pair<Builtin, DisplayMode> modes[] = {
         {Builtin::soloDisplay, DisplayMode::solo},
@@ -150,8 +151,8 @@ MenuItemPtr Menu::customizeItem() {
     return item("Customize", IconId::customize, {}, false, nullptr, std::nullopt, entries);
 }
 
-MenuItemPtr Menu::sortItem(PictureController& controller) {
-    PictureWindow* window = controller.picWindow();
+MenuItemPtr Menu::sortItem(PictureControllerInterface& controller) {
+    PictureWindowInterface* window = controller.picWindow();
     const auto key = window != nullptr ? window->shownSortKey() : std::nullopt;
     if (!key) return nullptr;
     using K = ScannerSortKey;

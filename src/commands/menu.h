@@ -4,7 +4,7 @@
 // Builders of menu items: a generic item, the command item that performs its command when
 // chosen, and the "Display Mode", "Adjust Window", "Open in App", "Customize" and "Sort"
 // submenus. Also the shared click handlers and the application-menu delegate that hides the
-// "ShotcutKeys" item while that menu is open. Main thread only.
+// "ShortcutKeys" item while that menu is open. Main thread only.
 
 #include <any>
 #include <memory>
@@ -24,7 +24,7 @@ using MenuItemPtr = std::shared_ptr<platform::MenuItem>;
 // What a command item carries: its command, and its own controller and extras when it has them.
 struct CommandItemInfo {
     CommandPtr command;
-    PictureControllerPtr controller;
+    PictureControllerInterfacePtr controller;
     std::optional<UserInfo> userInfo;
 };
 
@@ -51,7 +51,7 @@ class Menu {
                             const std::optional<std::vector<MenuItemPtr>>& items = std::nullopt);
 
     static MenuItemPtr commandItem(
-        const PictureControllerPtr& controller, const CommandPtr& command,
+        const PictureControllerInterfacePtr& controller, const CommandPtr& command,
         const std::optional<std::string>& title = std::nullopt,
         const std::optional<platform::Image>& image = std::nullopt,
         std::optional<UserInfo> userInfo = std::nullopt, bool state = false,
@@ -60,18 +60,19 @@ class Menu {
     // A command item made from the command alone, as the context menus make them.
     static MenuItemPtr commandItem(const CommandPtr& command, bool state = false);
 
-    static MenuItemPtr displayModeItem(PictureController& controller);
+    static MenuItemPtr displayModeItem(PictureControllerInterface& controller);
     static MenuItemPtr adjustWindowItem();
     static MenuItemPtr openInAppItem(const std::optional<std::vector<std::string>>& urls);
     static MenuItemPtr customizeItem();                          // null without user commands
-    static MenuItemPtr sortItem(PictureController& controller);  // null without a shown scanner
+    static MenuItemPtr sortItem(
+        PictureControllerInterface& controller);  // null without a shown scanner
 
     static const MenuClickHandler& commandClickHandler();
     static const MenuClickHandler& openInAppClickHandler();
-    // The item titled "ShotcutKeys", added to the application menu when there is one.
+    // The item titled "ShortcutKeys", added to the application menu when there is one.
     static const MenuItemPtr& shortcutKeysItem();
 
-    // Hides the "ShotcutKeys" item while the menu it watches is open; passes the calls on.
+    // Hides the "ShortcutKeys" item while the menu it watches is open; passes the calls on.
     class MenuDelegate {
       public:
         std::weak_ptr<MenuDelegate> nextDelegate;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The "ShotcutKeys" item of the application menu and the delegate that hides it while that menu
+// The "ShortcutKeys" item of the application menu and the delegate that hides it while that menu
 // is open.
 
 #include <mutex>
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/menu.h"
 
 namespace gm::commands {
@@ -40,9 +40,9 @@ const MenuItemPtr& Menu::shortcutKeysItem() {
     static std::once_flag once;
     static MenuItemPtr shortcutKeys;
     std::call_once(once, [] {
-        shortcutKeys = std::make_shared<platform::MenuItem>("ShotcutKeys");
-        shortcutKeys->setSubmenu(std::make_shared<platform::Menu>("ShotcutKeys"));
-        AppDelegate* delegate = AppDelegate::shared();
+        shortcutKeys = std::make_shared<platform::MenuItem>("ShortcutKeys");
+        shortcutKeys->setSubmenu(std::make_shared<platform::Menu>("ShortcutKeys"));
+        AppDelegateInterface* delegate = AppDelegateInterface::shared();
         platform::Menu* appMenu = delegate != nullptr ? delegate->applicationMenu() : nullptr;
         if (appMenu == nullptr) return;
         MenuDelegate::shared()->install(*appMenu);

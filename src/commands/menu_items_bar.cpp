@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/context_menu.h"
 #include "commands/menu.h"
 #include "icons/icons.h"
@@ -77,7 +77,7 @@ void MenuItemsBar::buttonClick(const platform::View& button) {
         command->perform(context->picController().get(), info ? &*info : nullptr);
         return;
     }
-    AppDelegate* delegate = AppDelegate::shared();
+    AppDelegateInterface* delegate = AppDelegateInterface::shared();
     command->perform(delegate != nullptr ? delegate->keyPictureController() : nullptr, nullptr);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Built-in actions that read the gesture extras, and the open panel.
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/builtin_actions.h"
 
 namespace gm::commands::actions {
@@ -29,19 +29,20 @@ AnimateFlags forwardDirection(AnimateFlags flag) {
 
 }  // namespace
 
-bool openPicture(PictureController* controller, const UserInfo*) {
-    if (AppDelegate* delegate = AppDelegate::shared()) delegate->showOpenPanel(controller);
+bool openPicture(PictureControllerInterface* controller, const UserInfo*) {
+    if (AppDelegateInterface* delegate = AppDelegateInterface::shared())
+        delegate->showOpenPanel(controller);
     return true;
 }
 
-bool switchDirectory(PictureController* controller, const UserInfo* info) {
+bool switchDirectory(PictureControllerInterface* controller, const UserInfo* info) {
     if (controller == nullptr) return false;
     const AnimateFlags flag = flagOf(info);
     if (goesBack(flag)) return controller->previousDirectory(flag);
     return controller->nextDirectory(forwardDirection(flag));
 }
 
-bool switchPicture(PictureController* controller, const UserInfo* info) {
+bool switchPicture(PictureControllerInterface* controller, const UserInfo* info) {
     if (controller == nullptr) return false;
     const AnimateFlags flag = flagOf(info);
     if (goesBack(flag)) {
@@ -52,7 +53,7 @@ bool switchPicture(PictureController* controller, const UserInfo* info) {
     return true;
 }
 
-bool zoom(PictureController* controller, const UserInfo* info) {
+bool zoom(PictureControllerInterface* controller, const UserInfo* info) {
     if (controller == nullptr) return false;
     if (const auto* delta = extra<double>(info, extras::delta)) {
         controller->zoom(eventPoint(info), *delta);
@@ -60,15 +61,17 @@ bool zoom(PictureController* controller, const UserInfo* info) {
     return true;
 }
 
-bool switchSize(PictureController* controller, const UserInfo* info) {
+bool switchSize(PictureControllerInterface* controller, const UserInfo* info) {
     if (controller == nullptr) return false;
-    if (PictureWindow* window = controller->picWindow()) window->toggleActualSize(eventPoint(info));
+    if (PictureWindowInterface* window = controller->picWindow())
+        window->toggleActualSize(eventPoint(info));
     return true;
 }
 
-bool fitForPicture(PictureController* controller, const UserInfo* info) {
+bool fitForPicture(PictureControllerInterface* controller, const UserInfo* info) {
     if (controller == nullptr) return false;
-    if (PictureWindow* window = controller->picWindow()) window->fitForPicture(eventPoint(info));
+    if (PictureWindowInterface* window = controller->picWindow())
+        window->fitForPicture(eventPoint(info));
     return true;
 }
 

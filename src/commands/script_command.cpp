@@ -34,7 +34,7 @@ std::string joined(const Paths& paths, std::string_view name) {
 }
 
 // The "files" extra, else the controller's selection, else nothing.
-Paths itemsOf(PictureController* controller, const UserInfo* info) {
+Paths itemsOf(PictureControllerInterface* controller, const UserInfo* info) {
     if (const Paths* files = extraFiles(info)) return *files;
     if (controller == nullptr) return {};
     return controller->selectedURLs().value_or(Paths{});
@@ -52,7 +52,7 @@ struct ScriptItems {
     std::string picture;
 };
 
-ScriptItems classify(const Paths& items, PictureController* controller) {
+ScriptItems classify(const Paths& items, PictureControllerInterface* controller) {
     ScriptItems out;
     for (const auto& path : items) {
         out.selected.push_back(path);
@@ -77,10 +77,10 @@ ScriptEnvironment environmentOf(const ScriptItems& items) {
             {"picture", items.picture}};
 }
 
-void promptOutcome(const std::weak_ptr<PictureController>& weak, const std::string& name,
+void promptOutcome(const std::weak_ptr<PictureControllerInterface>& weak, const std::string& name,
                    const ScriptResult& result) {
     const auto controller = weak.lock();
-    PictureWindow* window = controller ? controller->picWindow() : nullptr;
+    PictureWindowInterface* window = controller ? controller->picWindow() : nullptr;
     if (window == nullptr) return;
     std::string outcome = name + (result.succeeded ? " Success" : " Fail");
     // A shell that did not start says why, for example that its arguments are too long.
@@ -95,13 +95,13 @@ void promptOutcome(const std::weak_ptr<PictureController>& weak, const std::stri
 
 }  // namespace
 
-void Command::performScript(PictureController* controller, const UserInfo* info) const {
+void Command::performScript(PictureControllerInterface* controller, const UserInfo* info) const {
     const Paths all = itemsOf(controller, info);
     Paths items;
     for (const auto& path : all) {
         if (!isArchiveMember(path)) items.push_back(path);
     }
-    std::weak_ptr<PictureController> weak;
+    std::weak_ptr<PictureControllerInterface> weak;
     if (controller != nullptr) weak = controller->weak_from_this();
     // Pictures inside archives are never handed to a script; with nothing else, it does not run.
     if (items.empty() && !all.empty()) {

@@ -7,9 +7,9 @@
 
 namespace gm::foundation {
 
-std::optional<WindowPositon> windowPositonFromInt(std::int64_t value) {
+std::optional<WindowPosition> windowPositionFromInt(std::int64_t value) {
     if (value < 0 || value > 2) return std::nullopt;
-    return static_cast<WindowPositon>(value);
+    return static_cast<WindowPosition>(value);
 }
 
 Config& Config::shared() {

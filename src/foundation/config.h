@@ -23,9 +23,9 @@
 namespace gm::foundation {
 
 // Where a new or moved window is placed; stored as its integer value.
-enum class WindowPositon : std::int64_t { left = 0, center = 1, right = 2 };
+enum class WindowPosition : std::int64_t { left = 0, center = 1, right = 2 };
 // 0 to 2 give the cases in order; any other integer gives nothing.
-std::optional<WindowPositon> windowPositonFromInt(std::int64_t value);
+std::optional<WindowPosition> windowPositionFromInt(std::int64_t value);
 
 class Config : public Emitter {
   public:
@@ -78,8 +78,8 @@ class Config : public Emitter {
     // Application settings: read once per process, saved through the shared instance.
     static DisplayMode displayMode();
     static void setDisplayMode(DisplayMode value);
-    static WindowPositon windowPositon();
-    static void setWindowPositon(WindowPositon value);
+    static WindowPosition windowPosition();
+    static void setWindowPosition(WindowPosition value);
     static bool windowSmaller();
     static void setWindowSmaller(bool value);
     static bool windowShadow();

@@ -55,13 +55,13 @@ struct ApplicationSettings {
                 .value_or(DisplayMode::solo);
         },
         [](DisplayMode v) { return SettingValue(toInt(v)); }};
-    ApplicationSetting<WindowPositon> windowPositon{
-        ConfigKey::windowPositon,
+    ApplicationSetting<WindowPosition> windowPosition{
+        ConfigKey::windowPosition,
         [](const Config& c) {
-            return windowPositonFromInt(c.get<std::int64_t>(ConfigKey::windowPositon, -1))
-                .value_or(WindowPositon::center);
+            return windowPositionFromInt(c.get<std::int64_t>(ConfigKey::windowPosition, -1))
+                .value_or(WindowPosition::center);
         },
-        [](WindowPositon v) { return SettingValue(static_cast<std::int64_t>(v)); }};
+        [](WindowPosition v) { return SettingValue(static_cast<std::int64_t>(v)); }};
     ApplicationSetting<bool> windowSmaller{ConfigKey::windowSmaller, false};
     ApplicationSetting<bool> windowShadow{ConfigKey::windowShadow, false};
     ApplicationSetting<bool> deletePrompt{ConfigKey::deletePrompt, true};
@@ -87,11 +87,11 @@ DisplayMode Config::displayMode() {
 void Config::setDisplayMode(DisplayMode value) {
     settings().displayMode.set(value);
 }
-WindowPositon Config::windowPositon() {
-    return settings().windowPositon.get();
+WindowPosition Config::windowPosition() {
+    return settings().windowPosition.get();
 }
-void Config::setWindowPositon(WindowPositon value) {
-    settings().windowPositon.set(value);
+void Config::setWindowPosition(WindowPosition value) {
+    settings().windowPosition.set(value);
 }
 bool Config::windowSmaller() {
     return settings().windowSmaller.get();
@@ -145,7 +145,7 @@ void Config::setThumbnailScaleLevel(std::int64_t value) {
 void Config::forgetApplicationSettings() {
     ApplicationSettings& s = settings();
     s.displayMode.forget();
-    s.windowPositon.forget();
+    s.windowPosition.forget();
     s.windowSmaller.forget();
     s.windowShadow.forget();
     s.deletePrompt.forget();

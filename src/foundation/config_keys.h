@@ -17,7 +17,7 @@ inline constexpr std::string_view scannerSortKey = "scannerSortKey";
 
 // Application settings, one value per process.
 inline constexpr std::string_view displayMode = "displayMode";
-inline constexpr std::string_view windowPositon = "windowPositon";
+inline constexpr std::string_view windowPosition = "windowPositon";
 inline constexpr std::string_view windowSmaller = "windowSmaller";
 inline constexpr std::string_view windowShadow = "windowShadow";
 inline constexpr std::string_view deletePrompt = "deletePrompt";

@@ -20,8 +20,8 @@
 namespace gm::imaging {
 
 std::int64_t ImageInfo::thumbnailMaxSide() const {
-    if (thumbail.isNull()) return 0;
-    return std::max(thumbail.width(), thumbail.height());
+    if (thumbnail.isNull()) return 0;
+    return std::max(thumbnail.width(), thumbnail.height());
 }
 
 std::int64_t ImageInfo::originalMaxSide() const {
@@ -171,8 +171,8 @@ std::uint64_t ImageRef::memoryCost() const {
     std::lock_guard lock(_cacheMutex);
     std::uint64_t cost = 0;
     for (const auto& [index, info] : _thumbnailCache) {
-        if (!info.thumbail.isNull()) {
-            cost = saturatingAdd(cost, foundation::estimatedMemorySize(info.thumbail));
+        if (!info.thumbnail.isNull()) {
+            cost = saturatingAdd(cost, foundation::estimatedMemorySize(info.thumbnail));
         }
     }
     return cost;
@@ -221,10 +221,10 @@ platform::Image ImageRef::cachedThumbnail(std::int64_t index,
                                           std::optional<std::int64_t> maxPixel) const {
     std::lock_guard lock(_cacheMutex);
     auto found = _thumbnailCache.find(index);
-    if (found == _thumbnailCache.end() || found->second.thumbail.isNull()) return {};
+    if (found == _thumbnailCache.end() || found->second.thumbnail.isNull()) return {};
     const ImageInfo& info = found->second;
     if (info.isFullSize() || !maxPixel || info.thumbnailMaxSide() >= *maxPixel) {
-        return info.thumbail;
+        return info.thumbnail;
     }
     return {};
 }
@@ -245,13 +245,13 @@ void ImageRef::clearThumbnailsOnMain(bool all) {
     std::lock_guard lock(_cacheMutex);
     if (_thumbnailCache.empty()) return;
     if (all) {
-        for (auto& [index, info] : _thumbnailCache) released.push_back(std::move(info.thumbail));
+        for (auto& [index, info] : _thumbnailCache) released.push_back(std::move(info.thumbnail));
         _thumbnailCache.clear();
         return;
     }
     for (auto& [index, info] : _thumbnailCache) {
         // The cache entry is the image's only owner: no layer shows it, nothing keeps it.
-        if (info.thumbail.useCount() == 1) info.thumbail = {};
+        if (info.thumbnail.useCount() == 1) info.thumbnail = {};
     }
 }
 

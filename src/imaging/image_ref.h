@@ -20,7 +20,7 @@
 #include "foundation/weak_wrap.h"
 #include "imaging/image_ref_type.h"
 #include "imaging/pixel_size.h"
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 #include "platform/graphics/image.h"
 #include "platform/text/date_parse.h"
 
@@ -32,7 +32,7 @@ using Date = platform::Date;
 // once decoded, its image (null when only the size is known).
 struct ImageInfo {
     Size originalSize;
-    platform::Image thumbail;
+    platform::Image thumbnail;
 
     std::int64_t thumbnailMaxSide() const;
     std::int64_t originalMaxSide() const;

@@ -4,7 +4,7 @@
 // The work that opens an image reference in the background (priority 4, flag 0). Made by
 // ImageRef::loadAsync; driven by the work queue.
 
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 

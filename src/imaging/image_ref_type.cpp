@@ -104,17 +104,17 @@ std::string_view imageRefTypeName(ImageRefType type) {
 }
 
 std::pair<UrlType, std::optional<ImageRefType>> detectUrlType(const std::string& path) {
-    if (path.empty() || path.front() != '/') return {UrlType::NotExit, std::nullopt};
+    if (path.empty() || path.front() != '/') return {UrlType::NotExist, std::nullopt};
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) return {UrlType::NotExit, std::nullopt};
+    if (error || !std::filesystem::exists(status)) return {UrlType::NotExist, std::nullopt};
     if (std::filesystem::is_directory(status)) return {UrlType::Dir, std::nullopt};
     const auto extension = pathExtension(path);
     if (auto type = imageRefTypeFromExtension(extension); type && !extension.empty()) {
         return {UrlType::Pic, type};
     }
     if (extension == "zip") return {UrlType::Zip, std::nullopt};
-    return {UrlType::Unkown, std::nullopt};
+    return {UrlType::Unknown, std::nullopt};
 }
 
 }  // namespace gm::imaging

@@ -48,7 +48,7 @@ inline constexpr std::string_view webpTypeIdentifier = "org.webmproject.webp";
 inline constexpr std::string_view heicTypeIdentifier = "public.heic";
 inline constexpr std::string_view heifTypeIdentifier = "public.heif";
 
-enum class UrlType { Dir, Zip, Pic, Unkown, NotExit };
+enum class UrlType { Dir, Zip, Pic, Unknown, NotExist };
 
 // Classifies a local path (symbolic links followed): the class, and the picture type exactly
 // when the class is Pic. The file system is asked once per call; nothing is cached.

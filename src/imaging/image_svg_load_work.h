@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "imaging/pixel_size.h"
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 

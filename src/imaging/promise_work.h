@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 
@@ -62,7 +62,7 @@ class WaitingWorks {
 
     Map _works;
     Map _parked;
-    std::unordered_map<const WorkProtocal*, Place> _places;
+    std::unordered_map<const WorkProtocol*, Place> _places;
     // Holder key and place of every waiting work that has a holder.
     std::set<std::pair<std::uintptr_t, Place>> _byHolder;
     std::uint64_t _added = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 

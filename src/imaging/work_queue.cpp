@@ -170,9 +170,9 @@ std::uint64_t WorkQueue::workCount() const {
     return _workCount;
 }
 
-double WorkQueue::lastWorkTimeStemp() const {
+double WorkQueue::lastWorkTimeStamp() const {
     std::lock_guard lock(_countersMutex);
-    return _lastWorkTimeStemp;
+    return _lastWorkTimeStamp;
 }
 
 bool WorkQueue::contains(const WorkPtr& work) const {
@@ -180,7 +180,7 @@ bool WorkQueue::contains(const WorkPtr& work) const {
 }
 
 bool WorkQueue::isRunning(const WorkPtr& work) const {
-    return std::find(_runingPool.begin(), _runingPool.end(), work) != _runingPool.end();
+    return std::find(_runningPool.begin(), _runningPool.end(), work) != _runningPool.end();
 }
 
 void WorkQueue::add(const WorkPtr& work) {
@@ -205,7 +205,7 @@ void WorkQueue::addOnMain(const WorkPtr& work) {
 }
 
 void WorkQueue::finish(const WorkPtr& work, bool aborted) {
-    // A running body that reads it stops early; see WorkProtocal::stopRequested.
+    // A running body that reads it stops early; see WorkProtocol::stopRequested.
     if (aborted) work->markCancelled();
     work->cleanup();
     if (aborted) {
@@ -219,7 +219,7 @@ void WorkQueue::finish(const WorkPtr& work, bool aborted) {
 bool WorkQueue::targetIsBusy(const WorkPtr& work) const {
     const auto target = work->target();
     if (!target) return false;
-    return std::any_of(_runingPool.begin(), _runingPool.end(),
+    return std::any_of(_runningPool.begin(), _runningPool.end(),
                        [&](const auto& running) { return running->target() == target; });
 }
 
@@ -250,7 +250,7 @@ WorkPtr WorkQueue::nextWork() {
             finish(work, false);
         }
         // A callback that added a work may have filled the last free slot.
-        if (static_cast<std::int64_t>(_runingPool.size()) >= _limit) return nullptr;
+        if (static_cast<std::int64_t>(_runningPool.size()) >= _limit) return nullptr;
         at = _waitingPool.from(place);
     }
     return nullptr;
@@ -267,7 +267,7 @@ double WorkQueue::throttlePause(std::uint64_t priority, std::uint64_t workCount,
 double WorkQueue::startBurstClock(std::uint64_t priority) {
     const double start = uptime();
     std::lock_guard lock(_countersMutex);
-    if (start - _lastWorkTimeStemp < 0.5) {
+    if (start - _lastWorkTimeStamp < 0.5) {
         return throttlePause(
             priority, _workCount,
             _workTimeCount / static_cast<double>(std::max<std::uint64_t>(1, _workCount)));
@@ -283,20 +283,20 @@ void WorkQueue::resumeHeld() {
         _waitingPool.unparkAll();
         // Each start takes one free slot; stop at the first step that starts nothing.
         for (;;) {
-            const std::size_t running = _runingPool.size();
+            const std::size_t running = _runningPool.size();
             runNext();
-            if (_runingPool.size() == running) return;
+            if (_runningPool.size() == running) return;
         }
     });
 }
 
 void WorkQueue::runNext() {
-    if (static_cast<std::int64_t>(_runingPool.size()) >= _limit) return;
+    if (static_cast<std::int64_t>(_runningPool.size()) >= _limit) return;
     WorkPtr work = nextWork();
     if (!work) return;
     const double start = uptime();
     const double pause = startBurstClock(work->priority());
-    _runingPool.push_back(work);
+    _runningPool.push_back(work);
     auto body = [this, work, start, pause] { runBody(work, start, pause); };
     if (work->priority() <= kUrgentPriority) {
         _runner->submitUrgent(std::move(body));
@@ -358,9 +358,9 @@ void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, d
                          const std::shared_ptr<CompletionPrelude>& prelude) {
     {
         std::lock_guard lock(_countersMutex);
-        _lastWorkTimeStemp = uptime();
+        _lastWorkTimeStamp = uptime();
         if (!aborted) {
-            _workTimeCount += _lastWorkTimeStemp - startTime;
+            _workTimeCount += _lastWorkTimeStamp - startTime;
             _workCount += 1;
         }
     }
@@ -378,12 +378,12 @@ void WorkQueue::complete(const WorkPtr& work, WorkResult result, bool aborted, d
 }
 
 void WorkQueue::completeOnMain(const WorkPtr& work, WorkResult result, bool aborted) {
-    auto found = std::find(_runingPool.begin(), _runingPool.end(), work);
-    if (found == _runingPool.end()) {
+    auto found = std::find(_runningPool.begin(), _runningPool.end(), work);
+    if (found == _runningPool.end()) {
         // Cancelled while it ran: its abort was already told; only the cleanup runs again.
         finish(work, true);
     } else {
-        _runingPool.erase(found);
+        _runningPool.erase(found);
         if (aborted || work->holderGone()) {
             if (auto onAbort = work->aborted()) onAbort();
         } else if (auto callback = work->callback()) {
@@ -401,10 +401,10 @@ void WorkQueue::cancelOnMain(const WorkPtr& work) {
         finish(work, true);
         return;
     }
-    for (std::size_t i = 0; i < _runingPool.size();) {
-        if (_runingPool[i] == work) {
-            WorkPtr entry = _runingPool[i];
-            _runingPool.erase(_runingPool.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < _runningPool.size();) {
+        if (_runningPool[i] == work) {
+            WorkPtr entry = _runningPool[i];
+            _runningPool.erase(_runningPool.begin() + static_cast<std::ptrdiff_t>(i));
             finish(entry, true);
         } else {
             ++i;
@@ -451,10 +451,10 @@ void WorkQueue::cancelMatchingOnMain(const void* holder, const void* target,
         }
     }
     std::size_t index = 0;
-    while (index < _runingPool.size()) {
-        WorkPtr entry = _runingPool[index];
+    while (index < _runningPool.size()) {
+        WorkPtr entry = _runningPool[index];
         if (matches(entry, holder, target, flag)) {
-            _runingPool.erase(_runingPool.begin() + static_cast<std::ptrdiff_t>(index));
+            _runningPool.erase(_runningPool.begin() + static_cast<std::ptrdiff_t>(index));
             finish(entry, true);
             continue;
         }

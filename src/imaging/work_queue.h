@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "imaging/waiting_works.h"
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 
 namespace gm::imaging {
 
@@ -60,7 +60,7 @@ class WorkQueue {
     // Mean duration in seconds of the works resolved in the current burst; 0 before any.
     double averageWorkTime() const;
     std::uint64_t workCount() const;
-    double lastWorkTimeStemp() const;
+    double lastWorkTimeStamp() const;
 
     // Main thread. Whether a work waits is answered without walking the waiting works: a grid
     // of a hundred thousand cards asks it for every size read it queues.
@@ -69,10 +69,10 @@ class WorkQueue {
     // A copy of the waiting works in the order they start, for tests and diagnostics.
     std::deque<WorkPtr> waitingPool() const { return _waitingPool.inOrder(); }
     std::size_t waitingCount() const { return _waitingPool.size(); }
-    const std::vector<WorkPtr>& runingPool() const { return _runingPool; }
+    const std::vector<WorkPtr>& runningPool() const { return _runningPool; }
 
     // Any thread. A cancelled work is told its abort at once and its slot is free; a body
-    // already running is marked to stop (WorkProtocal::stopRequested) and any late answer of it
+    // already running is marked to stop (WorkProtocol::stopRequested) and any late answer of it
     // is dropped; one submitted but not yet started never runs. Nothing waits for a worker.
     void add(const WorkPtr& work);
     void cancel(const WorkPtr& work);
@@ -113,12 +113,12 @@ class WorkQueue {
     mutable std::mutex _countersMutex;
     std::uint64_t _workCount = 0;
     double _workTimeCount = 0;
-    double _lastWorkTimeStemp = 0;
+    double _lastWorkTimeStamp = 0;
 
     // Ordered by priority, then by adding; a grid queues a hundred thousand works at once, and
     // each card's teardown cancels its own works.
     WaitingWorks _waitingPool;
-    std::vector<WorkPtr> _runingPool;
+    std::vector<WorkPtr> _runningPool;
     const std::int64_t _limit;
     const std::string _label;
     std::shared_ptr<Runner> _runner;

@@ -33,7 +33,7 @@ void AppPreferencesHost::setTransparencyGrid(bool on) {
     forEach([on](app::PictureController& c) { c.setTransparencyGrid(on); });
 }
 
-void AppPreferencesHost::moveWindows(foundation::WindowPositon position, bool fitColumn,
+void AppPreferencesHost::moveWindows(foundation::WindowPosition position, bool fitColumn,
                                      bool smaller) {
     forEach([&](app::PictureController& c) {
         if (c.port()) c.port()->moveTo(position, fitColumn, smaller);

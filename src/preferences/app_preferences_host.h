@@ -21,7 +21,7 @@ class AppPreferencesHost final : public PreferencesHost {
 
     void setWindowShadow(bool shadow) override;
     void setTransparencyGrid(bool on) override;
-    void moveWindows(foundation::WindowPositon position, bool fitColumn, bool smaller) override;
+    void moveWindows(foundation::WindowPosition position, bool fitColumn, bool smaller) override;
     void setThumbnailScaleLevel(std::int64_t level) override;
 
     // The open controllers of the running application; none without a delegate.

@@ -17,7 +17,7 @@ namespace gm::preferences {
 namespace {
 
 using foundation::Config;
-using foundation::WindowPositon;
+using foundation::WindowPosition;
 
 constexpr platform::Size kWindowIconSize{20, 20};
 constexpr int kThumbnailTickMarks = 20;
@@ -60,22 +60,22 @@ void GeneralPreferencesView::checkCheckBox(platform::ButtonControl& sender) {
         host->setTransparencyGrid(Config::transparencyGrid());
 }
 
-void GeneralPreferencesView::choiseWindowStyleAction(platform::ButtonControl& sender) {
+void GeneralPreferencesView::chooseWindowStyleAction(platform::ButtonControl& sender) {
     const std::int64_t tag = sender.tag;
-    const auto position = foundation::windowPositonFromInt(tag % kSmaller);
+    const auto position = foundation::windowPositionFromInt(tag % kSmaller);
     const bool known = position && (tag < kSmaller || tag - kSmaller <= 2) && tag >= 0;
-    const WindowPositon chosen = known ? *position : WindowPositon::center;
+    const WindowPosition chosen = known ? *position : WindowPosition::center;
     const bool smaller = known && tag >= kSmaller;
-    Config::setWindowPositon(chosen);
+    Config::setWindowPosition(chosen);
     Config::setWindowSmaller(smaller);
     updateWindowRadioGroup();
     if (PreferencesHost* host = PreferencesHost::shared()) {
-        host->moveWindows(Config::windowPositon(), true, smaller);
+        host->moveWindows(Config::windowPosition(), true, smaller);
     }
 }
 
 void GeneralPreferencesView::updateWindowRadioGroup() {
-    const std::int64_t selected = static_cast<std::int64_t>(Config::windowPositon()) +
+    const std::int64_t selected = static_cast<std::int64_t>(Config::windowPosition()) +
                                   (Config::windowSmaller() ? kSmaller : 0);
     for (const auto& button : _windowRadioGroup) {
         // The picture shows the choice; the desktop's own pressed look would only clip it.
@@ -87,7 +87,7 @@ void GeneralPreferencesView::updateWindowRadioGroup() {
         } else {
             if (!button->hasImage() || !button->hasAction()) setButtonImage(*button, false);
             button->setAction(
-                buttonAction(weak_from_this(), &GeneralPreferencesView::choiseWindowStyleAction));
+                buttonAction(weak_from_this(), &GeneralPreferencesView::chooseWindowStyleAction));
         }
     }
 }
@@ -129,14 +129,14 @@ void GeneralPreferencesView::makeThumbnailSlider() {
         std::to_string(start), {"0", "100"},
         [weak](platform::Slider& slider) {
             if (auto self = weak.lock()) {
-                static_cast<GeneralPreferencesView&>(*self).thumbanilSliderChanged(slider);
+                static_cast<GeneralPreferencesView&>(*self).thumbnailSliderChanged(slider);
             }
         },
         {0, 12, bounds().width() - 20, 45}, 0, 100, double(start));
     _thumbnailSlider->slider()->setNumberOfTickMarks(kThumbnailTickMarks);
 }
 
-void GeneralPreferencesView::thumbanilSliderChanged(platform::Slider& sender) {
+void GeneralPreferencesView::thumbnailSliderChanged(platform::Slider& sender) {
     const auto v = static_cast<std::int64_t>(sender.doubleValue());
     const std::int64_t level = clampLevel(100 - v);
     Config::setThumbnailScaleLevel(level);
@@ -144,7 +144,7 @@ void GeneralPreferencesView::thumbanilSliderChanged(platform::Slider& sender) {
     if (PreferencesHost* host = PreferencesHost::shared()) host->setThumbnailScaleLevel(level);
 }
 
-void GeneralPreferencesView::setDaultFiles() {
+void GeneralPreferencesView::setDefaultFiles() {
     const auto host = controller();
     if (!host) return;
     std::weak_ptr<View> weak = weak_from_this();

@@ -108,7 +108,7 @@ void GeneralPreferencesView::addButtonRow(std::int64_t tag, const std::string& t
     button->tag = tag;
     std::weak_ptr<View> weak = weak_from_this();
     button->setAction([weak](platform::ButtonControl&) {
-        if (auto self = weak.lock()) static_cast<GeneralPreferencesView&>(*self).setDaultFiles();
+        if (auto self = weak.lock()) static_cast<GeneralPreferencesView&>(*self).setDefaultFiles();
     });
     button->sizeToFit();
     _table->addCellRow({TableView::Cell::initWithView(

@@ -49,11 +49,11 @@ class GeneralPreferencesView : public platform::View {
     const std::shared_ptr<widgets::TableView>& table() const { return _table; }
 
     void checkCheckBox(platform::ButtonControl& sender);
-    void choiseWindowStyleAction(platform::ButtonControl& sender);
+    void chooseWindowStyleAction(platform::ButtonControl& sender);
     void updateWindowRadioGroup();
     void memorySliderChanged(platform::Slider& sender);
-    void thumbanilSliderChanged(platform::Slider& sender);
-    void setDaultFiles();
+    void thumbnailSliderChanged(platform::Slider& sender);
+    void setDefaultFiles();
 
   private:
     using Pair = std::pair<std::int64_t, std::string>;

@@ -103,10 +103,10 @@ void MousePreferencesView::reloadRows() {
     for (const RowSpec& spec : rowSpecs()) addActionRow(spec.action, spec.label, spec.offered);
     std::weak_ptr<View> weak = weak_from_this();
     _checkbox = makeCheckbox(
-        0, "Enabel Inertial Scrolling", commands::Shortcuts::scrollMomentum(),
+        0, "Enable Inertial Scrolling", commands::Shortcuts::scrollMomentum(),
         [weak](platform::ButtonControl& sender) {
             if (auto self = weak.lock()) {
-                static_cast<MousePreferencesView&>(*self).enabelInertialScrolling(sender);
+                static_cast<MousePreferencesView&>(*self).enableInertialScrolling(sender);
             }
         });
     _table->addRow({_checkbox});
@@ -147,7 +147,7 @@ void MousePreferencesView::selectAction(platform::PopUpButton& sender) {
     }
 }
 
-void MousePreferencesView::enabelInertialScrolling(platform::ButtonControl& sender) {
+void MousePreferencesView::enableInertialScrolling(platform::ButtonControl& sender) {
     commands::Shortcuts::setScrollMomentum(sender.isOn());
 }
 

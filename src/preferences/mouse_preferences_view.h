@@ -47,7 +47,7 @@ class MousePreferencesView : public platform::View {
     static void setActionCommand(DefineAction action, const commands::CommandPtr& command);
     void reloadRows();
     void selectAction(platform::PopUpButton& sender);
-    void enabelInertialScrolling(platform::ButtonControl& sender);
+    void enableInertialScrolling(platform::ButtonControl& sender);
 
   private:
     struct ActionRow {

@@ -20,7 +20,7 @@ class PreferencesHost {
     // transparent pictures.
     virtual void setTransparencyGrid(bool on) = 0;
     // Every picture window moves to the position, as a full-height column when `fitColumn`.
-    virtual void moveWindows(foundation::WindowPositon position, bool fitColumn, bool smaller) = 0;
+    virtual void moveWindows(foundation::WindowPosition position, bool fitColumn, bool smaller) = 0;
     // Every picture window lays out its thumbnails for the new scale level (0 to 100).
     virtual void setThumbnailScaleLevel(std::int64_t level) = 0;
 

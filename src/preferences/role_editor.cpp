@@ -56,7 +56,7 @@ void RoleEditor::createButtons() {
         box->setTitle(localized(info.title));
         box->setBordered(false);
         box->setAction([weak](platform::ButtonControl& sender) {
-            if (auto self = weak.lock()) static_cast<RoleEditor&>(*self).choiseRoleAction(sender);
+            if (auto self = weak.lock()) static_cast<RoleEditor&>(*self).chooseRoleAction(sender);
         });
         box->sizeToFit();
         addSubview(box);
@@ -101,7 +101,7 @@ void RoleEditor::clickOK() {
     if (_okCallback) _okCallback();
 }
 
-void RoleEditor::choiseRoleAction(platform::ButtonControl& sender) {
+void RoleEditor::chooseRoleAction(platform::ButtonControl& sender) {
     if (const auto role = roleFromTag(sender.tag)) _roles.setRole(*role, !sender.isOn());
     updateStates();
 }

@@ -34,7 +34,7 @@ class RoleEditor : public PanelView, public widgets::ActionReceiver {
 
     void clickAll();
     void clickOK();
-    void choiseRoleAction(platform::ButtonControl& sender);
+    void chooseRoleAction(platform::ButtonControl& sender);
     void updateStates();
 
     void performAction(const widgets::Selector& selector, platform::View& sender) override;

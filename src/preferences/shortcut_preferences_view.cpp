@@ -80,7 +80,7 @@ void ShortcutPreferencesView::build() {
     _scrollView = std::make_shared<widgets::ScrollView>(
         platform::Rect{20, 50, size.width - 40, size.height - 75});
     _table = std::make_shared<TableView>();
-    _commondLabel = makeHeading("Command");
+    _commandLabel = makeHeading("Command");
     _keyLabel = makeHeading("Key");
     _addBtn = makeIconButton(icons::Icons::plus(), "Add Shortcut", "clickAdd:");
     _delBtn = makeIconButton(icons::Icons::trash(), "Delete Shortcut", "clickDelete:");
@@ -96,7 +96,7 @@ void ShortcutPreferencesView::build() {
         {column(std::nullopt, Style::Edge::leftTopRightBottom(10, 0, 5, 0), false),
          column(kKeyColumnWidth, Style::Edge::leftTopRightBottom(0, 0, kKeyColumnInset, 0), true)});
     addSubview(_scrollView);
-    layer()->addSublayer(_commondLabel);
+    layer()->addSublayer(_commandLabel);
     layer()->addSublayer(_keyLabel);
     addSubview(_addBtn);
     addSubview(_delBtn);
@@ -107,9 +107,9 @@ void ShortcutPreferencesView::build() {
 void ShortcutPreferencesView::layout() {
     const double w = bounds().width();
     const double h = bounds().height();
-    const auto commandSize = _commondLabel->frame().size;
+    const auto commandSize = _commandLabel->frame().size;
     const auto keySize = _keyLabel->frame().size;
-    _commondLabel->setFrame({30, h - commandSize.height, commandSize.width, commandSize.height});
+    _commandLabel->setFrame({30, h - commandSize.height, commandSize.width, commandSize.height});
     _keyLabel->setFrame(
         {w - 65 - keySize.width, h - keySize.height, keySize.width, keySize.height});
     _addBtn->setFrameOrigin({20, 15});

@@ -65,7 +65,7 @@ class ShortcutPreferencesView : public platform::View,
     std::weak_ptr<PanelHost> _controller;
     std::shared_ptr<widgets::ScrollView> _scrollView;
     std::shared_ptr<widgets::TableView> _table;
-    std::shared_ptr<widgets::LabelLayer> _commondLabel;
+    std::shared_ptr<widgets::LabelLayer> _commandLabel;
     std::shared_ptr<widgets::LabelLayer> _keyLabel;
     std::shared_ptr<widgets::Button> _addBtn;
     std::shared_ptr<widgets::Button> _delBtn;

@@ -9,7 +9,7 @@
 #include "imaging/image_source.h"
 #include "imaging/work_queue.h"
 #include "platform/layers/transaction.h"
-#include "solo/iamge_gif_player.h"
+#include "solo/image_gif_player.h"
 
 namespace gm::solo {
 namespace {
@@ -268,9 +268,9 @@ void ImageLayer::showBroken(const imaging::ImageRefPtr& ref) {
 
 void ImageLayer::startGif() {
     auto source = std::dynamic_pointer_cast<imaging::ImageSource>(_imageRef);
-    if (!source || !IamgeGifPlayer::isAnimatedType(source->ext())) return;
+    if (!source || !ImageGifPlayer::isAnimatedType(source->ext())) return;
     if (!source->load() || source->imageCount() <= 1) return;
-    if (!_gifPlayer) _gifPlayer = IamgeGifPlayer::make(self(), loadedPixelSize());
+    if (!_gifPlayer) _gifPlayer = ImageGifPlayer::make(self(), loadedPixelSize());
     _gifPlayer->play();
 }
 

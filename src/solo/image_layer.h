@@ -19,7 +19,7 @@
 
 namespace gm::solo {
 
-class IamgeGifPlayer;
+class ImageGifPlayer;
 
 class ImageLayer : public platform::Layer {
   public:
@@ -36,7 +36,7 @@ class ImageLayer : public platform::Layer {
     bool isEmpty() const { return _cgImage.isNull(); }
     bool isLoaded() const { return _loadingFlag == 0 && _imageRef && !_cgImage.isNull(); }
     const imaging::ImageRefPtr& imageRef() const { return _imageRef; }
-    const std::shared_ptr<IamgeGifPlayer>& gifPlayer() const { return _gifPlayer; }
+    const std::shared_ptr<ImageGifPlayer>& gifPlayer() const { return _gifPlayer; }
     const std::shared_ptr<platform::Layer>& frontLayer() const { return _frontLayer; }
     // The longer side in pixels of the image shown; 0 without one.
     std::int64_t loadedPixelSize() const;
@@ -109,7 +109,7 @@ class ImageLayer : public platform::Layer {
     std::optional<platform::TimerId> _resizeDelay;
     bool _isBad = false;
     imaging::ImageRefPtr _imageRef;
-    std::shared_ptr<IamgeGifPlayer> _gifPlayer;
+    std::shared_ptr<ImageGifPlayer> _gifPlayer;
     std::shared_ptr<platform::Layer> _frontLayer;
     bool _autoPixelToFit = false;
     std::int64_t _autoFitLevel = 0;

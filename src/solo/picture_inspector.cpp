@@ -63,14 +63,14 @@ std::string tileServer() {
 PictureInspector::PictureInspector()
     : _tableView(std::make_shared<widgets::TableView>()),
       _nameLabel(makeNameLabel()),
-      _clossBtn(std::make_shared<widgets::IconLayer>(icons::Icons::cross(), std::nullopt,
+      _closeBtn(std::make_shared<widgets::IconLayer>(icons::Icons::cross(), std::nullopt,
                                                      std::nullopt,
                                                      platform::Size{kCloseSide, kCloseSide})) {
     layer()->setBackgroundColor(foundation::overlayColor());
     layer()->setCornerRadius(8);
     layer()->setMasksToBounds(true);
     layer()->addSublayer(_nameLabel);
-    layer()->addSublayer(_clossBtn);
+    layer()->addSublayer(_closeBtn);
     // Every row 30 points high, the first, third, fifth ... striped; nothing selectable.
     widgets::TableView::RowStyle rows;
     rows.height = 30;
@@ -102,7 +102,7 @@ void PictureInspector::layout() {
     platform::Transaction::setDisableActions(true);
     _nameLabel->setFrame(nameFrame());
     _nameLabel->layoutSublayers();
-    _clossBtn->setFrame(closeFrame());
+    _closeBtn->setFrame(closeFrame());
     const double W = bounds().width();
     const double H = bounds().height();
     const double tableHeight = std::max(0.0, H - kNameHeight - (_mapView ? kMapHeight : 0));
@@ -119,7 +119,7 @@ void PictureInspector::setImageRef(const imaging::ImageRefPtr& ref) {
 void PictureInspector::update() {
     _tableView->removeAllRows();
     if (!_imageRef) {
-        _nameLabel->setText(foundation::localized("Unkonw"));
+        _nameLabel->setText(foundation::localized("Unknown"));
         return;
     }
     InspectorFacts facts = inspectorFacts(*_imageRef);

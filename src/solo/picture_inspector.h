@@ -75,7 +75,7 @@ class PictureInspector : public platform::View {
     std::weak_ptr<SoloHost> _host;
     std::shared_ptr<widgets::TableView> _tableView;
     std::shared_ptr<widgets::LabelLayer> _nameLabel;
-    std::shared_ptr<widgets::IconLayer> _clossBtn;
+    std::shared_ptr<widgets::IconLayer> _closeBtn;
     std::shared_ptr<platform::MapView> _mapView;
     std::optional<imaging::GpsPosition> _mapPin;
     imaging::ImageRefPtr _imageRef;

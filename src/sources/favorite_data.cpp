@@ -118,7 +118,7 @@ std::int64_t FavoriteData::add(const std::vector<std::string>& urls, std::int64_
     for (const std::string& url : fileUrls(urls)) {
         if (containsPath(paths, url)) continue;
         const imaging::UrlType kind = imaging::detectUrlType(url).first;
-        if (kind == imaging::UrlType::Unkown || kind == imaging::UrlType::NotExit) continue;
+        if (kind == imaging::UrlType::Unknown || kind == imaging::UrlType::NotExist) continue;
         paths.push_back(url);
         ++count;
     }

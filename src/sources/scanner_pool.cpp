@@ -70,8 +70,8 @@ ScannerPtr ScannerPool::scannerFor(const std::vector<std::string>& urls, const S
             folder->setImageIndex(index ? static_cast<std::int64_t>(*index) : 0);
             return folder;
         }
-        case imaging::UrlType::Unkown:
-        case imaging::UrlType::NotExit:
+        case imaging::UrlType::Unknown:
+        case imaging::UrlType::NotExist:
             return nullptr;
     }
     return nullptr;

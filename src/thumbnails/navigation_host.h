@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "foundation/shared_enums.h"
 #include "icons/icon_id.h"
 #include "sources/scanner.h"
@@ -35,7 +35,7 @@ class NavigationController {
     // Removes the bar from the window and narrows the window.
     virtual void hideNavigation() = 0;
     // The controller the side bar's context menu performs its commands with.
-    virtual commands::PictureControllerPtr commandController() = 0;
+    virtual commands::PictureControllerInterfacePtr commandController() = 0;
 };
 
 // The window body as the bar sees it.

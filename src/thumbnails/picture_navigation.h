@@ -74,7 +74,7 @@ class PictureNavigation : public widgets::EventView,
     void clickRefresh();
     void performAction(const widgets::Selector& selector, platform::View& sender) override;
 
-    bool isDragResizeing() const { return _dragResizeing; }
+    bool isDragResizing() const { return _dragResizing; }
     void showLoading(double delay);
     void hideLoading();
     void showDropCover();
@@ -131,7 +131,7 @@ class PictureNavigation : public widgets::EventView,
     sources::ScannerPtr _topScanner;
     sources::ScannerPtr _scanner;
     sources::ScannerPtr _favoriteScanner;
-    bool _dragResizeing = false;
+    bool _dragResizing = false;
     std::weak_ptr<NavigationHost> _host;
 };
 

@@ -40,13 +40,13 @@ void PictureNavigation::mouseEntered(const Event&) {
 }
 
 void PictureNavigation::mouseExited(const Event&) {
-    if (!_dragResizeing) setCursor(platform::CursorShape::arrow);
+    if (!_dragResizing) setCursor(platform::CursorShape::arrow);
 }
 
 void PictureNavigation::mouseDown(const Event& event) {
     const platform::Point point = convertPointFromView(event.locationInWindow, nullptr);
     if (navigation::resizeStrip(bounds().size).contains(point)) {
-        _dragResizeing = true;
+        _dragResizing = true;
         return;
     }
     if (const auto card = cardAt(event)) card->flash();
@@ -54,7 +54,7 @@ void PictureNavigation::mouseDown(const Event& event) {
 }
 
 void PictureNavigation::mouseDragged(const Event& event) {
-    if (!_dragResizeing) return EventView::mouseDragged(event);
+    if (!_dragResizing) return EventView::mouseDragged(event);
     const double x = convertPointFromView(event.locationInWindow, nullptr).x;
     const auto super = superview();
     const double contentWidth = super ? super->bounds().width() : 0;
@@ -64,8 +64,8 @@ void PictureNavigation::mouseDragged(const Event& event) {
 }
 
 void PictureNavigation::mouseUp(const Event& event) {
-    if (!_dragResizeing) return EventView::mouseUp(event);
-    _dragResizeing = false;
+    if (!_dragResizing) return EventView::mouseUp(event);
+    _dragResizing = false;
     if (const auto h = host()) h->navigationDidResize(true, frame().width(), frame().height());
 }
 

@@ -6,7 +6,7 @@
 #include "solo/image_layer.h"
 #include "thumbnails/item_update_order.h"
 #include "thumbnails/thumbnail_document.h"
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 
 namespace gm::thumbnails {
 
@@ -172,7 +172,7 @@ void ThumbnailDocument::setCovered(bool covered) {
 ThumbnailCardPtr ThumbnailDocument::makeCard(const ThumbnailItem& item) {
     ThumbnailCardPtr card;
     if (const auto* ref = std::get_if<imaging::ImageRefPtr>(&item); ref && *ref) {
-        auto picture = ThumbnailIamge::make(*ref);
+        auto picture = ThumbnailImage::make(*ref);
         picture->setSizeReadHold(_sizeReadHold);
         card = std::move(picture);
     } else if (const auto* scanner = std::get_if<sources::ScannerPtr>(&item); scanner && *scanner)

@@ -79,15 +79,15 @@ void LoadingPlayer::stop() {
 void LoadingPlayer::playNext() {
     auto layer = _layer.lock();
     if (!layer) return stop();
-    _currentDegress += _rotateAngle;
+    _currentDegrees += _rotateAngle;
     // Strict tests: a whole turn stays a whole turn until the next step.
-    if (_currentDegress > foundation::twoPi) {
-        _currentDegress -= foundation::twoPi;
-    } else if (_currentDegress < -foundation::twoPi) {
-        _currentDegress += foundation::twoPi;
+    if (_currentDegrees > foundation::twoPi) {
+        _currentDegrees -= foundation::twoPi;
+    } else if (_currentDegrees < -foundation::twoPi) {
+        _currentDegrees += foundation::twoPi;
     }
     Instantly instantly;
-    layer->setTransform(platform::AffineTransform::rotation(_currentDegress));
+    layer->setTransform(platform::AffineTransform::rotation(_currentDegrees));
 }
 
 std::shared_ptr<LoadingLayer> LoadingLayer::make(Size size) {

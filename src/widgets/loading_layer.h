@@ -31,14 +31,14 @@ class LoadingPlayer : public std::enable_shared_from_this<LoadingPlayer> {
     bool isPlaying() const { return _timer != 0; }
     void playNext();
     // The turn so far, in radians.
-    double currentDegress() const { return _currentDegress; }
+    double currentDegrees() const { return _currentDegrees; }
     double rotateAngle() const { return _rotateAngle; }
 
   private:
     std::weak_ptr<Layer> _layer;
     platform::TimerId _timer = 0;
     double _rotateAngle;  // radians per tick
-    double _currentDegress = 0;
+    double _currentDegrees = 0;
 };
 
 class LoadingLayer : public Layer {

@@ -14,7 +14,7 @@ namespace {
 constexpr uint64_t kMaxZlibSpan = std::numeric_limits<uInt>::max();
 
 uint64_t bytesLeftInFile(const FileReader& reader) {
-    const uint64_t length = reader.hander().length();
+    const uint64_t length = reader.handler().length();
     return reader.offset() < length ? length - reader.offset() : 0;
 }
 

@@ -73,7 +73,7 @@ std::optional<ArchiveDataDescriptor> ArchiveEntry::descInfo() {
                                                                 : _directoryInfo.compressedSize;
     uint64_t position = 0;
     if (__builtin_add_overflow(header->endOffset, size, &position)) return std::nullopt;
-    _descInfo.value = ArchiveDataDescriptor::read(*_archive->fileHander(), position,
+    _descInfo.value = ArchiveDataDescriptor::read(*_archive->fileHandler(), position,
                                                   descriptorIsZIP64(_directoryInfo, *header));
     return _descInfo.value;
 }
@@ -165,9 +165,10 @@ uint32_t ArchiveEntry::extract(int64_t bufferSize, bool skipCRC32, const Consume
     if (!hasDescriptor && header->crc32 != _directoryInfo.crc32) {
         fail(ArchiveError::Case::invalidLocalHeaderDataOffset);
     }
-    auto& hander = *_archive->fileHander();
-    if (hander.length() < header->endOffset) fail(ArchiveError::Case::invalidLocalHeaderDataOffset);
-    auto reader = hander.reader(header->endOffset);
+    auto& handler = *_archive->fileHandler();
+    if (handler.length() < header->endOffset)
+        fail(ArchiveError::Case::invalidLocalHeaderDataOffset);
+    auto reader = handler.reader(header->endOffset);
     uint32_t crc = 0;
     switch (type()) {
         case DirectoryType::file:
@@ -216,7 +217,7 @@ uint32_t ArchiveEntry::extractSymlink(FileReader& reader, const ArchiveFileHeade
 }
 
 uint64_t ArchiveEntry::reservationFor(uint64_t declared) {
-    const uint64_t length = _archive->fileHander()->length();
+    const uint64_t length = _archive->fileHandler()->length();
     if (_directoryInfo.compressionMethod != 8) return std::min(declared, length);
     const uint64_t compressed = std::min(_directoryInfo.compressedSize, length);
     const uint64_t bound = compressed > UINT64_MAX / kMaxDeflateRatio - 1
@@ -244,40 +245,40 @@ Bytes ArchiveEntry::data(bool verifyCRC, uint64_t sizeCap) {
 
 void ArchiveEntry::dataAsync(bool verifyCRC, DataCallback onData, ErrorCallback completion) {
     auto self = shared_from_this();
-    auto hander = _archive->fileHander();
-    hander->perform(
+    auto handler = _archive->fileHandler();
+    handler->perform(
         [self, verifyCRC, onData = std::move(onData)] {
-            auto& fileHander = *self->archive()->fileHander();
-            fileHander.setLocked(true);
-            Bytes bytes = self->data(verifyCRC);  // a failure leaves the hander locked
+            auto& fileHandler = *self->archive()->fileHandler();
+            fileHandler.setLocked(true);
+            Bytes bytes = self->data(verifyCRC);  // a failure leaves the handler locked
             if (onData) onData(std::move(bytes));
-            fileHander.setLocked(false);
+            fileHandler.setLocked(false);
         },
         [self, completion = std::move(completion)](std::exception_ptr error) {
             if (completion) completion(error);
-            self->archive()->fileHander()->setLocked(false);
+            self->archive()->fileHandler()->setLocked(false);
         });
 }
 
 void ArchiveEntry::extractAsync(int64_t bufferSize, bool skipCRC32, Consumer consumer,
                                 std::function<void()> onDone, ErrorCallback completion) {
     auto self = shared_from_this();
-    auto hander = _archive->fileHander();
-    hander->perform(
+    auto handler = _archive->fileHandler();
+    handler->perform(
         [self, bufferSize, skipCRC32, consumer = std::move(consumer), onDone = std::move(onDone)] {
-            auto& fileHander = *self->archive()->fileHander();
-            fileHander.setLocked(true);
+            auto& fileHandler = *self->archive()->fileHandler();
+            fileHandler.setLocked(true);
             try {
                 self->extract(bufferSize, skipCRC32, consumer);
             } catch (...) {
                 // This variant reports nothing but its end.
             }
             if (onDone) onDone();
-            fileHander.setLocked(false);
+            fileHandler.setLocked(false);
         },
         [self, completion = std::move(completion)](std::exception_ptr error) {
             if (completion) completion(error);
-            self->archive()->fileHander()->setLocked(false);
+            self->archive()->fileHandler()->setLocked(false);
         });
 }
 

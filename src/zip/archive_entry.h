@@ -49,14 +49,14 @@ class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
     virtual uint64_t uncompressedSize();
 
     // Hands the entry's bytes to `consumer` in chunks of at most `bufferSize` and returns their
-    // CRC-32. Throws ArchiveError, FileHander::FileError or the consumer's own error. Entries
+    // CRC-32. Throws ArchiveError, FileHandler::FileError or the consumer's own error. Entries
     // whose declared size is above `sizeCap` fail with invalidEntrySize before any allocation;
     // encrypted entries (flag bit 0) fail with encryptedEntry before any byte is read.
     virtual uint32_t extract(int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                              uint64_t sizeCap = defaultSizeCap);
     // The whole entry in one buffer sized from its declared size.
     virtual Bytes data(bool verifyCRC, uint64_t sizeCap = defaultSizeCap);
-    // Run on the hander's queue once it is free; `completion` hears only of failures.
+    // Run on the handler's queue once it is free; `completion` hears only of failures.
     virtual void dataAsync(bool verifyCRC, DataCallback onData, ErrorCallback completion = nullptr);
     virtual void extractAsync(int64_t bufferSize, bool skipCRC32, Consumer consumer,
                               std::function<void()> onDone, ErrorCallback completion = nullptr);

@@ -31,7 +31,7 @@ void readZip64Values(FileReader& reader, const Zip64Fields& fields) {
 // step reads at least one byte or stops at the end of the file, so the walk always ends.
 bool walkExtraField(FileReader& reader, uint16_t extraLength, const Zip64Fields& fields) {
     const uint64_t end = reader.offset() + extraLength;
-    const uint64_t length = reader.hander().length();
+    const uint64_t length = reader.handler().length();
     bool found = false;
     while (reader.offset() < end && reader.offset() < length) {
         const uint16_t id = reader.readUInt16();
@@ -67,7 +67,7 @@ void readCentralFixedPart(FileReader& reader, ArchiveDirectoryInfo& info) {
 }
 
 std::optional<ArchiveDirectoryInfo> readCentral(FileReader& reader, uint64_t offset) {
-    if (!fitsBefore(offset, kCentralDirectoryFixedSize, reader.hander().length())) return {};
+    if (!fitsBefore(offset, kCentralDirectoryFixedSize, reader.handler().length())) return {};
     reader.seek(offset);
     if (reader.readUInt32() != kCentralDirectorySignature) return std::nullopt;
     ArchiveDirectoryInfo info;
@@ -102,9 +102,9 @@ void readLocalFixedPart(FileReader& reader, ArchiveFileHeaderInfo& info) {
     info.extraFieldLength = reader.readUInt16();
 }
 
-std::optional<ArchiveFileHeaderInfo> readLocal(FileHander& hander, uint64_t offset) {
-    if (!fitsBefore(offset, kLocalFileHeaderFixedSize, hander.length())) return std::nullopt;
-    auto reader = hander.reader(offset);
+std::optional<ArchiveFileHeaderInfo> readLocal(FileHandler& handler, uint64_t offset) {
+    if (!fitsBefore(offset, kLocalFileHeaderFixedSize, handler.length())) return std::nullopt;
+    auto reader = handler.reader(offset);
     if (reader.readUInt32() != kLocalFileHeaderSignature) return std::nullopt;
     ArchiveFileHeaderInfo info;
     readLocalFixedPart(reader, info);
@@ -120,10 +120,10 @@ std::optional<ArchiveFileHeaderInfo> readLocal(FileHander& hander, uint64_t offs
     return info;
 }
 
-std::optional<ArchiveDataDescriptor> readDescriptor(FileHander& hander, uint64_t offset,
+std::optional<ArchiveDataDescriptor> readDescriptor(FileHandler& handler, uint64_t offset,
                                                     bool isZIP64) {
-    if (!fitsBefore(offset, isZIP64 ? 24 : 16, hander.length())) return std::nullopt;
-    auto reader = hander.reader(offset);
+    if (!fitsBefore(offset, isZIP64 ? 24 : 16, handler.length())) return std::nullopt;
+    auto reader = handler.reader(offset);
     if (reader.readUInt32() != kDataDescriptorSignature) return std::nullopt;
     ArchiveDataDescriptor info;
     info.crc32 = reader.readUInt32();
@@ -136,10 +136,10 @@ std::optional<ArchiveDataDescriptor> readDescriptor(FileHander& hander, uint64_t
 
 }  // namespace
 
-std::optional<ArchiveDirectoryInfo> ArchiveDirectoryInfo::read(FileHander& hander,
+std::optional<ArchiveDirectoryInfo> ArchiveDirectoryInfo::read(FileHandler& handler,
                                                                uint64_t offset) {
-    if (!fitsBefore(offset, kCentralDirectoryFixedSize, hander.length())) return std::nullopt;
-    auto reader = hander.reader(offset);
+    if (!fitsBefore(offset, kCentralDirectoryFixedSize, handler.length())) return std::nullopt;
+    auto reader = handler.reader(offset);
     return read(reader, offset);
 }
 
@@ -147,25 +147,25 @@ std::optional<ArchiveDirectoryInfo> ArchiveDirectoryInfo::read(FileReader& reade
                                                                uint64_t offset) {
     try {
         return readCentral(reader, offset);
-    } catch (const FileHander::FileError&) {
+    } catch (const FileHandler::FileError&) {
         return std::nullopt;
     }
 }
 
-std::optional<ArchiveFileHeaderInfo> ArchiveFileHeaderInfo::read(FileHander& hander,
+std::optional<ArchiveFileHeaderInfo> ArchiveFileHeaderInfo::read(FileHandler& handler,
                                                                  uint64_t offset) {
     try {
-        return readLocal(hander, offset);
-    } catch (const FileHander::FileError&) {
+        return readLocal(handler, offset);
+    } catch (const FileHandler::FileError&) {
         return std::nullopt;
     }
 }
 
-std::optional<ArchiveDataDescriptor> ArchiveDataDescriptor::read(FileHander& hander,
+std::optional<ArchiveDataDescriptor> ArchiveDataDescriptor::read(FileHandler& handler,
                                                                  uint64_t offset, bool isZIP64) {
     try {
-        return readDescriptor(hander, offset, isZIP64);
-    } catch (const FileHander::FileError&) {
+        return readDescriptor(handler, offset, isZIP64);
+    } catch (const FileHandler::FileError&) {
         return std::nullopt;
     }
 }

@@ -11,11 +11,11 @@ namespace {
 // A walk over the directory reads ahead this far, so each read covers many records.
 constexpr uint64_t kDirectoryReadAhead = 64 * 1024;
 
-bool centralRecordStartsAt(FileHander& hander, uint64_t position) {
-    if (!fitsBefore(position, kCentralDirectoryFixedSize, hander.length())) return false;
+bool centralRecordStartsAt(FileHandler& handler, uint64_t position) {
+    if (!fitsBefore(position, kCentralDirectoryFixedSize, handler.length())) return false;
     try {
-        return hander.reader(position).readUInt32() == kCentralDirectorySignature;
-    } catch (const FileHander::FileError&) {
+        return handler.reader(position).readUInt32() == kCentralDirectorySignature;
+    } catch (const FileHandler::FileError&) {
         return false;
     }
 }
@@ -25,7 +25,7 @@ bool centralRecordStartsAt(FileHander& hander, uint64_t position) {
 // where the end record (or its ZIP64 form) begins. When it is recorded to end earlier, no central
 // record stands at the recorded start and one stands that much later, the difference is such a
 // prefix; otherwise the recorded offsets are kept as they are.
-uint64_t findBytesInFront(FileHander& hander, const ArchiveRecordInfo& info) {
+uint64_t findBytesInFront(FileHandler& handler, const ArchiveRecordInfo& info) {
     uint64_t directoryEnd = info.zipFileCommentIndex - kEndOfCentralDirectorySize;
     if (info.isZIP64) directoryEnd -= kZip64RecordAndLocatorSize;
     uint64_t recordedEnd = 0;
@@ -35,50 +35,50 @@ uint64_t findBytesInFront(FileHander& hander, const ArchiveRecordInfo& info) {
         return 0;
     }
     const uint64_t shift = directoryEnd - recordedEnd;
-    if (centralRecordStartsAt(hander, info.offsetToStartOfCentralDirectory)) return 0;
-    return centralRecordStartsAt(hander, info.offsetToStartOfCentralDirectory + shift) ? shift : 0;
+    if (centralRecordStartsAt(handler, info.offsetToStartOfCentralDirectory)) return 0;
+    return centralRecordStartsAt(handler, info.offsetToStartOfCentralDirectory + shift) ? shift : 0;
 }
 
 }  // namespace
 
 std::shared_ptr<ArchiveReader> ArchiveReader::open(const std::string& path,
                                                    platform::DispatchQueue* queue) {
-    auto hander = FileHander::open(path, queue);
-    if (!hander) return nullptr;
-    auto info = ArchiveRecordInfo::read(*hander);
+    auto handler = FileHandler::open(path, queue);
+    if (!handler) return nullptr;
+    auto info = ArchiveRecordInfo::read(*handler);
     if (!info) return nullptr;
-    const uint64_t prefix = findBytesInFront(*hander, *info);
+    const uint64_t prefix = findBytesInFront(*handler, *info);
     return std::shared_ptr<ArchiveReader>(
-        new ArchiveReader(path, std::move(hander), *info, prefix));
+        new ArchiveReader(path, std::move(handler), *info, prefix));
 }
 
-ArchiveReader::ArchiveReader(std::string path, std::shared_ptr<FileHander> hander,
+ArchiveReader::ArchiveReader(std::string path, std::shared_ptr<FileHandler> handler,
                              ArchiveRecordInfo info, uint64_t bytesInFront)
     : _filePath(std::move(path)),
-      _fileHander(std::move(hander)),
+      _fileHandler(std::move(handler)),
       _recordInfo(info),
       _bytesInFront(bytesInFront) {}
 
-const std::vector<ArchiveDirectoryInfo>& ArchiveReader::directorys() {
+const std::vector<ArchiveDirectoryInfo>& ArchiveReader::directories() {
     std::lock_guard lock(_directoryMutex);
-    if (!_directorys) _directorys = listDirectory();
-    return *_directorys;
+    if (!_directories) _directories = listDirectory();
+    return *_directories;
 }
 
-void ArchiveReader::setDirectorys(std::vector<ArchiveDirectoryInfo> records) {
+void ArchiveReader::setDirectories(std::vector<ArchiveDirectoryInfo> records) {
     std::lock_guard lock(_directoryMutex);
-    _directorys = std::move(records);
+    _directories = std::move(records);
 }
 
 std::vector<ArchiveDirectoryInfo> ArchiveReader::listDirectory() const {
     const uint64_t count = _recordInfo.totalNumberOfEntriesInCentralDirectory;
     uint64_t position = _recordInfo.offsetToStartOfCentralDirectory + _bytesInFront;
-    const uint64_t length = _fileHander->length();
+    const uint64_t length = _fileHandler->length();
     std::vector<ArchiveDirectoryInfo> records;
     // Every record takes at least its fixed 46 bytes, so the file bounds what a count can ask.
     const uint64_t room = position < length ? (length - position) / kCentralDirectoryFixedSize : 0;
     records.reserve(std::min(count, room));
-    auto reader = _fileHander->reader(position);
+    auto reader = _fileHandler->reader(position);
     reader.setBufferCapacity(kDirectoryReadAhead);
     while (records.size() < count) {
         auto record = ArchiveDirectoryInfo::read(reader, position);
@@ -100,7 +100,7 @@ std::optional<ArchiveFileHeaderInfo> ArchiveReader::headerInfo(const ArchiveDire
             return found->second;
         }
     }
-    auto header = ArchiveFileHeaderInfo::read(*_fileHander, key);
+    auto header = ArchiveFileHeaderInfo::read(*_fileHandler, key);
     if (!header) return std::nullopt;
     std::lock_guard lock(_cacheMutex);
     _directoryHeaders.emplace(key, *header);
@@ -124,7 +124,7 @@ std::optional<ArchiveDataDescriptor> ArchiveReader::dataDescriptor(
     uint64_t position = 0;
     if (__builtin_add_overflow(header->endOffset, size, &position)) return std::nullopt;
     auto descriptor =
-        ArchiveDataDescriptor::read(*_fileHander, position, descriptorIsZIP64(record, *header));
+        ArchiveDataDescriptor::read(*_fileHandler, position, descriptorIsZIP64(record, *header));
     if (!descriptor) return std::nullopt;
     std::lock_guard lock(_cacheMutex);
     _directoryDescs.emplace(key, *descriptor);
@@ -132,7 +132,7 @@ std::optional<ArchiveDataDescriptor> ArchiveReader::dataDescriptor(
 }
 
 std::shared_ptr<ArchiveEntry> ArchiveReader::entry(int64_t index) {
-    const auto& records = directorys();
+    const auto& records = directories();
     if (index < 0 || index >= static_cast<int64_t>(records.size())) return nullptr;
     return std::make_shared<ArchiveEntry>(shared_from_this(), records[index]);
 }
@@ -142,10 +142,10 @@ ArchiveIterator ArchiveReader::makeIterator() {
 }
 
 ArchiveIterator::ArchiveIterator(std::shared_ptr<ArchiveReader> archive)
-    : _archive(std::move(archive)), _count(_archive->directorys().size()) {}
+    : _archive(std::move(archive)), _count(_archive->directories().size()) {}
 
 std::shared_ptr<ArchiveEntry> ArchiveIterator::next() {
-    const auto& records = _archive->directorys();
+    const auto& records = _archive->directories();
     if (_index >= _count || _index >= records.size()) return nullptr;
     return std::make_shared<ArchiveEntry>(_archive, records[_index++]);
 }

@@ -27,16 +27,16 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
                                                platform::DispatchQueue* queue = nullptr);
 
     const std::string& filePath() const { return _filePath; }
-    const std::shared_ptr<FileHander>& fileHander() const { return _fileHander; }
+    const std::shared_ptr<FileHandler>& fileHandler() const { return _fileHandler; }
     const ArchiveRecordInfo& recordInfo() const { return _recordInfo; }
     // Bytes in front of the archive that its recorded offsets leave out (a self-extractor stub).
     // The directory records handed out carry local header offsets with these bytes added.
     uint64_t bytesInFront() const { return _bytesInFront; }
 
     // The central directory records in order, up to the first one that fails to parse.
-    const std::vector<ArchiveDirectoryInfo>& directorys();
-    void setDirectorys(std::vector<ArchiveDirectoryInfo> records);
-    int64_t count() { return static_cast<int64_t>(directorys().size()); }
+    const std::vector<ArchiveDirectoryInfo>& directories();
+    void setDirectories(std::vector<ArchiveDirectoryInfo> records);
+    int64_t count() { return static_cast<int64_t>(directories().size()); }
 
     // The local header and the data descriptor of a record, read once and then kept; failures
     // are not kept, so a later call reads the file again.
@@ -49,16 +49,16 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
     ArchiveIterator makeIterator();
 
   private:
-    ArchiveReader(std::string path, std::shared_ptr<FileHander> hander, ArchiveRecordInfo info,
+    ArchiveReader(std::string path, std::shared_ptr<FileHandler> handler, ArchiveRecordInfo info,
                   uint64_t bytesInFront);
     std::vector<ArchiveDirectoryInfo> listDirectory() const;
 
     std::string _filePath;
-    std::shared_ptr<FileHander> _fileHander;
+    std::shared_ptr<FileHandler> _fileHandler;
     ArchiveRecordInfo _recordInfo;
     uint64_t _bytesInFront;
     std::mutex _directoryMutex;  // guards the first build of the list
-    std::optional<std::vector<ArchiveDirectoryInfo>> _directorys;
+    std::optional<std::vector<ArchiveDirectoryInfo>> _directories;
     // A lock, not main-thread hops, guards both caches: lookups and stores may come from any
     // thread, and no thread ever waits on another while holding it.
     std::mutex _cacheMutex;

@@ -14,12 +14,12 @@ uint32_t littleEndian32(const uint8_t* bytes) {
 
 // Position of the end record nearest the end of the file. Only the last 65,557 bytes can hold
 // it, so they are read in one buffer and searched backwards; a record at position 0 never counts.
-std::optional<uint64_t> findEndRecord(FileHander& hander) {
-    const uint64_t length = hander.length();
+std::optional<uint64_t> findEndRecord(FileHandler& handler) {
+    const uint64_t length = handler.length();
     if (length < kEndOfCentralDirectorySize) return std::nullopt;
     const uint64_t window = std::min(length, kEndOfCentralDirectorySearchSize);
     const uint64_t start = length - window;
-    auto reader = hander.reader(start);
+    auto reader = handler.reader(start);
     const auto tail = reader.readData(static_cast<int64_t>(window));
     if (!tail || tail->size() != window) return std::nullopt;
     for (uint64_t i = window - kEndOfCentralDirectorySize + 1; i-- > 0;) {
@@ -58,13 +58,13 @@ void readClassicForm(FileReader& reader, ArchiveRecordInfo& info) {
     info.zipFileCommentLength = reader.readUInt16();
 }
 
-std::optional<ArchiveRecordInfo> readEndRecord(FileHander& hander) {
-    const auto position = findEndRecord(hander);
+std::optional<ArchiveRecordInfo> readEndRecord(FileHandler& handler) {
+    const auto position = findEndRecord(handler);
     if (!position) return std::nullopt;
     const uint64_t x = *position;
     ArchiveRecordInfo info;
     info.zipFileCommentIndex = x + kEndOfCentralDirectorySize;
-    auto reader = hander.reader(x);
+    auto reader = handler.reader(x);
     // The ZIP64 record is looked for only where it ends right at its locator, 76 bytes back.
     if (x >= kZip64RecordAndLocatorSize) {
         reader.seek(x - kZip64RecordAndLocatorSize);
@@ -85,10 +85,10 @@ bool fitsBefore(uint64_t offset, uint64_t size, uint64_t length) {
     return !__builtin_add_overflow(offset, size, &end) && end < length;
 }
 
-std::optional<ArchiveRecordInfo> ArchiveRecordInfo::read(FileHander& hander) {
+std::optional<ArchiveRecordInfo> ArchiveRecordInfo::read(FileHandler& handler) {
     try {
-        return readEndRecord(hander);
-    } catch (const FileHander::FileError&) {
+        return readEndRecord(handler);
+    } catch (const FileHandler::FileError&) {
         return std::nullopt;
     }
 }

@@ -42,7 +42,7 @@ struct ArchiveRecordInfo {
     uint32_t totalNumberOfDisk = 0;
     uint16_t zipFileCommentLength = 0;
 
-    static std::optional<ArchiveRecordInfo> read(FileHander& hander);
+    static std::optional<ArchiveRecordInfo> read(FileHandler& handler);
 };
 
 // One central directory file header.
@@ -69,7 +69,7 @@ struct ArchiveDirectoryInfo {
     Bytes fileNameData;
     std::optional<Bytes> fileCommentData;
 
-    static std::optional<ArchiveDirectoryInfo> read(FileHander& hander, uint64_t offset);
+    static std::optional<ArchiveDirectoryInfo> read(FileHandler& handler, uint64_t offset);
     // The same through a cursor the caller keeps, so that a walk over the directory reads it
     // through one read-ahead buffer.
     static std::optional<ArchiveDirectoryInfo> read(FileReader& reader, uint64_t offset);
@@ -94,7 +94,7 @@ struct ArchiveFileHeaderInfo {
     // form even when the central record has none (streaming writers add it only here).
     bool isZIP64 = false;
 
-    static std::optional<ArchiveFileHeaderInfo> read(FileHander& hander, uint64_t offset);
+    static std::optional<ArchiveFileHeaderInfo> read(FileHandler& handler, uint64_t offset);
 };
 
 // The data descriptor that follows an entry's data when flag bit 3 is set; `isZIP64` selects the
@@ -106,7 +106,7 @@ struct ArchiveDataDescriptor {
     uint64_t compressedSize = 0;
     uint64_t uncompressedSize = 0;
 
-    static std::optional<ArchiveDataDescriptor> read(FileHander& hander, uint64_t offset,
+    static std::optional<ArchiveDataDescriptor> read(FileHandler& handler, uint64_t offset,
                                                      bool isZIP64);
 };
 

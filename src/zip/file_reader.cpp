@@ -7,23 +7,23 @@
 
 namespace gm::zip {
 
-FileReader::FileReader(std::shared_ptr<FileHander> hander, uint64_t offset)
-    : _hander(std::move(hander)), _offset(offset), _claimed(true) {
-    _hander->setLocked(true);
+FileReader::FileReader(std::shared_ptr<FileHandler> handler, uint64_t offset)
+    : _handler(std::move(handler)), _offset(offset), _claimed(true) {
+    _handler->setLocked(true);
 }
 
-FileReader::FileReader(std::shared_ptr<FileHander> hander, uint64_t offset, bool claimed)
-    : _hander(std::move(hander)), _offset(offset), _claimed(claimed) {}
+FileReader::FileReader(std::shared_ptr<FileHandler> handler, uint64_t offset, bool claimed)
+    : _handler(std::move(handler)), _offset(offset), _claimed(claimed) {}
 
 FileReader::~FileReader() {
-    if (_claimed) _hander->setLocked(false);
+    if (_claimed) _handler->setLocked(false);
 }
 
 bool FileReader::move(int64_t delta) {
     const auto current = static_cast<int64_t>(std::min<uint64_t>(_offset, INT64_MAX));
     int64_t target = 0;
     if (__builtin_add_overflow(current, delta, &target)) return false;
-    if (target < 0 || static_cast<uint64_t>(target) >= _hander->length()) return false;
+    if (target < 0 || static_cast<uint64_t>(target) >= _handler->length()) return false;
     _offset = static_cast<uint64_t>(target);
     return true;
 }
@@ -51,7 +51,7 @@ uint64_t FileReader::readUnsigned(int width) {
 std::optional<Bytes> FileReader::readData(int64_t count) {
     if (count <= 0) return std::nullopt;
     // The archive's own counts never allocate more than the file still holds.
-    const uint64_t length = _hander->length();
+    const uint64_t length = _handler->length();
     const uint64_t available = _offset < length ? length - _offset : 0;
     Bytes data(std::min(static_cast<uint64_t>(count), available));
     data.resize(readInto(data.data(), data.size()));
@@ -66,7 +66,7 @@ uint64_t FileReader::readInto(uint8_t* out, uint64_t count) {
             // Large runs go straight to their destination; small reads go through the buffer.
             if (count - done >= _capacity) {
                 const auto got = static_cast<uint64_t>(
-                    _hander->read(out + done, 1, static_cast<int64_t>(count - done), _offset));
+                    _handler->read(out + done, 1, static_cast<int64_t>(count - done), _offset));
                 _offset += got;
                 return done + got;
             }
@@ -83,11 +83,11 @@ uint64_t FileReader::readInto(uint8_t* out, uint64_t count) {
 
 bool FileReader::fill() {
     _buffer.clear();  // a failed read leaves no stale bytes behind
-    const uint64_t length = _hander->length();
+    const uint64_t length = _handler->length();
     if (_offset >= length) return false;
     Bytes next(std::min(_capacity, length - _offset));
     const auto got = static_cast<uint64_t>(
-        _hander->read(next.data(), 1, static_cast<int64_t>(next.size()), _offset));
+        _handler->read(next.data(), 1, static_cast<int64_t>(next.size()), _offset));
     next.resize(got);
     _buffer = std::move(next);
     _bufferStart = _offset;

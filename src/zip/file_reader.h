@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A cursor on a FileHander: little-endian integers and runs of bytes at its own position, with
+// A cursor on a FileHandler: little-endian integers and runs of bytes at its own position, with
 // a small read-ahead buffer. Used by one thread at a time, the one that made it.
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "zip/file_hander.h"
+#include "zip/file_handler.h"
 
 namespace gm::zip {
 
@@ -17,13 +17,13 @@ using Bytes = std::vector<uint8_t>;
 
 class FileReader {
   public:
-    // A cursor at `offset` that claims the hander (sets `locked`) for its life.
-    FileReader(std::shared_ptr<FileHander> hander, uint64_t offset);
+    // A cursor at `offset` that claims the handler (sets `locked`) for its life.
+    FileReader(std::shared_ptr<FileHandler> handler, uint64_t offset);
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    FileHander& hander() const { return *_hander; }
+    FileHandler& handler() const { return *_handler; }
     uint64_t offset() const { return _offset; }
     void setOffset(uint64_t offset) { _offset = offset; }
 
@@ -35,7 +35,7 @@ class FileReader {
     bool move(int64_t delta);
 
     // Short reads at the end of the file keep the missing high bytes 0 and advance only by what
-    // was read. All throw FileHander::FileError when the read fails.
+    // was read. All throw FileHandler::FileError when the read fails.
     uint64_t readUInt64();
     uint32_t readUInt32();
     uint16_t readUInt16();
@@ -48,14 +48,14 @@ class FileReader {
     void setBufferCapacity(uint64_t capacity) { _capacity = capacity; }
 
   private:
-    friend class FileHander;
-    FileReader(std::shared_ptr<FileHander> hander, uint64_t offset, bool claimed);
+    friend class FileHandler;
+    FileReader(std::shared_ptr<FileHandler> handler, uint64_t offset, bool claimed);
     uint64_t readUnsigned(int width);
     bool fill();
 
-    std::shared_ptr<FileHander> _hander;
+    std::shared_ptr<FileHandler> _handler;
     uint64_t _offset;
-    bool _claimed;  // whether this cursor set the hander's `locked` and must clear it
+    bool _claimed;  // whether this cursor set the handler's `locked` and must clear it
     uint64_t _capacity = 512;
     Bytes _buffer;  // bytes of the file from _bufferStart on
     uint64_t _bufferStart = 0;

@@ -16,8 +16,8 @@ namespace gm::app::testing {
 
 class FakeOwner final : public WindowOwner {
   public:
-    // --- commands::PictureController ---
-    commands::PictureWindow* picWindow() override { return window; }
+    // --- commands::PictureControllerInterface ---
+    commands::PictureWindowInterface* picWindow() override { return window; }
     void close() override { ++closes; }
     std::optional<std::vector<std::string>> selectedURLs() override { return std::nullopt; }
     std::optional<std::string> currentURL() override { return std::nullopt; }
@@ -63,7 +63,7 @@ class FakeOwner final : public WindowOwner {
     void hideNavigation() override { ++navigationHides; }
     bool isPreventingSleep() const override { return pinned; }
 
-    commands::PictureWindow* window = nullptr;
+    commands::PictureWindowInterface* window = nullptr;
     foundation::Config settings;
     bool inspector = false;
     int inspectorChanges = 0;

@@ -37,7 +37,7 @@ imaging::ImageRefPtr picture(const std::string& path) {
 void settle() {
     platform::runMainUntil(
         [] {
-            return imaging::WorkQueue::shared().runingPool().empty() &&
+            return imaging::WorkQueue::shared().runningPool().empty() &&
                    imaging::WorkQueue::shared().waitingPool().empty();
         },
         30);

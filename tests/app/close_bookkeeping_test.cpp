@@ -43,7 +43,7 @@ class CloseBookkeepingTest : public ::testing::Test {
         delegate.reset();
         platform::runMainUntil(
             [] {
-                return imaging::WorkQueue::shared().runingPool().empty() &&
+                return imaging::WorkQueue::shared().runningPool().empty() &&
                        imaging::WorkQueue::shared().waitingPool().empty();
             },
             20);

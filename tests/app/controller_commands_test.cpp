@@ -168,7 +168,7 @@ TEST_F(ControllerCommandsTest, NoSelectionPrompts) {
     };
     const Case cases[] = {
         {[](PictureController& c) { c.copySelected(); }, std::nullopt},
-        {[](PictureController& c) { c.deleteSelected(); }, "Not Pictrue Delete!"},
+        {[](PictureController& c) { c.deleteSelected(); }, "No Picture to Delete!"},
         {[](PictureController& c) { c.rotateSelected(); }, "No picture found!"},
         // The file manager's name is the desktop's word here.
         {[](PictureController& c) { c.openSelectedInFinder(); }, "Not Open in File Manager!"},

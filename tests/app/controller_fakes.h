@@ -74,7 +74,7 @@ class FakeWindowPort final : public WindowPort {
     std::optional<bool> transparencyGrid;
     std::optional<bool> shadow;
     struct Move {
-        WindowPositon position = WindowPositon::center;
+        WindowPosition position = WindowPosition::center;
         bool fitColumn = false;
         bool smaller = false;
     };
@@ -91,7 +91,7 @@ class FakeWindowPort final : public WindowPort {
 
     const PromptRecord* lastPrompt() const { return prompts.empty() ? nullptr : &prompts.back(); }
 
-    commands::PictureWindow* commandsWindow() override { return nullptr; }
+    commands::PictureWindowInterface* commandsWindow() override { return nullptr; }
     std::shared_ptr<platform::Window> platformWindow() override { return nullptr; }
     void clearController() override { controllerCleared = true; }
     void prompt(std::optional<IconId> icon, std::optional<std::string> text) override;
@@ -103,7 +103,7 @@ class FakeWindowPort final : public WindowPort {
     void show(const ScannerPtr& scanner, const ImageRefPtr& picture, DisplayMode mode,
               Completion completion, AnimateFlags animate) override;
     void fitWindow(bool, bool) override { ++fits; }
-    void moveTo(WindowPositon position, bool fitColumn, bool smaller) override {
+    void moveTo(WindowPosition position, bool fitColumn, bool smaller) override {
         moves.push_back({position, fitColumn, smaller});
     }
     bool isFullScreen() override { return fullScreen; }

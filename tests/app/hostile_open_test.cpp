@@ -75,7 +75,7 @@ class HostileOpenTest : public ::testing::Test {
     static void waitForQueue() {
         platform::runMainUntil(
             [] {
-                return imaging::WorkQueue::shared().runingPool().empty() &&
+                return imaging::WorkQueue::shared().runningPool().empty() &&
                        imaging::WorkQueue::shared().waitingPool().empty();
             },
             20);

@@ -197,8 +197,8 @@ TEST(PictureToolBar, OverflowShowsMoreAndItsMenuListsEveryItem) {
     BarInWindow w(400);
     w.bar->setTitle("a long title for a narrow window", std::nullopt);
     w.bar->setItems(Flag::solo);
-    ASSERT_TRUE(w.bar->mortBtn()->isVisible());
-    EXPECT_DOUBLE_EQ(w.bar->mortBtn()->layer()->frame().maxX(), 390);
+    ASSERT_TRUE(w.bar->moreBtn()->isVisible());
+    EXPECT_DOUBLE_EQ(w.bar->moreBtn()->layer()->frame().maxX(), 390);
     // The items that fit are the front of the row; the rest hide.
     EXPECT_TRUE(w.bar->items()[7]->isVisible());
     EXPECT_FALSE(w.bar->items()[8]->isVisible());
@@ -208,7 +208,7 @@ TEST(PictureToolBar, OverflowShowsMoreAndItsMenuListsEveryItem) {
     PictureToolBar::setMenuPopper([&](platform::Menu& menu, Point, const platform::View*) {
         shown = menu.shared_from_this();
     });
-    w.bar->mouseUp(click(centre(*w.bar->mortBtn())));
+    w.bar->mouseUp(click(centre(*w.bar->moreBtn())));
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->items().size(), 16u);
     EXPECT_TRUE(shown->items()[2]->isSeparator());
@@ -229,7 +229,7 @@ TEST(PictureToolBar, WideEnoughBarShowsTheWholeRow) {
     w.bar->setTitle("title", std::nullopt);
     w.bar->setItems(Flag::solo);
     for (const auto& item : w.bar->items()) EXPECT_TRUE(item->isVisible());
-    EXPECT_FALSE(w.bar->mortBtn()->isVisible());
+    EXPECT_FALSE(w.bar->moreBtn()->isVisible());
 }
 
 struct ShotCase {

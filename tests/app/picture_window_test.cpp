@@ -229,7 +229,7 @@ TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFitted
     window.fitWindow(true, true);
     const Rect fitted = window.targetFrame();
     ASSERT_NE(fitted.size, window.frame().size);
-    window.moveTo(gm::foundation::WindowPositon::center, false, false);
+    window.moveTo(gm::foundation::WindowPosition::center, false, false);
     // The fit's end, run as the placement cut it short, leaves the flag to the placement.
     EXPECT_TRUE(window.isAnimateResize());
     run(1);

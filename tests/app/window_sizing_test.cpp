@@ -8,7 +8,7 @@
 #include "app/window_sizing.h"
 
 using namespace gm::app::sizing;
-using gm::foundation::WindowPositon;
+using gm::foundation::WindowPosition;
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(WindowSizing, ZeroBoundsNeverDivide) {
     EXPECT_TRUE(finite(frameForSize(g, std::nullopt, true, true, {800, 600}, Rect{}, Size{})));
     EXPECT_EQ(liveResizeSize(window({0, 0, 500, 500}, 0.0), true, true, {600, 500}),
               (Size{600, 500}));
-    const auto place = movePlace(Rect{0, 0, 0, 0}, WindowPositon::left, true, {}, 0);
+    const auto place = movePlace(Rect{0, 0, 0, 0}, WindowPosition::left, true, {}, 0);
     EXPECT_TRUE(finite(Rect{place.centre, place.bodySize}));
 }
 
@@ -131,7 +131,7 @@ TEST(WindowSizing, SwitchSizeOnTheGridCycles) {
 
 TEST(WindowSizing, MoveToLeftFitsAColumn) {
     const Rect main{0, 0, 1600, 900};  // ratio 1.78
-    const auto place = movePlace(main, WindowPositon::left, true, {500, 500}, 0);
+    const auto place = movePlace(main, WindowPosition::left, true, {500, 500}, 0);
     EXPECT_NEAR(place.bodySize.width, 1600.0 / 3, 1e-9);
     const auto g = window({400, 200, 500, 500});
     const Rect r = frameForSize(g, place.centre, false, false, place.bodySize, insetScreen(main),
@@ -143,7 +143,7 @@ TEST(WindowSizing, MoveToLeftFitsAColumn) {
         double columns;
     };
     for (const auto& c : {Case{0.75, main, 3}, Case{1.5, main, 2}, Case{0, {0, 0, 1440, 900}, 2}}) {
-        const auto p = movePlace(c.screen, WindowPositon::right, true, {}, c.ratio);
+        const auto p = movePlace(c.screen, WindowPosition::right, true, {}, c.ratio);
         EXPECT_NEAR(p.bodySize.width, c.screen.width() / c.columns, 1e-9) << c.ratio;
         EXPECT_NEAR(p.centre.x, c.screen.width() * 5 / 6, 1e-9);
     }

@@ -67,7 +67,7 @@ void FakeWindow::fitForPicture(std::optional<Point> point) {
 void FakeWindow::fitForScreen() {
     calls.push_back("fitForScreen");
 }
-void FakeWindow::moveTo(WindowPositon position, bool columnFit, bool smaller) {
+void FakeWindow::moveTo(WindowPosition position, bool columnFit, bool smaller) {
     calls.push_back(std::string("moveTo ") + kPositionNames[static_cast<int>(position)] +
                     (columnFit ? " column" : "") + (smaller ? " smaller" : ""));
 }
@@ -117,12 +117,12 @@ Log FakeController::allCalls() const {
     return all;
 }
 
-void FakeAppDelegate::showOpenPanel(PictureController* controller) {
+void FakeAppDelegate::showOpenPanel(PictureControllerInterface* controller) {
     calls.push_back(controller != nullptr ? "showOpenPanel controller" : "showOpenPanel");
 }
 
 bool FakeAppDelegate::confirmDelete(const std::string& message, const platform::Image&,
-                                    PictureWindow* window) {
+                                    PictureWindowInterface* window) {
     calls.push_back("confirmDelete [" + message + "]" + (window != nullptr ? " window" : ""));
     return confirms;
 }

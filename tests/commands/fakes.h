@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/app_delegate.h"
+#include "commands/app_delegate_interface.h"
 #include "commands/app_info.h"
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "commands/workspace.h"
 
 namespace gm::commands::testing {
@@ -20,11 +20,11 @@ using Log = std::vector<std::string>;
 
 std::string describe(const std::optional<Point>& point);
 
-class FakeWindow : public PictureWindow {
+class FakeWindow : public PictureWindowInterface {
   public:
     Log calls;
     std::optional<ScannerSortKey> sortKey;
-    PictureController* controller = nullptr;
+    PictureControllerInterface* controller = nullptr;
 
     void prompt(std::optional<IconId> icon, std::optional<std::string> text,
                 std::optional<double> duration) override;
@@ -35,12 +35,12 @@ class FakeWindow : public PictureWindow {
     void toggleActualSize(std::optional<Point> point) override;
     void fitForPicture(std::optional<Point> point) override;
     void fitForScreen() override;
-    void moveTo(WindowPositon position, bool columnFit, bool smaller) override;
+    void moveTo(WindowPosition position, bool columnFit, bool smaller) override;
     std::optional<ScannerSortKey> shownSortKey() const override { return sortKey; }
-    PictureController* picController() override { return controller; }
+    PictureControllerInterface* picController() override { return controller; }
 };
 
-class FakeController : public PictureController {
+class FakeController : public PictureControllerInterface {
   public:
     Log calls;
     std::shared_ptr<FakeWindow> window;  // none: the controller has no picture window
@@ -52,7 +52,7 @@ class FakeController : public PictureController {
     // A controller with a window.
     static std::shared_ptr<FakeController> make(bool withWindow = true);
 
-    PictureWindow* picWindow() override { return window.get(); }
+    PictureWindowInterface* picWindow() override { return window.get(); }
     void close() override { calls.push_back("close"); }
     std::optional<std::vector<std::string>> selectedURLs() override { return selection; }
     std::optional<std::string> currentURL() override { return current; }
@@ -82,18 +82,18 @@ class FakeController : public PictureController {
     Log allCalls() const;
 };
 
-class FakeAppDelegate : public AppDelegate {
+class FakeAppDelegate : public AppDelegateInterface {
   public:
     Log calls;
     bool confirms = true;
-    PictureController* key = nullptr;
+    PictureControllerInterface* key = nullptr;
 
-    FakeAppDelegate() { AppDelegate::setShared(this); }
-    ~FakeAppDelegate() override { AppDelegate::setShared(nullptr); }
-    void showOpenPanel(PictureController* controller) override;
+    FakeAppDelegate() { AppDelegateInterface::setShared(this); }
+    ~FakeAppDelegate() override { AppDelegateInterface::setShared(nullptr); }
+    void showOpenPanel(PictureControllerInterface* controller) override;
     bool confirmDelete(const std::string& message, const platform::Image& image,
-                       PictureWindow* window) override;
-    PictureController* keyPictureController() override { return key; }
+                       PictureWindowInterface* window) override;
+    PictureControllerInterface* keyPictureController() override { return key; }
 };
 
 // Puts recording services in place of the desktop's for its lifetime.

@@ -70,7 +70,7 @@ TEST_F(FileCommandTest, ArchivePicturesAreNeverFiles) {
     EXPECT_FALSE(perform(Builtin::openInFinder, {member}));
     EXPECT_EQ(workspace.calls, Log{});
     EXPECT_EQ(controller->window->calls,
-              (Log{"promptError picture [Copy Fail!]", "promptError trash [Not Pictrue Delete!]",
+              (Log{"promptError picture [Copy Fail!]", "promptError trash [No Picture to Delete!]",
                    "promptError finder [Not Open in Finder!]"}));
 
     // Beside real files, members are left out.

@@ -50,7 +50,7 @@ TEST_F(ConfigTest, AnEmptyStoreReadsTheDefaults) {
     EXPECT_EQ(config.soloInspectorPosition(), 0);
     EXPECT_EQ(config.scannerSortKey(), ScannerSortKey::name);
     EXPECT_EQ(Config::displayMode(), DisplayMode::solo);
-    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_EQ(Config::windowPosition(), WindowPosition::center);
     EXPECT_FALSE(Config::windowSmaller());
     EXPECT_FALSE(Config::windowShadow());
     EXPECT_TRUE(Config::deletePrompt());
@@ -104,28 +104,28 @@ TEST_F(ConfigTest, StoredValuesConvertOnlyExactly) {
 TEST_F(ConfigTest, EnumerationsReadTheirFallbackForUnknownIntegers) {
     struct Case {
         std::optional<std::int64_t> stored;
-        WindowPositon position;
+        WindowPosition position;
         DisplayMode mode;
         ScannerSortKey sortKey;
     };
     const Case cases[] = {
-        {0, WindowPositon::left, DisplayMode::solo, ScannerSortKey::name},
-        {2, WindowPositon::right, DisplayMode::masonry, ScannerSortKey::creationDate},
-        {-1, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
-        {3, WindowPositon::center, DisplayMode::solo, ScannerSortKey::photoDate},
-        {5, WindowPositon::center, DisplayMode::solo, ScannerSortKey::byte},
-        {6, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
-        {std::nullopt, WindowPositon::center, DisplayMode::solo, ScannerSortKey::name},
+        {0, WindowPosition::left, DisplayMode::solo, ScannerSortKey::name},
+        {2, WindowPosition::right, DisplayMode::masonry, ScannerSortKey::creationDate},
+        {-1, WindowPosition::center, DisplayMode::solo, ScannerSortKey::name},
+        {3, WindowPosition::center, DisplayMode::solo, ScannerSortKey::photoDate},
+        {5, WindowPosition::center, DisplayMode::solo, ScannerSortKey::byte},
+        {6, WindowPosition::center, DisplayMode::solo, ScannerSortKey::name},
+        {std::nullopt, WindowPosition::center, DisplayMode::solo, ScannerSortKey::name},
     };
     for (const Case& c : cases) {
         SetUp();
         if (c.stored) {
             for (auto key :
-                 {ConfigKey::windowPositon, ConfigKey::displayMode, ConfigKey::scannerSortKey}) {
+                 {ConfigKey::windowPosition, ConfigKey::displayMode, ConfigKey::scannerSortKey}) {
                 plant(key, *c.stored);
             }
         }
-        EXPECT_EQ(Config::windowPositon(), c.position);
+        EXPECT_EQ(Config::windowPosition(), c.position);
         EXPECT_EQ(Config::displayMode(), c.mode);
         EXPECT_EQ(Config().scannerSortKey(), c.sortKey);
     }
@@ -171,8 +171,8 @@ TEST_F(ConfigTest, ApplicationSettingsAreReadOncePerProcess) {
     EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
     plant(ConfigKey::thumbnailScaleLevel, 50);
     EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
-    Config::setWindowPositon(WindowPositon::right);
-    EXPECT_EQ(store().value(ConfigKey::windowPositon), SettingValue(2));
+    Config::setWindowPosition(WindowPosition::right);
+    EXPECT_EQ(store().value(ConfigKey::windowPosition), SettingValue(2));
     Config::setDisplayMode(DisplayMode::masonry);
     EXPECT_EQ(store().value(ConfigKey::displayMode), SettingValue(2));
     Config::setMemoryMaxLimit(std::numeric_limits<std::uint64_t>::max());

@@ -82,7 +82,7 @@ TEST(ConcurrencyTest, AFailedDecodeStillAnswersAndFreesItsSlot) {
     ASSERT_TRUE(platform::runMainUntil([&] { return answered; }, 10));
     EXPECT_FALSE(withImage);
     EXPECT_TRUE(
-        platform::runMainUntil([] { return WorkQueue::shared().runingPool().empty(); }, 10));
+        platform::runMainUntil([] { return WorkQueue::shared().runningPool().empty(); }, 10));
 }
 
 }  // namespace

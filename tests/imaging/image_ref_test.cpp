@@ -134,8 +134,8 @@ TEST_F(ImageRefTest, ClearThumbnailsKeepsHeldImagesUnlessAll) {
     ref->clearThumbnails(false);
     auto cache = ref->thumbnailCache();
     ASSERT_EQ(cache.size(), 2u);
-    EXPECT_EQ(cache[0].thumbail, shown);
-    EXPECT_TRUE(cache[1].thumbail.isNull());
+    EXPECT_EQ(cache[0].thumbnail, shown);
+    EXPECT_TRUE(cache[1].thumbnail.isNull());
     EXPECT_EQ(cache[1].originalSize, (Size{4000, 3000}));
     ref->clearThumbnails(true);
     EXPECT_TRUE(ref->thumbnailCache().empty());

@@ -51,16 +51,16 @@ TEST(UrlTypeTest, DetectsEachKind) {
 
     const std::tuple<std::string, UrlType, std::optional<ImageRefType>> cases[] = {
         {root + "/pictures.png", UrlType::Dir, std::nullopt},
-        {root + "/Archive.ZIP", UrlType::Unkown, std::nullopt},
+        {root + "/Archive.ZIP", UrlType::Unknown, std::nullopt},
         {root + "/archive.zip", UrlType::Zip, std::nullopt},
         {root + "/photo.JPG", UrlType::Pic, ImageRefType::jpeg},
-        {root + "/plain", UrlType::Unkown, std::nullopt},
+        {root + "/plain", UrlType::Unknown, std::nullopt},
         {root + "/link", UrlType::Dir, std::nullopt},
-        {root + "/dangling.jpg", UrlType::NotExit, std::nullopt},
-        {root + "/missing.png", UrlType::NotExit, std::nullopt},
-        {"relative/path.png", UrlType::NotExit, std::nullopt},
+        {root + "/dangling.jpg", UrlType::NotExist, std::nullopt},
+        {root + "/missing.png", UrlType::NotExist, std::nullopt},
+        {"relative/path.png", UrlType::NotExist, std::nullopt},
         // A picture inside an archive is never a file.
-        {root + "/archive.zip/inside.jpg", UrlType::NotExit, std::nullopt},
+        {root + "/archive.zip/inside.jpg", UrlType::NotExist, std::nullopt},
     };
     for (const auto& [path, kind, type] : cases) {
         auto [detected, detectedType] = detectUrlType(path);

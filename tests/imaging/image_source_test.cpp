@@ -214,7 +214,7 @@ TEST(ImageSourceTest, AWorkWhoseHolderIsGoneEndsWithoutHoldingASlot) {
         holder.reset();
     }
     EXPECT_TRUE(aborted);
-    EXPECT_TRUE(WorkQueue::shared().runingPool().empty());
+    EXPECT_TRUE(WorkQueue::shared().runningPool().empty());
 }
 
 }  // namespace

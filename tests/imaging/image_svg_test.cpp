@@ -200,7 +200,7 @@ TEST(ImageSVGTest, ThePoolsLimitRefusesPreloads) {
     svg->preloadCGImage(holder, 1, 0, 400, [&](WorkResult) { called = true; });
     platform::runMainUntil(
         [&] {
-            return WorkQueue::shared().runingPool().empty() &&
+            return WorkQueue::shared().runningPool().empty() &&
                    WorkQueue::shared().waitingPool().empty();
         },
         20);

@@ -35,7 +35,7 @@ class QueueBlocker {
         _released->store(true);
         platform::runMainUntil(
             [] {
-                return WorkQueue::shared().runingPool().empty() &&
+                return WorkQueue::shared().runningPool().empty() &&
                        WorkQueue::shared().waitingPool().empty();
             },
             30);

@@ -91,7 +91,7 @@ TEST(SpecialFilesTest, SpecialFilesHoldNoWorkSlotAndGoodPicturesStillDecode) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(outcomes[i].image.isNull(), i < goodFrom) << paths[i];
     }
-    EXPECT_TRUE(WorkQueue::shared().runingPool().empty());
+    EXPECT_TRUE(WorkQueue::shared().runningPool().empty());
     EXPECT_TRUE(WorkQueue::shared().waitingPool().empty());
 }
 

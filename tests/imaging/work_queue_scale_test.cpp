@@ -180,7 +180,7 @@ TEST_F(WorkQueueScaleTest, HeldWorksAreLookedAtOnceWhileHeld) {
         held.back()->setHold(hold);
         queue.add(held.back());
     }
-    EXPECT_TRUE(queue.runingPool().empty());
+    EXPECT_TRUE(queue.runningPool().empty());
     for (int i = 0; i < 3; ++i) {
         queue.add(work("other", alive(), 9, ownQuestions));
         runner->bodies.front()();

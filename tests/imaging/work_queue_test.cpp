@@ -128,7 +128,7 @@ TEST_F(WorkQueueTest, AddingTwiceChangesNothing) {
 TEST_F(WorkQueueTest, AFourthWorkWaitsForAFreeSlot) {
     auto works = std::vector{work("a", 5), work("b", 5), work("c", 5), work("d", 5)};
     for (auto& w : works) queue.add(w);
-    EXPECT_EQ(queue.runingPool().size(), 3u);
+    EXPECT_EQ(queue.runningPool().size(), 3u);
     EXPECT_EQ(queue.waitingPool(), (std::deque<WorkPtr>{works[3]}));
     runner->runOne();
     EXPECT_TRUE(queue.isRunning(works[3]));
@@ -161,7 +161,7 @@ TEST_F(WorkQueueTest, HeldWorksKeepTheirPlaceUntilResumed) {
     EXPECT_EQ(one.waitingPool(), (std::deque<WorkPtr>{held}));
     runner->runOne();
     EXPECT_EQ(one.waitingPool(), (std::deque<WorkPtr>{held})) << "a free slot does not start it";
-    EXPECT_TRUE(one.runingPool().empty());
+    EXPECT_TRUE(one.runningPool().empty());
 
     *hold = false;
     one.resumeHeld();
@@ -179,12 +179,12 @@ TEST_F(WorkQueueTest, ResumingFillsEveryFreeSlotAndNoMore) {
         works.back()->setHold(hold);
         queue.add(works.back());
     }
-    EXPECT_TRUE(queue.runingPool().empty());
+    EXPECT_TRUE(queue.runningPool().empty());
     queue.resumeHeld();  // nothing let go: nothing starts
-    EXPECT_TRUE(queue.runingPool().empty());
+    EXPECT_TRUE(queue.runningPool().empty());
     *hold = false;
     queue.resumeHeld();
-    EXPECT_EQ(queue.runingPool().size(), 3u);
+    EXPECT_EQ(queue.runningPool().size(), 3u);
     EXPECT_EQ(queue.waitingPool(), (std::deque<WorkPtr>{works[3]}));
 }
 
@@ -206,9 +206,9 @@ TEST_F(WorkQueueTest, CancelMatchingByFlagAndEverything) {
     for (auto& w : {a, b, c, d}) queue.add(w);
     queue.cancelMatching(nullptr, nullptr, 7);
     EXPECT_EQ(log.events, (std::vector<std::string>{"aborted d", "aborted a", "aborted b"}));
-    EXPECT_EQ(queue.runingPool(), (std::vector<WorkPtr>{c}));
+    EXPECT_EQ(queue.runningPool(), (std::vector<WorkPtr>{c}));
     queue.cancelMatching(nullptr, nullptr, std::nullopt);
-    EXPECT_TRUE(queue.runingPool().empty());
+    EXPECT_TRUE(queue.runningPool().empty());
 }
 
 TEST_F(WorkQueueTest, CancelledRunningWorkAbortsOnceAndCleansUpTwice) {
@@ -221,11 +221,11 @@ TEST_F(WorkQueueTest, CancelledRunningWorkAbortsOnceAndCleansUpTwice) {
     EXPECT_EQ(a->cleanups, 1);
     EXPECT_TRUE(a->isCancelled());
     // The freed slot stays empty until the next completion or add.
-    EXPECT_EQ(queue.runingPool().size(), 2u);
+    EXPECT_EQ(queue.runningPool().size(), 2u);
     runner->runOne();  // a's body was handed to the runner but never starts: nothing is told
     EXPECT_EQ(a->cleanups, 2);
     EXPECT_EQ(log.events, (std::vector<std::string>{"aborted a"}));
-    EXPECT_EQ(queue.runingPool().size(), 3u);
+    EXPECT_EQ(queue.runningPool().size(), 3u);
 }
 
 // A body under way learns that its work was cancelled, or that its holder went, and may stop; its
@@ -263,7 +263,7 @@ TEST_F(WorkQueueTest, ARunningBodyIsAskedToStopAndItsSlotGoesOn) {
         EXPECT_TRUE(one.isRunning(next));
         runner->runOne();
         EXPECT_EQ(log.events, c.events);
-        EXPECT_TRUE(one.runingPool().empty());
+        EXPECT_TRUE(one.runningPool().empty());
     }
 }
 
@@ -420,7 +420,7 @@ TEST(WorkQueuePoolTest, BodiesRunSideBySideAndNoneIsLeftBehind) {
         ASSERT_TRUE(platform::runMainUntil([&] { return done == expected; }, 10))
             << "burst " << burst << ": " << done << " of " << expected << " works ended";
     }
-    EXPECT_TRUE(queue.runingPool().empty());
+    EXPECT_TRUE(queue.runningPool().empty());
 }
 
 // One worker per processor the program may use, but never fewer than two, nor more than the

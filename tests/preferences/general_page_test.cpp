@@ -13,7 +13,7 @@ namespace {
 
 using foundation::Config;
 using foundation::gigabyte;
-using foundation::WindowPositon;
+using foundation::WindowPosition;
 using testing::PreferencesTest;
 using Tag = GeneralPreferencesView::Tag;
 
@@ -79,27 +79,27 @@ TEST_F(GeneralPageTest, SwitchesWithoutAnEffectOnlyStore) {
 TEST_F(GeneralPageTest, AWindowPositionMovesEveryPictureWindow) {
     auto page = open();
     button(*page, 101)->performClick();
-    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    EXPECT_EQ(Config::windowPosition(), WindowPosition::center);
     EXPECT_TRUE(Config::windowSmaller());
     ASSERT_EQ(windows.moves.size(), 1u);
-    EXPECT_EQ(windows.moves[0].position, WindowPositon::center);
+    EXPECT_EQ(windows.moves[0].position, WindowPosition::center);
     EXPECT_TRUE(windows.moves[0].fitColumn);
     EXPECT_TRUE(windows.moves[0].smaller);
     EXPECT_FALSE(button(*page, 101)->hasAction());
     EXPECT_TRUE(button(*page, 1)->hasAction());
     button(*page, 2)->performClick();
-    EXPECT_EQ(Config::windowPositon(), WindowPositon::right);
+    EXPECT_EQ(Config::windowPosition(), WindowPosition::right);
     EXPECT_FALSE(Config::windowSmaller());
 }
 
 TEST_F(GeneralPageTest, UnknownTagsAreIgnoredOrReadAsCentre) {
     auto page = open();
-    Config::setWindowPositon(WindowPositon::left);
+    Config::setWindowPosition(WindowPosition::left);
     Config::setWindowSmaller(true);
     auto stray = std::make_shared<platform::ButtonControl>(platform::ButtonType::toggle);
     stray->tag = 7;
-    page->choiseWindowStyleAction(*stray);
-    EXPECT_EQ(Config::windowPositon(), WindowPositon::center);
+    page->chooseWindowStyleAction(*stray);
+    EXPECT_EQ(Config::windowPosition(), WindowPosition::center);
     EXPECT_FALSE(Config::windowSmaller());
     auto box = std::make_shared<platform::ButtonControl>(platform::ButtonType::switchBox);
     box->tag = 9;
@@ -147,7 +147,7 @@ TEST_F(GeneralPageTest, TheThumbnailSliderStoresTheInverseLevel) {
 
 TEST_F(GeneralPageTest, DefaultFilesOpenTheRoleEditorAndItsOkClosesIt) {
     auto page = open();
-    page->setDaultFiles();
+    page->setDefaultFiles();
     auto editor = std::dynamic_pointer_cast<RoleEditor>(host->panel);
     ASSERT_TRUE(editor);
     editor->clickOK();

@@ -46,13 +46,13 @@ class FakePanelHost : public PanelHost {
 class FakeWindows : public PreferencesHost {
   public:
     struct Move {
-        foundation::WindowPositon position;
+        foundation::WindowPosition position;
         bool fitColumn;
         bool smaller;
     };
     void setWindowShadow(bool shadow) override { shadows.push_back(shadow); }
     void setTransparencyGrid(bool on) override { grids.push_back(on); }
-    void moveWindows(foundation::WindowPositon position, bool fitColumn, bool smaller) override {
+    void moveWindows(foundation::WindowPosition position, bool fitColumn, bool smaller) override {
         moves.push_back({position, fitColumn, smaller});
     }
     void setThumbnailScaleLevel(std::int64_t level) override { levels.push_back(level); }

@@ -87,7 +87,7 @@ TEST_F(PreferencesRenderTest, MousePage) {
 TEST_F(PreferencesRenderTest, RoleEditorPanel) {
     open(Page::General);
     platform::drainMainQueue();
-    std::static_pointer_cast<GeneralPreferencesView>(controller->rightView())->setDaultFiles();
+    std::static_pointer_cast<GeneralPreferencesView>(controller->rightView())->setDefaultFiles();
     shoot("preferences_default_files");
     EXPECT_TRUE(controller->panelHolder());
 }

@@ -11,7 +11,7 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
-#include "solo/iamge_gif_player.h"
+#include "solo/image_gif_player.h"
 #include "solo/image_layer.h"
 #include "solo/solo_fixtures.h"
 
@@ -27,7 +27,7 @@ bool waitUntil(const std::function<bool()>& done) {
 
 void drainQueue() {
     waitUntil([] {
-        return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+        return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                gm::imaging::WorkQueue::shared().waitingPool().empty();
     });
 }
@@ -50,7 +50,7 @@ struct Stage {
         layer->clear();
         drainQueue();
     }
-    IamgeGifPlayer& player() { return *layer->gifPlayer(); }
+    ImageGifPlayer& player() { return *layer->gifPlayer(); }
     // Waits until the frame after the playhead has been decoded (or failed for good).
     bool nextReady() {
         auto& p = player();

@@ -13,7 +13,7 @@
 #include "imaging/queue_blocker.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
-#include "solo/iamge_gif_player.h"
+#include "solo/image_gif_player.h"
 #include "solo/image_layer.h"
 #include "solo/solo_fixtures.h"
 
@@ -61,7 +61,7 @@ class ImageLayerTest : public ::testing::Test {
         layer = nullptr;
         gm::platform::runMainUntil(
             [] {
-                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                        gm::imaging::WorkQueue::shared().waitingPool().empty() &&
                        gm::platform::workersIdle();
             },

@@ -41,7 +41,7 @@ class PictureInspectorTest : public ::testing::Test {
     void TearDown() override {
         gm::platform::runMainUntil(
             [] {
-                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                        gm::imaging::WorkQueue::shared().waitingPool().empty();
             },
             30);

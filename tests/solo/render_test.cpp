@@ -59,7 +59,7 @@ class RenderTest : public ::testing::Test {
     void TearDown() override {
         gm::platform::runMainUntil(
             [] {
-                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                        gm::imaging::WorkQueue::shared().waitingPool().empty();
             },
             30);

@@ -41,7 +41,7 @@ class SoloPointerTest : public ::testing::Test {
         window->close();
         gm::platform::runMainUntil(
             [] {
-                return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+                return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                        gm::imaging::WorkQueue::shared().waitingPool().empty();
             },
             30);

@@ -63,7 +63,7 @@ class SoloPreloadTest : public ::testing::Test {
     void SetUp() override { view->setHost(host); }
     void TearDown() override {
         waitUntil([] {
-            return WorkQueue::shared().runingPool().empty() &&
+            return WorkQueue::shared().runningPool().empty() &&
                    WorkQueue::shared().waitingPool().empty();
         });
     }

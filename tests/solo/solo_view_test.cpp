@@ -41,7 +41,7 @@ class SoloViewTest : public ::testing::Test {
   protected:
     void TearDown() override {
         waitUntil([] {
-            return gm::imaging::WorkQueue::shared().runingPool().empty() &&
+            return gm::imaging::WorkQueue::shared().runningPool().empty() &&
                    gm::imaging::WorkQueue::shared().waitingPool().empty();
         });
     }

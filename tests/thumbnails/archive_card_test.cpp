@@ -15,7 +15,7 @@
 #include "imaging/image_source.h"
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/image.h"
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
 
@@ -38,7 +38,7 @@ TEST(ArchiveCard, PreparesFromTheEntrysHeadWithoutOpeningItsDecoder) {
     auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(0));
     ASSERT_NE(picture, nullptr);
 
-    auto card = ThumbnailIamge::make(picture);
+    auto card = ThumbnailImage::make(picture);
     std::optional<bool> prepared;
     card->prepare([&](bool ok) { prepared = ok; });
     ASSERT_TRUE(platform::runMainUntil([&] { return prepared.has_value(); }, 20));

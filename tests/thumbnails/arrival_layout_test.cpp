@@ -113,7 +113,7 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
     ASSERT_TRUE(platform::runMainUntil(
         [] {
             const auto& q = imaging::WorkQueue::shared();
-            return q.waitingPool().empty() && q.runingPool().empty();
+            return q.waitingPool().empty() && q.runningPool().empty();
         },
         20));
     const Case& c = GetParam();
@@ -171,7 +171,7 @@ TEST_P(ArrivalLayoutTest, EndsAsAFullPassWould) {
     platform::runMainUntil(
         [] {
             const auto& q = imaging::WorkQueue::shared();
-            return q.waitingPool().empty() && q.runingPool().empty();
+            return q.waitingPool().empty() && q.runningPool().empty();
         },
         20);
 }

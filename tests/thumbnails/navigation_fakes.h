@@ -21,7 +21,7 @@ class FakeNavigationController final : public NavigationController {
     foundation::Config& config() override { return settings; }
     DisplayMode displayMode() override { return mode; }
     void hideNavigation() override { ++hides; }
-    commands::PictureControllerPtr commandController() override { return nullptr; }
+    commands::PictureControllerInterfacePtr commandController() override { return nullptr; }
 
     foundation::Config settings;
     DisplayMode mode = DisplayMode::solo;

@@ -234,12 +234,12 @@ TEST_F(PictureNavigationTest, APressInTheResizeStripDragsTheWidthAndMakesNoClick
     auto content = std::make_shared<platform::View>(platform::Rect{0, 0, 400, 600});
     content->addSubview(bar);
     bar->mouseDown(eventAt({245, 300}));
-    EXPECT_TRUE(bar->isDragResizeing());
+    EXPECT_TRUE(bar->isDragResizing());
     for (double x : {99.0, 100.0, 150.0, 350.0, 350.0, 390.0}) {
         bar->mouseDragged(eventAt({x, 300}, EventType::leftMouseDragged));
     }
     bar->mouseUp(eventAt({390, 300}, EventType::leftMouseUp));
-    EXPECT_FALSE(bar->isDragResizeing());
+    EXPECT_FALSE(bar->isDragResizing());
     std::vector<double> widths;
     for (const auto& r : host->resizes) widths.push_back(r.width);
     EXPECT_EQ(widths, (std::vector<double>{0, 200, 350, 380, 380}));
@@ -250,7 +250,7 @@ TEST_F(PictureNavigationTest, APressInTheResizeStripDragsTheWidthAndMakesNoClick
 
 TEST_F(PictureNavigationTest, APressElevenPointsFromTheEdgeIsAnOrdinaryPress) {
     bar->mouseDown(eventAt({239, 300}));
-    EXPECT_FALSE(bar->isDragResizeing());
+    EXPECT_FALSE(bar->isDragResizing());
     bar->mouseUp(eventAt({239, 300}, EventType::leftMouseUp));
     EXPECT_TRUE(host->resizes.empty());
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "thumbnail_fakes.h"
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 
 namespace gm::thumbnails {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/windows/window.h"
 #include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 #include "widgets/empty_background_layer.h"
 
 namespace gm::thumbnails {
@@ -131,7 +131,7 @@ TEST(ThumbnailGrid, PreloadsWarmHiddenCardsNearTheViewOnly) {
         if (preloads.empty()) continue;
         ++warmed;
         EXPECT_TRUE(grid.cards()[i]->isHidden());
-        EXPECT_EQ(preloads[0].flag, ThumbnailIamge::preloadFlag);
+        EXPECT_EQ(preloads[0].flag, ThumbnailImage::preloadFlag);
     }
     EXPECT_GT(warmed, 0U);
     EXPECT_LT(warmed, grid.cards().size() - grid.shown());

@@ -129,9 +129,9 @@ TEST(LoadingTest, PlayerTurnsByEighthsAndWrapsStrictly) {
     auto player = std::make_shared<LoadingPlayer>(turned, -45);
     player->play();
     time.clock.advance(0.8 + 1e-9);
-    EXPECT_NEAR(player->currentDegress(), -2 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(player->currentDegrees(), -2 * std::numbers::pi, 1e-12);
     time.clock.advance(0.1);
-    EXPECT_NEAR(player->currentDegress(), -std::numbers::pi / 4, 1e-12);
+    EXPECT_NEAR(player->currentDegrees(), -std::numbers::pi / 4, 1e-12);
     EXPECT_EQ(turned->frame(), Rect(0, 0, 20, 20).offsetBy(0, 0));
     turned.reset();
     time.clock.advance(0.1);  // its layer is gone: it stops itself

@@ -34,12 +34,12 @@ struct Collected {
 class ArchiveCompressionTest : public ::testing::Test {
   protected:
     FileReader readerOver(const Bytes& bytes) {
-        hander = FileHander::open(dir.write("c" + std::to_string(++files) + ".bin", bytes));
-        return hander->reader(0);
+        handler = FileHandler::open(dir.write("c" + std::to_string(++files) + ".bin", bytes));
+        return handler->reader(0);
     }
     TempDir dir;
     int files = 0;
-    std::shared_ptr<FileHander> hander;
+    std::shared_ptr<FileHandler> handler;
 };
 
 TEST_F(ArchiveCompressionTest, StoreCopiesInChunksOfTheBufferSize) {

@@ -25,11 +25,11 @@ class ArchiveEntryAsyncTest : public ::testing::Test {
     std::shared_ptr<ArchiveReader> archive;
 };
 
-TEST_F(ArchiveEntryAsyncTest, DataArrivesOnTheQueueOnceTheHanderIsFree) {
+TEST_F(ArchiveEntryAsyncTest, DataArrivesOnTheQueueOnceTheHandlerIsFree) {
     Bytes received;
     bool completed = false;
     {
-        auto busy = archive->fileHander()->reader(0);
+        auto busy = archive->fileHandler()->reader(0);
         archive->entry(0)->dataAsync(
             true, [&](Bytes bytes) { received = std::move(bytes); },
             [&](std::exception_ptr) { completed = true; });
@@ -39,10 +39,10 @@ TEST_F(ArchiveEntryAsyncTest, DataArrivesOnTheQueueOnceTheHanderIsFree) {
     EXPECT_TRUE(platform::runMainUntil([&] { return !received.empty(); }, 5));
     EXPECT_EQ(received, bytesOf("fine bytes"));
     EXPECT_FALSE(completed);
-    EXPECT_FALSE(archive->fileHander()->locked());
+    EXPECT_FALSE(archive->fileHandler()->locked());
 }
 
-TEST_F(ArchiveEntryAsyncTest, FailuresReachTheCompletionAndFreeTheHander) {
+TEST_F(ArchiveEntryAsyncTest, FailuresReachTheCompletionAndFreeTheHandler) {
     std::optional<ArchiveError::Case> failure;
     archive->entry(1)->dataAsync(
         true, [](Bytes) { ADD_FAILURE() << "no data expected"; },
@@ -55,7 +55,7 @@ TEST_F(ArchiveEntryAsyncTest, FailuresReachTheCompletionAndFreeTheHander) {
         });
     EXPECT_TRUE(platform::runMainUntil([&] { return failure.has_value(); }, 5));
     EXPECT_EQ(*failure, ArchiveError::Case::invalidCRC32);
-    EXPECT_FALSE(archive->fileHander()->locked());
+    EXPECT_FALSE(archive->fileHandler()->locked());
 }
 
 TEST_F(ArchiveEntryAsyncTest, ExtractAsyncReportsOnlyItsEnd) {

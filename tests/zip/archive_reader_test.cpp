@@ -44,7 +44,7 @@ TEST_F(ArchiveReaderTest, ListsEveryEntryInDirectoryOrder) {
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->count(), 3);
     EXPECT_EQ(namesOf(archive), (std::vector<std::string>{"a.jpg", "b/c.png", "d.gif"}));
-    EXPECT_EQ(archive->directorys()[2].startOffset, built.centralOffsets[2]);
+    EXPECT_EQ(archive->directories()[2].startOffset, built.centralOffsets[2]);
     EXPECT_EQ(archive->filePath(), dir.path() + "/a1.zip");
 }
 
@@ -89,7 +89,7 @@ TEST_F(ArchiveReaderTest, HeaderInfoIsKeptButFailuresAreNot) {
     auto built = buildArchive(threeEntries());
     const std::string path = dir.write("kept.zip", built.bytes);
     auto archive = ArchiveReader::open(path);
-    const auto record = archive->directorys()[0];
+    const auto record = archive->directories()[0];
     const auto first = archive->headerInfo(record);
     ASSERT_TRUE(first);
     // Damage the file: the kept header still answers, without reading it again.
@@ -98,7 +98,7 @@ TEST_F(ArchiveReaderTest, HeaderInfoIsKeptButFailuresAreNot) {
     const auto second = archive->headerInfo(record);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->endOffset, first->endOffset);
-    const auto damaged = archive->directorys()[1];
+    const auto damaged = archive->directories()[1];
     built.bytes[built.localOffsets[1]] = 'X';
     dir.write("kept.zip", built.bytes);
     EXPECT_FALSE(archive->headerInfo(damaged));
@@ -109,7 +109,7 @@ TEST_F(ArchiveReaderTest, HeaderInfoIsKeptButFailuresAreNot) {
 
 TEST_F(ArchiveReaderTest, HeaderInfoFromWorkerThreadsIsStoredSafely) {
     auto archive = open(buildArchive(threeEntries()).bytes);
-    const auto records = archive->directorys();
+    const auto records = archive->directories();
     std::atomic<int> done{0};
     for (int i = 0; i < 12; ++i) {
         platform::workerAsync([&, i] {
@@ -127,7 +127,7 @@ TEST_F(ArchiveReaderTest, DataDescriptorIsLookedForAfterTheStoredOrCompressedDat
         {.name = "d.txt", .content = Bytes(300, 'z'), .method = 8, .dataDescriptor = true});
     spec.entries.push_back({.name = "plain.txt", .content = bytesOf("x")});
     auto archive = open(buildArchive(spec).bytes);
-    const auto& records = archive->directorys();
+    const auto& records = archive->directories();
     const auto stored = archive->dataDescriptor(records[0]);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->uncompressedSize, 13u);
@@ -170,7 +170,7 @@ TEST_F(ArchiveReaderTest, BytesInFrontOfTheArchiveAreAddedToEveryOffset) {
         EXPECT_EQ(archive->bytesInFront(), c.bytesInFront);
         if (c.gap > 0 && c.prefix > 0) continue;  // nothing to go by: the offsets stay wrong
         EXPECT_EQ(namesOf(archive), (std::vector<std::string>{"a.jpg", "b/c.png", "d.gif"}));
-        EXPECT_EQ(archive->directorys()[1].relativeOffsetOfLocalHeader,
+        EXPECT_EQ(archive->directories()[1].relativeOffsetOfLocalHeader,
                   built.localOffsets[1] + c.prefix);
         EXPECT_EQ(archive->entry(2)->data(true), bytesOf("data of d.gif"));
     }

@@ -11,8 +11,8 @@ using namespace testing;
 
 class ArchiveRecordsTest : public ::testing::Test {
   protected:
-    std::shared_ptr<FileHander> open(const Bytes& bytes) {
-        return FileHander::open(dir.write("a" + std::to_string(++files) + ".zip", bytes));
+    std::shared_ptr<FileHandler> open(const Bytes& bytes) {
+        return FileHandler::open(dir.write("a" + std::to_string(++files) + ".zip", bytes));
     }
     TempDir dir;
     int files = 0;
@@ -141,9 +141,9 @@ TEST_F(ArchiveRecordsTest, NamelessHeadersAreNone) {
     ArchiveSpec spec = oneEntry();
     spec.entries[0].name = "";
     const auto built = buildArchive(spec);
-    auto hander = open(built.bytes);
-    EXPECT_FALSE(ArchiveDirectoryInfo::read(*hander, built.centralOffset));
-    EXPECT_FALSE(ArchiveFileHeaderInfo::read(*hander, 0));
+    auto handler = open(built.bytes);
+    EXPECT_FALSE(ArchiveDirectoryInfo::read(*handler, built.centralOffset));
+    EXPECT_FALSE(ArchiveFileHeaderInfo::read(*handler, 0));
 }
 
 TEST_F(ArchiveRecordsTest, FixedPartMustEndBeforeTheEndOfTheFile) {
@@ -171,28 +171,28 @@ TEST_F(ArchiveRecordsTest, LocalHeaderEndsAtTheFirstDataByte) {
     ArchiveSpec spec = oneEntry();
     spec.entries.push_back({.name = "big", .content = Bytes(70, 'b'), .zip64 = true});
     const auto built = buildArchive(spec);
-    auto hander = open(built.bytes);
-    const auto local = ArchiveFileHeaderInfo::read(*hander, built.localOffsets[1]);
+    auto handler = open(built.bytes);
+    const auto local = ArchiveFileHeaderInfo::read(*handler, built.localOffsets[1]);
     ASSERT_TRUE(local);
     EXPECT_EQ(local->endOffset, built.dataOffsets[1]);
     EXPECT_EQ(local->uncompressedSize, 70u);
     EXPECT_EQ(local->compressedSize, 70u);
     EXPECT_EQ(local->fileNameData, bytesOf("big"));
-    EXPECT_FALSE(ArchiveFileHeaderInfo::read(*hander, built.centralOffset));
+    EXPECT_FALSE(ArchiveFileHeaderInfo::read(*handler, built.centralOffset));
 }
 
 TEST_F(ArchiveRecordsTest, DataDescriptorNeedsItsSignatureAndRoomAfterIt) {
     ArchiveSpec spec = oneEntry();
     spec.entries[0].dataDescriptor = true;
     const auto built = buildArchive(spec);
-    auto hander = open(built.bytes);
+    auto handler = open(built.bytes);
     const uint64_t at = built.dataOffsets[0] + 5;
-    const auto descriptor = ArchiveDataDescriptor::read(*hander, at, false);
+    const auto descriptor = ArchiveDataDescriptor::read(*handler, at, false);
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(descriptor->crc32, crcOf(bytesOf("hello")));
     EXPECT_EQ(descriptor->uncompressedSize, 5u);
     EXPECT_EQ(descriptor->endOffset, at + 16);
-    EXPECT_FALSE(ArchiveDataDescriptor::read(*hander, at + 1, false));
+    EXPECT_FALSE(ArchiveDataDescriptor::read(*handler, at + 1, false));
     // Sixteen bytes that end exactly at the end of the file are not enough.
     Bytes cut(built.bytes.begin(), built.bytes.begin() + static_cast<long>(at + 16));
     EXPECT_FALSE(ArchiveDataDescriptor::read(*open(cut), at, false));

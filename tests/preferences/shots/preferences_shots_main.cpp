@@ -43,7 +43,7 @@ void showPanel(const std::string& panel) {
     if (!controller || panel.empty()) return;
     const auto view = controller->rightView();
     if (auto general = std::dynamic_pointer_cast<preferences::GeneralPreferencesView>(view)) {
-        if (panel == "roles") general->setDaultFiles();
+        if (panel == "roles") general->setDefaultFiles();
     }
     if (auto shortcut = std::dynamic_pointer_cast<preferences::ShortcutPreferencesView>(view)) {
         if (panel == "popup") shortcut->clickAdd();

@@ -17,7 +17,7 @@ using app::PictureController;
 using app::PictureControllerPtr;
 using app::controller_testing::ControllerTest;
 using app::controller_testing::FakeWindowPort;
-using foundation::WindowPositon;
+using foundation::WindowPosition;
 
 class AppHostTest : public ControllerTest {
   protected:
@@ -59,14 +59,14 @@ TEST_F(AppHostTest, EachPreferenceReachesEveryWindow) {
         {"grid off", [](PreferencesHost& h) { h.setTransparencyGrid(false); },
          [](const FakeWindowPort& p) { return p.transparencyGrid == false; }},
         {"move right smaller",
-         [](PreferencesHost& h) { h.moveWindows(WindowPositon::right, true, true); },
+         [](PreferencesHost& h) { h.moveWindows(WindowPosition::right, true, true); },
          [](const FakeWindowPort& p) {
-             return !p.moves.empty() && p.moves.back().position == WindowPositon::right &&
+             return !p.moves.empty() && p.moves.back().position == WindowPosition::right &&
                     p.moves.back().fitColumn && p.moves.back().smaller;
          }},
-        {"move left", [](PreferencesHost& h) { h.moveWindows(WindowPositon::left, true, false); },
+        {"move left", [](PreferencesHost& h) { h.moveWindows(WindowPosition::left, true, false); },
          [](const FakeWindowPort& p) {
-             return !p.moves.empty() && p.moves.back().position == WindowPositon::left &&
+             return !p.moves.empty() && p.moves.back().position == WindowPosition::left &&
                     !p.moves.back().smaller;
          }},
         {"scale level", [](PreferencesHost& h) { h.setThumbnailScaleLevel(30); },
@@ -86,7 +86,7 @@ TEST_F(AppHostTest, ControllersWithoutWindowsAndEmptySourcesAreLeftAlone) {
     // Windows are placed once as they open.
     const std::size_t placed = made[0]->moves.size();
     auto h = host();
-    h.moveWindows(WindowPositon::center, true, false);
+    h.moveWindows(WindowPosition::center, true, false);
     h.setThumbnailScaleLevel(0);
     for (const auto& port : made) {
         EXPECT_EQ(port->moves.size(), placed + 1);

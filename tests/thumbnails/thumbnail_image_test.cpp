@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where a picture card's work stands in the shared queue beside the thumbnails of other cards.
 
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using imaging::WorkQueue;
 
 bool queueIsIdle() {
     const WorkQueue& queue = WorkQueue::shared();
-    return queue.waitingPool().empty() && queue.runingPool().empty();
+    return queue.waitingPool().empty() && queue.runningPool().empty();
 }
 
 // Holds every slot of the shared queue with works that wait for the gate, so that works added
@@ -64,20 +64,20 @@ imaging::WorkPtr thumbnailWork(int priority) {
         [](const imaging::WorkResolve& resolve, const imaging::WorkReject&) { resolve({}); });
 }
 
-TEST(ThumbnailIamge, ANameWithLineBreaksIsTitledOnOneLine) {
+TEST(ThumbnailImage, ANameWithLineBreaksIsTitledOnOneLine) {
     auto picture = testing::FakePicture::make("/p/two\nlines\r\n.jpg", {600, 300});
-    auto card = ThumbnailIamge::make(picture);
+    auto card = ThumbnailImage::make(picture);
     EXPECT_EQ(card->titleLayer()->string(), "two\u21B5lines\u21B5.jpg");
 }
 
 // A large folder's cards all ask for their sizes before the first screen is shown; the
 // thumbnails on screen must not wait until the last card far below has been measured, while
 // the cards off screen, shown later in the band, wait for the layout their sizes give.
-TEST(ThumbnailIamge, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOthers) {
+TEST(ThumbnailImage, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOthers) {
     ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
     auto picture = testing::FakePicture::make("/p/closed.jpg", {600, 300});
     picture->opened = false;
-    auto card = ThumbnailIamge::make(picture);
+    auto card = ThumbnailImage::make(picture);
     ASSERT_FALSE(card->thumbAspect());
     BusyQueue busy;
     std::optional<bool> prepared;
@@ -104,7 +104,7 @@ TEST(ThumbnailIamge, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOt
 // A picture opened over the grid asks for its decode at the priority of the grid's cards on
 // screen; covering the grid first takes the cards' waiting loads out of its way. The grid asks
 // for them again once it shows alone.
-TEST(ThumbnailIamge, ACoveredGridLeavesTheQueueToThePictureShownOverIt) {
+TEST(ThumbnailImage, ACoveredGridLeavesTheQueueToThePictureShownOverIt) {
     ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
     testing::ClockScope time;
     const auto pictures = testing::makePictures(3);
@@ -145,7 +145,7 @@ TEST(ThumbnailIamge, ACoveredGridLeavesTheQueueToThePictureShownOverIt) {
 // reads waiting in the queue, so that the hundreds of an archive's pages do not run beside the
 // decode of the picture shown; works queued behind them go first. Shown alone again, the grid
 // has them read at once.
-TEST(ThumbnailIamge, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
+TEST(ThumbnailImage, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
     ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
     const auto pictures = testing::makePictures(4);
     for (const auto& picture : pictures) picture->opened = false;
@@ -156,13 +156,13 @@ TEST(ThumbnailIamge, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
 
     std::atomic<bool> laterRan{false};
     WorkQueue::shared().add(PromiseWork::make(
-        nullptr, nullptr, 0, ThumbnailIamge::sizeReadPriority + 5,
+        nullptr, nullptr, 0, ThumbnailImage::sizeReadPriority + 5,
         [&laterRan](const imaging::WorkResolve& resolve, const imaging::WorkReject&) {
             laterRan = true;
             resolve({});
         }));
     ASSERT_TRUE(
-        platform::runMainUntil([] { return WorkQueue::shared().runingPool().empty(); }, 20));
+        platform::runMainUntil([] { return WorkQueue::shared().runningPool().empty(); }, 20));
     EXPECT_TRUE(laterRan);
     EXPECT_EQ(WorkQueue::shared().waitingPool().size(), pictures.size());
     for (const auto& card : document->cards()) EXPECT_FALSE(card->thumbAspect());
@@ -176,7 +176,7 @@ TEST(ThumbnailIamge, ACoveredGridHoldsItsSizeReadsUntilItShowsAgain) {
 }
 
 // A grid dropped while covered lets its held reads go: nothing is left waiting for good.
-TEST(ThumbnailIamge, HeldSizeReadsOfAGridDroppedWhileCoveredLeaveTheQueue) {
+TEST(ThumbnailImage, HeldSizeReadsOfAGridDroppedWhileCoveredLeaveTheQueue) {
     ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
     const auto pictures = testing::makePictures(2);
     for (const auto& picture : pictures) picture->opened = false;

@@ -6,7 +6,7 @@
 // decoder; the player keeps a window of decoded frames ahead of the playhead within a memory
 // budget and frees each frame once it has been shown, so a long animation never sits in memory
 // whole. An animation that fits the budget is decoded once and kept. Main thread only; make it
-// with IamgeGifPlayer::make().
+// with ImageGifPlayer::make().
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@ namespace gm::solo {
 
 class ImageLayer;
 
-class IamgeGifPlayer : public std::enable_shared_from_this<IamgeGifPlayer> {
+class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
   public:
     using Completion = std::function<void(bool)>;
     struct Frame {
@@ -42,10 +42,10 @@ class IamgeGifPlayer : public std::enable_shared_from_this<IamgeGifPlayer> {
     static constexpr std::uint64_t kFramePriority = 9;
 
     static bool isAnimatedType(imaging::ImageRefType type);
-    static std::shared_ptr<IamgeGifPlayer> make(const std::shared_ptr<ImageLayer>& layer,
+    static std::shared_ptr<ImageGifPlayer> make(const std::shared_ptr<ImageLayer>& layer,
                                                 std::int64_t pixelSize,
                                                 std::uint64_t frameBudget = kDefaultFrameBudget);
-    ~IamgeGifPlayer();
+    ~ImageGifPlayer();
 
     void play();
     void stop();
@@ -71,7 +71,7 @@ class IamgeGifPlayer : public std::enable_shared_from_this<IamgeGifPlayer> {
     struct Passkey {};
 
   public:
-    IamgeGifPlayer(Passkey, const std::shared_ptr<ImageLayer>& layer, std::int64_t pixelSize,
+    ImageGifPlayer(Passkey, const std::shared_ptr<ImageLayer>& layer, std::int64_t pixelSize,
                    std::uint64_t frameBudget);
 
   private:

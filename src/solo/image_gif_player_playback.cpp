@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The animation's clock: showing a frame, the frame timer, and freeing frames once shown.
 
-#include "solo/iamge_gif_player.h"
+#include "solo/image_gif_player.h"
 #include "solo/image_layer.h"
 
 namespace gm::solo {
 
-void IamgeGifPlayer::play() {
+void ImageGifPlayer::play() {
     cancelTimer();
     showFrame();
 }
 
-void IamgeGifPlayer::stop() {
+void ImageGifPlayer::stop() {
     cancelTimer();
     _waiting = false;
 }
 
-void IamgeGifPlayer::next() {
+void ImageGifPlayer::next() {
     auto layer = _imageLayer.lock();
     if (!layer || !layer->superlayer()) return;
     ++_playIndex;
     showFrame();
 }
 
-void IamgeGifPlayer::showFrame() {
+void ImageGifPlayer::showFrame() {
     cancelTimer();
     auto layer = _imageLayer.lock();
     if (!layer) return;
@@ -42,7 +42,7 @@ void IamgeGifPlayer::showFrame() {
     schedule(frame.delay);
 }
 
-std::optional<std::int64_t> IamgeGifPlayer::findFrame() {
+std::optional<std::int64_t> ImageGifPlayer::findFrame() {
     if (_playIndex >= _playCount) _playIndex = 0;
     for (std::int64_t tried = 0; tried < _playCount; ++tried) {
         if (_playList.count(_playIndex)) return _playIndex;
@@ -58,13 +58,13 @@ std::optional<std::int64_t> IamgeGifPlayer::findFrame() {
     return std::nullopt;
 }
 
-void IamgeGifPlayer::dropBehind() {
+void ImageGifPlayer::dropBehind() {
     std::erase_if(_playList, [this](const auto& entry) { return !inWindow(entry.first); });
     decodeAhead();
 }
 
-void IamgeGifPlayer::schedule(double seconds) {
-    std::weak_ptr<IamgeGifPlayer> weak = weak_from_this();
+void ImageGifPlayer::schedule(double seconds) {
+    std::weak_ptr<ImageGifPlayer> weak = weak_from_this();
     _scheduledDelay = seconds;
     _playTimer = platform::TimerService::current().schedule(seconds, false, [weak] {
         auto player = weak.lock();
@@ -75,7 +75,7 @@ void IamgeGifPlayer::schedule(double seconds) {
     });
 }
 
-void IamgeGifPlayer::cancelTimer() {
+void ImageGifPlayer::cancelTimer() {
     if (_playTimer) platform::TimerService::current().cancel(*_playTimer);
     _playTimer.reset();
     _scheduledDelay.reset();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zip/file_hander.h"
+#include "zip/file_handler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 
 namespace gm::zip {
 
-std::shared_ptr<FileHander> FileHander::open(const std::string& path,
-                                             platform::DispatchQueue* queue) {
+std::shared_ptr<FileHandler> FileHandler::open(const std::string& path,
+                                               platform::DispatchQueue* queue) {
     // O_NONBLOCK keeps a FIFO that carries an archive's name from blocking the opening thread;
     // it changes nothing for regular files, the only kind accepted.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -23,23 +23,23 @@ std::shared_ptr<FileHander> FileHander::open(const std::string& path,
         return nullptr;
     }
     auto* target = queue != nullptr ? queue : &platform::DispatchQueue::main();
-    return std::shared_ptr<FileHander>(
-        new FileHander(path, fd, static_cast<uint64_t>(info.st_size), target));
+    return std::shared_ptr<FileHandler>(
+        new FileHandler(path, fd, static_cast<uint64_t>(info.st_size), target));
 }
 
-FileHander::FileHander(std::string path, int fd, uint64_t length, platform::DispatchQueue* queue)
+FileHandler::FileHandler(std::string path, int fd, uint64_t length, platform::DispatchQueue* queue)
     : _path(std::move(path)), _fd(fd), _length(length), _queue(queue) {}
 
-FileHander::~FileHander() {
+FileHandler::~FileHandler() {
     ::close(_fd);
 }
 
-bool FileHander::locked() const {
+bool FileHandler::locked() const {
     std::lock_guard lock(_mutex);
     return _locked;
 }
 
-void FileHander::setLocked(bool locked) {
+void FileHandler::setLocked(bool locked) {
     {
         std::lock_guard lock(_mutex);
         _locked = locked;
@@ -47,21 +47,21 @@ void FileHander::setLocked(bool locked) {
     runNext();
 }
 
-std::deque<FileHander::PendingJob> FileHander::awaitQueue() const {
+std::deque<FileHandler::PendingJob> FileHandler::awaitQueue() const {
     std::lock_guard lock(_mutex);
     return _awaitQueue;
 }
 
-void FileHander::setAwaitQueue(std::deque<PendingJob> jobs) {
+void FileHandler::setAwaitQueue(std::deque<PendingJob> jobs) {
     std::lock_guard lock(_mutex);
     _awaitQueue = std::move(jobs);
 }
 
-int FileHander::errorFlag() const {
+int FileHandler::errorFlag() const {
     return _errorFlag.load();
 }
 
-int64_t FileHander::read(void* buffer, int64_t size, int64_t count, uint64_t offset) {
+int64_t FileHandler::read(void* buffer, int64_t size, int64_t count, uint64_t offset) {
     if (size <= 0 || count <= 0) return 0;
     const auto total = static_cast<uint64_t>(size) * static_cast<uint64_t>(count);
     auto* out = static_cast<char*>(buffer);
@@ -81,7 +81,7 @@ int64_t FileHander::read(void* buffer, int64_t size, int64_t count, uint64_t off
     return static_cast<int64_t>(done / static_cast<uint64_t>(size));
 }
 
-FileReader FileHander::reader(uint64_t offset) {
+FileReader FileHandler::reader(uint64_t offset) {
     std::unique_lock lock(_mutex);
     const bool claim = !_locked;
     _locked = true;
@@ -89,14 +89,14 @@ FileReader FileHander::reader(uint64_t offset) {
     return FileReader(shared_from_this(), offset, claim);
 }
 
-void FileHander::perform(Job job, ErrorCallback onError) {
+void FileHandler::perform(Job job, ErrorCallback onError) {
     auto self = shared_from_this();
     _queue->async([self, job = std::move(job), onError = std::move(onError)]() mutable {
         self->runOrQueue(std::move(job), std::move(onError));
     });
 }
 
-void FileHander::runOrQueue(Job job, ErrorCallback onError) {
+void FileHandler::runOrQueue(Job job, ErrorCallback onError) {
     {
         std::lock_guard lock(_mutex);
         if (_locked) {
@@ -107,7 +107,7 @@ void FileHander::runOrQueue(Job job, ErrorCallback onError) {
     runJob(job, onError);
 }
 
-void FileHander::runNext() {
+void FileHandler::runNext() {
     PendingJob next;
     {
         std::lock_guard lock(_mutex);
@@ -120,7 +120,7 @@ void FileHander::runNext() {
     _queue->async([self, next = std::move(next)] { runJob(next.first, next.second); });
 }
 
-void FileHander::runJob(const Job& job, const ErrorCallback& onError) {
+void FileHandler::runJob(const Job& job, const ErrorCallback& onError) {
     try {
         job();
     } catch (...) {

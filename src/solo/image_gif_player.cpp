@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "solo/iamge_gif_player.h"
+#include "solo/image_gif_player.h"
 
 #include <algorithm>
 #include <mutex>
@@ -13,7 +13,7 @@ namespace gm::solo {
 
 // The animation's one sequential decoder. Only frame works touch it, one at a time (the queue
 // never runs two works on one picture), but the lock keeps that true under cancellation too.
-struct IamgeGifPlayer::Decoder {
+struct ImageGifPlayer::Decoder {
     std::mutex mutex;
     std::shared_ptr<imaging::ImageSource> source;
     std::unique_ptr<platform::FrameSequence> sequence;
@@ -28,12 +28,12 @@ constexpr std::int64_t kFrameWorkFlag = -1002;
 struct DecodedFrame {
     std::int64_t index = -1;
     platform::Image image;
-    double delay = IamgeGifPlayer::kDefaultDelay;
+    double delay = ImageGifPlayer::kDefaultDelay;
 };
 
 // The frame's delay in seconds from its {GIF} or {WebP} dictionary, 0.1 s when it has none.
 double frameDelay(imaging::ImageSource& source, std::int64_t index) {
-    double delay = IamgeGifPlayer::kDefaultDelay;
+    double delay = ImageGifPlayer::kDefaultDelay;
     for (auto key : {platform::property::gifDictionary, platform::property::webpDictionary}) {
         auto values = source.propertyValues({std::string(key)}, index);
         const platform::PropertyMap* dictionary = values ? values->front().map() : nullptr;
@@ -42,11 +42,11 @@ double frameDelay(imaging::ImageSource& source, std::int64_t index) {
             platform::findProperty(*dictionary, platform::property::unclampedDelayTime);
         if (value && value->numberValue(delay)) break;
     }
-    return delay < IamgeGifPlayer::kShortestDelay ? IamgeGifPlayer::kDefaultDelay : delay;
+    return delay < ImageGifPlayer::kShortestDelay ? ImageGifPlayer::kDefaultDelay : delay;
 }
 
 // Worker: the next frame of the sequence, opening (or reopening) it first.
-DecodedFrame decodeNext(IamgeGifPlayer::Decoder& decoder, std::int64_t pixels) {
+DecodedFrame decodeNext(ImageGifPlayer::Decoder& decoder, std::int64_t pixels) {
     std::lock_guard lock(decoder.mutex);
     if (decoder.restart) {
         decoder.sequence.reset();
@@ -66,27 +66,27 @@ DecodedFrame decodeNext(IamgeGifPlayer::Decoder& decoder, std::int64_t pixels) {
 
 }  // namespace
 
-bool IamgeGifPlayer::isAnimatedType(imaging::ImageRefType type) {
+bool ImageGifPlayer::isAnimatedType(imaging::ImageRefType type) {
     return type == imaging::ImageRefType::gif || type == imaging::ImageRefType::webp;
 }
 
-IamgeGifPlayer::IamgeGifPlayer(Passkey, const std::shared_ptr<ImageLayer>& layer,
+ImageGifPlayer::ImageGifPlayer(Passkey, const std::shared_ptr<ImageLayer>& layer,
                                std::int64_t pixelSize, std::uint64_t frameBudget)
     : _imageLayer(layer), _pixelSize(pixelSize), _frameBudget(frameBudget) {}
 
-std::shared_ptr<IamgeGifPlayer> IamgeGifPlayer::make(const std::shared_ptr<ImageLayer>& layer,
+std::shared_ptr<ImageGifPlayer> ImageGifPlayer::make(const std::shared_ptr<ImageLayer>& layer,
                                                      std::int64_t pixelSize,
                                                      std::uint64_t frameBudget) {
-    auto player = std::make_shared<IamgeGifPlayer>(Passkey{}, layer, pixelSize, frameBudget);
+    auto player = std::make_shared<ImageGifPlayer>(Passkey{}, layer, pixelSize, frameBudget);
     player->start();
     return player;
 }
 
-IamgeGifPlayer::~IamgeGifPlayer() {
+ImageGifPlayer::~ImageGifPlayer() {
     cancelTimer();
 }
 
-void IamgeGifPlayer::start() {
+void ImageGifPlayer::start() {
     auto layer = _imageLayer.lock();
     auto source =
         layer ? std::dynamic_pointer_cast<imaging::ImageSource>(layer->imageRef()) : nullptr;
@@ -97,7 +97,7 @@ void IamgeGifPlayer::start() {
     resizeFrames(_pixelSize);
 }
 
-std::uint64_t IamgeGifPlayer::heldBytes() const {
+std::uint64_t ImageGifPlayer::heldBytes() const {
     std::uint64_t bytes = 0;
     for (const auto& [index, frame] : _playList) {
         bytes += static_cast<std::uint64_t>(frame.image.bytesPerRow()) *
@@ -106,7 +106,7 @@ std::uint64_t IamgeGifPlayer::heldBytes() const {
     return bytes;
 }
 
-void IamgeGifPlayer::resizeFrames(std::int64_t pixels, Completion completion) {
+void ImageGifPlayer::resizeFrames(std::int64_t pixels, Completion completion) {
     auto layer = _imageLayer.lock();
     if (!layer || !_decoder || layer->imageRef() != _decoder->source) {
         if (completion) completion(false);
@@ -123,12 +123,12 @@ void IamgeGifPlayer::resizeFrames(std::int64_t pixels, Completion completion) {
     if (completion) completion(true);
 }
 
-bool IamgeGifPlayer::inWindow(std::int64_t index) const {
+bool ImageGifPlayer::inWindow(std::int64_t index) const {
     if (_capacity >= _playCount) return true;
     return (index - _playIndex + _playCount) % _playCount < _capacity;
 }
 
-bool IamgeGifPlayer::windowNeedsWork() const {
+bool ImageGifPlayer::windowNeedsWork() const {
     const std::int64_t span = std::min(_capacity, _playCount);
     for (std::int64_t i = 0; i < span; ++i) {
         const std::int64_t index = (_playIndex + i) % _playCount;
@@ -141,10 +141,10 @@ bool IamgeGifPlayer::windowNeedsWork() const {
     return false;
 }
 
-void IamgeGifPlayer::decodeAhead() {
+void ImageGifPlayer::decodeAhead() {
     if (_decoding || !_decoder || _playCount < 2 || !windowNeedsWork()) return;
     _decoding = true;
-    std::weak_ptr<IamgeGifPlayer> weak = weak_from_this();
+    std::weak_ptr<ImageGifPlayer> weak = weak_from_this();
     auto promise = [decoder = _decoder, pixels = _pixelSize](const imaging::WorkResolve& resolve,
                                                              const imaging::WorkReject&) {
         resolve(decodeNext(*decoder, pixels));
@@ -168,7 +168,7 @@ void IamgeGifPlayer::decodeAhead() {
         kFramePriority, promise, arrived, aborted));
 }
 
-void IamgeGifPlayer::frameLoaded(std::int64_t index, const platform::Image& image, double delay) {
+void ImageGifPlayer::frameLoaded(std::int64_t index, const platform::Image& image, double delay) {
     _decoding = false;
     if (index < 0) return;  // no decoder for this picture: nothing more will come
     if (image.isNull()) {

@@ -21,17 +21,17 @@ namespace gm::commands {
 using foundation::AnimateFlags;
 using foundation::DisplayMode;
 using foundation::ScannerSortKey;
-using foundation::WindowPositon;
+using foundation::WindowPosition;
 using icons::IconId;
 using platform::Point;
 
-class PictureController;
+class PictureControllerInterface;
 struct AppInfo;
 
 // A picture window as the commands see it: prompts and the window's own size and place.
-class PictureWindow {
+class PictureWindowInterface {
   public:
-    virtual ~PictureWindow() = default;
+    virtual ~PictureWindowInterface() = default;
 
     // An information toast; no duration means the prompt's default.
     virtual void prompt(std::optional<IconId> icon, std::optional<std::string> text,
@@ -46,19 +46,19 @@ class PictureWindow {
     virtual void toggleActualSize(std::optional<Point> point) = 0;
     virtual void fitForPicture(std::optional<Point> point) = 0;
     virtual void fitForScreen() = 0;
-    virtual void moveTo(WindowPositon position, bool columnFit, bool smaller) = 0;
+    virtual void moveTo(WindowPosition position, bool columnFit, bool smaller) = 0;
 
     // The sort key of the scanner that the window's body shows; none when it shows none.
     virtual std::optional<ScannerSortKey> shownSortKey() const = 0;
-    virtual PictureController* picController() = 0;
+    virtual PictureControllerInterface* picController() = 0;
 };
 
 // The controller of a picture window. Completions are not used by the commands.
-class PictureController : public std::enable_shared_from_this<PictureController> {
+class PictureControllerInterface : public std::enable_shared_from_this<PictureControllerInterface> {
   public:
-    virtual ~PictureController() = default;
+    virtual ~PictureControllerInterface() = default;
 
-    virtual PictureWindow* picWindow() = 0;
+    virtual PictureWindowInterface* picWindow() = 0;
     virtual void close() = 0;
 
     // The picture the solo view shows, else the grid's selected items (folders included).
@@ -92,6 +92,6 @@ class PictureController : public std::enable_shared_from_this<PictureController>
     virtual void sort(ScannerSortKey key) = 0;
 };
 
-using PictureControllerPtr = std::shared_ptr<PictureController>;
+using PictureControllerInterfacePtr = std::shared_ptr<PictureControllerInterface>;
 
 }  // namespace gm::commands

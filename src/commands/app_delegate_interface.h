@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "commands/picture_controller.h"
+#include "commands/picture_controller_interface.h"
 #include "platform/graphics/image.h"
 
 namespace gm::platform {
@@ -15,23 +15,23 @@ class Menu;
 
 namespace gm::commands {
 
-class AppDelegate {
+class AppDelegateInterface {
   public:
-    virtual ~AppDelegate() = default;
+    virtual ~AppDelegateInterface() = default;
 
     // The open panel: a sheet on the controller's window, or free-standing without one.
-    virtual void showOpenPanel(PictureController* controller) = 0;
+    virtual void showOpenPanel(PictureControllerInterface* controller) = 0;
     // A modal warning with "Delete" and "Cancel"; true when "Delete" was chosen.
     virtual bool confirmDelete(const std::string& message, const platform::Image& image,
-                               PictureWindow* window) = 0;
+                               PictureWindowInterface* window) = 0;
     // The controller of the key window when it is a picture window.
-    virtual PictureController* keyPictureController() = 0;
+    virtual PictureControllerInterface* keyPictureController() = 0;
     // The application menu, when the program shows one.
     virtual platform::Menu* applicationMenu() { return nullptr; }
 
     // The instance the application set, or null (the commands then do without it).
-    static AppDelegate* shared();
-    static void setShared(AppDelegate* delegate);
+    static AppDelegateInterface* shared();
+    static void setShared(AppDelegateInterface* delegate);
 };
 
 }  // namespace gm::commands

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "platform/dispatch/dispatch.h"
-#include "zip/file_hander.h"
+#include "zip/file_handler.h"
 #include "zip/file_reader.h"
 #include "zip/zip_builder.h"
 
@@ -13,28 +13,28 @@ namespace {
 
 using testing::TempDir;
 
-class FileHanderTest : public ::testing::Test {
+class FileHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Bytes ten;
         for (uint8_t i = 0; i < 10; ++i) ten.push_back(0x10 + i);
-        hander = FileHander::open(dir.write("ten.bin", ten));
-        ASSERT_TRUE(hander);
+        handler = FileHandler::open(dir.write("ten.bin", ten));
+        ASSERT_TRUE(handler);
     }
     TempDir dir;
-    std::shared_ptr<FileHander> hander;
+    std::shared_ptr<FileHandler> handler;
 };
 
-TEST_F(FileHanderTest, OpensWithItsLengthAndRefusesWhatIsNoRegularFile) {
-    EXPECT_EQ(hander->length(), 10u);
-    EXPECT_FALSE(hander->locked());
-    EXPECT_EQ(&hander->queue(), &platform::DispatchQueue::main());
-    EXPECT_FALSE(FileHander::open(dir.path() + "/missing.zip"));
-    EXPECT_FALSE(FileHander::open(dir.path()));
+TEST_F(FileHandlerTest, OpensWithItsLengthAndRefusesWhatIsNoRegularFile) {
+    EXPECT_EQ(handler->length(), 10u);
+    EXPECT_FALSE(handler->locked());
+    EXPECT_EQ(&handler->queue(), &platform::DispatchQueue::main());
+    EXPECT_FALSE(FileHandler::open(dir.path() + "/missing.zip"));
+    EXPECT_FALSE(FileHandler::open(dir.path()));
 }
 
-TEST_F(FileHanderTest, ReadDataOfNothingYieldsNoneAndKeepsTheCursor) {
-    auto reader = hander->reader(3);
+TEST_F(FileHandlerTest, ReadDataOfNothingYieldsNoneAndKeepsTheCursor) {
+    auto reader = handler->reader(3);
     for (int64_t count : {0, -1, -100}) {
         EXPECT_FALSE(reader.readData(count)) << count;
         EXPECT_EQ(reader.offset(), 3u);
@@ -48,8 +48,8 @@ TEST_F(FileHanderTest, ReadDataOfNothingYieldsNoneAndKeepsTheCursor) {
     EXPECT_TRUE(none->empty());
 }
 
-TEST_F(FileHanderTest, IntegerReadsAreShortAtTheEnd) {
-    auto reader = hander->reader(8);
+TEST_F(FileHandlerTest, IntegerReadsAreShortAtTheEnd) {
+    auto reader = handler->reader(8);
     EXPECT_EQ(reader.readUInt32(), 0x1918u);
     EXPECT_EQ(reader.offset(), 10u);
     EXPECT_EQ(reader.readUInt32(), 0u);
@@ -59,8 +59,8 @@ TEST_F(FileHanderTest, IntegerReadsAreShortAtTheEnd) {
     EXPECT_EQ(reader.readUInt64(), 0x1918171615141312u);
 }
 
-TEST_F(FileHanderTest, MoveStaysInsideTheFile) {
-    auto reader = hander->reader(0);
+TEST_F(FileHandlerTest, MoveStaysInsideTheFile) {
+    auto reader = handler->reader(0);
     EXPECT_TRUE(reader.move(9));
     EXPECT_EQ(reader.offset(), 9u);
     EXPECT_FALSE(reader.move(1));  // exactly the length
@@ -74,11 +74,11 @@ TEST_F(FileHanderTest, MoveStaysInsideTheFile) {
     EXPECT_EQ(reader.readUInt16(), 0x1312u);
 }
 
-TEST_F(FileHanderTest, ConcurrentCursorsKeepTheirOwnPositions) {
-    auto first = hander->reader(0);
-    EXPECT_TRUE(hander->locked());
+TEST_F(FileHandlerTest, ConcurrentCursorsKeepTheirOwnPositions) {
+    auto first = handler->reader(0);
+    EXPECT_TRUE(handler->locked());
     {
-        auto second = hander->reader(5);
+        auto second = handler->reader(5);
         std::vector<uint16_t> seen;
         for (int i = 0; i < 2; ++i) {
             seen.push_back(first.readUInt16());
@@ -86,44 +86,44 @@ TEST_F(FileHanderTest, ConcurrentCursorsKeepTheirOwnPositions) {
         }
         EXPECT_EQ(seen, (std::vector<uint16_t>{0x1110, 0x1615, 0x1312, 0x1817}));
     }
-    // Only the cursor that claimed the hander releases it.
-    EXPECT_TRUE(hander->locked());
+    // Only the cursor that claimed the handler releases it.
+    EXPECT_TRUE(handler->locked());
 }
 
-TEST_F(FileHanderTest, ReleasingTheLastCursorRunsOneHeldJobOnTheQueue) {
+TEST_F(FileHandlerTest, ReleasingTheLastCursorRunsOneHeldJobOnTheQueue) {
     std::atomic<int> ran{0};
     std::atomic<bool> errorCalled{false};
     {
-        auto reader = hander->reader(0);
-        hander->perform([&] { ++ran; }, [&](std::exception_ptr) { errorCalled = true; });
-        hander->perform([&] { ++ran; });
+        auto reader = handler->reader(0);
+        handler->perform([&] { ++ran; }, [&](std::exception_ptr) { errorCalled = true; });
+        handler->perform([&] { ++ran; });
         platform::drainMainQueue();
         EXPECT_EQ(ran.load(), 0);
-        EXPECT_EQ(hander->awaitQueue().size(), 2u);
+        EXPECT_EQ(handler->awaitQueue().size(), 2u);
     }
     EXPECT_TRUE(platform::runMainUntil([&] { return ran.load() == 1; }, 5));
-    EXPECT_EQ(hander->awaitQueue().size(), 1u);
-    hander->setLocked(false);  // each write of the flag starts the next held job
+    EXPECT_EQ(handler->awaitQueue().size(), 1u);
+    handler->setLocked(false);  // each write of the flag starts the next held job
     EXPECT_TRUE(platform::runMainUntil([&] { return ran.load() == 2; }, 5));
     EXPECT_FALSE(errorCalled.load());
 }
 
-TEST_F(FileHanderTest, AFailingJobReachesItsErrorCallback) {
+TEST_F(FileHandlerTest, AFailingJobReachesItsErrorCallback) {
     std::atomic<bool> failed{false};
-    hander->perform([] { throw FileHander::FileError(); },
-                    [&](std::exception_ptr error) {
-                        try {
-                            std::rethrow_exception(error);
-                        } catch (const FileHander::FileError& e) {
-                            failed = std::string(e.what()) == "readError";
-                        }
-                    });
+    handler->perform([] { throw FileHandler::FileError(); },
+                     [&](std::exception_ptr error) {
+                         try {
+                             std::rethrow_exception(error);
+                         } catch (const FileHandler::FileError& e) {
+                             failed = std::string(e.what()) == "readError";
+                         }
+                     });
     EXPECT_TRUE(platform::runMainUntil([&] { return failed.load(); }, 5));
 }
 
-TEST_F(FileHanderTest, JobsRunOnTheGivenQueue) {
+TEST_F(FileHandlerTest, JobsRunOnTheGivenQueue) {
     auto queue = platform::DispatchQueue::makeSerial("zip-test");
-    auto own = FileHander::open(hander->path(), queue.get());
+    auto own = FileHandler::open(handler->path(), queue.get());
     std::atomic<bool> onWorker{false}, done{false};
     own->perform([&] {
         onWorker = !platform::isMainThread();

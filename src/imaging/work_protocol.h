@@ -24,9 +24,9 @@ using WorkAborted = std::function<void()>;
 using WorkResolve = std::function<void(WorkResult)>;
 using WorkReject = std::function<void()>;
 
-class WorkProtocal {
+class WorkProtocol {
   public:
-    virtual ~WorkProtocal() = default;
+    virtual ~WorkProtocol() = default;
 
     virtual AnyObject target() const = 0;
     virtual void setTarget(AnyObject target) = 0;
@@ -65,7 +65,7 @@ class WorkProtocal {
     std::atomic<bool> _cancelled{false};
 };
 
-using WorkPtr = std::shared_ptr<WorkProtocal>;
+using WorkPtr = std::shared_ptr<WorkProtocol>;
 
 // A switch that an owner shares with the works it queues, to keep them waiting for a while
 // (a grid covered by a picture holds its size reads). Main thread only; whoever clears it tells
@@ -74,7 +74,7 @@ using WorkHold = std::shared_ptr<const bool>;
 
 // The stored fields every work shares, each read and written under the work's own lock so that
 // a body reading them on its worker never races a cancellation clearing them on the main thread.
-class WorkBase : public WorkProtocal {
+class WorkBase : public WorkProtocol {
   public:
     AnyObject target() const override;
     void setTarget(AnyObject target) override;

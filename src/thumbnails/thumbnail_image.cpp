@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "thumbnails/thumbnail_iamge.h"
+#include "thumbnails/thumbnail_image.h"
 
 #include "foundation/utilities.h"
 
@@ -24,31 +24,31 @@ std::string lastComponent(const std::string& path) {
 }  // namespace
 
 // Listens to the picture for the card; the picture holds it weakly, the card strongly.
-class ThumbnailIamge::Listener : public imaging::ImageRefListener {
+class ThumbnailImage::Listener : public imaging::ImageRefListener {
   public:
-    explicit Listener(std::weak_ptr<ThumbnailIamge> card) : _card(std::move(card)) {}
+    explicit Listener(std::weak_ptr<ThumbnailImage> card) : _card(std::move(card)) {}
     void imageRefChanged(const imaging::ImageRefPtr&, imaging::ImageRefChangeType type,
                          const std::any&) override {
         if (auto card = _card.lock()) card->imageRefChanged(type);
     }
 
   private:
-    std::weak_ptr<ThumbnailIamge> _card;
+    std::weak_ptr<ThumbnailImage> _card;
 };
 
-std::shared_ptr<ThumbnailIamge> ThumbnailIamge::make(const imaging::ImageRefPtr& imageRef) {
-    auto card = std::make_shared<ThumbnailIamge>();
+std::shared_ptr<ThumbnailImage> ThumbnailImage::make(const imaging::ImageRefPtr& imageRef) {
+    auto card = std::make_shared<ThumbnailImage>();
     card->bind(imageRef);
     return card;
 }
 
-ThumbnailIamge::ThumbnailIamge() = default;
+ThumbnailImage::ThumbnailImage() = default;
 
-ThumbnailIamge::~ThumbnailIamge() {
+ThumbnailImage::~ThumbnailImage() {
     if (auto ref = _imageRef.lock(); ref && _listener) ref->removeListener(_listener.get());
 }
 
-void ThumbnailIamge::bind(const imaging::ImageRefPtr& imageRef) {
+void ThumbnailImage::bind(const imaging::ImageRefPtr& imageRef) {
     // The base styled the card before this type's colours were in force.
     updateStyle();
     _imageRef = imageRef;
@@ -61,57 +61,57 @@ void ThumbnailIamge::bind(const imaging::ImageRefPtr& imageRef) {
     imageRef->addListener(_listener);
 }
 
-std::weak_ptr<ThumbnailIamge> ThumbnailIamge::weakSelf() {
-    return std::static_pointer_cast<ThumbnailIamge>(shared_from_this());
+std::weak_ptr<ThumbnailImage> ThumbnailImage::weakSelf() {
+    return std::static_pointer_cast<ThumbnailImage>(shared_from_this());
 }
 
-std::shared_ptr<solo::ImageLayer> ThumbnailIamge::imageLayer() const {
+std::shared_ptr<solo::ImageLayer> ThumbnailImage::imageLayer() const {
     return std::dynamic_pointer_cast<solo::ImageLayer>(thumbLayer());
 }
 
-void ThumbnailIamge::setImageLayer(const std::shared_ptr<solo::ImageLayer>& layer) {
+void ThumbnailImage::setImageLayer(const std::shared_ptr<solo::ImageLayer>& layer) {
     setThumbLayer(layer);
 }
 
-bool ThumbnailIamge::isThumbLoaded() const {
+bool ThumbnailImage::isThumbLoaded() const {
     const auto layer = imageLayer();
     return layer && (!layer->cgImage().isNull() || !layer->isBad());
 }
 
-bool ThumbnailIamge::isInvalid() const {
+bool ThumbnailImage::isInvalid() const {
     return _imageRef.expired() && !thumbLayer();
 }
 
-bool ThumbnailIamge::transparencyGrid() const {
+bool ThumbnailImage::transparencyGrid() const {
     return ThumbnailCard::transparencyGrid();
 }
 
-void ThumbnailIamge::setTransparencyGrid(bool on) {
+void ThumbnailImage::setTransparencyGrid(bool on) {
     ThumbnailCard::setTransparencyGrid(on);
     if (auto layer = imageLayer()) layer->setTransparencyGrid(on);
 }
 
-std::optional<std::string> ThumbnailIamge::url() const {
+std::optional<std::string> ThumbnailImage::url() const {
     if (auto ref = _imageRef.lock()) return ref->path();
     return std::nullopt;
 }
 
-platform::Image ThumbnailIamge::thumbImage() const {
+platform::Image ThumbnailImage::thumbImage() const {
     const auto layer = imageLayer();
     return layer ? layer->cgImage() : platform::Image();
 }
 
-std::optional<platform::Color> ThumbnailIamge::normalBackgroundColor() const {
+std::optional<platform::Color> ThumbnailImage::normalBackgroundColor() const {
     return foundation::lightGrayColor();
 }
 
-platform::Color ThumbnailIamge::titleColor() const {
+platform::Color ThumbnailImage::titleColor() const {
     return platform::Color{0, 0, 0, 1};
 }
 
 // The shown image's bytes, or before there is one the bytes of a decode for a box twice the
 // card's size, so the budget counts a card before its image exists.
-std::uint64_t ThumbnailIamge::memoryCost() const {
+std::uint64_t ThumbnailImage::memoryCost() const {
     const auto layer = imageLayer();
     if (layer && !layer->cgImage().isNull()) {
         const platform::Image& image = layer->cgImage();
@@ -124,11 +124,11 @@ std::uint64_t ThumbnailIamge::memoryCost() const {
     return ref->decodeMemorySize(true, 0, {size.width * 2, size.height * 2});
 }
 
-void ThumbnailIamge::prepare(Prepared then) {
+void ThumbnailImage::prepare(Prepared then) {
     if (thumbAspect()) return then(true);
     const auto ref = _imageRef.lock();
     if (!ref) return then(false);
-    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    const std::weak_ptr<ThumbnailImage> weak = weakSelf();
     auto answer = std::make_shared<Prepared>(std::move(then));
     auto measured = [weak, answer](const imaging::WorkResult&) {
         const auto card = weak.lock();
@@ -151,7 +151,7 @@ void ThumbnailIamge::prepare(Prepared then) {
     imaging::WorkQueue::shared().add(read);
 }
 
-void ThumbnailIamge::display(int priority) {
+void ThumbnailImage::display(int priority) {
     const auto ref = _imageRef.lock();
     if (thumbLayer() || !ref) return;
     auto layer = solo::ImageLayer::make();
@@ -162,7 +162,7 @@ void ThumbnailIamge::display(int priority) {
     layer->setContentsFillMode(platform::ContentsGravity::resizeAspectFill);
     layer->setContentsScale(contentsScale());
     showLoading(loadingDelay);
-    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    const std::weak_ptr<ThumbnailImage> weak = weakSelf();
     layer->setImage(ref, std::nullopt, false, static_cast<std::uint64_t>(priority),
                     [weak](bool ok) {
                         const auto card = weak.lock();
@@ -176,7 +176,7 @@ void ThumbnailIamge::display(int priority) {
                     });
 }
 
-void ThumbnailIamge::preload(std::uint64_t priority) {
+void ThumbnailImage::preload(std::uint64_t priority) {
     const auto ref = _imageRef.lock();
     if (!ref) return;
     const double scale = contentsScale();
@@ -191,7 +191,7 @@ void ThumbnailIamge::preload(std::uint64_t priority) {
 
 // The layer goes first: the works it asked for are its own, and once it is gone the walk that
 // cancels the card's works drops them as orphans too, instead of leaving them to wait.
-void ThumbnailIamge::unload() {
+void ThumbnailImage::unload() {
     setThumbLayer(nullptr);
     cancelWorks();
     _preloadFlag = 0;
@@ -199,21 +199,21 @@ void ThumbnailIamge::unload() {
 
 // A layer without an image that is not marked bad has its picture still to come: its open or
 // decode waits in the work queue or runs.
-bool ThumbnailIamge::isAwaitingThumbnail() const {
+bool ThumbnailImage::isAwaitingThumbnail() const {
     const auto layer = imageLayer();
     return layer && layer->cgImage().isNull() && !layer->isBad();
 }
 
-void ThumbnailIamge::reload() {
+void ThumbnailImage::reload() {
     const auto ref = _imageRef.lock();
     if (!ref) return;
     setThumbAspect(ref->pixelSize());
     if (auto layer = imageLayer()) layer->setImage(ref, std::nullopt, true, 4, nullptr);
 }
 
-void ThumbnailIamge::imageRefChanged(imaging::ImageRefChangeType type) {
+void ThumbnailImage::imageRefChanged(imaging::ImageRefChangeType type) {
     if (type != imaging::ImageRefChangeType::reloaded || !isThumbLoaded()) return;
-    const std::weak_ptr<ThumbnailIamge> weak = weakSelf();
+    const std::weak_ptr<ThumbnailImage> weak = weakSelf();
     foundation::Delayer::timeout(
         shared_from_this(), reloadTag,
         [weak] {

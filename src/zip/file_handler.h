@@ -20,7 +20,7 @@ namespace gm::zip {
 
 class FileReader;
 
-class FileHander : public std::enable_shared_from_this<FileHander> {
+class FileHandler : public std::enable_shared_from_this<FileHandler> {
   public:
     // The one way a read of the file fails.
     class FileError : public std::exception {
@@ -34,11 +34,11 @@ class FileHander : public std::enable_shared_from_this<FileHander> {
 
     // Opens a regular file; none when it cannot be opened or is not a regular file. Jobs of
     // `perform` run on `queue`, the main queue when none is given.
-    static std::shared_ptr<FileHander> open(const std::string& path,
-                                            platform::DispatchQueue* queue = nullptr);
-    ~FileHander();
-    FileHander(const FileHander&) = delete;
-    FileHander& operator=(const FileHander&) = delete;
+    static std::shared_ptr<FileHandler> open(const std::string& path,
+                                             platform::DispatchQueue* queue = nullptr);
+    ~FileHandler();
+    FileHandler(const FileHandler&) = delete;
+    FileHandler& operator=(const FileHandler&) = delete;
 
     const std::string& path() const { return _path; }
     uint64_t length() const { return _length; }
@@ -56,16 +56,16 @@ class FileHander : public std::enable_shared_from_this<FileHander> {
     // read, fewer at the end of the file. Throws FileError when the read fails.
     int64_t read(void* buffer, int64_t size, int64_t count, uint64_t offset);
 
-    // A cursor at `offset`. A free hander is claimed by the cursor for its life; a busy one gives
+    // A cursor at `offset`. A free handler is claimed by the cursor for its life; a busy one gives
     // a cursor that reads at its own position without claiming anything.
     FileReader reader(uint64_t offset);
 
-    // Runs `job` on `queue`, or holds it until the hander is free. Returns at once.
+    // Runs `job` on `queue`, or holds it until the handler is free. Returns at once.
     void perform(Job job, ErrorCallback onError = nullptr);
 
   private:
     friend class FileReader;
-    FileHander(std::string path, int fd, uint64_t length, platform::DispatchQueue* queue);
+    FileHandler(std::string path, int fd, uint64_t length, platform::DispatchQueue* queue);
     void runOrQueue(Job job, ErrorCallback onError);
     void runNext();
     static void runJob(const Job& job, const ErrorCallback& onError);

@@ -4,18 +4,18 @@
 // The card of one picture: it learns its aspect from the picture's size, shows the thumbnail
 // through an image layer fitted to the card, warms the image cache ahead of scrolling without a
 // layer, drops the layer when unloaded, counts the memory its thumbnail costs and reloads when
-// the picture's file changes. Main thread only; make it with ThumbnailIamge::make().
+// the picture's file changes. Main thread only; make it with ThumbnailImage::make().
 
 #include <cstdint>
 #include <memory>
 
 #include "imaging/image_ref.h"
-#include "imaging/work_protocal.h"
+#include "imaging/work_protocol.h"
 #include "thumbnails/thumbnail_card.h"
 
 namespace gm::thumbnails {
 
-class ThumbnailIamge : public ThumbnailCard {
+class ThumbnailImage : public ThumbnailCard {
   public:
     static constexpr std::int64_t preloadFlag = -997;
     static constexpr std::int64_t reloadTag = 111;
@@ -26,9 +26,9 @@ class ThumbnailIamge : public ThumbnailCard {
     // back until the last card far below it had been measured.
     static constexpr std::uint64_t sizeReadPriority = 5;
 
-    static std::shared_ptr<ThumbnailIamge> make(const imaging::ImageRefPtr& imageRef);
-    ThumbnailIamge();
-    ~ThumbnailIamge() override;
+    static std::shared_ptr<ThumbnailImage> make(const imaging::ImageRefPtr& imageRef);
+    ThumbnailImage();
+    ~ThumbnailImage() override;
 
     imaging::ImageRefPtr imageRef() const override { return _imageRef.lock(); }
     std::shared_ptr<solo::ImageLayer> imageLayer() const override;
@@ -58,7 +58,7 @@ class ThumbnailIamge : public ThumbnailCard {
   private:
     class Listener;
     void bind(const imaging::ImageRefPtr& imageRef);
-    std::weak_ptr<ThumbnailIamge> weakSelf();
+    std::weak_ptr<ThumbnailImage> weakSelf();
 
     std::weak_ptr<imaging::ImageRef> _imageRef;
     std::int64_t _preloadFlag = 0;
