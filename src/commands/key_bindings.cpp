@@ -2,9 +2,12 @@
 // The keyboard table, stored under "userShortcuts" as a list of [name, key] pairs checked for
 // that shape when read, and the key map from shortcut text to command derived from it.
 
+#include <array>
+#include <memory>
 #include <unordered_map>
 
 #include "commands/shortcuts.h"
+#include "commands/symbol_code.h"
 #include "foundation/config.h"
 
 namespace gm::commands {
@@ -25,14 +28,75 @@ struct TextHash {
     }
 };
 
+// The key map's answers for key presses whose key is a special key (by key code) or at most one
+// byte of characters, by that key and the modifier signs held. A slot is filled from the key map
+// the first time a press reaches it, so a press costs no text and no hashing from then on; it
+// points into the key map and is emptied whenever the map changes.
+class KeyPressSlots {
+  public:
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    // The slot of a press; kNone when its key is longer than a byte of characters.
+    static std::size_t slotOf(const platform::Event& event) {
+        const auto flags = static_cast<std::uint32_t>(event.modifierFlags);
+        const std::size_t signs = (flags >> kFirstSignBit) & (kSignCombinations - 1);
+        const std::string& characters = event.shortcutCharacters;
+        std::size_t key = 0;
+        if (symbolForKeyCode(event.keyCode)) {
+            key = static_cast<std::size_t>(event.keyCode);
+        } else if (characters.empty()) {
+            key = kKeyCodeSlots;
+        } else if (characters.size() == 1) {
+            key = kKeyCodeSlots + 1 + static_cast<unsigned char>(characters[0]);
+        } else {
+            return kNone;
+        }
+        return key * kSignCombinations + signs;
+    }
+    const CommandPtr*& at(std::size_t slot) {
+        if (!_slots) _slots = std::make_unique<Slots>();
+        return (*_slots)[slot];
+    }
+    void clear() {
+        if (_slots) _slots->fill(nullptr);
+    }
+
+  private:
+    // The modifier signs of a text are the five flags from Caps Lock up to Command.
+    static constexpr unsigned kFirstSignBit = 16;
+    static constexpr std::size_t kSignCombinations = 32;
+    static_assert(Shortcuts::kCapsLock == 1u << kFirstSignBit);
+    static_assert(static_cast<std::uint32_t>(platform::ModifierFlags::shift) == 1u << 17);
+    static_assert(static_cast<std::uint32_t>(platform::ModifierFlags::control) == 1u << 18);
+    static_assert(static_cast<std::uint32_t>(platform::ModifierFlags::option) == 1u << 19);
+    static_assert(static_cast<std::uint32_t>(platform::ModifierFlags::command) == 1u << 20);
+    // Key codes with a sign are below 128; then no characters, then each single byte.
+    static constexpr std::size_t kKeyCodeSlots = 128;
+    static constexpr std::size_t kKeys = kKeyCodeSlots + 1 + 256;
+    using Slots = std::array<const CommandPtr*, kKeys * kSignCombinations>;
+    std::unique_ptr<Slots> _slots;
+};
+
 struct State {
     std::optional<std::vector<ShortcutEntry>> table;
     std::unordered_map<std::string, CommandPtr, TextHash, std::equal_to<>> keyMap;
+    KeyPressSlots pressSlots;
 };
 
 State& state() {
     static State shared;
     return shared;
+}
+
+// The key map's command for a press, by the text of its value.
+const CommandPtr& lookUpPress(const platform::Event& event) {
+    static const CommandPtr unbound;
+    // One buffer for every key press: its text is built where the last one was.
+    static std::string buffer;
+    buffer = Shortcuts::eventText(event, std::move(buffer));
+    const auto& keyMap = state().keyMap;
+    const auto found = keyMap.find(buffer);
+    return found == keyMap.end() ? unbound : found->second;
 }
 
 std::vector<ShortcutEntry> loadTable() {
@@ -99,6 +163,7 @@ bool Shortcuts::saveUserShortcuts() {
 
 void Shortcuts::rebuildKeyMap() {
     auto& keyMap = state().keyMap;
+    state().pressSlots.clear();
     keyMap.clear();
     for (const auto& entry : userShortcuts()) {
         if (entry.key.empty()) continue;
@@ -115,10 +180,14 @@ CommandPtr Shortcuts::commandForKey(std::string_view key) {
 }
 
 CommandPtr Shortcuts::commandForEvent(const platform::Event& event) {
-    // One buffer for every key press: its text is built where the last one was.
-    static std::string buffer;
-    buffer = eventText(event, std::move(buffer));
-    return commandForKey(buffer);
+    auto& shared = state();
+    if (shared.keyMap.empty()) rebuildKeyMap();
+    if (shared.keyMap.empty()) return nullptr;
+    const std::size_t slot = KeyPressSlots::slotOf(event);
+    if (slot == KeyPressSlots::kNone) return lookUpPress(event);
+    const CommandPtr*& command = shared.pressSlots.at(slot);
+    if (!command) command = &lookUpPress(event);
+    return *command;
 }
 
 std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
@@ -130,6 +199,7 @@ std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
 
 void Shortcuts::forgetBindings() {
     state().table.reset();
+    state().pressSlots.clear();
     state().keyMap.clear();
     forgetMouseBindings();
 }

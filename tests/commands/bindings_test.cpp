@@ -93,6 +93,60 @@ TEST_F(BindingsTest, AUserCommandRebindsItsKeysWhenChanged) {
     EXPECT_EQ(Shortcuts::commandForKey("t")->code(), "echo two");
 }
 
+platform::Event keyPress(int keyCode, std::string characters, platform::ModifierFlags modifiers) {
+    platform::Event event;
+    event.type = platform::EventType::keyDown;
+    event.keyCode = keyCode;
+    event.shortcutCharacters = std::move(characters);
+    event.modifierFlags = modifiers;
+    return event;
+}
+
+std::string nameForPress(const platform::Event& event) {
+    const CommandPtr command = Shortcuts::commandForEvent(event);
+    return command ? command->name() : "";
+}
+
+TEST_F(BindingsTest, KeyPressesFindTheCommandsOfTheirTextsAfterEachChangeOfTheTable) {
+    using platform::ModifierFlags;
+    const auto caps = static_cast<ModifierFlags>(Shortcuts::kCapsLock);
+    const platform::Event presses[] = {
+        keyPress(126, "", ModifierFlags::none),            // ↑
+        keyPress(126, "x", ModifierFlags::shift),          // ⇧↑: the sign, not "x"
+        keyPress(0x18, "=", ModifierFlags::numericPad),    // =
+        keyPress(0x12, "1", ModifierFlags::command),       // ⌘1
+        keyPress(0x00, "A", ModifierFlags::shift | caps),  // ⇧⇪A
+        keyPress(0x0E, "é", ModifierFlags::option),        // ⌥é: two bytes
+        keyPress(0x0E, "\xC3", ModifierFlags::option),     // ⌥ and one stray byte
+        keyPress(200, "", ModifierFlags::control | ModifierFlags::shift),  // ⇧⌃ with no key
+        keyPress(0x2D, "n", ModifierFlags::none),                          // unbound
+    };
+    const std::vector<std::vector<ShortcutEntry>> tables = {
+        {{"Previous Picture", "↑"}, {"Zoom In", "="}, {"Fit for Picture", "⌘1"}},
+        {{"Pin", "↑"},
+         {"Rotate 90°", "⇧↑"},
+         {"Zoom Out", "⇧⇪A"},
+         {"Delete", "⌥é"},
+         {"Inspector", "⌥\xC3"},
+         {"Navigation", "⇧⌃"}},
+        {{"Pin", "⌘1"}},
+        {{"Moved Away", "="}},  // no command of that name: nothing bound at all
+        {{"Zoom In", "="}},
+    };
+    for (const auto& table : tables) {
+        Shortcuts::setUserShortcuts(table);
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first kept
+            for (const platform::Event& press : presses) {
+                SCOPED_TRACE(Shortcuts(press).text());
+                EXPECT_EQ(nameForPress(press), nameFor(Shortcuts(press).text()));
+            }
+        }
+    }
+    EXPECT_EQ(nameForPress(presses[2]), "Zoom In");
+    storeTable({SettingList{"Pin", "="}});
+    EXPECT_EQ(nameForPress(presses[2]), "Pin");
+}
+
 TEST_F(BindingsTest, MouseBindingDefaults) {
     const std::pair<MouseBinding, const char*> defaults[] = {
         {MouseBinding::scrollX, "Switch Directory"}, {MouseBinding::scrollY, "Switch Picture"},
