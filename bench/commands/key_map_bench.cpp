@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Mapping key events to commands (shortcut text built from each event, then the key map)
-// against a bare hash lookup of the same texts, made beforehand.
+// Mapping key events to commands (the program's whole road from an event to its bound command)
+// against a bare hash lookup of the events' shortcut texts, made beforehand.
 
 #include <benchmark/benchmark.h>
 
