@@ -10,13 +10,10 @@
 set -u
 program=${1:?usage: pointer_scenarios_test.sh <glintmosaic> [folder]}
 shots=${2:-${GM_PROGRAM_SHOTS:-}}
-patience=${GM_PROGRAM_PATIENCE:-20}
 
-child_name=program
-# shellcheck source=../support/private_x_session.sh
-. "$(dirname "$0")/../support/private_x_session.sh"
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
 start_private_x 1280x900
-failures=0
 
 pics="$work/pics"
 mkdir -p "$pics"
@@ -24,31 +21,6 @@ convert -size 400x300 xc:'#ff0000' "$pics/1-red.png"
 convert -size 400x300 xc:'#00ff00' "$pics/2-green.png"
 convert -size 400x300 xc:'#0000ff' "$pics/3-blue.png"
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
-
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok: $name (${SECONDS} s)"
-    else
-        echo "FAIL: $name (${SECONDS} s)"
-        failures=$((failures + 1))
-    fi
-}
-
-eventually() {
-    local until=$((SECONDS + patience))
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-
-shot() {
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && cp "$work/$1.png" "$shots/$1.png"
-    return 0
-}
 
 # The geometry (X, Y, WIDTH, HEIGHT) of the program's window named exactly $1; false without.
 window_named() {
@@ -83,38 +55,11 @@ menu_window() {
 
 no_menu() { ! menu_window; }
 
-colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
-        tr 'A-F' 'a-f' | cut -c1-7
-}
-
+# The picture's colour, read right of the middle of the first window, clear of the side bar (in
+# place of the shared centre_is).
 centre_is() {
     picture_window
     [ "$(colour_at $((X + WIDTH - 200)) $((Y + HEIGHT / 2)))" = "$1" ]
-}
-
-count_colour_in() {  # count_colour_in <colour> <w> <h> <x> <y>
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${2}x${3}+${4}+${5}" +repage -fill black +opaque "$1" \
-        -fill white -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
-start_program() {
-    "$program" "$@" >>"$child_log" 2>&1 &
-    child_pid=$!
-    first_window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
-        --class glintmosaic | head -n1)
-    [ -n "$first_window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$first_window" 2>/dev/null
-}
-
-end_program() {
-    kill -TERM "$child_pid" 2>/dev/null
-    wait "$child_pid" 2>/dev/null
-    local status=$?
-    child_pid=""
-    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
 }
 
 # --- the icon row of a context menu: its → button shows the next picture ---
@@ -141,7 +86,7 @@ start_program "$pics/1-red.png"
 eventually centre_is '#ff0000' >/dev/null
 picture_window
 narrow=$WIDTH
-xdotool key --clearmodifiers f
+key f
 wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
 check "the navigation key opens the side bar" eventually wider
 picture_window
@@ -169,7 +114,7 @@ end_program
 # --- a shortcut captured by clicking its key field ---
 start_program "$pics/1-red.png"
 eventually centre_is '#ff0000' >/dev/null
-xdotool key --clearmodifiers ctrl+comma
+key ctrl+comma
 check "Ctrl+, opens the preferences" eventually window_named "Preferences — Glintmosaic"
 window_named "Preferences — Glintmosaic"
 xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
@@ -179,11 +124,10 @@ sleep 0.5
 # The first row's key field, at the right of the list.
 xdotool mousemove $((X + 515)) $((Y + 85)) click 1
 sleep 0.3
-xdotool key --clearmodifiers ctrl+shift+u
+key ctrl+shift+u
 captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘U'; }
 check "a click on the key field captures Ctrl+Shift+U for its row" eventually captured
 shot shortcut_captured
 end_program
 
-[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
-echo "all scenarios passed"
+finish_scenarios

@@ -11,14 +11,11 @@
 set -u
 program=${1:?usage: safety_scenarios_test.sh <glintmosaic> [folder]}
 shots=${2:-${GM_PROGRAM_SHOTS:-}}
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
 # Seconds any one expected state may take to appear (the sanitizer build is slower).
 patience=${GM_PROGRAM_PATIENCE:-30}
-
-child_name=program
-# shellcheck source=../support/private_x_session.sh
-. "$(dirname "$0")/../support/private_x_session.sh"
 start_private_x 1024x768
-failures=0
 
 pics="$work/pics"
 mkdir -p "$pics" "$work/many"
@@ -28,57 +25,6 @@ convert -size 40x30 xc:'#0000ff' "$work/many/blue.png"
 for i in $(seq 300); do ln -s blue.png "$work/many/$i.png"; done
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 mkdir -p "$(dirname "$settings")"
-
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok: $name (${SECONDS} s)"
-    else
-        echo "FAIL: $name (${SECONDS} s)"
-        failures=$((failures + 1))
-    fi
-}
-
-eventually() {  # runs the command until it succeeds, for at most `patience` seconds
-    local until=$((SECONDS + patience))
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-
-shot() {  # shot <name>: the screen, kept when a folder was given
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && cp "$work/$1.png" "$shots/$1.png"
-    return 0
-}
-
-visible_windows() { xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l; }
-has_windows() { [ "$(visible_windows)" -ge "$1" ]; }
-
-# The colour at the centre of the program's newest window, as "#rrggbb".
-centre_colour() {
-    local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || { echo "no window"; return; }
-    eval "$(xdotool getwindowgeometry --shell "$found")"
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 \
-        -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7
-}
-centre_is() { [ "$(centre_colour)" = "$1" ]; }
-
-start_program() {
-    "$program" "$@" >>"$child_log" 2>&1 &
-    child_pid=$!
-    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
-        --class glintmosaic | head -n1)
-    [ -n "$window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-
-key() { xdotool key --clearmodifiers "$@"; }
 
 ended() { ! kill -0 "$child_pid" 2>/dev/null; }
 
@@ -95,7 +41,7 @@ expect_clean_end() {  # expect_clean_end <what ended it>
     check "$1 ends the program with status 0 (status $status)" test "$status" -eq 0
 }
 
-# Ends the program with SIGTERM; a crash or an error status counts as a failure.
+# Ends the program with SIGTERM, reported as a check of its own (in place of the shared end_program).
 end_program() {
     kill -TERM "$child_pid" 2>/dev/null
     wait "$child_pid" 2>/dev/null
@@ -112,7 +58,7 @@ key Escape
 expect_clean_end "Esc on the only picture window"
 
 start_program "$pics"
-eventually has_windows 1
+eventually windows_of_program 1
 shot esc_grid_before
 key Escape
 expect_clean_end "Esc on the only grid window"
@@ -134,9 +80,8 @@ timeout "$patience" "$program" "$work"/many/*.png >"$work/second.log" 2>&1
 status=$?
 check "a later launch with 301 paths hands them over and ends with 0 (status $status)" \
     test "$status" -eq 0
-check "the running instance opens them" eventually has_windows 2
+check "the running instance opens them" eventually windows_of_program 2
 shot many_paths
 end_program
 
-[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
-echo "all safety scenarios passed"
+finish_scenarios safety

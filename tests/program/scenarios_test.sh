@@ -11,14 +11,9 @@ set -u
 program=${1:?usage: scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [folder]}
 fake_screensaver=${2:?usage: scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [folder]}
 shots=${3:-${GM_PROGRAM_SHOTS:-}}
-# Seconds any one expected state may take to appear.
-patience=${GM_PROGRAM_PATIENCE:-20}
-
-child_name=program
-# shellcheck source=../support/private_x_session.sh
-. "$(dirname "$0")/../support/private_x_session.sh"
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
 start_private_x 1024x768
-failures=0
 
 # Four pictures of plain colours, named so that they sort red, green, blue, white.
 pics="$work/pics"
@@ -42,76 +37,6 @@ export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 saver_pid=$!
 trap 'kill $saver_pid $bus_pid 2>/dev/null; cleanup' EXIT
 
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok: $name (${SECONDS} s)"
-    else
-        echo "FAIL: $name (${SECONDS} s)"
-        failures=$((failures + 1))
-    fi
-}
-
-# Runs the command until it succeeds, for at most `patience` seconds.
-eventually() {
-    local until=$((SECONDS + patience))
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-
-shot() {  # shot <name>: the screen, kept when a folder was given
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && cp "$work/$1.png" "$shots/$1.png"
-    return 0
-}
-
-# The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
-# WIDTH and HEIGHT; false without one.
-newest_window() {
-    local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || return 1
-    window=$found
-    eval "$(xdotool getwindowgeometry --shell "$found")"
-}
-
-# The colour at the centre of the program's window, as "#rrggbb".
-centre_colour() {
-    newest_window || { echo "no window"; return; }
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 \
-        -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7
-}
-
-centre_is() { [ "$(centre_colour)" = "$1" ]; }
-
-# Waits for the centre of the window to take the colour.
-centre_becomes() {
-    eventually centre_is "$1" && return 0
-    echo "  centre is $(centre_colour), expected $1"
-    return 1
-}
-
-# The box (WIDTHxHEIGHT+X+Y, screen pixels) of a colour's pixels in the program's window; the
-# window's box when there are none.
-colour_box() {
-    newest_window || return 1
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
-        awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
-}
-
-count_colour() {  # pixels of a colour in the program's window
-    newest_window || { echo 0; return; }
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 # A grid shows red and green cards side by side, neither filling the window.
 grid_showing() {
     local red green area
@@ -126,30 +51,6 @@ grid_shows_cards() {
     eventually grid_showing && return 0
     echo "  no red and green cards side by side"
     return 1
-}
-
-start_program() {
-    "$program" "$@" >>"$child_log" 2>&1 &
-    child_pid=$!
-    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
-        --class glintmosaic | head -n1)
-    [ -n "$window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-
-key() { xdotool key --clearmodifiers "$@"; }
-
-# Ends the program with SIGTERM; a crash or an error status counts as a failure.
-end_program() {
-    kill -TERM "$child_pid" 2>/dev/null
-    wait "$child_pid" 2>/dev/null
-    local status=$?
-    child_pid=""
-    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
-}
-
-windows_of_program() {
-    [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic | wc -l)" -ge "$1" ]
 }
 
 trashed() { [ -f "$XDG_DATA_HOME/Trash/files/4-white.png" ] && [ ! -e "$pics/4-white.png" ]; }
@@ -210,11 +111,7 @@ newest_window
 # of the toolbar, then covers the picture there. The last face of the toolbar is the Pin item,
 # or in a window too narrow for the row the More item, whose menu ends with "Pin".
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
-title_bar_shown() {
-    import -window root "$work/probe.png"
-    [ "$(convert "$work/probe.png" -crop "1x1+$((X + 18))+$((Y + 15))" -depth 8 \
-        -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7)" != '#ff0000' ]
-}
+title_bar_shown() { [ "$(colour_at $((X + 18)) $((Y + 15)))" != '#ff0000' ]; }
 check "the title bar shows under the pointer" eventually title_bar_shown
 xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
 if [ "$WIDTH" -lt 546 ]; then
@@ -234,5 +131,4 @@ key ctrl+w
 check "the inhibit is released when the window closes" eventually logged '^UnInhibit '
 end_program
 
-[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
-echo "all scenarios passed"
+finish_scenarios

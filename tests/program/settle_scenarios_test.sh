@@ -9,14 +9,9 @@
 set -u
 program=${1:?usage: settle_scenarios_test.sh <glintmosaic> [folder]}
 shots=${2:-${GM_PROGRAM_SHOTS:-}}
-# Seconds any one expected state may take to appear.
-patience=${GM_PROGRAM_PATIENCE:-20}
-
-child_name=program
-# shellcheck source=../support/private_x_session.sh
-. "$(dirname "$0")/../support/private_x_session.sh"
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
 start_private_x 1920x1080
-failures=0
 
 pics="$work/pics"
 mkdir -p "$pics"
@@ -29,42 +24,6 @@ printf 'not a picture at all\n' >"$work/broken.png"
 mkdir -p "$work/big"
 convert -size 4096x4096 xc:'#00ff00' "$work/big/1-big.png"
 convert -size 640x480 xc:'#ff00ff' "$work/big/2-small.png"
-
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok: $name (${SECONDS} s)"
-    else
-        echo "FAIL: $name (${SECONDS} s)"
-        failures=$((failures + 1))
-    fi
-}
-
-# Runs the command until it succeeds, for at most `patience` seconds.
-eventually() {
-    local until=$((SECONDS + patience))
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-
-shot() {  # shot <name>: the screen, kept when a folder was given
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
-    return 0
-}
-
-# The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
-# WIDTH and HEIGHT; false without one.
-newest_window() {
-    local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || return 1
-    window=$found
-    eval "$(xdotool getwindowgeometry --shell "$found")"
-}
 
 # True once the window's geometry reads the same twice, a second apart: its animations ended.
 settled_geometry=""
@@ -86,26 +45,6 @@ size_within() {
     fi
     echo "  the window settled at ${w}x${h}, expected ${1}..${2} x ${3}..${4}"
     return 1
-}
-
-start_program() {
-    "$program" "$@" >>"$child_log" 2>&1 &
-    child_pid=$!
-    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
-        --class glintmosaic | head -n1)
-    [ -n "$window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-
-key() { xdotool key --clearmodifiers "$@"; }
-
-# Ends the program with SIGTERM; a crash or an error status counts as a failure.
-end_program() {
-    kill -TERM "$child_pid" 2>/dev/null
-    wait "$child_pid" 2>/dev/null
-    local status=$?
-    child_pid=""
-    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
 }
 
 # Pixels darker than 25 % grey in the middle 160 x 160 points of the window: the broken face
@@ -140,10 +79,9 @@ end_program
 # one of its animation's steps, is not taken for a size the user chose ---
 # The height of a colour's pixels in the program's window.
 colour_height() {
-    newest_window || { echo 0; return; }
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%@' info: | awk -F'[x+]' '{ print $2 }'
+    local h=""
+    read -r _ h _ _ < <(colour_box "$1")
+    echo "${h:-0}"
 }
 picture_fills_height() { [ "$(colour_height '#00ff00')" -ge 950 ]; }
 start_program "$work/big"
@@ -160,5 +98,4 @@ check "a picture that does not open shows the broken face" eventually face_shown
 shot broken_direct
 end_program
 
-[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
-echo "all scenarios passed"
+finish_scenarios

@@ -9,13 +9,10 @@
 set -u
 program=${1:?usage: solo_scenarios_test.sh <glintmosaic> [folder]}
 shots=${2:-${GM_PROGRAM_SHOTS:-}}
-patience=${GM_PROGRAM_PATIENCE:-20}
 
-child_name=program
-# shellcheck source=../support/private_x_session.sh
-. "$(dirname "$0")/../support/private_x_session.sh"
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
 start_private_x 1920x1080
-failures=0
 
 pics="$work/pics"
 mkdir -p "$pics" "$work/strip"
@@ -28,69 +25,10 @@ cat >"$XDG_CONFIG_HOME/glintmosaic/settings.json" <<'JSON'
  "values": {"mapTileServer": {"string": "http://127.0.0.1:9/{z}/{x}/{y}.png"}}}
 JSON
 
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok: $name (${SECONDS} s)"
-    else
-        echo "FAIL: $name (${SECONDS} s)"
-        failures=$((failures + 1))
-    fi
-}
-
-eventually() {
-    local until=$((SECONDS + patience))
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
-    done
-}
-
-shot() {
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && cp "$work/$1.png" "$shots/$1.png"
-    return 0
-}
-
-newest_window() {
-    local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || return 1
-    window=$found
-    eval "$(xdotool getwindowgeometry --shell "$found")"
-}
-
-# Pixels of a colour (within a few levels) in the program's window.
-count_colour() {
-    newest_window || { echo 0; return; }
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fuzz 3% -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info: |
-        awk '{ printf "%d\n", $1 + 0.5 }'
-}
-
-at_least() { [ "$(count_colour "$1")" -ge "$2" ]; }
-between() { local n; n=$(count_colour "$1"); [ "$n" -ge "$2" ] && [ "$n" -le "$3" ]; }
-
-start_program() {
-    "$program" "$@" >>"$child_log" 2>&1 &
-    child_pid=$!
-    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
-        --class glintmosaic | head -n1)
-    [ -n "$window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-
-key() { xdotool key --clearmodifiers "$@"; }
-
-end_program() {
-    kill -TERM "$child_pid" 2>/dev/null
-    wait "$child_pid" 2>/dev/null
-    local status=$?
-    child_pid=""
-    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
-}
+# Pixels of a colour (within a few levels) in the program's window: at least a number, or within
+# a range.
+at_least() { [ "$(count_colour "$1" 3)" -ge "$2" ]; }
+between() { local n; n=$(count_colour "$1" 3); [ "$n" -ge "$2" ] && [ "$n" -le "$3" ]; }
 
 # --- zooming out step by step: it stops at 100 x 75 points, never a speck ---
 start_program "$pics/red.png"
@@ -117,5 +55,4 @@ check "its mini-map can be seen" eventually at_least '#711571' 800
 shot strip_mini_map
 end_program
 
-[ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
-echo "all scenarios passed"
+finish_scenarios

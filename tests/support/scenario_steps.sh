@@ -1,0 +1,127 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the whole-program scenario scripts, after they set `program` (the binary) and `shots`
+# (a folder to keep screenshots in, or empty). Sources private_x_session.sh (the server and the
+# work folder) and offers the steps the scenarios share: starting and ending the program, keys,
+# polling for a state, reading colours off the screen, and counting the failed checks.
+# shellcheck source=private_x_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/private_x_session.sh"
+
+# Seconds any one expected state may take to appear.
+patience=${GM_PROGRAM_PATIENCE:-20}
+failures=0
+
+check() {  # check <name> <command...>
+    local name=$1
+    shift
+    if "$@"; then
+        echo "ok: $name (${SECONDS} s)"
+    else
+        echo "FAIL: $name (${SECONDS} s)"
+        failures=$((failures + 1))
+    fi
+}
+
+# Runs the command until it succeeds, for at most `patience` seconds.
+eventually() {
+    local until=$((SECONDS + patience))
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
+    done
+}
+
+shot() {  # shot <name>: the screen, kept when a folder was given
+    import -window root "$work/$1.png"
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
+    return 0
+}
+
+# Starts the program on the arguments and focuses its first window, kept in first_window (and in
+# window until a step looks up another); fails the script when none appears.
+start_program() {
+    "$program" "$@" >>"$child_log" 2>&1 &
+    child_pid=$!
+    window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$child_pid" \
+        --class glintmosaic | head -n1)
+    [ -n "$window" ] || fail "no window appeared"
+    first_window=$window
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+key() { xdotool key --clearmodifiers "$@"; }
+
+# Ends the program with SIGTERM; a crash or an error status counts as a failure.
+end_program() {
+    kill -TERM "$child_pid" 2>/dev/null
+    wait "$child_pid" 2>/dev/null
+    local status=$?
+    child_pid=""
+    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
+}
+
+# The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
+# WIDTH and HEIGHT; false without one.
+newest_window() {
+    local found
+    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
+    [ -n "$found" ] || return 1
+    window=$found
+    eval "$(xdotool getwindowgeometry --shell "$found")"
+}
+
+# True while the program shows at least the given number of windows.
+windows_of_program() {
+    [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -ge "$1" ]
+}
+
+colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
+        tr 'A-F' 'a-f' | cut -c1-7
+}
+
+# The colour at the centre of the program's window, as "#rrggbb".
+centre_colour() {
+    newest_window || { echo "no window"; return; }
+    colour_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+
+centre_is() { [ "$(centre_colour)" = "$1" ]; }
+
+# Waits for the centre of the window to take the colour.
+centre_becomes() {
+    eventually centre_is "$1" && return 0
+    echo "  centre is $(centre_colour), expected $1"
+    return 1
+}
+
+# count_colour_in <colour> <w> <h> <x> <y> [fuzz %]: pixels of a colour (within the fuzz) in a
+# box of the screen.
+count_colour_in() {
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${2}x${3}+${4}+${5}" +repage -fuzz "${6:-0}%" -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info: |
+        awk '{ printf "%d\n", $1 + 0.5 }'
+}
+
+count_colour() {  # count_colour <colour> [fuzz %]: pixels of a colour in the program's window
+    newest_window || { echo 0; return; }
+    count_colour_in "$1" "$WIDTH" "$HEIGHT" "$X" "$Y" "${2:-0}"
+}
+
+# The box (WIDTH HEIGHT X Y, screen pixels) of a colour's pixels in the program's window; the
+# window's box when there are none.
+colour_box() {
+    newest_window || return 1
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
+        awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
+}
+
+# Ends the script: fails it when a check failed, else says all passed ("all <kind> scenarios
+# passed" when given a kind).
+finish_scenarios() {
+    [ "$failures" -eq 0 ] || fail "$failures scenario(s) failed"
+    echo "all ${1:+$1 }scenarios passed"
+}
