@@ -44,6 +44,10 @@ class FakeNavigation final : public NavigationBar {
 class PictureWindowTest : public ::testing::Test {
   protected:
     PictureWindowTest() {
+        // The side bar's width and style are stored settings, which other tests of the run
+        // change: these start from the defaults whatever ran before.
+        fixture.owner->settings.setNavbarWidth(200);
+        fixture.owner->settings.setNavbarStyleFlag(0);
         setNavigationMaker([this](const Rect& frame, PictureWindow&) {
             nav = std::make_shared<FakeNavigation>(frame);
             return nav;

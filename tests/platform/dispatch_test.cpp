@@ -204,6 +204,27 @@ TEST(RealTimers, ANaNDelayFiresAtOnce) {
     TimerService::current().cancel(id);
 }
 
+// An owner that scheduled on the real timers and goes while a test's manual clock is in force
+// (kept alive by a late work until the next test installed its clock) cancels through the
+// clock: its real timer must stop all the same, or it fires into the freed owner.
+TEST(RealTimers, ACancelThroughAManualClockStopsARealTimer) {
+    bool fired = false, witness = false;
+    const TimerId id = TimerService::current().schedule(0, false, [&] { fired = true; });
+    {
+        ManualClockScope scope;
+        TimerService::current().cancel(id);
+        // A manual clock's own timers are still its own.
+        const TimerId own = TimerService::current().schedule(1, false, [] {});
+        TimerService::current().cancel(own);
+        EXPECT_FALSE(TimerService::current().isScheduled(own));
+    }
+    EXPECT_FALSE(TimerService::current().isScheduled(id));
+    // Scheduled after it with the same delay, the witness fires after it would have.
+    TimerService::current().schedule(0, false, [&] { witness = true; });
+    EXPECT_TRUE(runMainUntil([&] { return witness; }, 5));
+    EXPECT_FALSE(fired);
+}
+
 // A thread pinned to one processor counts one, whatever the machine has.
 TEST(Dispatch, UsableProcessorsFollowTheAffinity) {
     cpu_set_t all;

@@ -6,9 +6,12 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
@@ -250,4 +253,84 @@ TEST(FileEventService, AFolderMovedInsideATreeIsWatchedWhereItNowIs) {
     EXPECT_FALSE(recorder.seen(at("a/b/x.jpg"), 0));
     service.removeFolder(tree);
     EXPECT_FALSE(service.isWatching(at("moved/b")));
+}
+
+namespace {
+
+// A queue that only counts the tasks handed to it: a stand-in for one the ending program has
+// torn down, which nothing may reach after the service stopped.
+class CountingQueue final : public DispatchQueue {
+  public:
+    void async(Task) override { ++count; }
+    std::atomic<int> count{0};
+};
+
+// One side waits until the other opens it.
+class Gate {
+  public:
+    void open() {
+        {
+            std::lock_guard lock(_mutex);
+            _open = true;
+        }
+        _changed.notify_all();
+    }
+    bool waitOpen() {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(int(kTimeout)), [&] { return _open; });
+    }
+
+  private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _open = false;
+};
+
+}  // namespace
+
+// The process's end: events read just before the service is stopped (the test's temporary
+// folders going away) must not reach a queue after stop() returned, when the program tears
+// its queues down; the reading thread is held between reading them and handing them on.
+TEST(FileEventService, StopDropsEventsReadBeforeItAndWaitsForTheReadingThread) {
+    QTemporaryDir tmp;
+    const std::string root = canonicalPath(tmp.path().toStdString());
+    FileEventService service;
+    CountingQueue queue;
+    Gate read, resume;
+    service.setBeforeDispatchHook([&] {
+        read.open();
+        resume.waitOpen();
+    });
+    ASSERT_NE(service.addFolder(root), 0u);
+    ASSERT_NE(service.subscribe({root}, queue, [](const auto&) {}), 0u);
+
+    touch(appendPathComponent(root, "late.jpg"));
+    ASSERT_TRUE(read.waitOpen());
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        service.stop();
+        stopped = true;
+    });
+    // A stopping service refuses to start: stop() has begun while the thread is held.
+    while (service.start()) std::this_thread::yield();
+    EXPECT_FALSE(stopped.load());
+    resume.open();
+    stopper.join();
+    EXPECT_EQ(queue.count.load(), 0);
+}
+
+TEST(FileEventService, AStoppedServiceNeverStartsAgain) {
+    QTemporaryDir tmp;
+    const std::string root = canonicalPath(tmp.path().toStdString());
+    FileEventService service;
+    CountingQueue queue;
+    ASSERT_TRUE(service.start());
+    service.stop();
+    EXPECT_FALSE(service.start());
+    EXPECT_EQ(service.addFolder(root), 0u);
+    EXPECT_EQ(service.subscribe({root}, queue, [](const auto&) {}), 0u);
+    // A service stopped before it ever started stays stopped too.
+    FileEventService unstarted;
+    unstarted.stop();
+    EXPECT_FALSE(unstarted.start());
 }

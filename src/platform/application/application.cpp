@@ -14,6 +14,7 @@
 
 #include "platform/application/placeholder_window.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
 
 namespace gm::platform {
 namespace {
@@ -148,6 +149,8 @@ int runApplication(int argc, char** argv) {
         placeholder->makeKeyAndOrderFront();
     }
     const int status = app.exec();
+    // File events read from now on would reach queues that the ending program tears down.
+    FileEventService::shared().stop();
     // The event loop has ended: no hop to the main thread can be served any more, so workers
     // waiting in one are let go before the program tears down what they may be waiting for.
     beginQuit();

@@ -93,6 +93,13 @@ std::atomic<TimerService*> gInstalled{nullptr};
 std::atomic<std::uint64_t> gNextSerial{1};
 std::atomic<TimerId> gNextTimerId{1};
 
+TimerService& realService() {
+    // Never destroyed: frames still pending at exit may hold windows, which must not go after
+    // the application object has.
+    static auto* real = new RealTimerService;
+    return *real;
+}
+
 }  // namespace
 
 TimerService::TimerService() : _serial(gNextSerial++) {}
@@ -103,10 +110,7 @@ TimerId TimerService::nextTimerId() {
 
 TimerService& TimerService::current() {
     if (auto* installed = gInstalled.load()) return *installed;
-    // Never destroyed: frames still pending at exit may hold windows, which must not go after
-    // the application object has.
-    static auto* real = new RealTimerService;
-    return *real;
+    return realService();
 }
 
 void TimerService::install(TimerService* service) {
@@ -122,7 +126,9 @@ TimerId ManualClock::schedule(double interval, bool repeats, Task task) {
 }
 
 void ManualClock::cancel(TimerId id) {
-    _timers.erase(id);
+    // Not one of this clock's: a real timer scheduled before the clock was installed, whose
+    // owner now goes. Ids are never reused, so the real timers can only stop that one.
+    if (_timers.erase(id) == 0) realService().cancel(id);
 }
 
 bool ManualClock::isScheduled(TimerId id) const {

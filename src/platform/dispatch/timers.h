@@ -42,7 +42,8 @@ class TimerService {
 
   protected:
     // Timer ids are unique across every service of the process, so a stale id given to
-    // another service cancels nothing.
+    // another service cancels nothing, except that a manual clock passes the ids it does not
+    // know to the real timers (see ManualClock::cancel).
     static TimerId nextTimerId();
 
   private:
@@ -50,7 +51,8 @@ class TimerService {
 };
 
 // A clock that moves only when told to; timers and frames fire during advance() and
-// fireFrame(), in due order, on the calling thread.
+// fireFrame(), in due order, on the calling thread. Cancelling a real timer through it stops
+// that timer: its owner may go while a test's clock is in force.
 class ManualClock final : public TimerService {
   public:
     double now() const override { return _now; }

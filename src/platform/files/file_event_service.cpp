@@ -89,8 +89,14 @@ struct FileEventService::State {
     bool started = false;
     bool failed = false;
     std::atomic<bool> paused{false};
+    // Set under the lock by stop(); the reading thread leaves at its next look.
+    bool stopping = false;
+    std::thread reader;
+    std::function<void()> beforeDispatch;
 
     void run();
+    bool isStopping() const;
+    std::function<void()> dispatchHook() const;
     void gather(std::vector<char>& bytes);
     void dispatch(const std::vector<char>& bytes);
     bool walkSome();
@@ -99,15 +105,28 @@ struct FileEventService::State {
 
 void FileEventService::State::run() {
     std::vector<char> bytes;
-    for (;;) {
+    // stop() sets the flag before it wakes the thread, so a wake-up taken while gathering is
+    // never lost: the next round sees the flag.
+    while (!isStopping()) {
         const bool walking = walkSome();
         const bool readable = source.wait(walking ? 0 : -1, !paused.load());
         if (!readable || paused.load()) continue;
         bytes.clear();
         if (!source.readBytes(bytes)) continue;
         gather(bytes);
+        if (const auto hook = dispatchHook()) hook();
         dispatch(bytes);
     }
+}
+
+bool FileEventService::State::isStopping() const {
+    std::lock_guard lock(mutex);
+    return stopping;
+}
+
+std::function<void()> FileEventService::State::dispatchHook() const {
+    std::lock_guard lock(mutex);
+    return beforeDispatch;
 }
 
 void FileEventService::State::gather(std::vector<char>& bytes) {
@@ -147,6 +166,8 @@ void FileEventService::State::dispatch(const std::vector<char>& bytes) {
     std::vector<std::shared_ptr<Subscription>> toStart;
     {
         std::lock_guard lock(mutex);
+        // Read before stop() was called, handed on after: its queues may be gone by then.
+        if (stopping) return;
         std::vector<RawFileEvent> events = source.translate(bytes, nextEventId);
         grow(events);
         for (auto& [id, sub] : subscriptions) {
@@ -167,24 +188,44 @@ void FileEventService::State::dispatch(const std::vector<char>& bytes) {
 }
 
 FileEventService::FileEventService() : _state(std::make_unique<State>()) {}
-FileEventService::~FileEventService() = default;
+
+FileEventService::~FileEventService() {
+    stop();
+}
 
 FileEventService& FileEventService::shared() {
-    // Never destroyed: its reading thread runs for the life of the process.
+    // Never destroyed: stop() ends its reading thread as the program quits.
     static FileEventService* instance = new FileEventService();
     return *instance;
 }
 
 bool FileEventService::start() {
     std::lock_guard lock(_state->mutex);
+    if (_state->stopping) return false;
     if (_state->started || _state->failed) return _state->started;
     if (!_state->source.open()) {
         _state->failed = true;
         return false;
     }
     _state->started = true;
-    std::thread([state = _state.get()] { state->run(); }).detach();
+    _state->reader = std::thread([state = _state.get()] { state->run(); });
     return true;
+}
+
+void FileEventService::stop() {
+    {
+        std::lock_guard lock(_state->mutex);
+        if (_state->stopping) return;
+        _state->stopping = true;
+        if (_state->started) _state->source.wake();
+    }
+    // Handing a batch on only queues it, so the thread ends soon after the wake-up.
+    if (_state->reader.joinable()) _state->reader.join();
+}
+
+void FileEventService::setBeforeDispatchHook(std::function<void()> hook) {
+    std::lock_guard lock(_state->mutex);
+    _state->beforeDispatch = std::move(hook);
 }
 
 FileEventService::SubscriptionId FileEventService::subscribe(std::vector<std::string> roots,

@@ -8,6 +8,10 @@
 // batches on the subscriber's queue, one batch at a time, so a burst of changes yields few batches.
 // A kernel queue overflow reaches every subscription as one event per root with the mustScanSubDirs
 // and kernelDropped flags: everything below it may have changed. Any thread.
+//
+// The reading thread hands batches to queues that are static objects or owned elsewhere, so it
+// must end before the program tears them down: stop() ends it, and the program and the test
+// mains call it as they quit.
 
 #include <cstdint>
 #include <functional>
@@ -62,12 +66,20 @@ class FileEventService {
     // Lets the kernel queue fill while paused (used to show how an overflow is handled).
     void setReadingPaused(bool paused);
 
+    // Ends the reading thread for good and returns once it has ended: no batch is handed to a
+    // queue afterwards, not even one read before, and the service never starts again.
+    void stop();
+    // For tests: runs on the reading thread after it read a batch of records, before it hands
+    // them on.
+    void setBeforeDispatchHook(std::function<void()> hook);
+
+    // A service of its own, for tests; the program uses shared(). Stopped as it goes.
+    FileEventService();
+    ~FileEventService();
     FileEventService(const FileEventService&) = delete;
     FileEventService& operator=(const FileEventService&) = delete;
 
   private:
-    FileEventService();
-    ~FileEventService();
     struct State;
     std::unique_ptr<State> _state;
 };

@@ -9,6 +9,7 @@
 
 #include "apps_fixture.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // Its reading thread would hand on events (the temporary folders going) to queues that
+    // the ending process tears down.
+    gm::platform::FileEventService::shared().stop();
     gm::platform::beginQuit();
     gm::platform::waitForWorkers();
     return result;

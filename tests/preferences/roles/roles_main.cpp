@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
 #include "roles_fixture.h"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // Its reading thread would hand on events (the temporary folders going) to queues that
+    // the ending process tears down.
+    gm::platform::FileEventService::shared().stop();
     gm::platform::beginQuit();
     gm::platform::waitForWorkers();
     return result;
