@@ -374,6 +374,7 @@ int main(int argc, char** argv) {
     // The heap is laid out and the decoders start as the application does, before any other
     // thread.
     platform::layOutHeapForPictures();
+    platform::preparePictureDecoders();
     platform::startPictureDecoders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -123,9 +123,7 @@ int AppDelegate::main(int argc, char** argv) {
     const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
-    // libvips and its dependencies take the dynamic loader longer than anything the program
-    // links: they are opened on a thread of their own while the window system starts.
-    platform::startPictureDecoders();
+    platform::preparePictureDecoders();
     warmUpInBackground();
 
     std::unique_ptr<AppDelegate> delegate;
@@ -144,6 +142,11 @@ int AppDelegate::main(int argc, char** argv) {
             server->listen();
         }
         if (!paths.empty()) delegate->open(paths);
+        // libvips and its dependencies take the dynamic loader longer than anything the program
+        // links, and every thread start or library opening waits for them meanwhile: they are
+        // opened on a thread of their own once Qt has its plugins and the load its worker, while
+        // the folder is listed.
+        platform::startPictureDecoders();
         delegate->applicationShouldOpenUntitledFile();
     });
     platform::setTerminateHandler([&] {

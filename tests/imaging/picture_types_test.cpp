@@ -173,6 +173,7 @@ bool mapped(const std::string& part) {
 [[noreturn]] void startAsTheProgramDoes() {
     const std::string jpeg = fixture("plain.jpg");
     const std::string heif = fixture("plain.heic");
+    platform::preparePictureDecoders();
     platform::startPictureDecoders();
     const char* home = std::getenv("VIPSHOME");
     bool ok = home && !std::filesystem::exists(home);

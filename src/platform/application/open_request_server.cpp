@@ -3,7 +3,11 @@
 // one list from each connection of the same user, answers each and hands the whole list on.
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -30,11 +34,30 @@ bool peerIsSameUser(const QLocalSocket& socket) {
     return credentials.uid == ::geteuid();
 }
 
+// A listening socket at the path, owner-only from the moment it exists: its mode is set before
+// it is bound. -1 when it cannot be made.
+int listeningSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 struct OpenRequestServer::Impl {
     QLocalServer server;
     Handler handler;
+    bool listening = false;
 
     // What one connection has sent so far.
     struct Incoming {
@@ -84,7 +107,6 @@ void OpenRequestServer::Impl::read(QLocalSocket* socket, Incoming& incoming) {
 OpenRequestServer::OpenRequestServer(std::string socketPath, Handler handler)
     : _socketPath(std::move(socketPath)), _impl(std::make_unique<Impl>()) {
     _impl->handler = std::move(handler);
-    _impl->server.setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(&_impl->server, &QLocalServer::newConnection, &_impl->server, [this] {
         while (auto* socket = _impl->server.nextPendingConnection()) _impl->accept(socket);
     });
@@ -92,6 +114,7 @@ OpenRequestServer::OpenRequestServer(std::string socketPath, Handler handler)
 
 OpenRequestServer::~OpenRequestServer() {
     _impl->server.close();
+    if (_impl->listening) ::unlink(_socketPath.c_str());
 }
 
 bool OpenRequestServer::listen() {
@@ -102,7 +125,16 @@ bool OpenRequestServer::listen() {
     probe.connectToServer(name);
     if (probe.waitForConnected(500)) return false;
     QLocalServer::removeServer(name);
-    return _impl->server.listen(name);
+    // The socket is made here rather than by Qt, whose owner-only socket is bound in a temporary
+    // folder that is then removed: a removal that can hold a launch up while the disk is busy.
+    const int fd = listeningSocket(_socketPath);
+    if (fd < 0) return false;
+    if (!_impl->server.listen(fd)) {
+        ::close(fd);
+        return false;
+    }
+    _impl->listening = true;
+    return true;
 }
 
 }  // namespace gm::platform

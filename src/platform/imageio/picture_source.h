@@ -113,11 +113,15 @@ class DecodeStopScope {
 // untrusted loaders blocked. When libvips cannot be opened, says why once on the standard error
 // and lets the other decoders work alone. Safe to call from any thread, repeatedly.
 void initPictureDecoders();
-// Starts opening libvips on a thread of its own (the first decode waits for it), set to start
-// without its loader modules (they are loaded when a picture needs one). Call it in main while
-// no other thread runs: it sets VIPSHOME in the environment. The libraries' own start-up code
-// reads the environment on the loading thread, so no variable may be added to it afterwards
-// (that may free the array being read); Qt is told its platform plugin on its command line.
+// Readies the environment for libvips: call it in main while no other thread runs, before
+// startPictureDecoders. It sets VIPSHOME, so that libvips starts without its loader modules (they
+// are loaded when a picture needs one). The libraries' own start-up code reads the environment on
+// the loading thread, so no variable may be added to it afterwards (that may free the array being
+// read); Qt is told its platform plugin on its command line.
+void preparePictureDecoders();
+// Starts opening libvips on a thread of its own (the first decode waits for it). While the
+// dynamic loader opens its dozens of libraries, every other thread that starts a thread or opens
+// a library waits for it: a launch starts it once the window system is connected.
 void startPictureDecoders();
 
 }  // namespace gm::platform

@@ -47,12 +47,15 @@ void loadHeifModule() {
 
 }  // namespace
 
-void startPictureDecoders() {
+void preparePictureDecoders() {
     // libvips finds its module folder under VIPSHOME when that is set; a user's own is kept.
     // libvips would otherwise set the variable itself as it starts, on the loading thread, while
     // other threads read the environment; set here, it stays for the life of the process.
     // Processes the program runs get an environment of their own.
     if (std::getenv("VIPSHOME") == nullptr) ::setenv("VIPSHOME", "/nonexistent/glintmosaic", 1);
+}
+
+void startPictureDecoders() {
     imageio::startLoadingVips();
 }
 
