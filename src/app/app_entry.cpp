@@ -16,6 +16,7 @@
 #include "platform/application/heap_layout.h"
 #include "platform/application/open_requests.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
 #include "platform/files/file_path.h"
 #include "platform/imageio/picture_source.h"
 #include "platform/text/name_order.h"
@@ -144,8 +145,10 @@ int AppDelegate::main(int argc, char** argv) {
         if (!paths.empty()) delegate->open(paths);
         // libvips and its dependencies take the dynamic loader longer than anything the program
         // links, and every thread start or library opening waits for them meanwhile: they are
-        // opened on a thread of their own once Qt has its plugins and the load its worker, while
-        // the folder is listed.
+        // opened on a thread of their own once Qt has its plugins, the load its worker and the
+        // folder watch its reading thread (the listing waits for the watch), while the folder
+        // is listed.
+        if (!paths.empty()) platform::FileEventService::shared().start();
         platform::startPictureDecoders();
         delegate->applicationShouldOpenUntitledFile();
     });
