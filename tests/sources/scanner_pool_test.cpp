@@ -38,6 +38,15 @@ std::vector<std::string> watchedRootsIn(const TempFolder& dir) {
     return roots;
 }
 
+// Lets go of a registered scanner and waits until it is gone. The pool's event handler holds
+// every registered scanner for a moment while it looks for the ones below a folder that lost
+// events (a late event of an earlier test's folder does), and a scanner lives until then.
+void letGo(ScannerPtr& scanner) {
+    const std::weak_ptr<Scanner> gone = scanner;
+    scanner.reset();
+    ASSERT_TRUE(gm::platform::runMainUntil([&] { return gone.expired(); }, 20));
+}
+
 }  // namespace
 
 TEST(ScannerPool, NothingToShowGivesNone) {
@@ -78,8 +87,8 @@ TEST(ScannerPool, FoldersAreSharedWhileTheyLive) {
     EXPECT_EQ(entriesFor(dir.path("f")), 1u);
     ScannerPool::add(first);
     EXPECT_EQ(entriesFor(dir.path("f")), 1u);
-    first.reset();
     second.reset();
+    letGo(first);
     auto third = ScannerPool::local(dir.path("f"), nullptr, ScannerSortKey::name);
     EXPECT_EQ(entriesFor(dir.path("f")), 2u);
     EXPECT_EQ(ScannerPool::find(dir.path("f")), third);
@@ -191,7 +200,7 @@ TEST(ScannerPool, UnwatchKeepsARootWhileAScannerInsideLives) {
     EXPECT_EQ(watchedRootsIn(dir), std::vector<std::string>{dir.path("F")});
     ScannerPool::unwatch(dir.path("F"));
     EXPECT_EQ(watchedRootsIn(dir), std::vector<std::string>{dir.path("F")});
-    inner.reset();
+    letGo(inner);
     ScannerPool::unwatch(dir.path("F"));
     EXPECT_TRUE(watchedRootsIn(dir).empty());
 }
@@ -208,7 +217,7 @@ TEST(ScannerPool, WatchesEndWhenTheirScannersGo) {
     // The watcher of the root F still covers F/G, as it covers every folder below F.
     ASSERT_TRUE(gm::platform::runMainUntil([&] { return !service.isWalkingTrees(); }, 20));
     EXPECT_TRUE(service.isWatching(dir.path("F/G")));
-    top.reset();
+    letGo(top);
     gm::platform::drainMainQueue();
     EXPECT_TRUE(watchedRootsIn(dir).empty());
     EXPECT_FALSE(service.isWatching(dir.path("F")));
