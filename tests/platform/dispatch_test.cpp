@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -223,6 +225,28 @@ TEST(RealTimers, ACancelThroughAManualClockStopsARealTimer) {
     TimerService::current().schedule(0, false, [&] { witness = true; });
     EXPECT_TRUE(runMainUntil([&] { return witness; }, 5));
     EXPECT_FALSE(fired);
+}
+
+// When the application ends it deletes the timers still pending. A task's owner freed with its
+// timer may cancel that timer from inside the deletion, and a timer cancelled after it went must
+// be let be.
+TEST(RealTimers, TimersDeletedWithTheApplicationAreLetBe) {
+    struct CancelsWhenFreed {
+        std::shared_ptr<TimerId> id;
+        ~CancelsWhenFreed() { TimerService::current().cancel(*id); }
+    };
+    auto& timers = TimerService::current();
+    auto pendingTimers = [] { return QCoreApplication::instance()->findChildren<QTimer*>(); };
+    const auto before = pendingTimers();
+    auto ownId = std::make_shared<TimerId>();
+    *ownId = timers.schedule(60, false, [owner = std::make_shared<CancelsWhenFreed>(ownId)] {});
+    const TimerId plain = timers.schedule(60, false, [] {});
+    for (QTimer* timer : pendingTimers()) {
+        if (!before.contains(timer)) delete timer;
+    }
+    EXPECT_FALSE(timers.isScheduled(*ownId));
+    timers.cancel(plain);
+    EXPECT_FALSE(timers.isScheduled(plain));
 }
 
 // A thread pinned to one processor counts one, whatever the machine has.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <atomic>
@@ -19,7 +20,9 @@ int milliseconds(double seconds) {
 }
 
 // Real timers are QTimers living on the main thread; the frame clock is one precise QTimer
-// that runs only while frame callbacks are pending.
+// that runs only while frame callbacks are pending. The application deletes the timers it
+// still has when it ends, and a task freed then may cancel its own timer from inside that
+// timer's deletion, so timers are held by guarded pointers.
 class RealTimerService final : public TimerService {
   public:
     RealTimerService() { _clock.start(); }
@@ -45,16 +48,18 @@ class RealTimerService final : public TimerService {
     void cancel(TimerId id) override {
         auto found = _timers.find(id);
         if (found == _timers.end()) return;
-        found->second->stop();
-        found->second->deleteLater();
+        const QPointer<QTimer> timer = found->second;
         _timers.erase(found);
+        if (timer.isNull()) return;
+        timer->stop();
+        timer->deleteLater();
     }
 
     bool isScheduled(TimerId id) const override { return _timers.count(id) != 0; }
 
     void requestFrame(Task task) override {
         _frames.push_back(std::move(task));
-        if (_frameTimer == nullptr) {
+        if (_frameTimer.isNull()) {
             _frameTimer = new QTimer(QCoreApplication::instance());
             _frameTimer->setTimerType(Qt::PreciseTimer);
             QObject::connect(_frameTimer, &QTimer::timeout, _frameTimer, [this] { tick(); });
@@ -80,13 +85,13 @@ class RealTimerService final : public TimerService {
         std::vector<Task> due;
         due.swap(_frames);
         for (auto& task : due) task();
-        if (_frames.empty()) _frameTimer->stop();
+        if (_frames.empty() && _frameTimer) _frameTimer->stop();
     }
 
     QElapsedTimer _clock;
-    std::unordered_map<TimerId, QTimer*> _timers;
+    std::unordered_map<TimerId, QPointer<QTimer>> _timers;
     std::vector<Task> _frames;
-    QTimer* _frameTimer = nullptr;
+    QPointer<QTimer> _frameTimer;
 };
 
 std::atomic<TimerService*> gInstalled{nullptr};
