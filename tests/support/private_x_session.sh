@@ -29,9 +29,11 @@ fail() {
 }
 
 # Starts a server of the given screen size (such as 1024x768) on a display it picks itself, and
-# keeps the program's settings and runtime files inside the work folder.
+# keeps the program's settings and runtime files inside the work folder. The server does not
+# reset when its last client leaves: a program that just ended would otherwise leave the next
+# tool's connection to a resetting server, which a busy machine refuses now and then.
 start_private_x() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
