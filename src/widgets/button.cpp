@@ -155,6 +155,9 @@ void Button::mouseDown(const Event&) {
 void Button::mouseUp(const Event& event) {
     if (_disable || event.clickCount != 1) return;
     if (!bounds().contains(convertPointFromView(event.locationInWindow, nullptr))) return;
+    // The action may take this button away (a Cancel that closes its panel): it stays alive
+    // until its callback has run.
+    const auto keep = weak_from_this().lock();
     sendAction();
     if (onClick) onClick();
 }

@@ -85,6 +85,50 @@ TEST_F(PointerControlsTest, AClickOnAButtonSendsItsAction) {
     EXPECT_EQ(actions->names, std::vector<std::string>{"go:"});
 }
 
+// A panel whose Cancel button takes the panel away: the panel is the button's receiver and
+// its last holder, as in the preferences' editors.
+struct ClosingPanel : platform::View, ActionReceiver {
+    using View::View;
+    void performAction(const Selector&, platform::View&) override { removeFromSuperview(); }
+};
+
+// What a button's click callback saw of the button and its panel.
+struct ClickProbe {
+    std::weak_ptr<platform::View> button, panel;
+    int calls = 0;
+    bool buttonAlive = false, panelAlive = false;
+};
+
+// The action goes to the panel, which removes itself and so drops its button: both live until
+// the click is over (the callback still runs on a live button), and go afterwards.
+TEST_F(PointerControlsTest, AButtonWhoseActionRemovesItsPanelLivesUntilItsClickIsDone) {
+    static ClickProbe probe;
+    probe = {};
+    auto panel = std::make_shared<ClosingPanel>(Rect{20, 20, 200, 100});
+    auto cancel = Button::makeWithTarget({}, std::string("Cancel"), std::nullopt,
+                                         Selector{"cancel:"}, {}, std::nullopt);
+    cancel->setFrameOrigin({10, 10});
+    cancel->onClick = [] {
+        ++probe.calls;
+        probe.buttonAlive = !probe.button.expired();
+        probe.panelAlive = !probe.panel.expired();
+    };
+    panel->addSubview(cancel);
+    content->addSubview(panel);
+    probe.button = cancel;
+    probe.panel = panel;
+    const auto spot = at(*cancel);
+    cancel.reset();
+    panel.reset();
+    pointer.click(spot);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_TRUE(probe.buttonAlive);
+    EXPECT_TRUE(probe.panelAlive);
+    PointerDriver::settle();
+    EXPECT_TRUE(probe.button.expired());
+    EXPECT_TRUE(probe.panel.expired());
+}
+
 TEST_F(PointerControlsTest, AClickOnAButtonGroupItemSelectsIt) {
     auto group = std::make_shared<ButtonGroup>(Rect{20, 20, 0, 0});
     for (const char* title : {"One", "Two", "Three"}) group->addItem({}, title);
@@ -98,22 +142,27 @@ TEST_F(PointerControlsTest, AClickOnAButtonGroupItemSelectsIt) {
     EXPECT_EQ(actions->names, std::vector<std::string>{"pick:"});
 }
 
-TEST_F(PointerControlsTest, AClickOnASliderTrackStepsItAndADragOfItsKnobMovesIt) {
-    double reported = -1;
-    auto slider = SliderView::make(
-        "", {}, [&](platform::Slider& s) { reported = s.doubleValue(); }, Rect{20, 20, 300, 60}, 0,
-        100, 0);
-    content->addSubview(slider);
-    const auto& knobBar = *slider->slider();
-    const Rect track = knobBar.bounds();
-    // A click on the track beside the knob steps the value toward it.
-    pointer.click(at(knobBar, Point{track.maxX() - 6, track.midY()}));
-    EXPECT_GT(slider->value(), 0);
-    EXPECT_EQ(reported, slider->value());
-    pointer.drag(at(knobBar, Point{track.minX() + 6, track.midY()}),
-                 at(knobBar, Point{track.maxX() - 6, track.midY()}));
-    EXPECT_GT(slider->value(), 50);
-    EXPECT_EQ(reported, slider->value());
+// A click on the track puts the knob where it was clicked, whatever the range (the memory
+// slider has a handful of stops, the thumbnail slider a hundred); the knob then drags.
+TEST_F(PointerControlsTest, AClickOnASliderTrackMovesTheKnobThereAndADragOfItsKnobMovesIt) {
+    for (const double max : {100.0, 4.0}) {
+        SCOPED_TRACE(max);
+        double reported = -1;
+        auto slider = SliderView::make(
+            "", {}, [&](platform::Slider& s) { reported = s.doubleValue(); }, Rect{20, 20, 300, 60},
+            0, max, 0);
+        content->addSubview(slider);
+        const auto& knobBar = *slider->slider();
+        const Rect track = knobBar.bounds();
+        pointer.click(at(knobBar, Point{track.minX() + track.width() * 0.75, track.midY()}));
+        EXPECT_NEAR(slider->value(), 0.75 * max, 0.05 * max);
+        EXPECT_EQ(reported, slider->value());
+        pointer.drag(at(knobBar, Point{track.minX() + track.width() * 0.75, track.midY()}),
+                     at(knobBar, Point{track.minX() + track.width() * 0.25, track.midY()}));
+        EXPECT_NEAR(slider->value(), 0.25 * max, 0.05 * max);
+        EXPECT_EQ(reported, slider->value());
+        slider->removeFromSuperview();
+    }
 }
 
 TEST_F(PointerControlsTest, AClickOnATableRowSelectsItAndReportsTheClick) {

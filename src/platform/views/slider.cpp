@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/slider.h"
 
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -14,10 +15,24 @@ namespace {
 // Qt's slider counts whole steps: the range is cut into this many.
 constexpr int kSteps = 10000;
 
+// A press on the track puts the knob at the pressed place, where it can be dragged on. Qt's
+// own press steps by a page, which over thousands of steps barely moves the knob.
+class TrackPressStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
 }  // namespace
 
 Slider::Slider(const Rect& frame)
     : View(frame), _control(new QSlider(Qt::Horizontal, host())), _steps(kSteps) {
+    auto* style = new TrackPressStyle;
+    style->setParent(_control);
+    _control->setStyle(style);
     _control->setRange(0, _steps);
     _control->setGeometry(host()->rect());
     QObject::connect(_control, &QSlider::valueChanged,

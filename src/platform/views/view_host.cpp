@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/dispatch/dispatch.h"
 #include "platform/files/file_urls_qt.h"
 #include "platform/layers/layer_painter.h"
 #include "platform/views/event_monitor.h"
@@ -159,6 +161,18 @@ void View::Host::arriveAt(QPointF position) {
     target.pointerArriving();
 }
 
+InputHold::InputHold(View& view) {
+    for (auto held = view.weak_from_this().lock(); held; held = held->superview()) {
+        _views.push_back(held);
+    }
+}
+
+InputHold::~InputHold() {
+    const bool last = std::any_of(_views.begin(), _views.end(),
+                                  [](const auto& view) { return view.use_count() == 1; });
+    if (last) mainAsync([views = std::move(_views)] {});
+}
+
 void deliverToView(View& view, const Event& event) {
     // Local monitors see every event first and may change or swallow it.
     const auto delivered = EventMonitors::filter(event);
@@ -170,6 +184,7 @@ void View::Host::press(QMouseEvent* event) {
     pressClickCount = countClick(*event);
     const auto types = typesFor(event->button());
     View& target = targetAt(event->position());
+    const InputHold hold(target);
     _pressTarget = target.weak_from_this();
     deliverToView(target, mouseEventFromQt(*event, *this, types.down, pressClickCount));
     event->accept();
@@ -186,11 +201,14 @@ void View::Host::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void View::Host::mouseReleaseEvent(QMouseEvent* event) {
     const auto types = typesFor(event->button());
-    deliverToView(pressTarget(), mouseEventFromQt(*event, *this, types.up, pressClickCount));
+    View& target = pressTarget();
+    const InputHold hold(target);
+    deliverToView(target, mouseEventFromQt(*event, *this, types.up, pressClickCount));
     event->accept();
 }
 
 void View::Host::mouseMoveEvent(QMouseEvent* event) {
+    const InputHold hold(pressTarget());
     if (event->buttons() == Qt::NoButton && _tracksForSubviews) {
         arriveAt(event->position());
         // Moves asked for the subviews alone are none of this view's business.
@@ -215,6 +233,7 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void View::Host::enterEvent(QEnterEvent* event) {
+    const InputHold hold(view);
     view.pointerArriving();
     if (_tracksForSubviews) arriveAt(event->position());
     const Event entered = crossingEvent(*this, EventType::mouseMoved, event->position());
@@ -222,22 +241,27 @@ void View::Host::enterEvent(QEnterEvent* event) {
 }
 
 void View::Host::leaveEvent(QEvent*) {
+    const InputHold hold(view);
     _arrivedAt.reset();
     view.trackPointer(std::nullopt,
                       crossingEvent(*this, EventType::mouseExited, mapFromGlobal(QCursor::pos())));
 }
 
 void View::Host::wheelEvent(QWheelEvent* event) {
-    deliverToView(targetAt(event->position()), scrollEventFromQt(*event, *this));
+    View& target = targetAt(event->position());
+    const InputHold hold(target);
+    deliverToView(target, scrollEventFromQt(*event, *this));
     event->accept();
 }
 
 void View::Host::keyPressEvent(QKeyEvent* event) {
+    const InputHold hold(view);
     deliverToView(view, keyEventFromQt(*event, *this, EventType::keyDown));
     event->accept();
 }
 
 void View::Host::keyReleaseEvent(QKeyEvent* event) {
+    const InputHold hold(view);
     deliverToView(view, keyEventFromQt(*event, *this, EventType::keyUp));
     event->accept();
 }

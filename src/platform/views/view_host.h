@@ -70,6 +70,21 @@ struct View::Host : public QWidget {
 // shared) their superviews; a view placed in a superview or a window is linked this way.
 void linkEarlySubviews(View& view);
 
+// Keeps a view and the views above it alive while one input event is handled: a hook may take
+// its own view away (a Cancel button closing its panel, a close button its window). Views that
+// would go with the hold go on the next turn of the loop, so that no widget is deleted inside
+// its own event handler.
+class InputHold {
+  public:
+    explicit InputHold(View& view);
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+  private:
+    std::vector<std::shared_ptr<View>> _views;
+};
+
 // Passes the event through the local monitors, then to the view's hook for its type.
 void deliverToView(View& view, const Event& event);
 
