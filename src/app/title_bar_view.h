@@ -2,8 +2,9 @@
 #pragma once
 
 // The title bar of a picture window, drawn by the program: the close, minimise and zoom buttons
-// at the left above the toolbar. Hiding it hides all of them; a press on its empty part moves
-// the window (its window does that). Main thread only.
+// at the left above the toolbar (a window that only closes shows the close button alone). The
+// pointer over the buttons marks the close button with a cross. Hiding the bar hides all of
+// them; a press on its empty part moves the window (its window does that). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ class TitleBarView : public platform::View {
     static constexpr double kButtonSpacing = 8;
     static constexpr double kButtonsInset = 12;
 
-    explicit TitleBarView(const platform::Rect& frame);
+    // `buttonCount`: 3 for close, minimise and zoom; 1 for close alone.
+    explicit TitleBarView(const platform::Rect& frame, int buttonCount = 3);
 
     // What the three buttons do; set by the window.
     std::function<void()> onClose;
@@ -31,11 +33,15 @@ class TitleBarView : public platform::View {
     // Which button a point (this view's coordinates) is on: 0 close, 1 minimise, 2 zoom, -1 none.
     int buttonAt(platform::Point point) const;
     platform::Rect buttonRect(int index) const;
+    int buttonCount() const { return _buttonCount; }
+    // Whether the pointer is over the buttons, which shows the close button's cross.
+    bool isHovered() const;
     void pressButton(int index);
 
     void layout() override;
 
   private:
+    int _buttonCount;
     class Buttons;
     std::shared_ptr<Buttons> _buttons;
 };

@@ -62,6 +62,7 @@ class CommandEditorView : public PanelView,
     const std::shared_ptr<ShortcutInput>& keyInput() const { return _keyInput; }
     const std::shared_ptr<widgets::InputView>& codeInput() const { return _codeInput; }
     const std::shared_ptr<widgets::Button>& okBtn() const { return _okBtn; }
+    const std::shared_ptr<widgets::Button>& cancelBtn() const { return _cancelBtn; }
     bool isFormatTimerRunning() const { return _formatTimer.has_value(); }
 
     // Marks empty name and script inputs with the warning colour while it reads them.

@@ -57,6 +57,7 @@ PreferencesController::PreferencesController(std::uint64_t physicalMemory)
     : _physicalMemory(physicalMemory) {}
 
 PreferencesController::~PreferencesController() {
+    platform::EventMonitors::remove(_escMonitor);
     if (_window) _window->setDelegate({});
 }
 
@@ -80,6 +81,7 @@ void PreferencesController::build() {
     buildSideBar(*content);
     _rightRect = {kSideBarWidth, 5, kWindowSize.width - kSideBarWidth, kWindowSize.height - 50};
     buildSwitcher(*content);
+    buildTitleBar(*content);
     const Rect screen = platform::Window::mainScreenVisibleFrame();
     _window->setFrameOrigin(
         {screen.midX() - kWindowSize.width / 2, screen.midY() - kWindowSize.height / 2});
@@ -113,6 +115,41 @@ void PreferencesController::buildSwitcher(platform::View& content) {
     frame.origin.x = kSideBarWidth + (_rightRect.width() - frame.width()) * 0.5;
     _navButton->setFrame(frame);
     content.addSubview(_navButton);
+}
+
+void PreferencesController::buildTitleBar(platform::View& content) {
+    // Only as wide as its close button: the switcher beside it keeps its presses.
+    _titleBar = std::make_shared<app::TitleBarView>(
+        Rect{0, kWindowSize.height - kHeaderHeight, 0, kHeaderHeight}, 1);
+    _titleBar->setFrameSize(
+        {_titleBar->buttonRect(0).maxX() + app::TitleBarView::kButtonsInset, kHeaderHeight});
+    std::weak_ptr<PreferencesController> weak = weak_from_this();
+    _titleBar->onClose = [weak] {
+        if (const auto self = weak.lock()) self->_window->performClose();
+    };
+    content.addSubview(_titleBar);
+    _escMonitor = platform::EventMonitors::addLocal(
+        platform::maskOf(platform::EventType::keyDown),
+        [weak](const platform::Event& event) -> std::optional<platform::Event> {
+            const auto self = weak.lock();
+            if (self && self->handleEsc(event)) return std::nullopt;
+            return event;
+        });
+}
+
+bool PreferencesController::handleEsc(const platform::Event& event) {
+    constexpr int kEscapeKeyCode = 0x35;
+    using platform::ModifierFlags;
+    const auto held = event.modifierFlags & (ModifierFlags::command | ModifierFlags::shift |
+                                             ModifierFlags::option | ModifierFlags::control);
+    if (event.keyCode != kEscapeKeyCode || held != ModifierFlags::none) return false;
+    if (platform::Window::keyWindow() != _window) return false;
+    if (_panelHolder.lock()) {
+        hidePanel();
+    } else {
+        _window->performClose();
+    }
+    return true;
 }
 
 void PreferencesController::setRightView(std::shared_ptr<platform::View> view) {

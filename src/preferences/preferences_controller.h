@@ -2,18 +2,20 @@
 #pragma once
 
 // The preferences window: a fixed 600 x 500 window with a side bar (the program's icon, name
-// and version), a page switcher in its 32-point header strip, and one page at a time on the
-// right, rebuilt from the stored settings whenever the user switches to it. It presents the
-// pages' editor panels over a cover and shows their prompts. Main thread only; make it with
-// PreferencesController::make.
+// and version), a close button and a page switcher in its 32-point header strip, and one page
+// at a time on the right, rebuilt from the stored settings whenever the user switches to it. It
+// presents the pages' editor panels over a cover and shows their prompts. Main thread only; make it
+// with PreferencesController::make.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/title_bar_view.h"
 #include "platform/application/machine.h"
 #include "platform/views/button_control.h"
+#include "platform/views/event_monitor.h"
 #include "platform/windows/window.h"
 #include "preferences/panel_host.h"
 #include "widgets/action_receiver.h"
@@ -41,6 +43,7 @@ class PreferencesController : public PanelHost,
     void setRightView(std::shared_ptr<platform::View> view);
     const platform::Rect& rightRect() const { return _rightRect; }
     const std::shared_ptr<widgets::ButtonGroup>& navButton() const { return _navButton; }
+    const std::shared_ptr<app::TitleBarView>& titleBar() const { return _titleBar; }
     std::shared_ptr<platform::View> panelHolder() const { return _panelHolder.lock(); }
     // The version text of the side bar.
     static std::string versionText();
@@ -69,6 +72,9 @@ class PreferencesController : public PanelHost,
     void build();
     void buildSideBar(platform::View& content);
     void buildSwitcher(platform::View& content);
+    void buildTitleBar(platform::View& content);
+    // Esc in this window closes the open panel, else the window; false for other keys.
+    bool handleEsc(const platform::Event& event);
     template <class PageView>
     bool isShowing() const;
     // The view that prompts are shown on: over everything else of the content, the cover and
@@ -79,6 +85,8 @@ class PreferencesController : public PanelHost,
     std::shared_ptr<platform::View> _rightView;
     platform::Rect _rightRect;
     std::shared_ptr<widgets::ButtonGroup> _navButton;
+    std::shared_ptr<app::TitleBarView> _titleBar;
+    platform::MonitorId _escMonitor = 0;
     std::weak_ptr<platform::View> _panelHolder;
     std::shared_ptr<platform::View> _promptView;
     std::uint64_t _physicalMemory;

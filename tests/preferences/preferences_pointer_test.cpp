@@ -123,6 +123,72 @@ TEST_F(PreferencesPointerTest, AnErrorPromptLiesAboveTheCoverAndTheEditor) {
     EXPECT_EQ(*holder, subviews.back());
 }
 
+// The editor that a double click on a row opens closes by its own Cancel and OK buttons; each
+// is taken away by its own click, with the editor it sits in.
+TEST_F(PreferencesPointerTest, TheRowEditorsCancelAndOkCloseIt) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Shortcuts::setUserShortcuts({{"Zoom In", "⌘="}});
+        open();
+        const auto row = page().table()->rowAt(0);
+        pointer.doubleClick(at(*row, Point{40, row->bounds().midY()}));
+        PointerDriver::settle();
+        std::weak_ptr<CommandEditorView> editor = page().openEditorView();
+        ASSERT_FALSE(editor.expired()) << "a double click on the row opens its editor";
+        const auto button = ok ? editor.lock()->okBtn() : editor.lock()->cancelBtn();
+        const auto spot = at(*button);
+        pointer.click(spot);
+        EXPECT_FALSE(controller->panelHolder());
+        PointerDriver::settle();
+        EXPECT_TRUE(editor.expired());
+        EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "⌘=");
+        controller->window()->close();
+        controller.reset();
+    }
+}
+
+// The header strip's close button closes the window; the pointer over it shows its cross.
+TEST_F(PreferencesPointerTest, TheCloseButtonClosesTheWindowAndMarksItselfUnderThePointer) {
+    open();
+    bool closed = false;
+    controller->onClose = [&closed] { closed = true; };
+    const auto& bar = *controller->titleBar();
+    const auto dot = bar.buttonRect(0);
+    const auto spot = at(bar, Point{dot.midX(), dot.midY()});
+    EXPECT_FALSE(bar.isHovered());
+    pointer.move(spot);
+    EXPECT_TRUE(bar.isHovered());
+    pointer.click(spot);
+    PointerDriver::settle();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(controller->window()->isVisible());
+}
+
+// Esc closes the open editor panel first, with its Name field holding the keyboard, and the
+// window at the next press.
+TEST_F(PreferencesPointerTest, EscClosesTheEditorPanelFirstThenTheWindow) {
+    open();
+    bool closed = false;
+    controller->onClose = [&closed] { closed = true; };
+    pointer.click(at(*page().addBtn()));
+    auto editor = page().openEditorView();
+    ASSERT_TRUE(editor);
+    PointerDriver::settle();
+    pointer.click(at(*editor->customizeBtn()));
+    settle();
+    pointer.click(at(*editor->nameInput()));
+    ASSERT_TRUE(editor->nameInput()->isFocused());
+    editor.reset();
+    pointer.keys("Esc");
+    PointerDriver::settle();
+    EXPECT_FALSE(controller->panelHolder());
+    EXPECT_FALSE(page().openEditorView());
+    EXPECT_FALSE(closed);
+    pointer.keys("Esc");
+    PointerDriver::settle();
+    EXPECT_TRUE(closed);
+}
+
 // The brightness of the scroll view's right-edge scroller `fromTop` points below its top, as
 // drawn.
 double scrollerShade(const widgets::ScrollView& scroll, double fromTop) {
