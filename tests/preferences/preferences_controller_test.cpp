@@ -49,7 +49,8 @@ TEST_F(PreferencesControllerTest, SwitchingBuildsAFreshPageFromTheSettings) {
     auto general = std::dynamic_pointer_cast<GeneralPreferencesView>(c->rightView());
     ASSERT_TRUE(general);
     EXPECT_TRUE(general->checkbox(GeneralPreferencesView::Tag::singleWindow)->isOn());
-    EXPECT_EQ(c->window()->contentView()->subviews().size(), 3u);  // side bar, switcher, page
+    // Side bar, switcher, close button, page.
+    EXPECT_EQ(c->window()->contentView()->subviews().size(), 4u);
 }
 
 TEST_F(PreferencesControllerTest, ClickNavIgnoresIndexesOutsideThePages) {

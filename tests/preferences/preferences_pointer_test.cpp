@@ -135,8 +135,7 @@ TEST_F(PreferencesPointerTest, TheRowEditorsCancelAndOkCloseIt) {
         PointerDriver::settle();
         std::weak_ptr<CommandEditorView> editor = page().openEditorView();
         ASSERT_FALSE(editor.expired()) << "a double click on the row opens its editor";
-        const auto button = ok ? editor.lock()->okBtn() : editor.lock()->cancelBtn();
-        const auto spot = at(*button);
+        const auto spot = at(ok ? *editor.lock()->okBtn() : *editor.lock()->cancelBtn());
         pointer.click(spot);
         EXPECT_FALSE(controller->panelHolder());
         PointerDriver::settle();

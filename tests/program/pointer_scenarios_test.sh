@@ -130,4 +130,112 @@ check "a click on the key field captures Ctrl+Shift+U for its row" eventually ca
 shot shortcut_captured
 end_program
 
+# ======================================================================================
+# Controls that their own click takes away, each run in the sanitizer build too: the command
+# editor's Cancel and OK, the side bar's Close, the inspector's ×; then the Preferences
+# window's close button (shown plain and under the pointer) and Esc, which closes the open
+# editor first and the window at the next press.
+# ======================================================================================
+alive() { kill -0 "$child_pid" 2>/dev/null; }
+# The Preferences window, raised and focused, on its Shortcut page.
+open_shortcut_page() {
+    key ctrl+comma
+    eventually window_named "Preferences — Glintmosaic" >/dev/null
+    window_named "Preferences — Glintmosaic"
+    xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
+    xdotool mousemove $((X + 390)) $((Y + 20)) click 1
+    sleep 0.5
+}
+# The 350 x 150 editor lies in the middle of the 600 x 500 window, over a darker cover; the
+# middle of its bottom edge shows whether it is open.
+editor_spot() { window_named "Preferences — Glintmosaic" && colour_at $((X + 300)) $((Y + 320)); }
+# Opens the first row's editor with a double click on its name.
+open_row_editor() {
+    window_named "Preferences — Glintmosaic"
+    xdotool mousemove $((X + 250)) $((Y + 85)) click --repeat 2 --delay 80 1
+}
+preferences_gone() { ! window_named "Preferences — Glintmosaic"; }
+
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000' >/dev/null
+open_shortcut_page
+page_colour=$(editor_spot)
+open_row_editor
+editor_open() { [ "$(editor_spot)" != "$page_colour" ]; }
+editor_closed() { [ "$(editor_spot)" = "$page_colour" ]; }
+check "a double click on a row opens its editor" eventually editor_open
+shot command_editor
+# Cancel sits at the editor's bottom left, OK at its bottom right.
+xdotool mousemove $((X + 160)) $((Y + 308)) click 1
+check "the editor's Cancel closes it" eventually editor_closed
+check "the program lives on after Cancel" alive
+open_row_editor
+check "the row's editor opens again" eventually editor_open
+xdotool mousemove $((X + 450)) $((Y + 308)) click 1
+check "the editor's OK closes it" eventually editor_closed
+check "the program lives on after OK" alive
+shot command_editor_closed
+# The close button of the header strip: plain, then under the pointer, then clicked.
+xdotool mousemove $((X + 300)) $((Y + 250))
+sleep 0.3
+shot preferences_close_plain
+xdotool mousemove $((X + 18)) $((Y + 16))
+sleep 0.3
+shot preferences_close_hovered
+xdotool click 1
+check "the close button closes the Preferences window" eventually preferences_gone
+check "the program lives on after the close button" alive
+# Esc closes the open editor first, then the window.
+picture_window
+xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
+open_shortcut_page
+open_row_editor
+check "the editor opens for Esc" eventually editor_open
+shot esc_editor_open
+key Escape
+check "Esc closes the open editor" eventually editor_closed
+check "the window stays while an editor was open" window_named "Preferences — Glintmosaic"
+shot esc_editor_closed
+key Escape
+check "the next Esc closes the Preferences window" eventually preferences_gone
+shot esc_window_closed
+end_program
+
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000' >/dev/null
+picture_window
+narrow=$WIDTH
+key f
+check "the side bar opens for its Close" eventually wider
+picture_window
+bar_colour=$(colour_at $((X + 100)) $((Y + HEIGHT - 30)))
+xdotool mousemove $((X + 100)) $((Y + 4))
+sleep 0.3
+# Close is the rightmost of the three buttons at the bar's top right.
+xdotool mousemove $((X + 181)) $((Y + 14))
+sleep 0.3
+shot side_bar_close_hover
+xdotool click 1
+no_side_bar() { picture_window; [ "$(colour_at $((X + 100)) $((Y + HEIGHT - 30)))" != "$bar_colour" ]; }
+check "the side bar's Close hides it" eventually no_side_bar
+check "the program lives on after the side bar's Close" alive
+shot side_bar_closed
+# The inspector (key i) at the top right over the picture, and its × 16 points in from the
+# panel's top right corner (the panel keeps 10 points from the window's right edge).
+picture_window
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+key i
+inspector_shown() { picture_window; [ "$(colour_at $((X + WIDTH - 150)) $((Y + 100)))" != '#ff0000' ]; }
+check "the inspector key shows the inspector" eventually inspector_shown
+shot inspector
+picture_window
+xdotool mousemove $((X + WIDTH - 26)) $((Y + 57))
+sleep 0.3
+xdotool click 1
+inspector_gone() { ! inspector_shown; }
+check "the inspector's × hides it" eventually inspector_gone
+check "the program lives on after the inspector's ×" alive
+shot inspector_closed
+end_program
+
 finish_scenarios
