@@ -75,8 +75,9 @@ void ButtonControl::performClick() {
 }
 
 void ButtonControl::clicked() {
-    // The action may drop the last other owner of this button; keep it for the call.
-    auto keep = shared_from_this();
+    // The action may drop the last other owner of this button or of a view above it: they
+    // live until Qt is done with the click.
+    const InputHold hold(*this);
     if (_action) _action(*this);
 }
 

@@ -69,7 +69,8 @@ void PopUpButton::selectItemByUser(int index) {
 }
 
 void PopUpButton::chosen() {
-    auto keep = shared_from_this();
+    // The action may take this pop-up or a view above it away: they live until Qt is done.
+    const InputHold hold(*this);
     if (_action) _action(*this);
 }
 
