@@ -76,6 +76,36 @@ TEST_F(SettingsStoreTest, EveryKindSurvivesASaveAndALoad) {
     EXPECT_FALSE(again.value("missing").has_value());
 }
 
+// A path is bytes: names that are not UTF-8, as values and as map keys (and a key that starts
+// with U+0000, the mark of such a key), come back byte for byte; UTF-8 text is stored as text,
+// so files written before read the same.
+TEST_F(SettingsStoreTest, StringsAndKeysThatAreNotUtf8KeepEveryByte) {
+    const std::string bad =
+        "/pics/bad\xff\xfe"
+        "dir/pic\xff.jpg";
+    const std::string nulKey("\0x", 2);
+    const SettingMap stored{
+        {"list", SettingList{bad,
+                             "/pics/gr\xc3\xbc\xc3\x9f"
+                             "e.jpg",
+                             std::string("a\0b", 3)}},
+        {bad, "top-level key"},
+        {"map", SettingMap{{bad, 1}, {nulKey, 2}, {"\xc3", 3}}},
+    };
+    {
+        SettingsStore store(path());
+        for (const auto& [key, value] : stored) ASSERT_TRUE(store.set(key, value));
+    }
+    SettingsStore again(path());
+    for (const auto& [key, value] : stored) EXPECT_EQ(again.value(key), value);
+    EXPECT_EQ(again.keys().size(), stored.size());
+    EXPECT_NE(read(path()).indexOf(R"("string": "/pics/grüße.jpg")"), -1) << read(path()).data();
+
+    write(path(), R"({"format":"glintmosaic-settings","version":1,"values":{
+        "/grüße":{"list":[{"string":"/pics/grüße.jpg"}]}}})");
+    EXPECT_EQ(SettingsStore(path()).value("/grüße"), SettingValue(SettingList{"/pics/grüße.jpg"}));
+}
+
 TEST_F(SettingsStoreTest, NotANumberKeepsItsKind) {
     SettingsStore(path()).set("nan", std::numeric_limits<double>::quiet_NaN());
     const auto loaded = SettingsStore(path()).value("nan");
