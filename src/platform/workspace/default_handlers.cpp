@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,22 @@ bool dropFromList(GKeyFile* keys, const char* group, const std::string& mimeType
 
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
-// The user's list with every line kept, or none when it is absent or cannot be read.
-KeyFilePtr loadUserList(const std::string& file) {
+// The user's list as its bytes, or none when it is absent or cannot be read.
+std::optional<std::string> readUserList(const std::string& file) {
+    gchar* raw = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(file.c_str(), &raw, &length, nullptr)) return std::nullopt;
+    const std::unique_ptr<gchar, TextFree> owned(raw);
+    return std::string(raw, length);
+}
+
+// The list's entries with every line kept, or none when the text is not a key file.
+KeyFilePtr parseUserList(const std::string& text) {
     KeyFilePtr keys(g_key_file_new());
-    if (!g_key_file_load_from_file(keys.get(), file.c_str(), kKeepEverything, nullptr)) return {};
+    if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), kKeepEverything,
+                                   nullptr)) {
+        return {};
+    }
     return keys;
 }
 
@@ -163,11 +176,14 @@ bool writeUserList(const std::string& file, GKeyFile* keys) {
 template <class Change>
 auto keepingUsersLines(Change change) {
     const std::string file = userMimeAppsList();
-    const KeyFilePtr before = loadUserList(file);
+    const auto beforeText = readUserList(file);
+    const KeyFilePtr before = beforeText ? parseUserList(*beforeText) : nullptr;
     auto result = change();
     if (!before) return result;
-    const KeyFilePtr after = loadUserList(file);
-    if (!after) return result;
+    const auto afterText = readUserList(file);
+    const KeyFilePtr after = afterText ? parseUserList(*afterText) : nullptr;
+    // Nothing written (a refused change), or a list that does not read: left as it is.
+    if (!after || afterText == beforeText) return result;
     takeEntries(before.get(), after.get());
     writeUserList(file, before.get());
     return result;
