@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "platform/settings/atomic_file.h"
@@ -72,6 +74,36 @@ TEST_F(SettingsStoreTest, EveryKindSurvivesASaveAndALoad) {
         EXPECT_EQ(loaded->value.index(), value.value.index()) << key;
     }
     EXPECT_FALSE(again.value("missing").has_value());
+}
+
+// A path is bytes: names that are not UTF-8, as values and as map keys (and a key that starts
+// with U+0000, the mark of such a key), come back byte for byte; UTF-8 text is stored as text,
+// so files written before read the same.
+TEST_F(SettingsStoreTest, StringsAndKeysThatAreNotUtf8KeepEveryByte) {
+    const std::string bad =
+        "/pics/bad\xff\xfe"
+        "dir/pic\xff.jpg";
+    const std::string nulKey("\0x", 2);
+    const SettingMap stored{
+        {"list", SettingList{bad,
+                             "/pics/gr\xc3\xbc\xc3\x9f"
+                             "e.jpg",
+                             std::string("a\0b", 3)}},
+        {bad, "top-level key"},
+        {"map", SettingMap{{bad, 1}, {nulKey, 2}, {"\xc3", 3}}},
+    };
+    {
+        SettingsStore store(path());
+        for (const auto& [key, value] : stored) ASSERT_TRUE(store.set(key, value));
+    }
+    SettingsStore again(path());
+    for (const auto& [key, value] : stored) EXPECT_EQ(again.value(key), value);
+    EXPECT_EQ(again.keys().size(), stored.size());
+    EXPECT_NE(read(path()).indexOf(R"("string": "/pics/grüße.jpg")"), -1) << read(path()).data();
+
+    write(path(), R"({"format":"glintmosaic-settings","version":1,"values":{
+        "/grüße":{"list":[{"string":"/pics/grüße.jpg"}]}}})");
+    EXPECT_EQ(SettingsStore(path()).value("/grüße"), SettingValue(SettingList{"/pics/grüße.jpg"}));
 }
 
 TEST_F(SettingsStoreTest, NotANumberKeepsItsKind) {
@@ -135,6 +167,105 @@ TEST_F(SettingsStoreTest, SpecialFilesAreRefusedAndTheDefaultsRead) {
         EXPECT_TRUE(QFileInfo(QString::fromStdString(file)).isSymLink() ||
                     QFileInfo(QString::fromStdString(file)).exists())
             << file;
+    }
+}
+
+// What a save does with each kind of file under the suite's name: it writes only where a load
+// reads (a link at its target), never over a file the load could not read, and a refusal is
+// said once. Nothing here touches a real device: a FIFO in the test's folder stands in for one.
+TEST_F(SettingsStoreTest, ASaveWritesOnlyWhereTheLoadReadAndNeverOverWhatItCouldNotRead) {
+    const QByteArray mine =
+        R"({"format":"glintmosaic-settings","version":1,"values":{"mine":{"string":"kept"}}})";
+    const qint64 overCap = 64 * 1024 * 1024 + 1;
+    auto kindAt = [](const std::string& file, bool follow) {
+        struct stat info {};
+        const int done = follow ? ::stat(file.c_str(), &info) : ::lstat(file.c_str(), &info);
+        return done == 0 ? static_cast<int>(info.st_mode & S_IFMT) : 0;
+    };
+    auto failingRead = [](const std::string&, std::string* failure) -> std::optional<std::string> {
+        *failure = "Permission denied";
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> make;  // before the load
+        bool written;
+        std::function<void(const std::string& file)> check;  // after the saves
+        SettingsStore::FileReader reader = nullptr;
+        std::function<void(const std::string& file)> betweenLoadAndSave = nullptr;
+    };
+    const Case cases[] = {
+        {"a link to a device (a FIFO stands in)",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkfifo((f + ".device").c_str(), 0600), 0);
+             ASSERT_EQ(::symlink((f + ".device").c_str(), f.c_str()), 0);
+         },
+         false,
+         [&](const std::string& f) {
+             EXPECT_EQ(kindAt(f, false), S_IFLNK);
+             EXPECT_EQ(kindAt(f, true), S_IFIFO);
+         }},
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false,
+         [&](const std::string& f) { EXPECT_EQ(kindAt(f, false), S_IFIFO); }},
+        {"a link to a regular file",
+         [&](const std::string& f) {
+             write(f + ".real", mine);
+             ASSERT_EQ(::symlink((f + ".real").c_str(), f.c_str()), 0);
+         },
+         true,
+         [&](const std::string& f) {
+             EXPECT_EQ(kindAt(f, false), S_IFLNK);
+             SettingsStore target(f + ".real");
+             EXPECT_EQ(target.value("mine"), SettingValue("kept"));
+             EXPECT_EQ(target.value("new"), SettingValue(2));
+         }},
+        {"a file over the size limit",
+         [&](const std::string& f) {
+             write(f, mine);
+             ASSERT_TRUE(QFile::resize(QString::fromStdString(f), overCap));
+         },
+         false,
+         [&](const std::string& f) {
+             QFile file(QString::fromStdString(f));
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             EXPECT_EQ(file.size(), overCap);
+             EXPECT_EQ(file.read(mine.size()), mine);
+         }},
+        {"an unreadable file", [&](const std::string& f) { write(f, mine); }, false,
+         [&](const std::string& f) { EXPECT_EQ(read(f), mine); }, failingRead},
+        {"a damaged file", [&](const std::string& f) { write(f, "{ damaged"); }, true,
+         [&](const std::string& f) {
+             const QFileInfo file(QString::fromStdString(f));
+             const QStringList aside =
+                 file.dir().entryList({file.fileName() + ".damaged-*"}, QDir::Files);
+             ASSERT_EQ(aside.size(), 1);
+             EXPECT_EQ(read(file.dir().filePath(aside.first()).toStdString()), "{ damaged");
+             EXPECT_EQ(SettingsStore(f).value("new"), SettingValue(2));
+         }},
+        {"a FIFO put in place after the load", [](const std::string&) {}, false,
+         [&](const std::string& f) { EXPECT_EQ(kindAt(f, false), S_IFIFO); }, nullptr,
+         [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const std::string file = (folder.path() + "/settings.json").toStdString();
+        c.make(file);
+        testing::internal::CaptureStderr();
+        {
+            auto store = c.reader ? std::make_unique<SettingsStore>(file, c.reader)
+                                  : std::make_unique<SettingsStore>(file);
+            if (c.betweenLoadAndSave) c.betweenLoadAndSave(file);
+            EXPECT_EQ(store->set("new", 1), c.written);
+            EXPECT_EQ(store->set("new", 2), c.written);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        c.check(file);
+        if (!c.written) {
+            const auto first = said.find(file);
+            EXPECT_NE(first, std::string::npos) << said;
+            EXPECT_EQ(said.find(file, first + 1), std::string::npos) << said;  // said once
+        }
     }
 }
 

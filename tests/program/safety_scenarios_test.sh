@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios on a private X server about closing and outside input: Esc closing
 # the last window (a picture's, a grid's) ends the program with status 0, a FIFO in place of
-# the settings file neither blocks the start nor is read, and a later launch with more paths
+# the settings file neither blocks the start nor is read, a settings file that cannot be read
+# is never written over, and a later launch with more paths
 # than one message carries hands them all to the running instance. Run in the plain and the
 # sanitizer builds alike.
 #   safety_scenarios_test.sh <glintmosaic> [screenshot folder]
@@ -71,6 +72,26 @@ check "a FIFO as the settings file does not block the start" eventually centre_i
 shot settings_fifo
 check "the FIFO is refused with a message" grep -q "not a regular file (FIFO)" "$child_log"
 end_program
+rm -f "$settings"
+
+# --- a settings file that cannot be read: over the size limit, and unreadable to a user ---
+# Closing the last grid window stores its display mode for the grids opened later.
+printf '%s' '{"format": "glintmosaic-settings", "version": 1, "values": {}}' >"$settings"
+truncate -s 65M "$settings"
+chmod 200 "$settings"
+before=$(md5sum <"$settings")
+logged=$(wc -l <"$child_log")
+start_program "$pics"
+eventually windows_of_program 1
+key Escape
+expect_clean_end "Esc on the grid window over an unreadable settings file"
+said=$(tail -n +"$((logged + 1))" "$child_log")
+check "a settings file that cannot be read keeps its bytes" \
+    test "$(md5sum <"$settings")" = "$before"
+check "and its mode" test "$(stat -c %a "$settings")" = 200
+check "the program says once that it leaves the file as it is" \
+    test "$(grep -c "settings.json" <<<"$said")" -eq 1 -a \
+    "$(grep -c "settings.json.*not written over" <<<"$said")" -eq 1
 rm -f "$settings"
 
 # --- a later launch with more paths than one message carries ---

@@ -106,6 +106,25 @@ TEST_F(FavoriteDataTest, FavouritesSurviveARestartOfTheStore) {
     EXPECT_EQ(FavoriteData::paths(), std::vector<std::string>{dir.path("kept")});
 }
 
+// A path is bytes: favourites whose names are not UTF-8 come back whole after a restart, so the
+// start-up check finds them.
+TEST_F(FavoriteDataTest, NamesThatAreNotUtf8SurviveARestart) {
+    const std::string folder = dir.makeFolder(
+        "bad\xff\xfe"
+        "dir");
+    const std::string picture = dir.writeFile(
+        "bad\xff\xfe"
+        "dir/pic\xff.jpg");
+    ASSERT_EQ(FavoriteData::add({folder, picture}), 2);
+    suite().reload();
+    FavoriteData::clearCache();
+    const std::vector<std::string> both{folder, picture};
+    EXPECT_EQ(FavoriteData::paths(), both);
+    auto scanner = FavoriteData::scanner();
+    EXPECT_EQ(scanner->dirs()->size() + scanner->images()->size(), 2u);
+    EXPECT_EQ(stored(), listOf(both));
+}
+
 TEST_F(FavoriteDataTest, TheScannerShowsWhatExistsAndTheCheckDropsWhatVanished) {
     dir.makeFolder("f");
     dir.writeFile("p.png");

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/settings/atomic_file.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace gm::platform {
 namespace {
@@ -19,11 +23,32 @@ bool ensureFolder(const QString& path) {
     return true;
 }
 
+const char* writeBlockerKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "folder";
+    if (S_ISFIFO(mode)) return "FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "device";
+    if (S_ISSOCK(mode)) return "socket";
+    return "special file";
+}
+
 }  // namespace
+
+std::optional<std::string> writeRefusal(const QString& path) {
+    // stat follows links, as the load does: a link is judged, and written, at its target.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return std::string(std::strerror(errno));
+    }
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    return std::string("not a regular file (") + writeBlockerKind(info.st_mode) + ")";
+}
 
 bool writeFileAtomically(const QString& path, const QByteArray& data,
                          std::optional<qint64> interruptAfter) {
+    if (writeRefusal(path)) return false;
     if (!ensureFolder(path)) return false;
+    // QSaveFile resolves a link to its final target and renames the new file over that target.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return false;

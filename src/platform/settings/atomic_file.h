@@ -7,12 +7,18 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace gm::platform {
 
-// Writes `data` to `path` with mode 0600. On any failure the file at `path` keeps its old
-// content and false is returned. `interruptAfter` stops the write after that many bytes, as a
-// crash or a full disk would (tests).
+// Why the file at `path` must not be replaced, or nothing when it may: only an absent file or a
+// regular one is written, and a link at its target, so that a write lands where a load reads.
+// A FIFO, a device or a folder under the name (directly or through a link) is refused.
+std::optional<std::string> writeRefusal(const QString& path);
+
+// Writes `data` to `path` with mode 0600, when `writeRefusal` allows it. On any failure the file at
+// `path` keeps its old content and false is returned. `interruptAfter` stops the write after that
+// many bytes, as a crash or a full disk would (tests).
 bool writeFileAtomically(const QString& path, const QByteArray& data,
                          std::optional<qint64> interruptAfter = std::nullopt);
 

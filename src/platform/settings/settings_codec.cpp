@@ -18,6 +18,37 @@ constexpr int kVersion = 1;
 
 QJsonValue encode(const SettingValue& value);
 
+// Text that JSON carries as it is; any other bytes (a path that is not UTF-8) go as base64.
+bool isUtf8(const std::string& text) {
+    const QByteArray raw = QByteArray::fromStdString(text);
+    return QString::fromUtf8(raw).toUtf8() == raw;
+}
+
+QString base64Of(const std::string& bytes) {
+    return QString::fromLatin1(QByteArray::fromStdString(bytes).toBase64());
+}
+
+std::optional<std::string> fromBase64(const QString& text) {
+    const auto result =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result) return std::nullopt;
+    return (*result).toStdString();
+}
+
+// A map key that is not UTF-8, or that starts with U+0000, is stored as U+0000 followed by the
+// base64 of its bytes; no other key starts with U+0000.
+const QChar kBytesKeyMark = QChar(0);
+
+QString encodeKey(const std::string& key) {
+    if (isUtf8(key) && (key.empty() || key.front() != '\0')) return QString::fromStdString(key);
+    return kBytesKeyMark + base64Of(key);
+}
+
+std::optional<std::string> decodeKey(const QString& key) {
+    if (!key.startsWith(kBytesKeyMark)) return key.toStdString();
+    return fromBase64(key.mid(1));
+}
+
 QJsonValue encodeReal(double v) {
     if (std::isnan(v)) return QStringLiteral("nan");
     if (std::isinf(v)) return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
@@ -26,7 +57,7 @@ QJsonValue encodeReal(double v) {
 
 QJsonObject encodeMap(const SettingMap& map) {
     QJsonObject object;
-    for (const auto& [key, item] : map) object.insert(QString::fromStdString(key), encode(item));
+    for (const auto& [key, item] : map) object.insert(encodeKey(key), encode(item));
     return object;
 }
 
@@ -37,6 +68,7 @@ QJsonValue encode(const SettingValue& value) {
         QJsonObject operator()(std::uint64_t v) const { return {{"uint", QString::number(v)}}; }
         QJsonObject operator()(double v) const { return {{"real", encodeReal(v)}}; }
         QJsonObject operator()(const std::string& v) const {
+            if (!isUtf8(v)) return {{"stringBytes", base64Of(v)}};
             return {{"string", QString::fromStdString(v)}};
         }
         QJsonObject operator()(const SettingBytes& v) const {
@@ -104,9 +136,10 @@ std::optional<SettingMap> decodeMap(const QJsonValue& v, int depth) {
     SettingMap map;
     const QJsonObject object = v.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
+        auto key = decodeKey(it.key());
         auto decoded = decode(it.value(), depth + 1);
-        if (!decoded) return std::nullopt;
-        map.emplace(it.key().toStdString(), std::move(*decoded));
+        if (!key || !decoded) return std::nullopt;
+        map.emplace(std::move(*key), std::move(*decoded));
     }
     return map;
 }
@@ -123,6 +156,10 @@ std::optional<SettingValue> decode(const QJsonValue& json, int depth) {
     if (tag == "string") {
         return v.isString() ? std::optional<SettingValue>(v.toString().toStdString())
                             : std::nullopt;
+    }
+    if (tag == "stringBytes") {
+        auto text = v.isString() ? fromBase64(v.toString()) : std::nullopt;
+        return text ? std::optional<SettingValue>(std::move(*text)) : std::nullopt;
     }
     if (tag == "bytes") return decodeBytes(v);
     if (tag == "list") return decodeList(v, depth);

@@ -36,6 +36,15 @@ void report(const std::string& text) {
     std::fprintf(stderr, "[Settings] %s\n", text.c_str());
 }
 
+// Only a regular file is read: a FIFO or a device under the name would block the start.
+std::optional<std::string> readSuiteFile(const std::string& path, std::string* failure) {
+    const auto file = RegularFile::open(path, failure);
+    if (!file) return std::nullopt;
+    auto text = file->readAll(kMaxSuiteBytes);
+    if (!text && failure) *failure = "larger than " + std::to_string(kMaxSuiteBytes) + " bytes";
+    return text;
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::standard() {
@@ -57,7 +66,11 @@ SettingsStore& SettingsStore::suite(std::string_view name) {
     return *it->second;
 }
 
-SettingsStore::SettingsStore(std::string filePath) : _filePath(std::move(filePath)) {
+SettingsStore::SettingsStore(std::string filePath)
+    : SettingsStore(std::move(filePath), readSuiteFile) {}
+
+SettingsStore::SettingsStore(std::string filePath, FileReader reader)
+    : _filePath(std::move(filePath)), _reader(std::move(reader)) {
     load();
 }
 
@@ -94,8 +107,23 @@ void SettingsStore::reload() {
     load();
 }
 
+// Whether the file may be replaced now: not when the load left it as it was, nor when something
+// other than a regular file took its place since. A refusal is reported once.
+bool SettingsStore::mayWrite() {
+    if (_keepFile) return false;
+    const auto refusal = writeRefusal(QString::fromStdString(_filePath));
+    if (!refusal) return true;
+    if (!_refusalTold) {
+        report("will not write " + _filePath + " (" + *refusal +
+               "); changes hold until the program ends");
+    }
+    _refusalTold = true;
+    return false;
+}
+
 // Called with the lock held, so that saves reach the disk in the order of the changes.
 bool SettingsStore::save() {
+    if (!mayWrite()) return false;
     const QString path = QString::fromStdString(_filePath);
     if (writeFileAtomically(path, settings_codec::encodeSuite(_values))) return true;
     report("cannot save " + _filePath + "; the change holds until the program ends");
@@ -104,15 +132,18 @@ bool SettingsStore::save() {
 
 void SettingsStore::load() {
     _values.clear();
+    _keepFile = false;
+    _refusalTold = false;
     const QString path = QString::fromStdString(_filePath);
+    // Absent, or a link to nothing yet: the first save makes the file (at the link's target).
     if (!QFile::exists(path)) return;
-    // Read only a regular file: a FIFO or a device under the name would block the start.
-    std::string failure;
-    const auto file = RegularFile::open(_filePath, &failure);
-    const auto text = file ? file->readAll(kMaxSuiteBytes) : std::nullopt;
+    std::string failure = "unknown failure";
+    const auto text = _reader(_filePath, &failure);
     if (!text) {
-        if (file) failure = "larger than " + std::to_string(kMaxSuiteBytes) + " bytes";
-        report("cannot read " + _filePath + " (" + failure + "); the defaults are used");
+        // What could not be read may still be the user's: it stays as it is.
+        _keepFile = true;
+        report("cannot read " + _filePath + " (" + failure +
+               "); the defaults are used and it is not written over");
         return;
     }
     const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
@@ -121,8 +152,9 @@ void SettingsStore::load() {
         return;
     }
     const QString aside = moveAside(path);
+    _keepFile = aside.isEmpty();
     report(_filePath + " is damaged; " +
-           (aside.isEmpty() ? std::string("it could not be moved aside")
+           (aside.isEmpty() ? std::string("it could not be moved aside, is not written over,")
                             : "it was moved to " + aside.toStdString()) +
            " and the defaults are used");
 }

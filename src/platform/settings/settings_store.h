@@ -2,9 +2,12 @@
 #pragma once
 
 // A suite of typed settings kept in memory and saved, after every change, as one JSON file under
-// $XDG_CONFIG_HOME/glintmosaic/ (written atomically, mode 0600). A file that cannot be read as a
-// suite is moved aside and the suite starts empty, so that the defaults are read. Any thread.
+// $XDG_CONFIG_HOME/glintmosaic/ (written atomically, mode 0600). A file that is not a suite is
+// moved aside and the suite starts empty, so that the defaults are read. A file that cannot be
+// read at all (unreadable, too large, not a regular file) is never written over: the suite
+// starts empty and its changes hold until the program ends. Any thread.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +27,14 @@ class SettingsStore {
     // digits, '-' and '_'; any other name gives the standard suite.
     static SettingsStore& suite(std::string_view name);
 
+    // Reads a whole file: its bytes, or nothing with the reason in `failure`.
+    using FileReader =
+        std::function<std::optional<std::string>(const std::string& path, std::string* failure)>;
+
     // A store over one file; the process-wide suites above are the ones the program uses.
     explicit SettingsStore(std::string filePath);
+    // The same with another reader (tests: a read that fails whoever runs them).
+    SettingsStore(std::string filePath, FileReader reader);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -45,9 +54,16 @@ class SettingsStore {
     bool save();
     void load();
 
+    bool mayWrite();
+
     std::string _filePath;
+    FileReader _reader;
     mutable std::mutex _mutex;
     SettingMap _values;
+    // Set while the file holds what the store could not read: it is not written over.
+    bool _keepFile = false;
+    // Whether a refused write was reported already: that is said once.
+    bool _refusalTold = false;
 };
 
 }  // namespace gm::platform

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gm::platform {
 namespace {
@@ -80,10 +83,120 @@ bool dropFromList(GKeyFile* keys, const char* group, const std::string& mimeType
     return changed;
 }
 
+using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// The user's list as its bytes, or none when it is absent or cannot be read.
+std::optional<std::string> readUserList(const std::string& file) {
+    gchar* raw = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(file.c_str(), &raw, &length, nullptr)) return std::nullopt;
+    const std::unique_ptr<gchar, TextFree> owned(raw);
+    return std::string(raw, length);
+}
+
+// The list's entries with every line kept, or none when the text is not a key file.
+KeyFilePtr parseUserList(const std::string& text) {
+    KeyFilePtr keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), kKeepEverything,
+                                   nullptr)) {
+        return {};
+    }
+    return keys;
+}
+
+std::vector<std::string> takeStrings(gchar** list) {
+    std::vector<std::string> result;
+    for (gchar** item = list; item != nullptr && *item != nullptr; ++item)
+        result.emplace_back(*item);
+    g_strfreev(list);
+    return result;
+}
+
+std::vector<std::string> groupsOf(GKeyFile* keys) {
+    return takeStrings(g_key_file_get_groups(keys, nullptr));
+}
+
+std::vector<std::string> keysOf(GKeyFile* keys, const std::string& group) {
+    return takeStrings(g_key_file_get_keys(keys, group.c_str(), nullptr, nullptr));
+}
+
+std::unique_ptr<gchar, TextFree> rawValue(GKeyFile* keys, const std::string& group,
+                                          const std::string& key) {
+    return std::unique_ptr<gchar, TextFree>(
+        g_key_file_get_value(keys, group.c_str(), key.c_str(), nullptr));
+}
+
+// Gives `mine` the entries of `theirs`, each in its old place: entries that went are taken out,
+// changed ones take the new value, new ones are appended. Comments stay where they were.
+void takeEntries(GKeyFile* mine, GKeyFile* theirs) {
+    for (const std::string& group : groupsOf(mine)) {
+        for (const std::string& key : keysOf(mine, group)) {
+            if (const auto value = rawValue(theirs, group, key)) {
+                g_key_file_set_value(mine, group.c_str(), key.c_str(), value.get());
+            } else {
+                g_key_file_remove_key(mine, group.c_str(), key.c_str(), nullptr);
+            }
+        }
+    }
+    for (const std::string& group : groupsOf(theirs)) {
+        for (const std::string& key : keysOf(theirs, group)) {
+            if (g_key_file_has_key(mine, group.c_str(), key.c_str(), nullptr)) continue;
+            if (const auto value = rawValue(theirs, group, key)) {
+                g_key_file_set_value(mine, group.c_str(), key.c_str(), value.get());
+            }
+        }
+    }
+}
+
+// The list as text, with no run of blank lines longer than one: GLib keeps blank lines as lines
+// of their group and adds one between groups, so a key added and removed again would leave
+// another blank line each time.
+std::string textOf(GKeyFile* keys) {
+    gsize length = 0;
+    const std::unique_ptr<gchar, TextFree> raw(g_key_file_to_data(keys, &length, nullptr));
+    std::string text;
+    for (gsize i = 0; i < length; ++i) {
+        const bool blankRun = raw.get()[i] == '\n' && text.size() >= 2 &&
+                              text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n';
+        if (!blankRun) text.push_back(raw.get()[i]);
+    }
+    return text;
+}
+
+bool writeUserList(const std::string& file, GKeyFile* keys) {
+    const std::string text = textOf(keys);
+    GError* error = nullptr;
+    const gboolean done =
+        g_file_set_contents(file.c_str(), text.data(), gssize(text.size()), &error);
+    return succeeded(done, error);
+}
+
+// GIO writes the user's list again from its entries alone and drops the user's comments. Runs a
+// change of GIO's, then puts the list back as the user wrote it with GIO's entries in it.
+template <class Change>
+auto keepingUsersLines(Change change) {
+    const std::string file = userMimeAppsList();
+    const auto beforeText = readUserList(file);
+    const KeyFilePtr before = beforeText ? parseUserList(*beforeText) : nullptr;
+    auto result = change();
+    if (!before) return result;
+    const auto afterText = readUserList(file);
+    const KeyFilePtr after = afterText ? parseUserList(*afterText) : nullptr;
+    // Nothing written (a refused change), or a list that does not read: left as it is.
+    if (!after || afterText == beforeText) return result;
+    takeEntries(before.get(), after.get());
+    writeUserList(file, before.get());
+    return result;
+}
+
 // GIO reads the user's list again only after a change of its own (or once its file monitor
-// reports one): resetting a type nobody uses is such a change, and leaves the list as it is.
+// reports one): resetting a type nobody uses is such a change, and leaves the entries as they
+// are.
 void forgetCachedAssociations() {
-    g_app_info_reset_type_associations("application/x-glintmosaic-unused");
+    keepingUsersLines([] {
+        g_app_info_reset_type_associations("application/x-glintmosaic-unused");
+        return true;
+    });
 }
 
 }  // namespace
@@ -110,14 +223,19 @@ std::vector<std::string> handlersForType(const std::string& mimeType) {
 bool setDefaultHandlerForType(const std::string& mimeType, const std::string& applicationId) {
     const AppPtr app = installedApp(applicationId);
     if (!app) return false;
-    GError* error = nullptr;
-    const gboolean done = g_app_info_set_as_default_for_type(app.get(), mimeType.c_str(), &error);
-    return succeeded(done, error);
+    return keepingUsersLines([&] {
+        GError* error = nullptr;
+        const gboolean done =
+            g_app_info_set_as_default_for_type(app.get(), mimeType.c_str(), &error);
+        return succeeded(done, error);
+    });
 }
 
 bool resetHandlersForType(const std::string& mimeType) {
-    g_app_info_reset_type_associations(mimeType.c_str());
-    return true;
+    return keepingUsersLines([&] {
+        g_app_info_reset_type_associations(mimeType.c_str());
+        return true;
+    });
 }
 
 bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& applicationId) {
@@ -135,11 +253,7 @@ bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& app
         changed = dropFromList(keys.get(), group, mimeType, applicationId) || changed;
     }
     if (!changed) return true;
-    gsize length = 0;
-    const std::unique_ptr<gchar, TextFree> text(g_key_file_to_data(keys.get(), &length, nullptr));
-    if (!succeeded(g_file_set_contents(file.c_str(), text.get(), gssize(length), &error), error)) {
-        return false;
-    }
+    if (!writeUserList(file, keys.get())) return false;
     forgetCachedAssociations();
     return true;
 }

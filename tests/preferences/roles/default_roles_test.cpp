@@ -82,6 +82,37 @@ TEST_F(DefaultRolesTest, HandingBackWithNoOtherViewerKeepsTheUsersOtherEntries) 
     EXPECT_NE(after.find("image/png=other-viewer.desktop"), std::string::npos) << after;
 }
 
+// GIO writes the list from its entries alone: every change keeps the user's own lines.
+TEST_F(DefaultRolesTest, ClaimingAndHandingBackKeepTheUsersComments) {
+    const std::string comments[] = {"# kept by hand", "# the gif viewer I like",
+                                    "# nothing here yet"};
+    {
+        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "# kept by hand\n[Default Applications]\n# the gif viewer I like\n"
+            "image/gif=other-viewer.desktop;\nimage/png=other-viewer.desktop;\n"
+            "image/jpeg=other-viewer.desktop;\n\n[Removed Associations]\n"
+            "# nothing here yet\n");
+    }
+    platform::resetHandlersForType("image/x-unrelated");
+    auto claimAndHandBack = [&] {
+        for (Role role : {Role::png, Role::bmp}) {
+            roles.setRole(role, false);
+            roles.setRole(role, true);
+        }
+        return mimeapps();
+    };
+    const std::string after = claimAndHandBack();
+    for (const std::string& comment : comments) {
+        EXPECT_NE(after.find(comment), std::string::npos) << comment << "\n" << after;
+    }
+    EXPECT_EQ(claimAndHandBack(), after);  // the same again: no line grows in
+    EXPECT_EQ(after.find("image/bmp="), std::string::npos) << after;
+    EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOther);
+    EXPECT_EQ(platform::defaultHandlerForType("image/gif"), kOther);
+}
+
 // A default chosen under [Default Applications] alone leads the list, ahead of the user's
 // added associations.
 TEST_F(DefaultRolesTest, TheHandlerListStartsWithTheDefault) {
