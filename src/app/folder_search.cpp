@@ -21,11 +21,11 @@ std::string withoutLastComponent(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool qualifiesAsParent(const std::string& parent, const std::optional<std::string>& root,
-                       bool bounded) {
+bool qualifiesAsParent(const std::string& folder, const std::string& parent,
+                       const std::optional<std::string>& root, bool bounded) {
     const bool inBound =
         !bounded || (root && (parent == *root || sources::isAncestorUrl(*root, parent)));
-    return inBound && (sources::isUsersPath(parent) || sources::isVolumePath(parent));
+    return inBound && sources::mayClimbTo(folder, parent);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ ScannerPtr PictureController::parentScanner(const ScannerPtr& scanner, bool boun
     const auto url = scanner->url();
     if (!parent && root && url) {
         const std::string up = withoutLastComponent(*url);
-        if (!up.empty() && qualifiesAsParent(up, root, bounded)) {
+        if (!up.empty() && qualifiesAsParent(*url, up, root, bounded)) {
             parent = sources::ScannerPool::local(up, nullptr, scanner->sortKey());
         }
     }

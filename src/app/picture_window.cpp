@@ -3,6 +3,8 @@
 
 #include "app/picture_window.h"
 
+#include <algorithm>
+
 #include "app/esc_order.h"
 #include "app/picture_body.h"
 #include "app/picture_window_content_view.h"
@@ -116,15 +118,25 @@ void PictureWindow::layoutContent() {
     auto navView = _picNav ? _picNav->view() : nullptr;
     if (!navView || navView->isHidden()) {
         _picBody->setFrame(b);
-        setMinSize(minimumWindowSize);
     } else {
         const Rect navFrame{0, 0, navView->frame().width(), b.height()};
         if (navView->frame() != navFrame) navView->setFrame(navFrame);
         _picBody->setFrame({navFrame.maxX(), 0, b.width() - navFrame.width(), b.height()});
-        setMinSize({navFrame.maxX() + minimumWindowSize.width, minimumWindowSize.height});
     }
+    updateMinSize();
     layoutToolBar();
     hideToolTip();
+}
+
+void PictureWindow::updateMinSize() {
+    auto navView = _picNav ? _picNav->view() : nullptr;
+    if (!navView || navView->isHidden()) return setMinSize(minimumWindowSize);
+    // The bar's width joins the minimum only as far as the window has already grown by it: a
+    // larger minimum would widen the window at once, before the bar's own resize widens it
+    // again, and the body would lose its place and size on screen.
+    const double wanted = navView->frame().width() + minimumWindowSize.width;
+    const double grown = std::max(frame().width(), minimumWindowSize.width);
+    setMinSize({std::min(wanted, grown), minimumWindowSize.height});
 }
 
 // --- Esc and keys ---

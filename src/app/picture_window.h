@@ -184,6 +184,8 @@ class PictureWindow : public platform::Window,
     bool isUserResizeByDiagonal() const { return _isUserResizeByDiagonal; }
 
   private:
+    // The window's minimum size: the body's minimum, plus the side bar's width while it shows.
+    void updateMinSize();
     void build();
     bool pointerInHoverStrip() const;
     // Hide or show one part; a part that hides while shown tells the toolbar.

@@ -70,6 +70,7 @@ void PictureWindow::navigationDidResize(bool finished, Size size) {
 void PictureWindow::resizeBy(bool constrain, bool animate, double dx, double dy, double dw,
                              double dh) {
     setProgramFrame(sizing::resizedBy(frame(), screenFrame(), constrain, dx, dy, dw, dh), animate);
+    updateMinSize();
 }
 
 }  // namespace gm::app

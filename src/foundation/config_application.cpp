@@ -70,7 +70,9 @@ struct ApplicationSettings {
     ApplicationSetting<std::int64_t> thumbnailScaleLevel{ConfigKey::thumbnailScaleLevel,
                                                          std::int64_t{100}};
     ApplicationSetting<bool> singleWindow{ConfigKey::singleWindow, false};
-    ApplicationSetting<bool> autoExit{ConfigKey::autoExit, false};
+    // On by default: a program left without windows is out of reach on this desktop. Files that
+    // stored the switch keep it, and the absent key reads as what the program has always done.
+    ApplicationSetting<bool> autoExit{ConfigKey::autoExit, true};
     ApplicationSetting<bool> transparencyGrid{ConfigKey::transparencyGrid, true};
 };
 

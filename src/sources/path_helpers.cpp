@@ -79,6 +79,24 @@ bool isAncestorUrl(std::string_view a, std::string_view b) {
     return ca.size() < cb.size() && startsWith(cb, ca);
 }
 
+std::string climbTop(std::string_view folder) {
+    const std::string mount = platform::mountPointOf(folder);
+    const Components home = homeComponents();
+    if (home.empty() || !startsWith(normalizedPathComponents(folder), home)) return mount;
+    // A file system mounted inside the home bounds the climb before the home does.
+    if (normalizedPathComponents(mount).size() > home.size()) return mount;
+    std::string path;
+    for (const std::string& part : home) path += "/" + part;
+    return path;
+}
+
+bool mayClimbTo(std::string_view folder, std::string_view parent) {
+    if (!isAncestorUrl(parent, folder)) return false;
+    const std::string top = climbTop(folder);
+    return normalizedPathComponents(parent) == normalizedPathComponents(top) ||
+           isAncestorUrl(top, parent);
+}
+
 std::string shortDisplayPath(std::string_view path, double charWidth, double width) {
     const auto limit = static_cast<std::ptrdiff_t>(width / charWidth);
     if (limit >= static_cast<std::ptrdiff_t>(utf8Length(path))) return std::string(path);

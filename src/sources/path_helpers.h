@@ -32,6 +32,13 @@ bool isVolumePath(std::string_view path);
 bool isUsersPath(std::string_view path);
 // True when `a` is a proper ancestor of `b`; strings only, case counts.
 bool isAncestorUrl(std::string_view a, std::string_view b);
+// The highest folder that a climb up from `folder` may reach: the home folder for a folder in
+// it, the top of the folder's file system when that is not the root's (or lies deeper in the
+// home), else the root. Reads the file system.
+std::string climbTop(std::string_view folder);
+// True when `parent` is a folder above `folder` that a climb from it may reach: at or below
+// its climbTop. The folder steps and the side bar's Back share this bound.
+bool mayClimbTo(std::string_view folder, std::string_view parent);
 // The path shortened to about width / charWidth characters for a title; a display text.
 std::string shortDisplayPath(std::string_view path, double charWidth, double width);
 // Moves each item to the trash; the number that moved.

@@ -46,7 +46,7 @@ double proposedWidth(double x, double minWidth, double contentWidth) {
 std::optional<std::string> parentURL(const std::optional<std::string>& url) {
     if (!url) return std::nullopt;
     const std::string parent = platform::parentPath(*url);
-    if (sources::isUsersPath(parent) || sources::isVolumePath(parent)) return parent;
+    if (sources::mayClimbTo(*url, parent)) return parent;
     return std::nullopt;
 }
 

@@ -43,8 +43,8 @@ platform::Rect resizeStrip(platform::Size bounds);
 // in a narrow window).
 double proposedWidth(double x, double minWidth, double contentWidth);
 
-// The folder above `url` while that folder lies in a user's folder or on a volume (never the
-// root, "/home" itself or a mount root); none otherwise.
+// The folder above `url` while a climb from `url` may reach it (sources::mayClimbTo: not above
+// the home folder for a folder in it, nor above the top of another file system); none otherwise.
 std::optional<std::string> parentURL(const std::optional<std::string>& url);
 
 }  // namespace navigation

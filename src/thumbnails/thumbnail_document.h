@@ -154,6 +154,9 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
 
     // Places the cards for the width (the layout pass's result, not yet applied).
     LayoutPassResult runLayoutAt(double w);
+    // The pass at the width the scroller leaves, given the document's full width: the width
+    // taken and the pass.
+    std::pair<double, LayoutPassResult> runLayoutClearOfScroller(double full);
     // The width the cards are laid out in: content taller than the view shows the scroller over
     // the right edge, and the cards keep clear of it.
     double layoutWidth() const;

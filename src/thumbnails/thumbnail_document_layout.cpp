@@ -63,6 +63,25 @@ LayoutPassResult ThumbnailDocument::runLayoutAt(double w) {
     return runLayoutPass(_settings, std::move(pass), w, visibleRect());
 }
 
+std::pair<double, LayoutPassResult> ThumbnailDocument::runLayoutClearOfScroller(double full) {
+    // Content that overflowed before is laid out clear of the scroller at once; content that
+    // overflows only now is laid out once more, and so is content that no longer overflows (a
+    // shrunk view compares the old content's height with its new one), which gets the
+    // scroller's room back unless the full width would overflow again.
+    double w = layoutWidth();
+    LayoutPassResult result = runLayoutAt(w);
+    if (scrollerRoom() > 0 && w == full && result.content.height > visibleHeight()) {
+        w = full - scrollerRoom();
+        return {w, runLayoutAt(w)};
+    }
+    if (w < full && result.content.height <= visibleHeight()) {
+        LayoutPassResult wide = runLayoutAt(full);
+        if (wide.content.height <= visibleHeight()) return {full, std::move(wide)};
+        return {w, runLayoutAt(w)};
+    }
+    return {w, std::move(result)};
+}
+
 void ThumbnailDocument::layoutCards(bool animated) {
     _needsLayout = false;
     _needsFullLayout = false;
@@ -73,14 +92,7 @@ void ThumbnailDocument::layoutCards(bool animated) {
     if (full <= 0) return;
     // An emptied grid has nothing left to scroll: no scroller stays behind.
     if (_cards.empty()) return setContentHeight(0);
-    // Content that overflowed before is laid out clear of the scroller at once; content that
-    // overflows only now is laid out once more.
-    double w = layoutWidth();
-    LayoutPassResult result = runLayoutAt(w);
-    if (scrollerRoom() > 0 && w == full && result.content.height > visibleHeight()) {
-        w = full - scrollerRoom();
-        result = runLayoutAt(w);
-    }
+    auto [w, result] = runLayoutClearOfScroller(full);
     for (auto at = result.dropped.rbegin(); at != result.dropped.rend(); ++at) {
         takeOut(_cards[*at]);
         _cards.erase(_cards.begin() + static_cast<std::ptrdiff_t>(*at));

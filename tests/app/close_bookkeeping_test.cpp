@@ -12,13 +12,16 @@
 #include "app/app_delegate.h"
 #include "app/app_services.h"
 #include "app/picture_window_port.h"
+#include "app/quit_rule.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "foundation/config.h"
+#include "foundation/config_keys.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_path.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_file.h"
+#include "platform/settings/settings_store.h"
 
 namespace gm::app {
 namespace {
@@ -109,6 +112,36 @@ TEST_F(CloseBookkeepingTest, ASwappedOutWindowClosingKeepsItsController) {
     ASSERT_TRUE(platform::runMainUntil(
         [&] { return controller->port()->platformWindow() != first && !first->isVisible(); }, 20));
     EXPECT_EQ(delegate->picControllers().size(), 1u);
+}
+
+// The preferences' "Auto-exit when closing the last window" shows the stored switch, on when
+// never stored: the last window's close does what the box says, for every settings file.
+TEST(QuitRule, TheLastWindowEndsTheProgramAsTheAutoExitBoxSays) {
+    using foundation::Config;
+    auto& store = platform::SettingsStore::standard();
+    const auto key = foundation::ConfigKey::autoExit;
+    const auto saved = store.value(key);
+    struct Case {
+        std::optional<bool> stored;
+        bool quits;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.stored ? (*c.stored ? "stored on" : "stored off") : "never stored");
+        if (c.stored) {
+            store.set(key, platform::SettingValue(*c.stored));
+        } else {
+            store.remove(key);
+        }
+        Config::forgetApplicationSettings();
+        EXPECT_EQ(Config::autoExit(), c.quits);  // the box
+        EXPECT_EQ(quitsAfterLastWindow(), c.quits);
+    }
+    if (saved) {
+        store.set(key, *saved);
+    } else {
+        store.remove(key);
+    }
+    Config::forgetApplicationSettings();
 }
 
 }  // namespace

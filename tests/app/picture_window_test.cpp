@@ -251,21 +251,27 @@ TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {
 }
 
 TEST_F(PictureWindowTest, TheSideBarWidensTheWindowToTheLeft) {
-    window.setFrame({300, 150, 500, 400});
-    const Rect before = window.frame();
-    const Rect bodyOnScreen =
-        body->convertRectToView(body->bounds(), nullptr).offsetBy(before.x(), before.y());
     window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
-    window.showNavigation(nullptr);
-    ASSERT_TRUE(nav);
-    EXPECT_EQ(nav->shown, list);
-    EXPECT_EQ(nav->style, 0);
-    EXPECT_EQ(window.frame(), (Rect{100, 150, 700, 400}));
-    const Rect bodyNow = body->convertRectToView(body->bounds(), nullptr)
-                             .offsetBy(window.frame().x(), window.frame().y());
-    EXPECT_EQ(bodyNow, bodyOnScreen);
-    window.hideNavigation();
-    EXPECT_EQ(window.frame(), before);
+    window.makeKeyAndOrderFront();  // a shown window follows its minimum size at once
+    // Narrower windows too, down to the minimum, whose larger minimum with the bar must not
+    // widen them on top of the bar's own width.
+    for (const double width : {500.0, 400.0, 300.0}) {
+        SCOPED_TRACE(width);
+        window.setFrame({300, 150, width, 400});
+        const Rect before = window.frame();
+        const Rect bodyOnScreen =
+            body->convertRectToView(body->bounds(), nullptr).offsetBy(before.x(), before.y());
+        window.showNavigation(nullptr);
+        ASSERT_TRUE(nav);
+        EXPECT_EQ(nav->shown, list);
+        EXPECT_EQ(nav->style, 0);
+        EXPECT_EQ(window.frame(), (Rect{100, 150, width + 200, 400}));
+        const Rect bodyNow = body->convertRectToView(body->bounds(), nullptr)
+                                 .offsetBy(window.frame().x(), window.frame().y());
+        EXPECT_EQ(bodyNow, bodyOnScreen);
+        window.hideNavigation();
+        EXPECT_EQ(window.frame(), before);
+    }
 }
 
 TEST_F(PictureWindowTest, ASideBarWithNothingShownOpensTheFavourites) {
@@ -275,12 +281,14 @@ TEST_F(PictureWindowTest, ASideBarWithNothingShownOpensTheFavourites) {
 }
 
 TEST_F(PictureWindowTest, DraggingTheSideBarEdgeWidensOnTheRightAndStoresTheWidth) {
-    window.setFrame({300, 150, 500, 400});
+    // A window at its minimum width: the drag's larger minimum must not widen it twice.
+    window.makeKeyAndOrderFront();
+    window.setFrame({300, 150, 300, 400});
     window.showNavigation(nullptr);
     const Rect shown = window.frame();
     window.navigationDidResize(false, {250, shown.height()});
     EXPECT_EQ(window.frame(), (Rect{shown.x(), shown.y(), shown.width() + 50, shown.height()}));
-    EXPECT_EQ(body->frame().width(), 500);
+    EXPECT_EQ(body->frame().width(), 300);
     window.navigationDidResize(true, {250, shown.height()});
     EXPECT_EQ(fixture.owner->config().navbarWidth(), 250);
     window.navigationDidResize(false, {0, shown.height()});

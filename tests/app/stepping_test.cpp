@@ -248,5 +248,17 @@ TEST_F(FolderSteppingTest, GridStepsStayAmongSiblingsAndUpperClimbsInTheHome) {
     EXPECT_EQ(shownFolder(*controller), _root);
 }
 
+TEST_F(FolderSteppingTest, FolderStepsWorkOutsideTheHomeFolder) {
+    ::setenv("HOME", "/nonexistent-home", 1);  // the test's folder lies outside it now
+    auto grid = PictureController::initWithUrls({at("P/a_x")});
+    ASSERT_EQ(shownFolder(*grid), at("P/a_x"));
+    grid->nextDirectory(AnimateFlags::left);
+    EXPECT_EQ(shownFolder(*grid), at("P/b_y"));
+    auto solo = PictureController::initWithUrls({at("P/a_x/1.jpg")});
+    ASSERT_EQ(shownFolder(*solo), at("P/a_x"));
+    solo->nextDirectory(AnimateFlags::left);
+    EXPECT_EQ(shownFolder(*solo), at("P/b_y/c_z"));
+}
+
 }  // namespace
 }  // namespace gm::app::controller_testing

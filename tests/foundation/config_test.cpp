@@ -57,7 +57,7 @@ TEST_F(ConfigTest, AnEmptyStoreReadsTheDefaults) {
     EXPECT_EQ(Config::memoryMaxLimit(), 2147483648u);
     EXPECT_EQ(Config::thumbnailScaleLevel(), 100);
     EXPECT_FALSE(Config::singleWindow());
-    EXPECT_FALSE(Config::autoExit());
+    EXPECT_TRUE(Config::autoExit());  // a program without windows is out of reach
     EXPECT_TRUE(Config::transparencyGrid());
     EXPECT_TRUE(store().keys().empty());  // reading writes nothing back
 }

@@ -34,7 +34,7 @@ class GeneralPageTest : public PreferencesTest {
 TEST_F(GeneralPageTest, StartsFromTheDefaults) {
     auto page = open();
     EXPECT_FALSE(page->checkbox(Tag::singleWindow)->isOn());
-    EXPECT_FALSE(page->checkbox(Tag::autoExit)->isOn());
+    EXPECT_TRUE(page->checkbox(Tag::autoExit)->isOn());
     EXPECT_FALSE(page->checkbox(Tag::windowShadow)->isOn());
     EXPECT_TRUE(page->checkbox(Tag::transparencyGrid)->isOn());
     EXPECT_TRUE(page->checkbox(Tag::deletePrompt)->isOn());

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios on a private 1920 x 1080 X server, read from window geometry and
 # screenshots: where a new window settles for a folder, a wide and a tall picture, a big
-# picture opened over a grid afterwards, and the broken face of a file that does not open.
+# picture opened over a grid afterwards, a grid shrunk until it fits, a narrow window with the
+# side bar shown and hidden, and the broken face of a file that does not open.
 #   settle_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline, so that a slow machine only makes
 # the run longer. Exits 77 (skipped) only when Xvfb is not installed.
@@ -64,6 +65,18 @@ check "a folder's window settles at the grid's fitted size" size_within 1200 134
 shot folder_window
 end_program
 
+# --- a grid of four shrunk from the full height to 700 x 500: its cards fit again and are laid
+# out across the whole width, with no room kept for a scroller that no longer shows ---
+mkdir -p "$work/four"
+cp "$pics/red.png" "$pics/green.png" "$pics/blue.png" "$pics/yellow.png" "$work/four/"
+start_program "$work/four"
+xdotool windowsize "$window" 1330 1060
+check "a grid of four grows to 1330 x 1060" size_within 1330 1330 1060 1060
+xdotool windowsize "$window" 700 500
+check "the grid of four shrinks to 700 x 500" size_within 700 700 500 500
+shot grid_shrunk
+end_program
+
 # --- a wide and a tall picture: the largest frame of their aspect within the inset screen,
 # the tall one raised to the window's minimum width ---
 start_program "$work/wide.png"
@@ -90,6 +103,30 @@ key Return
 check "the big picture opened over the grid fills the window's height" \
     eventually picture_fills_height
 shot big_from_grid
+end_program
+
+# --- the side bar widens a narrow picture's window to the left by its width, the picture
+# keeping its place and size, and hiding it gives back the exact frame before ---
+convert -size 400x300 xc:'#ff8000' "$work/narrow.png"
+settled_at() {  # settled_at <x> <y> <width> <height>
+    eventually settled || { echo "  the window never settled"; return 1; }
+    [ "$settled_geometry" = "$*" ] && return 0
+    echo "  the window settled at $settled_geometry, expected $*"
+    return 1
+}
+start_program "$work/narrow.png"
+check "a 400 x 300 picture's window settles at its size" size_within 400 400 300 300
+read -r nx ny nw nh <<<"$settled_geometry"
+echo "  settled without the bar: $settled_geometry"
+key f
+check "the side bar widens the window to the left by its width" \
+    settled_at $((nx - 200)) "$ny" $((nw + 200)) "$nh"
+echo "  settled with the bar: $settled_geometry"
+shot narrow_with_bar
+key f
+check "hiding the side bar gives back the frame before" settled_at "$nx" "$ny" "$nw" "$nh"
+echo "  settled after hiding the bar: $settled_geometry"
+shot narrow_bar_hidden
 end_program
 
 # --- a file that does not open, opened directly, shows the broken face ---

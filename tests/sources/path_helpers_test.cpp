@@ -100,6 +100,28 @@ TEST(PathHelpers, TheUsersOwnHomeFolderIsAUsersPath) {
     EXPECT_FALSE(isUsersPath("/srv/people"));
 }
 
+TEST(PathHelpers, AClimbStopsAtTheHomeTheTopOfAFileSystemOrTheRoot) {
+    TempFolder home;
+    const std::string h = home.root();
+    fs::create_directories(h + "/a/b");
+    ScopedEnv env("HOME", h.c_str());
+    EXPECT_EQ(climbTop(h + "/a/b"), h);
+    EXPECT_EQ(climbTop(h), h);
+    EXPECT_EQ(climbTop("/proc/sys/kernel"), "/proc");  // another file system
+    struct Case {
+        std::string folder, parent;
+        bool may;
+    };
+    for (const Case& c :
+         {Case{h + "/a/b", h + "/a", true}, Case{h + "/a", h, true},
+          Case{h, fs::path(h).parent_path().string(), false},
+          Case{h + "/a/gone/deeper", h + "/a/gone", true}, Case{"/usr/share", "/usr", true},
+          Case{"/usr", "/", true}, Case{"/proc/sys", "/proc", true}, Case{"/proc", "/", false},
+          Case{"/", "/", false}, Case{"/usr/share", "/etc", false}}) {
+        EXPECT_EQ(mayClimbTo(c.folder, c.parent), c.may) << c.folder << " to " << c.parent;
+    }
+}
+
 TEST(PathHelpers, AncestorTable) {
     for (const AncestorCase& c : kAncestorCases) {
         EXPECT_EQ(isAncestorUrl(c.a, c.b), c.expected) << c.a << " " << c.b;

@@ -61,18 +61,25 @@ TEST(NavigationResizeStrip, ADragProposesAWidthBetweenTheMinimumAndTheWindow) {
     }
 }
 
-TEST(NavigationBack, StopsAtTheUsersAndTheVolumesTopFolders) {
+TEST(NavigationBack, StopsAtTheHomeFolderTheTopOfAFileSystemOrTheRoot) {
+    const char* old = std::getenv("HOME");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("HOME", "/home/u", 1);
     struct Case {
         std::optional<std::string> url;
         std::optional<std::string> parent;
     };
     for (const Case& c :
          {Case{"/home/u/pictures/trip", "/home/u/pictures"}, Case{"/home/u/pictures", "/home/u"},
-          Case{"/home/u", std::nullopt}, Case{"/home", std::nullopt},
-          Case{"/media/u/disk/a", "/media/u/disk"}, Case{"/mnt/disk/a", "/mnt/disk"},
-          Case{"/mnt/disk", std::nullopt}, Case{"/usr/share/pictures", std::nullopt},
-          Case{std::nullopt, std::nullopt}}) {
+          Case{"/home/u", std::nullopt}, Case{"/home/other", "/home"}, Case{"/home", "/"},
+          Case{"/usr/share/pictures", "/usr/share"}, Case{"/proc/sys", "/proc"},
+          Case{"/proc", std::nullopt}, Case{"/", std::nullopt}, Case{std::nullopt, std::nullopt}}) {
         EXPECT_EQ(navigation::parentURL(c.url), c.parent) << c.url.value_or("(none)");
+    }
+    if (saved) {
+        ::setenv("HOME", saved->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
     }
 }
 

@@ -210,6 +210,7 @@ TEST_F(PictureNavigationTest, FavouritesModeReadsFavoriteAndBackFollowsTheHeldFo
 }
 
 TEST_F(PictureNavigationTest, BackStopsAtTheUsersFolder) {
+    sources::ScopedEnv home("HOME", "/home/u");
     bar->show(folder("/home/u/pics", 0, 1));
     EXPECT_FALSE(bar->upperBtn()->disable());
     EXPECT_EQ(bar->parentURL(), "/home/u");

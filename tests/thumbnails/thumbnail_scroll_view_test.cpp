@@ -315,6 +315,24 @@ TEST(ThumbnailGrid, CardsKeepTheirRightMarginClearOfTheScrollerWhenTheyOverflow)
     }
 }
 
+TEST(ThumbnailGrid, AShrunkGridWhoseCardsStopOverflowingTakesBackTheScrollersRoom) {
+    // Two rows of three fit 600 x 400 and, smaller with the narrower view, 400 x 250 too; the
+    // old content is taller than the new view, which must not count as overflowing.
+    Grid grid(6);
+    const double before = grid.view->contentSize().height;
+    ASSERT_LE(before, 400);
+    grid.view->setFrame({0, 0, 400, 250});
+    grid.time.clock.fireFrame();
+    ASSERT_GT(before, 250);
+    ASSERT_LE(grid.view->contentSize().height, 250);
+    double left = 1e9, right = 0;
+    for (const auto& card : grid.cards()) {
+        left = std::min(left, card->frame().minX());
+        right = std::max(right, card->frame().maxX());
+    }
+    EXPECT_DOUBLE_EQ(400 - right, left);
+}
+
 TEST(ThumbnailGrid, TheScreenRectOfACardIsItsPictureInTheViewFromTheBottomLeft) {
     Grid grid(30);
     const auto card = grid.cards()[0];

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/file_path.h"
+
 namespace gm::platform {
 namespace {
 
@@ -82,6 +84,26 @@ bool itemExists(std::string_view path) {
 bool folderExists(std::string_view path) {
     const auto info = fileInfo(path, LinkHandling::follow);
     return info && info->kind == FileKind::directory;
+}
+
+std::string mountPointOf(std::string_view path) {
+    const auto deviceOf = [](const std::string& p) -> std::optional<dev_t> {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+        return st.st_dev;
+    };
+    std::string at = canonicalPath(path);
+    std::optional<dev_t> device = deviceOf(at);
+    while (!device && at != "/") {
+        at = parentPath(at);
+        device = deviceOf(at);
+    }
+    while (device && at != "/") {
+        const std::string up = parentPath(at);
+        if (deviceOf(up) != device) break;
+        at = up;
+    }
+    return at;
 }
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,

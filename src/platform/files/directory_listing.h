@@ -43,6 +43,10 @@ std::optional<FileInfo> fileInfo(std::string_view path, LinkHandling links);
 bool itemExists(std::string_view path);
 // True when a folder exists at `path` (links followed).
 bool folderExists(std::string_view path);
+// The top folder of the file system that holds `path` (canonical): its highest folder on the
+// same device, "/" on the root's. A path that does not exist answers for its nearest existing
+// folder.
+std::string mountPointOf(std::string_view path);
 
 // The entries of the folder at `path` without "." and "..", in the order the file system gives
 // them; links among the entries are not followed. Entries whose status is read and cannot be
