@@ -157,7 +157,8 @@ shot grid_card_over_side_bar
 xdotool mouseup 1
 red_favourite() { grep -q '1-red.png' "$favorites" 2>/dev/null; }
 check "the card dropped on the side bar is a favourite" eventually red_favourite
-sleep 0.5
+# The drag's end reaches the window a moment after the drop: a window that moves has moved then.
+sleep 2.5
 picture_window
 check "the window stays where it was ($before, now $X $Y)" [ "$X $Y" = "$before" ]
 shot grid_card_dropped
