@@ -31,6 +31,9 @@ class NavigationAdapter final : public NavigationBar,
     void setShowedFavorite(bool favorite) override { _bar->setShowedFavorite(favorite); }
     void setStyleFlag(std::int64_t style) override { _bar->setStyleFlag(style); }
     void setNeedsUpdateSelected() override { _bar->setNeedsUpdateSelected(); }
+    std::vector<std::shared_ptr<platform::View>> controls() const override {
+        return _bar->controls();
+    }
 
     // --- thumbnails::NavigationHost ---
     thumbnails::NavigationController* navigationController() override;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/views/view.h"
 #include "sources/scanner.h"
@@ -26,6 +27,9 @@ class NavigationBar {
     virtual void setStyleFlag(std::int64_t style) = 0;
     // Selects and reveals the window's current item a moment later.
     virtual void setNeedsUpdateSelected() = 0;
+    // The bar's controls (its buttons and the width strip): where the window's title bar lies
+    // over them, they still take the pointer themselves.
+    virtual std::vector<std::shared_ptr<platform::View>> controls() const { return {}; }
 };
 
 // Makes the side bar of a window; the application installs the real maker at start.

@@ -86,6 +86,9 @@ bool PictureBody::beginDragging(const Event& event, bool dragged) {
         return false;
     }
     _draggingSession = true;
+    // The files leave by this drag: the press no longer moves the window, neither now that the
+    // drag is handed on nor after the drop.
+    if (const auto window = picWindow()) window->cancelBodyMove();
     // The body is no target of its own drag.
     setAcceptsFileDrops(false);
     auto keep = self();

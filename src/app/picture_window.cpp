@@ -125,6 +125,7 @@ void PictureWindow::layoutContent() {
     }
     updateMinSize();
     layoutToolBar();
+    openTitleBarOverNavigation();
     hideToolTip();
 }
 
@@ -137,6 +138,23 @@ void PictureWindow::updateMinSize() {
     const double wanted = navView->frame().width() + minimumWindowSize.width;
     const double grown = std::max(frame().width(), minimumWindowSize.width);
     setMinSize({std::min(wanted, grown), minimumWindowSize.height});
+}
+
+// The title bar lies over the side bar's header: over the bar's controls it lets the pointer
+// through, so that they show their hover, tool tips and cursors and take their presses.
+void PictureWindow::openTitleBarOverNavigation() {
+    if (!_titleBarView) return;
+    std::vector<Rect> holes;
+    const auto bar = _picNav ? _picNav->view() : nullptr;
+    if (bar && !bar->isHidden()) {
+        const Rect titleBar = _titleBarView->bounds();
+        for (const auto& control : _picNav->controls()) {
+            if (control->isHidden()) continue;
+            const Rect hole = _titleBarView->convertRectFromView(control->frame(), bar.get());
+            if (hole.intersects(titleBar)) holes.push_back(hole);
+        }
+    }
+    platform::setMouseHoles(*_titleBarView, holes);
 }
 
 // --- Esc and keys ---
@@ -244,6 +262,10 @@ void PictureWindow::bodyMouseUp(const platform::Event& event) {
     }
     _dragMoveAnchor.reset();
     _systemMoveStarted = false;
+}
+
+void PictureWindow::cancelBodyMove() {
+    _dragMoveAnchor.reset();
 }
 
 void PictureWindow::magnify(double magnification) {

@@ -123,6 +123,8 @@ class PictureWindow : public platform::Window,
     void bodyMouseDown(const platform::Event& event);
     void bodyMouseDragged(const platform::Event& event);
     void bodyMouseUp(const platform::Event& event);
+    // Ends the move of the current press: files are being dragged out of the body instead.
+    void cancelBodyMove();
     // The side bar's control under a press on the title bar, if any: the title bar lies over
     // the bar's header, whose buttons must still take their presses.
     std::shared_ptr<platform::View> navigationControlAt(Point locationInWindow) const;
@@ -187,6 +189,7 @@ class PictureWindow : public platform::Window,
     // The window's minimum size: the body's minimum, plus the side bar's width while it shows.
     void updateMinSize();
     void build();
+    void openTitleBarOverNavigation();
     bool pointerInHoverStrip() const;
     // Hide or show one part; a part that hides while shown tells the toolbar.
     void setTitleBarViewHidden(bool hidden);

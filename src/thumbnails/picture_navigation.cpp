@@ -148,6 +148,10 @@ void PictureNavigation::build() {
     layout();
 }
 
+std::vector<std::shared_ptr<platform::View>> PictureNavigation::controls() const {
+    return {_closeBtn, _styleBtn, _favoriteBtn, _upperBtn, _refreshBtn, _resizeStrip};
+}
+
 NavigationController* PictureNavigation::controller() const {
     const auto h = host();
     return h ? h->navigationController() : nullptr;
@@ -354,7 +358,10 @@ void PictureNavigation::hideDropCover() {
 void PictureNavigation::layout() {
     const double w = bounds().width(), h = bounds().height();
     _thumbScroll->setFrame({0, 5, w - 1, h - 70});
-    _resizeStrip->setFrame(navigation::resizeStrip(bounds().size));
+    const Rect strip = navigation::resizeStrip(bounds().size);
+    _resizeStrip->setFrame(strip);
+    // The list's scroller lies just left of the strip, so that both take their drags.
+    _thumbScroll->setScrollerEndInset(_thumbScroll->frame().maxX() - strip.minX());
     const Rect close = _closeBtn->frame();
     _closeBtn->setFrameOrigin({w - close.width() - 10, h - close.height() - 2});
     const Rect fav = _favoriteBtn->frame();

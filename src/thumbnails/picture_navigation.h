@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/layers/text_layer.h"
 #include "sources/scanner.h"
@@ -102,6 +103,8 @@ class PictureNavigation : public widgets::EventView,
     const std::shared_ptr<widgets::Button>& favoriteBtn() const { return _favoriteBtn; }
     const std::shared_ptr<widgets::Button>& upperBtn() const { return _upperBtn; }
     const std::shared_ptr<widgets::Button>& refreshBtn() const { return _refreshBtn; }
+    // The five buttons and the width strip.
+    std::vector<std::shared_ptr<platform::View>> controls() const;
     const std::shared_ptr<platform::TextLayer>& titleLayer() const { return _titleLayer; }
     const std::shared_ptr<ThumbnailScrollView>& thumbScroll() const { return _thumbScroll; }
 
@@ -122,8 +125,8 @@ class PictureNavigation : public widgets::EventView,
     std::shared_ptr<widgets::Button> _refreshBtn;
     std::shared_ptr<platform::TextLayer> _titleLayer;
     std::shared_ptr<ThumbnailScrollView> _thumbScroll;
-    // Over the list's scroll bar at the right edge: the width drag's own widget, so that the
-    // scroll bar does not take the presses meant for it.
+    // The width drag's own widget over the right edge, above the list; the list's scroll bar
+    // lies just left of it.
     std::shared_ptr<platform::View> _resizeStrip;
     double _minWidth = kDefaultMinWidth;
     std::int64_t _styleFlag = 0;

@@ -42,7 +42,7 @@ void ThumbnailScrollView::setDocumentOffsetY(double y) {
 }
 
 double ThumbnailScrollView::scrollerRoom() const {
-    return hasVerticalScroller() ? platform::kScrollerThickness : 0;
+    return hasVerticalScroller() ? platform::kScrollerThickness + scrollerEndInset() : 0;
 }
 
 void ThumbnailScrollView::scrollOffsetChanged() {

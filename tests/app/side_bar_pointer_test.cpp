@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 // A picture window with the real side bar, shown and driven at places on screen: the header
-// buttons under the title bar, the width drag beside the list, and the title bar's own buttons.
+// buttons under the title bar, the width drag and the scroll bar beside the list, the title
+// bar's own buttons, the toolbar over a picture beside the bar, and a card dragged out of the
+// grid.
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 
 #include "app/navigation_adapter.h"
 #include "app/picture_body.h"
 #include "app/title_bar_view.h"
 #include "app_test_support.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/views/view_host.h"
 #include "sources/scanner_pool.h"
 #include "support/pointer_driver.h"
 #include "thumbnails/picture_navigation.h"
@@ -23,6 +31,8 @@ using gm::platform::Point;
 using gm::platform::Rect;
 using gm::testing::at;
 using gm::testing::PointerDriver;
+using gm::testing::Spot;
+using gm::widgets::Button;
 
 namespace {
 
@@ -69,6 +79,31 @@ TEST_F(SideBarPointerTest, TheHeaderButtonsUnderTheTitleBarTakeTheirClicks) {
     EXPECT_EQ(fixture.owner->navigationHides, 1);
 }
 
+// The title bar lies over the header, yet its buttons answer the pointer themselves: the hover
+// look and the tool tip while it rests there, the base look again once it leaves, also after a
+// click.
+TEST_F(SideBarPointerTest, TheHeaderButtonsUnderTheTitleBarHoverAndShowTheirTips) {
+    const auto away = at(*bar->thumbScroll());
+    const auto& favorite = *bar->favoriteBtn();
+    const auto base = favorite.labelLayer()->backgroundColor();
+    pointer.move(away);
+    pointer.move(at(favorite));
+    EXPECT_EQ(favorite.labelLayer()->backgroundColor(), Button::defaultHoverStyle().background);
+    PointerDriver::settle(1200);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("Favorite")) << QToolTip::text().toStdString();
+    pointer.move(away);
+    EXPECT_EQ(favorite.labelLayer()->backgroundColor(), base);
+    QToolTip::hideText();
+
+    const auto& style = *bar->styleBtn();
+    const auto flag = bar->styleFlag();
+    pointer.click(at(style));
+    EXPECT_NE(bar->styleFlag(), flag);
+    pointer.move(away);
+    EXPECT_EQ(style.labelLayer()->backgroundColor(), base);
+}
+
 // Beside the list, whose scroll bar lies in the right-edge strip, a drag there still widens the
 // bar and the window, and the release stores the width.
 TEST_F(SideBarPointerTest, TheWidthDragWorksBesideTheList) {
@@ -95,6 +130,33 @@ TEST_F(SideBarPointerTest, TheWheelOverTheWidthStripScrollsTheList) {
     EXPECT_EQ(after < before, atEnd);
 }
 
+// The list's scroll bar lies beside the width strip: dragging its knob scrolls the list and
+// leaves the bar's width alone.
+TEST_F(SideBarPointerTest, TheListsScrollBarDragsBesideTheWidthStrip) {
+    PointerDriver::settle(300);  // the list's delayed reloads and reveals are over
+    auto& listView = *bar->thumbScroll();
+    listView.scrollTo(std::nullopt, 0, false);
+    auto* scroller = static_cast<QWidget*>(listView.host())->findChild<QScrollBar*>();
+    ASSERT_TRUE(scroller && scroller->isVisible()) << "the list overflows";
+    QStyleOptionSlider option;
+    option.initFrom(scroller);
+    option.orientation = Qt::Vertical;
+    option.minimum = scroller->minimum();
+    option.maximum = scroller->maximum();
+    option.sliderPosition = scroller->sliderPosition();
+    option.sliderValue = scroller->value();
+    option.pageStep = scroller->pageStep();
+    const QRect knob = scroller->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, scroller);
+    const QPointF middle = scroller->mapTo(scroller->window(), QPointF(knob.center()));
+    const Spot from{scroller->window()->windowHandle(), middle.x(), middle.y()};
+    const double width = bar->frame().width();
+    const double before = listView.scrollOffset().y;
+    pointer.drag(from, {from.surface, from.x, from.y + 60}, 3);
+    EXPECT_GT(listView.scrollOffset().y, before);
+    EXPECT_EQ(bar->frame().width(), width);
+}
+
 // The title bar's own dots answer over the side bar, and its empty part is no control.
 TEST_F(SideBarPointerTest, TheTitleBarsCloseDotClosesTheWindow) {
     const auto& titleBar = *window.titleBarView();
@@ -102,6 +164,42 @@ TEST_F(SideBarPointerTest, TheTitleBarsCloseDotClosesTheWindow) {
     pointer.click(at(titleBar, Point{dot.midX(), dot.midY()}));
     PointerDriver::settle(20);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Over a picture beside the side bar the toolbar shows while the pointer is in the window's
+// top 50 points: also when it comes in over the title bar.
+TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheTitleBar) {
+    const auto paths = picturePaths(folder, 30);
+    window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
+    PointerDriver::settle(50);
+    ASSERT_TRUE(window.toolBarAutoHidden());
+    ASSERT_TRUE(window.toolBar());
+    const auto& body = *window.picBody();
+    const double top = body.bounds().height();
+    pointer.warp(at(body, Point{body.bounds().midX(), top + 40}));  // above the window
+    EXPECT_TRUE(window.toolBar()->isHidden());
+    pointer.warp(at(body, Point{body.bounds().midX(), top - 17}));
+    EXPECT_FALSE(window.toolBar()->isHidden());
+    pointer.warp(at(body, Point{body.bounds().midX(), top + 40}));
+}
+
+// A card dragged out of the grid takes its file along and leaves the window where it was.
+TEST_F(SideBarPointerTest, ACardDraggedOutOfTheGridDoesNotMoveTheWindow) {
+    const auto paths = picturePaths(folder, 30);
+    auto& grid = *fixture.grid();
+    GridCard card;
+    card.url = paths[0];
+    card.thumbRect = Rect{40, 60, 120, 120};
+    grid.pressed = card;
+    const Rect frame = window.frame();
+    const auto from = at(*window.picBody(), Point{100, 120});
+    const auto onBar = at(*bar->thumbScroll());
+    pointer.move(from);
+    pointer.press(from);
+    pointer.move({from.surface, from.x + 10, from.y}, gm::testing::MouseButton::left);
+    pointer.move(onBar, gm::testing::MouseButton::left);
+    pointer.release(onBar);
+    EXPECT_EQ(window.frame(), frame);
 }
 
 }  // namespace

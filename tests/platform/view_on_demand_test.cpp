@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/views/event_monitor.h"
 #include "platform/views/text_field.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -182,6 +183,25 @@ TEST(ViewOnDemand, ThePointerOverASelectableFieldGivesItItsLabel) {
     sendMouse(host, QEvent::MouseMove, {5, 25});
     EXPECT_TRUE(field->hasSelectableLabel());
     EXPECT_EQ(static_cast<QWidget*>(field->host())->parentWidget(), host);
+}
+
+// A widget that tracks the pointer only for the subviews it draws still lets the local monitors
+// see the moves over it, as they see every move.
+TEST(ViewOnDemand, MovesOverAWidgetTrackingForItsSubviewsPassTheMonitors) {
+    auto parent = std::make_shared<FlippedView>(Rect{0, 0, 200, 60});
+    parent->addSubview(std::make_shared<View>(Rect{0, 20, 200, 20}, Hosting::onDemand));
+    QWidget* host = parent->host();
+    ASSERT_TRUE(host->hasMouseTracking());
+    int moves = 0;
+    const MonitorId monitor = EventMonitors::addLocal(
+        maskOf(EventType::mouseMoved), [&moves](const Event& event) -> std::optional<Event> {
+            ++moves;
+            return event;
+        });
+    sendMouse(host, QEvent::MouseMove, {5, 5});
+    sendMouse(host, QEvent::MouseMove, {5, 25});
+    EventMonitors::remove(monitor);
+    EXPECT_EQ(moves, 2);
 }
 
 }  // namespace

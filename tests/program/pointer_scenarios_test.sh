@@ -3,7 +3,8 @@
 # Whole-program scenarios where the pointer must reach a control at its place on screen, on a
 # private X server, driven with xdotool and read from screenshots and the settings file: the
 # next-picture button of a context menu's icon row, the side bar's favourites button under the
-# title bar, and a shortcut captured by clicking its key field in Preferences → Shortcut.
+# title bar, a grid card dragged onto the side bar, and a shortcut captured by clicking its key
+# field in Preferences → Shortcut.
 #   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -109,6 +110,58 @@ xdotool click 1
 no_red_card() { [ "$(count_colour_in '#ff0000' 200 "$HEIGHT" "$X" "$Y")" -lt 100 ]; }
 check "the favourites button switches the side bar to the favourites" eventually no_red_card
 shot side_bar_favourites
+end_program
+
+# --- a grid card dragged onto the side bar becomes a favourite; the window stays put ---
+start_program "$pics"
+picture_window
+# The grid's red card, clear of the side bar (its 200 points at the left, once shown).
+grid_card() {
+    picture_window
+    [ "$WIDTH" -gt 400 ] || return 1
+    local box
+    import -window root "$work/probe.png"
+    box=$(convert "$work/probe.png" -crop "$((WIDTH - 220))x$((HEIGHT - 40))+$((X + 220))+$((Y + 40))" \
+        +repage -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' -format '%@' info:)
+    read -r card_w card_h card_x card_y <<<"$(echo "$box" | awk -F'[x+]' '{ print $1, $2, $3, $4 }')"
+    [ "${card_w:-0}" -gt 20 ] && [ "${card_w:-0}" -lt "$((WIDTH - 220))" ] || return 1
+    card_x=$((X + 220 + card_x + card_w / 2))
+    card_y=$((Y + 40 + card_y + card_h / 2))
+}
+eventually picture_window >/dev/null
+narrow=$WIDTH
+key f
+wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
+check "the navigation key opens the side bar beside the grid" eventually wider
+check "the grid shows the red card" eventually grid_card
+picture_window
+# The favourites button under the title bar takes the hover look and shows its tool tip.
+xdotool mousemove $((X + 144)) $((Y + 14))
+sleep 1.5
+shot side_bar_button_hover
+xdotool mousemove $((X + 300)) $((Y + HEIGHT - 20))
+sleep 0.3
+before="$X $Y"
+favorites="$XDG_CONFIG_HOME/glintmosaic/favorite.json"
+xdotool mousemove "$card_x" "$card_y" mousedown 1
+sleep 0.2
+xdotool mousemove $((card_x + 8)) "$card_y"
+sleep 0.2
+xdotool mousemove $((card_x + 30)) $((card_y + 10))
+sleep 0.3
+xdotool mousemove $((X + 100)) $((Y + HEIGHT / 2))
+sleep 0.3
+xdotool mousemove $((X + 104)) $((Y + HEIGHT / 2 + 4))
+sleep 0.3
+shot grid_card_over_side_bar
+xdotool mouseup 1
+red_favourite() { grep -q '1-red.png' "$favorites" 2>/dev/null; }
+check "the card dropped on the side bar is a favourite" eventually red_favourite
+# The drag's end reaches the window a moment after the drop: a window that moves has moved then.
+sleep 2.5
+picture_window
+check "the window stays where it was ($before, now $X $Y)" [ "$X $Y" = "$before" ]
+shot grid_card_dropped
 end_program
 
 # --- a shortcut captured by clicking its key field ---

@@ -4,6 +4,7 @@
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -134,6 +135,12 @@ void PointerDriver::release(const Spot& spot, MouseButton button,
 void PointerDriver::move(const Spot& spot, std::optional<MouseButton> held) {
     const Qt::MouseButtons state = held ? Qt::MouseButtons(toQt(*held)) : Qt::NoButton;
     sendMouse(spot, state, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, next(kWithinClick));
+}
+
+void PointerDriver::warp(const Spot& spot) {
+    if (spot.surface == nullptr) return;
+    QCursor::setPos(spot.surface->screen(), globalOf(spot).toPoint());
+    move(spot);
 }
 
 void PointerDriver::click(const Spot& spot, MouseButton button, platform::ModifierFlags modifiers) {

@@ -54,6 +54,10 @@ class PointerDriver {
                  platform::ModifierFlags modifiers = platform::ModifierFlags::none);
     // A move with the given button held (none: a plain move).
     void move(const Spot& spot, std::optional<MouseButton> held = std::nullopt);
+    // A plain move that also takes the screen's own pointer there, as a hand on the mouse does:
+    // the pointer's location on screen (what the platform's mouse location reads) is there
+    // from now on. The other calls leave that location where it was.
+    void warp(const Spot& spot);
     void click(const Spot& spot, MouseButton button = MouseButton::left,
                platform::ModifierFlags modifiers = platform::ModifierFlags::none);
     void doubleClick(const Spot& spot);
@@ -80,7 +84,8 @@ class PointerDriver {
 
   private:
     unsigned long next(unsigned long gap);
-    unsigned long _clock = 1'000'000;
+    // Shared by all drivers: a test's presses never pair with an earlier test's.
+    static inline unsigned long _clock = 1'000'000;
     bool _menuLeftOpen = false;
 };
 

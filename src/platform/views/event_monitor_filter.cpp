@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The application-wide half of the local monitors: input that reaches widgets other than the
 // program's views and windows (text fields, labels, dialogs) passes the monitors too. Views
-// and windows run the monitors themselves, with the events they build.
+// and windows run the monitors themselves, with the events they build, except for the plain
+// moves that Qt throws away over a view that does not track the pointer.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,12 +61,22 @@ class MonitorFilter : public QObject {
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || dynamic_cast<View::Host*>(widget) || dynamic_cast<Window::Host*>(widget)) {
-            return false;
-        }
+        if (!widget || dynamic_cast<Window::Host*>(widget)) return false;
+        if (dynamic_cast<View::Host*>(widget)) return untrackedMove(*widget, event);
         const auto built = eventFor(*widget, event);
         // Another widget's event cannot be replaced: a monitor may only let it pass or eat it.
         return built && !EventMonitors::filter(*built);
+    }
+
+  private:
+    // Qt throws away a plain move over a view's widget that does not track the pointer, after
+    // the application's filters: the monitors see it here, as they see every move.
+    static bool untrackedMove(const QWidget& widget, QEvent* event) {
+        if (event->type() != QEvent::MouseMove || widget.hasMouseTracking()) return false;
+        const auto& mouse = *static_cast<QMouseEvent*>(event);
+        if (mouse.buttons() != Qt::NoButton) return false;
+        EventMonitors::filter(mouseEventFromQt(mouse, widget, EventType::mouseMoved, 0));
+        return false;
     }
 };
 

@@ -211,8 +211,12 @@ void View::Host::mouseMoveEvent(QMouseEvent* event) {
     const InputHold hold(pressTarget());
     if (event->buttons() == Qt::NoButton && _tracksForSubviews) {
         arriveAt(event->position());
-        // Moves asked for the subviews alone are none of this view's business.
-        if (!_tracksOwnMoves) return event->accept();
+        // Moves asked for the subviews alone are none of this view's business; the local
+        // monitors see them all the same (a window watches the pointer over its title bar).
+        if (!_tracksOwnMoves) {
+            EventMonitors::filter(mouseEventFromQt(*event, *this, EventType::mouseMoved, 0));
+            return event->accept();
+        }
     }
     const Event moved =
         event->buttons() == Qt::NoButton

@@ -56,6 +56,13 @@ void VirtualScrollView::setHasVerticalScroller(bool has) {
     tile();
 }
 
+void VirtualScrollView::setScrollerEndInset(double inset) {
+    inset = std::max(0.0, inset);
+    if (inset == _scrollerEndInset) return;
+    _scrollerEndInset = inset;
+    tile();
+}
+
 Point VirtualScrollView::clampedOffset(Point offset) const {
     const Size view = bounds().size;
     return {
@@ -173,7 +180,9 @@ void VirtualScrollView::tile() {
     QScrollBar* bar = _scroller->bar;
     // The scroller runs beside the clear area only, from the inset down.
     const int inset = static_cast<int>(std::lround(_topInset));
-    bar->setGeometry(w - kScrollerThickness, inset, kScrollerThickness, std::max(0, h - inset));
+    const int end = static_cast<int>(std::lround(_scrollerEndInset));
+    bar->setGeometry(w - end - kScrollerThickness, inset, kScrollerThickness,
+                     std::max(0, h - inset));
     const double extent = std::max(-_topInset, std::ceil(_contentSize.height - view.height));
     bar->setRange(-inset, static_cast<int>(std::min(extent, 2.0e9)));
     bar->setPageStep(std::max(1, h - inset));

@@ -35,6 +35,10 @@ class VirtualScrollView : public View {
     void setContentSize(Size size);
     bool hasVerticalScroller() const { return _vertical; }
     void setHasVerticalScroller(bool has);
+    // Points kept clear between the scroller and the view's right edge, for an owner's control
+    // that lies over that edge (0: the scroller lies at the edge).
+    double scrollerEndInset() const { return _scrollerEndInset; }
+    void setScrollerEndInset(double inset);
 
     // The points of the view's top that lie under the window's title bar, kept up to date as
     // the bar shows and hides and the view moves into a window or resizes.
@@ -85,6 +89,7 @@ class VirtualScrollView : public View {
     Size _contentSize;
     Point _offset;
     double _topInset = 0;
+    double _scrollerEndInset = 0;
     bool _vertical = true;
     bool _tiling = false;
     bool _live = false;
