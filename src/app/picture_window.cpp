@@ -79,6 +79,8 @@ void PictureWindow::build() {
     _overlay = std::make_shared<platform::View>(bounds);
     platform::setIgnoresMouseEvents(*_overlay, true);
     _content->addSubview(_overlay);
+    _loadingStage = std::make_shared<platform::Layer>();
+    _overlay->layer()->addSublayer(_loadingStage);
     _moveMonitor = platform::EventMonitors::addLocal(
         platform::maskOf(platform::EventType::mouseMoved),
         [weak](const platform::Event& event) -> std::optional<platform::Event> {
@@ -124,6 +126,7 @@ void PictureWindow::layoutContent() {
         _picBody->setFrame({navFrame.maxX(), 0, b.width() - navFrame.width(), b.height()});
     }
     updateMinSize();
+    if (_loadingStage) _loadingStage->setFrame(_picBody->frame());
     layoutToolBar();
     openTitleBarOverNavigation();
     hideToolTip();

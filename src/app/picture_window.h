@@ -202,6 +202,8 @@ class PictureWindow : public platform::Window,
     std::shared_ptr<PictureWindowContentView> _content;
     std::shared_ptr<TitleBarView> _titleBarView;
     std::shared_ptr<platform::View> _overlay;
+    // The overlay's part over the body, where the spinner shows above what the body holds.
+    std::shared_ptr<platform::Layer> _loadingStage;
     bool _titleBarAutoHidden = true;
     std::shared_ptr<PictureToolBar> _toolBar;
     bool _toolBarAutoHidden = false;

@@ -221,14 +221,13 @@ void PictureWindow::promptErrorAndBounce(foundation::AnimateFlags flags,
                                     flags, {}, kBounceDistance, kBounceDuration);
 }
 
+// The spinner shows centred over the body but above the picture or grid the body holds.
 void PictureWindow::showLoading(double delay) {
-    widgets::LoadingManager::show(std::static_pointer_cast<platform::View>(_picBody), delay,
-                                  kSpinnerSize);
+    widgets::LoadingManager::show(_loadingStage, delay, kSpinnerSize);
 }
 
 void PictureWindow::hideLoading() {
-    widgets::LoadingManager::hide(
-        widgets::LoadingTarget(std::static_pointer_cast<platform::View>(_picBody)));
+    widgets::LoadingManager::hide(widgets::LoadingTarget(_loadingStage));
 }
 
 void PictureWindow::showToolTip(const std::string& text, const platform::Layer& anchor) {

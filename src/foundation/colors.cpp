@@ -18,8 +18,7 @@ const ThemedColors& themed() {
 }  // namespace
 
 bool isDarkMode() {
-    static const bool dark = platform::desktopPrefersDark();
-    return dark;
+    return platform::applicationIsDark();
 }
 
 Color fromRGB255(double red, double green, double blue, double alpha) {

@@ -11,7 +11,8 @@ namespace gm::foundation {
 
 using platform::Color;
 
-// Whether the desktop preferred a dark appearance when this was first asked.
+// The application's appearance (platform::applicationIsDark): whether the desktop preferred a
+// dark one when it was first asked.
 bool isDarkMode();
 
 // Red, green and blue on a 0-255 scale with alpha from 0 to 1 (a device colour).

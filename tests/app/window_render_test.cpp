@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -194,4 +195,55 @@ TEST_F(WindowRenderTest, PromptsShowAboveThePictureAndLetTheMouseThrough) {
     const auto& content = *window.content();
     EXPECT_EQ(content.subviews().back(), window.overlay());
     EXPECT_TRUE(gm::platform::ignoresMouseEvents(*window.overlay()));
+}
+
+namespace {
+
+// Pixels that differ between two renders of the same size, and the middle of their box.
+struct Change {
+    int count = 0;
+    double midX = 0;
+};
+Change changedPixels(const Image& a, const Image& b) {
+    Change change;
+    int left = a.width(), right = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            ++change.count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    change.midX = (left + right + 1) / 2.0;
+    return change;
+}
+
+}  // namespace
+
+// A load over a picture already shown spins above that picture, in the middle of the body also
+// beside the side bar, and the spinner goes with the load's end.
+TEST_F(WindowRenderTest, TheSpinnerShowsAboveAPictureAlreadyShown) {
+    auto& window = *fixture.window;
+    window.show(nullptr, picture(gradientPicture(1600, 1200, "filling")), DisplayMode::solo, {},
+                AnimateFlags::none);
+    ASSERT_TRUE(waitLoaded());
+    body->layout();
+    const Image before = render("picture-before-spinner");
+
+    window.showLoading(0);
+    const Change spinning = changedPixels(before, render("spinner-over-picture", 0.1));
+    EXPECT_GT(spinning.count, 200);
+    EXPECT_NEAR(spinning.midX, 400, 2);
+
+    window.hideLoading();
+    EXPECT_EQ(changedPixels(before, render("picture-after-spinner", 0.1)).count, 0);
+
+    window.showNavigation(nullptr);
+    const Image beside = render("picture-beside-side-bar");
+    window.showLoading(0);
+    const Change besideBar = changedPixels(beside, render("spinner-beside-side-bar", 0.1));
+    EXPECT_GT(besideBar.count, 200);
+    EXPECT_NEAR(besideBar.midX, navWidth() + 400, 2);
+    window.hideLoading();
 }

@@ -2,7 +2,11 @@
 // Context menus shown for real and driven at places on screen: the icon row at the top, a
 // plain entry, and Esc.
 
+#include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <fstream>
@@ -98,6 +102,39 @@ TEST_F(MenuPointerTest, EscClosesTheMenuAfterAPressOnTheIconRow) {
     ContextMenu::popUpForSolo(controller, picture);
     EXPECT_FALSE(pointer.menuLeftOpen());
     EXPECT_TRUE(controller->calls.empty()) << ::testing::PrintToString(controller->calls);
+}
+
+// The pointer moved onto a button of the icon row gives it the hover look; moved off over a
+// plain entry and back onto the row beside the button, the row looks as before.
+TEST_F(MenuPointerTest, ThePointerOverAnIconRowButtonShowsItsHoverLook) {
+    QImage before, over, after;
+    pointer.whenMenuShown([&] {
+        const platform::View* zoom = rowButton("Zoom In");
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!zoom || !menu) return;
+        const auto look = [&] {
+            PointerDriver::settle(50);
+            return menu->grab().toImage();
+        };
+        pointer.move(at(*zoom->superview(), platform::Point{1, 1}));
+        before = look();
+        pointer.move(at(*zoom));
+        over = look();
+        pointer.move(atMenuItem("Close"));
+        pointer.move(at(*zoom->superview(), platform::Point{1, 1}));
+        after = look();
+        pointer.keys("Esc");
+    });
+    ContextMenu::popUpForSolo(controller, picture);
+    ASSERT_FALSE(over.isNull());
+    const QByteArray shots = qgetenv("GM_SCREENSHOT_DIR");
+    const QString dir = shots.isEmpty() ? folder.path() : QString(shots);
+    QDir().mkpath(dir);
+    over.save(dir + "/context_menu_row_hover.png");
+    // The icon row only: the menu keeps its last plain entry lit.
+    const QRect row(0, 0, over.width(), 28);
+    EXPECT_NE(over.copy(row), before.copy(row));
+    EXPECT_EQ(after.copy(row), before.copy(row));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "command_fixture.h"
 #include "commands/context_menu.h"
-#include "commands/menu_items_bar.h"
 #include "fakes.h"
 #include "platform/graphics/image_qt.h"
 
@@ -52,12 +51,6 @@ TEST_F(MenuRenderTest, TheSoloMenuDrawsItsRowAndEntries) {
     const QImage image = save(*shown, "context_menu_solo");
     EXPECT_GE(image.width(), 260);
     EXPECT_GE(image.height(), 16 * 10);
-
-    // The pointer over the third button gives it the accent colour.
-    auto& bar = dynamic_cast<MenuItemsBar&>(*shown->items().front());
-    bar.buttons()[2]->mouseEntered(platform::Event{});
-    const QImage hovered = save(*shown, "context_menu_solo_hover");
-    EXPECT_NE(hovered, image);
 }
 
 TEST_F(MenuRenderTest, TheDisplayModeSubmenuMarksTheMode) {

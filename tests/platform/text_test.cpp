@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include "platform/graphics/appearance.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/text/date_parse.h"
 #include "platform/text/localized.h"
 
@@ -109,4 +112,20 @@ TEST(Appearance, AnswersWithoutADesktopAndGivesAUsableScale) {
     EXPECT_EQ(dark, desktopPrefersDark());
     EXPECT_GE(mainScreenScale(), 1.0);
     EXPECT_EQ(labelColor().alpha, 1.0);
+}
+
+// Whichever appearance the application takes, the label text and the palette's backgrounds
+// take it too: light text on dark backgrounds, or dark text on light ones.
+TEST(Appearance, TheLabelAndControlColoursFollowTheAppearanceTaken) {
+    applicationIsDark();
+    const QPalette before = QGuiApplication::palette();
+    const auto light = [](Color c) { return 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue > 0.5; };
+    for (const bool dark : {true, false, true}) {
+        adoptAppearance(dark);
+        EXPECT_EQ(light(labelColor()), dark);
+        EXPECT_EQ(light(secondaryLabelColor()), dark);
+        EXPECT_EQ(light(windowBackgroundColor()), !dark);
+        EXPECT_EQ(light(textBackgroundColor()), !dark);
+    }
+    QGuiApplication::setPalette(before);
 }

@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "foundation/config.h"
+#include "icons/png_file.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/views/text_field.h"
+#include "platform/views/view_snapshot.h"
 #include "solo/image_layer.h"
 #include "solo/inspector_rows.h"
 #include "solo/picture_inspector.h"
@@ -59,14 +61,19 @@ class PictureInspectorTest : public ::testing::Test {
         return e;
     }
 
-    // The value shown beside a label, or none without such a row.
-    std::optional<std::string> value(const std::string& label) {
+    // The field showing the value beside a label, or none without such a row.
+    gm::platform::TextField* valueField(const std::string& label) {
         for (const auto& row : view->picInspector()->tableView()->rows()) {
             auto& cells = row->cells();
             auto* name = dynamic_cast<gm::platform::TextField*>(cells[0]->view().get());
             auto* shown = dynamic_cast<gm::platform::TextField*>(cells[2]->view().get());
-            if (name && shown && name->stringValue() == label) return shown->stringValue();
+            if (name && shown && name->stringValue() == label) return shown;
         }
+        return nullptr;
+    }
+    // The value shown beside a label, or none without such a row.
+    std::optional<std::string> value(const std::string& label) {
+        if (auto* field = valueField(label)) return field->stringValue();
         return std::nullopt;
     }
 
@@ -236,3 +243,53 @@ TEST_F(PictureInspectorTest, ANameWithLineBreaksStaysOnItsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows holding ink (alpha over half) in columns [from, to] of an image: their height.
+int inkHeight(const gm::platform::Image& image, int from, int to) {
+    int top = image.height(), bottom = -1;
+    for (int x = std::max(from, 0); x <= to && x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if ((image.pixel(x, y) >> 24) <= 128) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+// The last column holding ink, -1 without any.
+int lastInkColumn(const gm::platform::Image& image) {
+    for (int x = image.width(); x-- > 0;) {
+        if (inkHeight(image, x, x) > 0) return x;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A value wider than the panel at its widest ends in an ellipsis (low dots) rather than in a
+// tall letter cut through.
+TEST_F(PictureInspectorTest, AValuePastThePanelsWidestEndsInAnEllipsis) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / std::string(90, 'M');
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(fx::fixture("exif-south-west.jpg"), folder / "a.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
+    show((folder / "a.jpg").string());
+    view->showInspector();
+    auto panel = view->picInspector();
+    EXPECT_EQ(panel->frame().width(), 500);
+    auto* path = valueField("Path");
+    ASSERT_TRUE(path);
+
+    const auto shots = std::filesystem::path(GM_TEST_BINARY_DIR) / "screenshots" / "solo";
+    std::filesystem::create_directories(shots);
+    gm::icons::tools::writePng(gm::platform::renderView(*panel, 1),
+                               (shots / "inspector-long-value.png").string());
+    const auto text = gm::platform::renderView(*path, 1);
+    const int last = lastInkColumn(text);
+    ASSERT_GT(last, 0);
+    EXPECT_GT(inkHeight(text, 0, last), 6);
+    EXPECT_LE(inkHeight(text, last - 2, last), 3);
+}

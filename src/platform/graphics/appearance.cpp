@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <atomic>
 #include <optional>
 
 namespace gm::platform {
@@ -40,6 +41,42 @@ bool paletteIsDark() {
     return window.lightnessF() < 0.5;
 }
 
+// Light text on dark grays, keeping the palette's accent.
+QPalette darkPalette(const QPalette& from) {
+    const QColor text(236, 236, 240);
+    const QColor window(40, 40, 46);
+    QPalette p(text, QColor(56, 56, 62), QColor(80, 80, 88), QColor(20, 20, 24), QColor(48, 48, 54),
+               text, Qt::white, QColor(30, 30, 35), window);
+    p.setColor(QPalette::AlternateBase, QColor(46, 46, 52));
+    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 158));
+    p.setColor(QPalette::ToolTipBase, QColor(56, 56, 62));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, from.color(QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(100, 170, 255));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(120, 120, 128));
+    }
+    return p;
+}
+
+// Dark text on light grays, keeping the palette's accent.
+QPalette lightPalette(const QPalette& from) {
+    const QColor text(20, 20, 22);
+    QPalette p(text, QColor(236, 236, 236), Qt::white, QColor(160, 160, 160), QColor(200, 200, 200),
+               text, Qt::white, Qt::white, QColor(239, 239, 239));
+    p.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    p.setColor(QPalette::PlaceholderText, QColor(120, 120, 126));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, from.color(QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
+    }
+    return p;
+}
+
 }  // namespace
 
 bool desktopPrefersDark() {
@@ -47,7 +84,23 @@ bool desktopPrefersDark() {
     return paletteIsDark();
 }
 
+void adoptAppearance(bool dark) {
+    if (paletteIsDark() == dark) return;
+    const QPalette current = QGuiApplication::palette();
+    QGuiApplication::setPalette(dark ? darkPalette(current) : lightPalette(current));
+}
+
+bool applicationIsDark() {
+    static const bool dark = desktopPrefersDark();
+    // Outside the flag's own making: the palette change reaches every widget, whose handlers
+    // may read colours again.
+    static std::atomic<bool> adopted = false;
+    if (!adopted.exchange(true)) adoptAppearance(dark);
+    return dark;
+}
+
 Color labelColor() {
+    applicationIsDark();
     const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
     return {text.redF(), text.greenF(), text.blueF(), text.alphaF()};
 }

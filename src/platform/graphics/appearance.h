@@ -13,7 +13,16 @@ namespace gm::platform {
 // the application palette's window colour. Callers that must not change keep the first answer.
 bool desktopPrefersDark();
 
-// The colour of primary text (the palette's window text).
+// The application's appearance, dark or light, decided once at the first call from
+// desktopPrefersDark(). Deciding it gives the application palette that appearance when the
+// palette is of the other one (without a desktop theme Qt keeps a light palette whatever the
+// desktop prefers), so that every colour read from the palette, the kit's and Qt's own (menus,
+// text editors), agrees with the one flag.
+bool applicationIsDark();
+// Gives the application a palette of the given appearance unless its palette is of it already.
+void adoptAppearance(bool dark);
+
+// The colour of primary text (the palette's window text), once the appearance is decided.
 Color labelColor();
 
 // Device pixels per point of the main screen; 1 when there is no screen.

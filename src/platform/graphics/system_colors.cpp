@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/graphics/system_colors.h"
 
+#include "platform/graphics/appearance.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -8,6 +10,7 @@ namespace gm::platform {
 namespace {
 
 Color fromPalette(QPalette::ColorRole role) {
+    applicationIsDark();
     const QColor c = QGuiApplication::palette().color(role);
     return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The desktop's named control colours, read from the application palette on each call: the
+// The desktop's named control colours, read from the application palette on each call once the
+// appearance is decided (applicationIsDark): the
 // accent of selected and active controls, the hairline of separators and the background of a
 // control under the pointer. Call on the main thread after the application object exists.
 

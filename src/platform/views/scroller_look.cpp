@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/scroller_look.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QScrollBar>
 
+#include "platform/graphics/appearance.h"
 #include "platform/views/scroll_metrics.h"
 
 namespace gm::platform {
@@ -16,11 +15,11 @@ constexpr double kKnobAlpha = 0.35;
 constexpr double kKnobHoverAlpha = 0.55;
 
 QString textColour(double alpha) {
-    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    const Color text = labelColor();
     return QString("rgba(%1, %2, %3, %4)")
-        .arg(text.red())
-        .arg(text.green())
-        .arg(text.blue())
+        .arg(int(text.red * 255 + 0.5))
+        .arg(int(text.green * 255 + 0.5))
+        .arg(int(text.blue * 255 + 0.5))
         .arg(int(alpha * 255));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/text_editor_view.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <cmath>
 
+#include "platform/graphics/appearance.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
 #include "platform/views/text_editor_widget.h"
@@ -68,8 +68,7 @@ void TextEditorView::setTextColor(std::optional<Color> color) {
 void TextEditorView::applyTextColor() {
     QPalette palette = _editor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, _textColor ? toQColor(*_textColor)
-                                                : QApplication::palette().color(QPalette::Text));
+    palette.setColor(QPalette::Text, toQColor(_textColor.value_or(labelColor())));
     _editor->setPalette(palette);
 }
 

@@ -14,6 +14,9 @@ namespace gm::platform {
 
 TextField::TextField(const Rect& frame, Hosting hosting)
     : View(frame, hosting), _textLayer(std::make_shared<TextLayer>()), _textColor(labelColor()) {
+    // A line longer than the field ends in an ellipsis, like the other static texts, rather
+    // than in a letter cut through.
+    _textLayer->setTruncationMode(TextTruncation::end);
     layer()->addSublayer(_textLayer);
     applyLook();
     placeText();

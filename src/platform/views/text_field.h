@@ -2,7 +2,8 @@
 #pragma once
 
 // A view that shows a plain text (never markup), selectable by mouse and never editable, in a
-// font, colour and alignment, on one line or wrapped at words, with an optional background.
+// font, colour and alignment, on one line or wrapped at words, with an optional background; a
+// line too long for the field ends in an ellipsis.
 // Subclasses decide where inside the bounds the text goes. The text is always drawn by a text
 // layer, and measured with the same font metrics; the hosted widget that selects it is made
 // only when the pointer first comes over a selectable field (a table shows thousands of fields

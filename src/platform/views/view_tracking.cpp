@@ -2,6 +2,7 @@
 // Tracking areas of View: rects of the view whose crossings by the pointer become mouseEntered
 // and mouseExited, and whose insides may ask for mouseMoved.
 
+#include <QApplication>
 #include <algorithm>
 
 #include "platform/views/view.h"
@@ -14,6 +15,19 @@ namespace {
 bool wantsMoves(const TrackingArea& area) {
     return has(area.options, TrackingOptions::mouseEnteredAndExited) ||
            has(area.options, TrackingOptions::mouseMoved);
+}
+
+// Whether areas active only in the key window count now. A view tree lent to a pop-up menu has
+// no window of its own: it counts while the menu showing it is the open pop-up, which has the
+// keyboard then.
+bool inKeySurface(const View& view) {
+    if (auto owner = view.window()) return owner->isKeyWindow();
+    const View* top = &view;
+    while (auto parent = top->superview()) top = parent.get();
+    if (!top->hasHost()) return false;
+    const QWidget* surface = top->host()->window();
+    return surface->isVisible() &&
+           (surface == QApplication::activePopupWidget() || surface->isActiveWindow());
 }
 
 }  // namespace
@@ -36,8 +50,7 @@ void View::removeTrackingAreasOwnedBy(const void* owner) {
 }
 
 void View::trackPointer(std::optional<Point> location, const Event& cause) {
-    auto owner = window();
-    const bool key = owner && owner->isKeyWindow();
+    const bool key = inKeySurface(*this);
     bool moved = false;
     // Hooks may change the list: walk a copy and write the states back by position.
     auto areas = _trackingAreas;
