@@ -152,13 +152,13 @@ TEST_F(PictureWindowTest, TitleNamesThePositionAndPath) {
 // down to a folder left empty.
 TEST_F(PictureWindowTest, TheGridsTitleCountFollowsItsReloads) {
     using gm::sources::testing::FakeImageRef;
-    auto folder = gm::sources::testing::FakeScanner::make("/t");
+    auto changing = gm::sources::testing::FakeScanner::make("/t");
     gm::sources::ImageList pictures;
     for (const char* name : {"/t/a.jpg", "/t/b.jpg", "/t/c.jpg"})
         pictures.push_back(FakeImageRef::named(name));
-    folder->prepare(pictures);
-    folder->load();
-    window.show(folder, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    changing->prepare(pictures);
+    changing->load();
+    window.show(changing, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
     const auto title = [&] { return window.toolBar()->titleLayer()->string(); };
     ASSERT_EQ(title(), "(3)  /t");
     ASSERT_TRUE(fixture.grid()->itemsReloaded);
@@ -169,8 +169,8 @@ TEST_F(PictureWindowTest, TheGridsTitleCountFollowsItsReloads) {
     for (const Step step : {Step{4, "(4)  /t"}, Step{1, "(1)  /t"}, Step{0, "(0)  /t"}}) {
         SCOPED_TRACE(step.shown);
         pictures.resize(step.count, FakeImageRef::named("/t/new.jpg"));
-        folder->prepare(pictures);
-        folder->reload();
+        changing->prepare(pictures);
+        changing->reload();
         fixture.grid()->itemsReloaded();
         EXPECT_EQ(title(), step.shown);
     }
