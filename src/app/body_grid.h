@@ -79,6 +79,8 @@ class BodyGrid : public commands::ThumbnailGrid {
         (void)picture;
         if (completion) completion(false);
     }
+    // Told each time the grid took its scanner's new content or order.
+    virtual void setItemsReloaded(std::function<void()> handler) { (void)handler; }
     // Scrolls, animated, to the top of the grid, or to its bottom when `bottom`.
     virtual void scrollToEnd(bool bottom, Completion completion) {
         (void)bottom;

@@ -98,6 +98,13 @@ void PictureBody::setThumbView(std::shared_ptr<BodyGrid> grid) {
     setEmptyBg(nullptr);
     auto* controller = picController();
     _thumbView->setCardColumn(controller ? controller->config().thumbColumnNumber() : 2);
+    // The title counts the grid's pictures: files added or removed change it with the grid.
+    std::weak_ptr<PictureBody> weak = self();
+    _thumbView->setItemsReloaded([weak] {
+        const auto body = weak.lock();
+        const auto window = body ? body->picWindow() : nullptr;
+        if (window) window->updateTitle();
+    });
     const auto& views = subviews();
     addSubviewBelow(_thumbView->view(), views.empty() ? nullptr : views.front().get());
     setNeedsUpdateToolbar(true);

@@ -33,6 +33,9 @@ bool PictureController::move(std::int64_t step, AnimateFlags flags, Completion c
     if (window->hasSoloView()) {
         const ScannerPtr scanner = window->soloScanner();
         if (!scanner) return stepError(step, flags, completion);
+        // Pictures added or removed since this one was shown moved it in the list while the
+        // index kept its number: the step goes from where the shown picture stands now.
+        if (const ImageRefPtr shown = window->soloPicture()) scanner->restoreCurrentImage(shown);
         const ScannerIndexFlag before = scanner->imageIndexFlag();
         if (ImageRefPtr picture = scanner->move(step)) {
             window->showImage(picture, scanner, std::move(completion));

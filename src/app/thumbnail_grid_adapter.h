@@ -41,6 +41,9 @@ class ThumbnailGridAdapter final : public BodyGrid {
     void scrollCardIntoViewForReturn(const GridCard& card) override;
     void setTransparencyGrid(bool on) override;
     void relayout() override;
+    void setItemsReloaded(std::function<void()> handler) override {
+        _grid->setItemsReloaded(std::move(handler));
+    }
     void setCovered(bool covered) override;
     void reveal(const imaging::ImageRefPtr& picture, Completion completion) override;
     void scrollToEnd(bool bottom, Completion completion) override;

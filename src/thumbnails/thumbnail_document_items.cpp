@@ -174,6 +174,10 @@ ThumbnailCardPtr ThumbnailDocument::makeCard(const ThumbnailItem& item) {
     if (const auto* ref = std::get_if<imaging::ImageRefPtr>(&item); ref && *ref) {
         auto picture = ThumbnailImage::make(*ref);
         picture->setSizeReadHold(_sizeReadHold);
+        std::weak_ptr<ThumbnailDocument> weak = self();
+        picture->setShapeChanged([weak] {
+            if (auto document = weak.lock()) document->setNeedsLayout();
+        });
         card = std::move(picture);
     } else if (const auto* scanner = std::get_if<sources::ScannerPtr>(&item); scanner && *scanner)
         card = makeFolderCard(*scanner);

@@ -204,15 +204,23 @@ bool ThumbnailImage::isAwaitingThumbnail() const {
     return layer && layer->cgImage().isNull() && !layer->isBad();
 }
 
+// A file rewritten in another shape gives the card that shape: the document is told, and lays
+// the cards out again.
 void ThumbnailImage::reload() {
     const auto ref = _imageRef.lock();
     if (!ref) return;
+    const auto before = thumbAspect();
     setThumbAspect(ref->pixelSize());
+    const auto& after = thumbAspect();
+    if (before && after && before->ratio() != after->ratio() && _shapeChanged) _shapeChanged();
     if (auto layer = imageLayer()) layer->setImage(ref, std::nullopt, true, 4, nullptr);
 }
 
+// Every card of the picture hears the change, not only one whose thumbnail showed: a thumbnail
+// whose load failed on a file still being written loads again, and a card off screen takes the
+// new shape before it is shown.
 void ThumbnailImage::imageRefChanged(imaging::ImageRefChangeType type) {
-    if (type != imaging::ImageRefChangeType::reloaded || !isThumbLoaded()) return;
+    if (type != imaging::ImageRefChangeType::reloaded) return;
     const std::weak_ptr<ThumbnailImage> weak = weakSelf();
     foundation::Delayer::timeout(
         shared_from_this(), reloadTag,

@@ -7,6 +7,7 @@
 // the picture's file changes. Main thread only; make it with ThumbnailImage::make().
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "imaging/image_ref.h"
@@ -54,6 +55,8 @@ class ThumbnailImage : public ThumbnailCard {
     bool isAwaitingThumbnail() const override;
     void reload() override;
     void imageRefChanged(imaging::ImageRefChangeType type);
+    // Told when a reload gave the card another shape, so that its document lays it out again.
+    void setShapeChanged(std::function<void()> handler) { _shapeChanged = std::move(handler); }
 
   private:
     class Listener;
@@ -64,6 +67,7 @@ class ThumbnailImage : public ThumbnailCard {
     std::int64_t _preloadFlag = 0;
     std::shared_ptr<Listener> _listener;
     imaging::WorkHold _sizeReadHold;
+    std::function<void()> _shapeChanged;
 };
 
 }  // namespace gm::thumbnails

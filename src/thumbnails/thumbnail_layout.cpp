@@ -90,8 +90,14 @@ Size ThumbnailLayout::adaptiveFrom(CardList tail, double w, LayoutGroup from,
     for (std::size_t i = 0; i < n; ++i) {
         CardGeometry* card = tail[i];
         if (groups && row.empty() && wide.empty()) groups->push_back({from.entry + i, y});
-        (ratioOf(*card) > wideRatio() ? wide : row).push_back(card);
         const bool last = i + 1 == n;
+        // A wide card waits only for a row it would break: met before any row, it takes its
+        // own row at once, so pictures sorted widest first keep their order on screen.
+        if (ratioOf(*card) > wideRatio() && row.empty() && wide.empty() && !last) {
+            layoutRow(std::span(&card, 1), false, y, w);
+            continue;
+        }
+        (ratioOf(*card) > wideRatio() ? wide : row).push_back(card);
         if (static_cast<std::int64_t>(row.size()) < _s.cardColumn && !last) continue;
         layoutRow(row, last, y, w);
         row.clear();

@@ -105,7 +105,9 @@ void ThumbnailView::scannerChanged(const sources::ScannerPtr& scanner,
         [weak, weakScanner] {
             const auto view = weak.lock();
             const auto changed = weakScanner.lock();
-            if (view && changed) view->loadItems(changed->move(0), nullptr, 0);
+            if (!view || !changed) return;
+            view->loadItems(changed->move(0), nullptr, 0);
+            if (view->_itemsReloaded) view->_itemsReloaded();
         },
         reloadDelay, false);
 }

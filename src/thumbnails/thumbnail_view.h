@@ -34,11 +34,14 @@ class ThumbnailView : public ThumbnailScrollView {
     void loadItems(const imaging::ImageRefPtr& focus, Then then, double timeout);
     void scannerChanged(const sources::ScannerPtr& scanner, sources::ScannerChangeType type);
     platform::Size idealContentSize() const { return document()->idealContentSize(); }
+    // Told after the grid took its scanner's new content or order, with the new cards in place.
+    void setItemsReloaded(std::function<void()> handler) { _itemsReloaded = std::move(handler); }
 
   private:
     class Listener;
     std::shared_ptr<Listener> _listener;
     sources::ScannerPtr _scanner;
+    std::function<void()> _itemsReloaded;
 };
 
 }  // namespace gm::thumbnails

@@ -120,6 +120,9 @@ class FakeGrid final : public BodyGrid {
     void scrollCardIntoViewForReturn(const GridCard&) override { ++scrolls; }
     void setTransparencyGrid(bool) override {}
     void setCovered(bool value) override { covered = value; }
+    void setItemsReloaded(std::function<void()> handler) override {
+        itemsReloaded = std::move(handler);
+    }
     std::optional<std::vector<std::string>> selectedURLs(bool) override { return std::nullopt; }
     std::optional<std::string> cardURLAt(platform::Point, bool, bool) override {
         return std::nullopt;
@@ -132,6 +135,7 @@ class FakeGrid final : public BodyGrid {
     };
 
     sources::ScannerPtr shown;
+    std::function<void()> itemsReloaded;
     foundation::DisplayMode layout = foundation::DisplayMode::adaptive;
     imaging::ImageRefPtr lastFocus;
     double lastTimeout = 0;

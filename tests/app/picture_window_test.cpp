@@ -6,6 +6,8 @@
 
 #include "app/picture_body.h"
 #include "app_test_support.h"
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 #include "platform/application/beep.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
@@ -144,6 +146,34 @@ TEST_F(PictureWindowTest, TitleNamesThePositionAndPath) {
     const auto stranger = picture(picturePaths(pictureFolder("stranger", 1), 1)[0]);
     body->soloView()->show(stranger, list);
     EXPECT_EQ(window.titleText().first, stranger->path());
+}
+
+// Files added to or removed from the folder change the grid, and the count in the title with it,
+// down to a folder left empty.
+TEST_F(PictureWindowTest, TheGridsTitleCountFollowsItsReloads) {
+    using gm::sources::testing::FakeImageRef;
+    auto changing = gm::sources::testing::FakeScanner::make("/t");
+    gm::sources::ImageList pictures;
+    for (const char* name : {"/t/a.jpg", "/t/b.jpg", "/t/c.jpg"})
+        pictures.push_back(FakeImageRef::named(name));
+    changing->prepare(pictures);
+    changing->load();
+    window.show(changing, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    const auto title = [&] { return window.toolBar()->titleLayer()->string(); };
+    ASSERT_EQ(title(), "(3)  /t");
+    ASSERT_TRUE(fixture.grid()->itemsReloaded);
+    struct Step {
+        std::size_t count;
+        const char* shown;
+    };
+    for (const Step step : {Step{4, "(4)  /t"}, Step{1, "(1)  /t"}, Step{0, "(0)  /t"}}) {
+        SCOPED_TRACE(step.shown);
+        pictures.resize(step.count, FakeImageRef::named("/t/new.jpg"));
+        changing->prepare(pictures);
+        changing->reload();
+        fixture.grid()->itemsReloaded();
+        EXPECT_EQ(title(), step.shown);
+    }
 }
 
 TEST_F(PictureWindowTest, EscClosesOneThingAtATime) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "controller_fakes.h"
+#include "fakes/fake_image_ref.h"
+#include "fakes/fake_scanner.h"
 #include "platform/files/file_path.h"
 
 namespace gm::app::controller_testing {
@@ -158,6 +160,24 @@ TEST_F(SteppingTest, GotoFirstAndLastInTheSoloView) {
     controller->gotoFirst();
     EXPECT_EQ(pathOf(port->soloPictureValue), "/h/0.jpg");
     EXPECT_EQ(port->lastPrompt()->text, "Goto First");
+}
+
+// A picture added before the shown one moves the shown one down the list while the index keeps
+// its number: a step goes from the picture on screen, not from the one now at that number.
+TEST_F(SteppingTest, SoloStepsFromTheShownPictureAfterTheListChanged) {
+    const ScannerPtr folder = folderWith("/w", 4);
+    FakeWindowPort* port = nullptr;
+    auto controller = soloAt(*this, folder, 3, port);
+    auto fake = std::static_pointer_cast<sources::testing::FakeScanner>(folder);
+    sources::ImageList grown(folder->images()->begin(), folder->images()->end());
+    grown.insert(grown.begin(), sources::testing::FakeImageRef::named("/w/0a.jpg"));
+    fake->prepare(grown);
+    fake->reload();
+    ASSERT_EQ(pathOf(folder->images()->at(1)), "/w/0a.jpg");
+    controller->showPrevious(AnimateFlags::down);
+    EXPECT_EQ(pathOf(port->soloPictureValue), "/w/2.jpg");
+    controller->showNext(AnimateFlags::up);
+    EXPECT_EQ(pathOf(port->soloPictureValue), "/w/3.jpg");
 }
 
 // P holds a_x (pictures), b_y (no pictures; c_z with pictures inside) and d_w (pictures); Q

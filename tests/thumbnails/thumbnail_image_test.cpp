@@ -188,5 +188,44 @@ TEST(ThumbnailImage, HeldSizeReadsOfAGridDroppedWhileCoveredLeaveTheQueue) {
     EXPECT_TRUE(platform::runMainUntil(queueIsIdle, 20));
 }
 
+// A file rewritten on disk: the card loads its thumbnail again and takes the picture's new
+// shape in the grid, also when its last load failed (a file still being written shows broken).
+TEST(ThumbnailImage, AReloadedPictureLoadsItsThumbnailAgainInItsNewShape) {
+    struct Case {
+        const char* name;
+        bool firstLoadFails;
+    };
+    for (const Case& c : {Case{"shown", false}, Case{"broken", true}}) {
+        SCOPED_TRACE(c.name);
+        testing::ClockScope time;
+        auto picture = testing::FakePicture::make("/p/turned.jpg", {300, 200});
+        auto document = std::make_shared<ThumbnailDocument>(platform::Rect(0, 0, 800, 600));
+        document->updateItems({picture}, 0);
+        document->layoutCards(false);
+        const ThumbnailCardPtr card = document->cards().at(0);
+        const platform::Rect before = card->frame();
+        ASSERT_GT(before.width(), before.height());
+        card->display(DisplayPlanner::onScreenPriority);
+        ASSERT_EQ(picture->decodes.size(), 1U);
+        if (c.firstLoadFails) {
+            auto waiting = std::move(picture->decodes);
+            picture->decodes.clear();
+            waiting[0].callback(imaging::WorkResult());
+            ASSERT_FALSE(card->isThumbLoaded());
+        } else {
+            picture->answerDecodes(300, 200);
+        }
+
+        picture->size = {200, 300};
+        picture->emit(imaging::ImageRefChangeType::reloaded, {});
+        time.clock.advance(ThumbnailImage::reloadDelay + 0.01);
+        EXPECT_EQ(picture->decodes.size(), 1U) << "the thumbnail is loaded again";
+        picture->answerDecodes(200, 300);
+        EXPECT_TRUE(card->isThumbLoaded());
+        time.clock.fireFrame();
+        EXPECT_LT(card->frame().width(), card->frame().height()) << "the card turned";
+    }
+}
+
 }  // namespace
 }  // namespace gm::thumbnails

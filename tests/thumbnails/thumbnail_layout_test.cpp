@@ -64,6 +64,7 @@ struct WideCase {
     double height;
 };
 
+// A wide card follows the row it would break; one that breaks no row keeps its place.
 TEST(ThumbnailLayout, WideCardsWaitForTheRowAndTakeOneOfTheirOwn) {
     const std::vector<WideCase> cases = {
         {"middle",
@@ -73,6 +74,15 @@ TEST(ThumbnailLayout, WideCardsWaitForTheRowAndTakeOneOfTheirOwn) {
           {6, 247, 988, 175},
           {338, 6, 324, 235},
           {670, 6, 324, 235},
+          {6, 428, 380, 272}},
+         712},
+        {"first, before any row",
+         3,
+         {panorama, landscape, landscape, landscape, landscape},
+         {{6, 6, 988, 175},
+          {6, 187, 324, 235},
+          {338, 187, 324, 235},
+          {670, 187, 324, 235},
           {6, 428, 380, 272}},
          712},
         {"last",

@@ -112,14 +112,21 @@ TEST(ThumbnailView, ABurstOfChangesReloadsOnceAfterTheLast) {
     more.push_back(added);
     w.scanner->prepare({more.begin(), more.end()});
     w.scanner->reload();
+    // The window's title counts the cards: it hears of the reload once the new card is in.
+    std::vector<bool> toldWithTheCard;
+    w.view->setItemsReloaded([&] {
+        toldWithTheCard.push_back(w.view->document()->cardFor(ThumbnailItem(added)) != nullptr);
+    });
     w.view->scannerChanged(w.scanner, ScannerChangeType::imageIndex);
     for (int i = 0; i < 3; ++i) {
         w.view->scannerChanged(w.scanner, ScannerChangeType::updated);
         w.time.clock.advance(0.05);
     }
     EXPECT_FALSE(w.view->document()->cardFor(ThumbnailItem(added)));
+    EXPECT_TRUE(toldWithTheCard.empty());
     w.time.clock.advance(0.06);
     EXPECT_TRUE(w.view->document()->cardFor(ThumbnailItem(added)));
+    EXPECT_EQ(toldWithTheCard, std::vector<bool>{true});
 }
 
 TEST(ThumbnailView, LoadingItemsCancelsAPendingReload) {

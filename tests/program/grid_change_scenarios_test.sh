@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Whole-program scenarios of a grid whose folder or order changes while it is shown, on a private
+# X server, read from screenshots: a picture rewritten in another shape turns its card, a picture
+# written slowly ends up whole in its card, the title's count follows files added and removed,
+# and a sort by picture size puts the widest picture first on screen too.
+#   grid_change_scenarios_test.sh <glintmosaic> [screenshot folder]
+# Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
+# when Xvfb is not installed.
+set -u
+program=${1:?usage: grid_change_scenarios_test.sh <glintmosaic> [folder]}
+shots=${2:-${GM_PROGRAM_SHOTS:-}}
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
+start_private_x 1600x1000
+# "s" sorts by picture size; the other keys keep their defaults.
+mkdir -p "$XDG_CONFIG_HOME/glintmosaic"
+cat >"$XDG_CONFIG_HOME/glintmosaic/settings.json" <<'JSON'
+{"format": "glintmosaic-settings", "version": 1, "values": {"userShortcuts": {"list": [
+ {"list": [{"string": "Previous Picture"}, {"string": "↑"}]},
+ {"list": [{"string": "Next Picture"}, {"string": "↓"}]},
+ {"list": [{"string": "Sort By Pictrue Size"}, {"string": "s"}]}]}}}
+JSON
+
+# The width and height of a colour's pixels (within a few levels) in the program's window.
+colour_size() {
+    local w h
+    read -r w h _ _ < <(colour_box "$1")
+    echo "${w:-0} ${h:-0}"
+}
+taller_than_wide() {
+    local w h
+    read -r w h < <(colour_size "$1")
+    [ "$w" -gt 20 ] && [ "$h" -gt $((w + w / 4)) ]
+}
+wider_than_tall() {
+    local w h
+    read -r w h < <(colour_size "$1")
+    [ "$h" -gt 20 ] && [ "$w" -gt $((h + h / 4)) ]
+}
+at_least() { [ "$(count_colour "$1" "${3:-3}")" -ge "$2" ]; }
+gone() { [ "$(count_colour "$1" 3)" -lt 100 ]; }
+
+# --- a picture rewritten in place in another shape: its card takes the new shape ---
+mkdir -p "$work/turn"
+convert -size 300x200 xc:'#ff0000' "$work/turn/a-turn.png"
+convert -size 300x200 xc:'#0000ff' "$work/turn/b-stay.png"
+start_program "$work/turn"
+check "the landscape card shows" eventually wider_than_tall '#ff0000'
+shot turn_before
+# Written over in place, as an editor saves: the folder hears a change of the file alone.
+convert -size 200x300 xc:'#00ff00' png:- >"$work/turn/a-turn.png"
+check "the rewritten picture's card stands upright" eventually taller_than_wide '#00ff00'
+shot turn_after
+end_program
+
+# --- a picture written slowly into the open folder: whole in its card once written ---
+mkdir -p "$work/slow" "$work/source"
+convert -size 400x300 xc:'#ffff00' "$work/slow/a-first.png"
+# Noise above, plain green-blue below: the plain half is in the file's last bytes only.
+convert -size 1200x1200 xc: +noise Random \( -size 1200x600 xc:'#00a0a0' \) \
+    -gravity south -composite -quality 97 "$work/source/slow.jpg"
+start_program "$work/slow"
+check "the grid shows" eventually at_least '#ffff00' 1000
+size=$(stat -c %s "$work/source/slow.jpg")
+chunk=$(((size + 5) / 6))
+for i in 0 1 2 3 4 5; do
+    dd if="$work/source/slow.jpg" of="$work/slow/b-slow.jpg" bs="$chunk" skip="$i" seek="$i" \
+        count=1 conv=notrunc status=none
+    sleep 0.6
+done
+check "the slowly written picture shows whole in its card" eventually at_least '#00a0a0' 2000 6
+shot slow_written
+end_program
+
+# --- the title counts the grid's pictures as files come and go ---
+# The title's strip at the top left of the window, as a picture file.
+title_strip() {
+    newest_window || return 1
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "300x30+$((X + 80))+$Y" +repage "$work/$1.png"
+}
+strip_differs() {
+    title_strip now
+    [ "$(compare -metric AE "$work/$1.png" "$work/now.png" null: 2>&1)" != "0" ]
+}
+strip_matches() {
+    title_strip now
+    [ "$(compare -metric AE "$work/$1.png" "$work/now.png" null: 2>&1)" = "0" ]
+}
+mkdir -p "$work/count"
+for colour in red green blue; do convert -size 400x300 "xc:$colour" "$work/count/$colour.png"; done
+start_program "$work/count"
+check "the grid shows" eventually at_least '#0000ff' 1000
+sleep 1
+title_strip three
+shot count_three
+convert -size 400x300 xc:'#ffff00' "$work/count/yellow.png"
+check "a picture added shows" eventually at_least '#ffff00' 1000
+check "the title's count changes with it" eventually strip_differs three
+shot count_four
+rm "$work/count/yellow.png"
+check "the removed picture goes" eventually gone '#ffff00'
+check "the title counts three again" eventually strip_matches three
+rm "$work/count/"*.png
+check "the emptied grid goes" eventually gone '#0000ff'
+check "the title's count changes for the empty folder" eventually strip_differs three
+shot count_empty
+end_program
+
+# --- a sort by picture size puts the widest picture first on screen as in the list ---
+mkdir -p "$work/sort"
+convert -size 300x300 xc:'#ff0000' "$work/sort/a.png"
+convert -size 300x300 xc:'#00ff00' "$work/sort/B.png"
+convert -size 200x300 xc:'#0000ff' "$work/sort/c-tall.png"
+convert -size 4000x300 xc:'#ff00ff' "$work/sort/wide.png"
+start_program "$work/sort"
+check "the grid shows" eventually at_least '#ff00ff' 1000
+key s
+top_of() {
+    local y
+    read -r _ _ _ y < <(colour_box "$1")
+    echo "${y:-0}"
+}
+wide_first() { [ "$(top_of '#ff00ff')" -lt "$(top_of '#ff0000')" ]; }
+check "the widest picture leads the grid" eventually wide_first
+shot sorted_by_size
+end_program
+
+finish_scenarios
