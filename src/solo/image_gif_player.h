@@ -64,6 +64,8 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     std::uint64_t heldBytes() const;
     // The wait of the scheduled frame timer, when one is scheduled.
     std::optional<double> scheduledDelay() const { return _scheduledDelay; }
+    // Frame works that have come back, decoded or failed.
+    std::uint64_t decodeCount() const { return _decodeCount; }
 
     struct Decoder;  // the sequential decoder, used by one work at a time
 
@@ -98,9 +100,10 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     std::uint64_t _frameBudget = kDefaultFrameBudget;
     std::int64_t _capacity = 2;
     std::shared_ptr<Decoder> _decoder;
-    bool _decoding = false;  // a frame work is queued or running
-    bool _waiting = false;   // the playhead waits for its frame to arrive
-    std::set<std::int64_t> _failed;
+    bool _decoding = false;          // a frame work is queued or running
+    bool _waiting = false;           // the playhead waits for its frame to arrive
+    std::set<std::int64_t> _failed;  // frames that cannot be decoded, skipped at every pass
+    std::uint64_t _decodeCount = 0;
 };
 
 }  // namespace gm::solo

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "imaging/image_fixtures.h"
@@ -182,6 +184,47 @@ TEST(GifPlayer, SharperFramesReplaceSmallerOnes) {
         }
         return true;
     }));
+}
+
+// Writes a three-frame animation whose frame `broken` carries an LZW code size no decoder
+// accepts, as a few damaged bytes in a download would.
+std::string damagedGif(int broken) {
+    const std::string path =
+        fx::scratchFolder() + "/damaged-frame-" + std::to_string(broken) + ".gif";
+    gm::solo::testing::writeGif(
+        path, 16, 16, {{0, 0, 16, 16, 1, 10}, {0, 0, 16, 16, 2, 10}, {0, 0, 16, 16, 3, 10}});
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::size_t at = 0;
+    for (int frame = 0; frame <= broken; ++frame) at = bytes.find("\x21\xf9\x04", at + 1);
+    // Graphic control (8 bytes), image descriptor (10 bytes), then the code size.
+    bytes[at + 18] = '\x0f';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+TEST(GifPlayer, ADamagedFrameIsDecodedOnceAndSkippedAtEveryPass) {
+    for (const int broken : {0, 1}) {
+        SCOPED_TRACE(broken);
+        ManualClockScope time;
+        Stage stage(damagedGif(broken), 0);
+        auto& player = stage.player();
+        ASSERT_EQ(player.playCount(), 3);
+        // A decoder that keeps going back over the damaged frame never lets the queue drain.
+        waitUntil([&] {
+            return player.decodeCount() > 6 ||
+                   (gm::imaging::WorkQueue::shared().runningPool().empty() &&
+                    gm::imaging::WorkQueue::shared().waitingPool().empty());
+        });
+        player.play();
+        for (int tick = 0; tick < 20; ++tick) {
+            time.clock.advance(0.1);
+            drainQueue();
+        }
+        EXPECT_LE(player.decodeCount(), 3u);
+        EXPECT_EQ(player.playList().size(), static_cast<std::size_t>(broken));
+        EXPECT_EQ(player.isPlaying(), broken > 0);
+    }
 }
 
 }  // namespace
