@@ -133,8 +133,17 @@ void ThumbnailImage::prepare(Prepared then) {
     auto measured = [weak, answer](const imaging::WorkResult&) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
-        if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
-        card->setThumbAspect(picture->pixelSize());
+        if (!picture) return (*answer)(false);
+        const imaging::PixelSize size = picture->pixelSize();
+        if (size.ratio() == 0) {
+            // A picture that failed to open has no place in the grid. One whose size the read
+            // could not tell without opening it (an archive entry whose head does not say) is
+            // opened only when shown: a square holds its place until then.
+            if (picture->isLoaded()) return (*answer)(false);
+            card->setThumbAspect(imaging::PixelSize(1, 1));
+            return (*answer)(true);
+        }
+        card->setThumbAspect(size);
         (*answer)(true);
     };
     if (ref->isLoaded()) return measured(ref);
@@ -153,7 +162,18 @@ void ThumbnailImage::prepare(Prepared then) {
 
 void ThumbnailImage::display(int priority) {
     const auto ref = _imageRef.lock();
-    if (thumbLayer() || !ref) return;
+    if (!ref) return;
+    if (thumbLayer()) {
+        // Asked for off screen and now on it: the load would wait behind every size read
+        // queued before it, so it is asked for again ahead of them.
+        if (priority < _displayPriority && isAwaitingThumbnail()) {
+            _displayPriority = priority;
+            loadThumbnail(ref, true);
+            // The old load's end took the spinner away.
+            if (isAwaitingThumbnail()) showLoading(loadingDelay);
+        }
+        return;
+    }
     auto layer = solo::ImageLayer::make();
     setImageLayer(layer);
     layer->setTransparencyGrid(transparencyGrid());
@@ -162,18 +182,23 @@ void ThumbnailImage::display(int priority) {
     layer->setContentsFillMode(platform::ContentsGravity::resizeAspectFill);
     layer->setContentsScale(contentsScale());
     showLoading(loadingDelay);
+    _displayPriority = priority;
+    loadThumbnail(ref, false);
+}
+
+void ThumbnailImage::loadThumbnail(const imaging::ImageRefPtr& ref, bool force) {
     const std::weak_ptr<ThumbnailImage> weak = weakSelf();
-    layer->setImage(ref, std::nullopt, false, static_cast<std::uint64_t>(priority),
-                    [weak](bool ok) {
-                        const auto card = weak.lock();
-                        if (!card) return;
-                        if (ok) {
-                            const auto shown = card->imageLayer();
-                            const std::int64_t px = shown ? shown->loadedPixelSize() : 0;
-                            card->_preloadFlag = std::max(card->_preloadFlag, px);
-                        }
-                        card->hideLoading();
-                    });
+    imageLayer()->setImage(ref, std::nullopt, force, static_cast<std::uint64_t>(_displayPriority),
+                           [weak](bool ok) {
+                               const auto card = weak.lock();
+                               if (!card) return;
+                               if (ok) {
+                                   const auto shown = card->imageLayer();
+                                   const std::int64_t px = shown ? shown->loadedPixelSize() : 0;
+                                   card->_preloadFlag = std::max(card->_preloadFlag, px);
+                               }
+                               card->hideLoading();
+                           });
 }
 
 void ThumbnailImage::preload(std::uint64_t priority) {
