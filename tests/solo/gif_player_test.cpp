@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "solo/image_gif_player.h"
@@ -39,9 +38,10 @@ struct Stage {
     std::shared_ptr<gm::platform::Layer> parent = std::make_shared<gm::platform::Layer>();
     std::shared_ptr<ImageLayer> layer = ImageLayer::make();
 
-    explicit Stage(const std::string& path, std::int64_t pixels) {
+    explicit Stage(const std::string& path, std::int64_t pixels)
+        : Stage(gm::imaging::ImageRefPool::getIfPicture(path), pixels) {}
+    Stage(const gm::imaging::ImageRefPtr& ref, std::int64_t pixels) {
         parent->addSublayer(layer);
-        auto ref = gm::imaging::ImageRefPool::getIfPicture(path);
         EXPECT_TRUE(ref);
         ref->load();
         bool done = false;
@@ -186,44 +186,100 @@ TEST(GifPlayer, SharperFramesReplaceSmallerOnes) {
     }));
 }
 
-// Writes a three-frame animation whose frame `broken` carries an LZW code size no decoder
-// accepts, as a few damaged bytes in a download would.
-std::string damagedGif(int broken) {
-    const std::string path =
-        fx::scratchFolder() + "/damaged-frame-" + std::to_string(broken) + ".gif";
-    gm::solo::testing::writeGif(
-        path, 16, 16, {{0, 0, 16, 16, 1, 10}, {0, 0, 16, 16, 2, 10}, {0, 0, 16, 16, 3, 10}});
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::size_t at = 0;
-    for (int frame = 0; frame <= broken; ++frame) at = bytes.find("\x21\xf9\x04", at + 1);
-    // Graphic control (8 bytes), image descriptor (10 bytes), then the code size.
-    bytes[at + 18] = '\x0f';
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return path;
-}
+// Frames read in order as the platform's sequence reads them, except that frame `broken`
+// cannot be decoded, which ends the pass as a damaged frame does. Counts the frames read.
+class DamagedFrames final : public gm::platform::FrameSequence {
+  public:
+    DamagedFrames(const gm::platform::PictureSource& real, std::int64_t broken,
+                  std::shared_ptr<int> reads)
+        : _real(real), _broken(broken), _reads(std::move(reads)) {}
+    std::int64_t count() const override { return 3; }
+    std::int64_t position() const override { return _position; }
+    gm::platform::Image next(std::int64_t maxPixel) override {
+        ++*_reads;
+        const std::int64_t index = _position;
+        if (index == _broken) {
+            _position = 0;
+            return {};
+        }
+        _position = (_position + 1) % 3;
+        return _real.thumbnail(index, maxPixel, false);
+    }
+
+  private:
+    const gm::platform::PictureSource& _real;
+    std::int64_t _position = 0;
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
+
+// The fixture animation, whose frames come through DamagedFrames.
+class DamagedPicture final : public gm::platform::PictureSource {
+  public:
+    DamagedPicture(std::shared_ptr<gm::platform::PictureSource> real, std::int64_t broken,
+                   std::shared_ptr<int> reads)
+        : _real(std::move(real)), _broken(broken), _reads(std::move(reads)) {}
+    std::int64_t count() const override { return _real->count(); }
+    std::string typeIdentifier() const override { return _real->typeIdentifier(); }
+    std::optional<gm::platform::PropertyMap> properties(std::int64_t index) const override {
+        return _real->properties(index);
+    }
+    gm::platform::Image thumbnail(std::int64_t index, std::int64_t maxPixel,
+                                  bool fromImageIfAbsent) const override {
+        return _real->thumbnail(index, maxPixel, fromImageIfAbsent);
+    }
+    std::unique_ptr<gm::platform::FrameSequence> openFrameSequence() const override {
+        return std::make_unique<DamagedFrames>(*_real, _broken, _reads);
+    }
+
+  private:
+    std::shared_ptr<gm::platform::PictureSource> _real;
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
+
+class DamagedGif final : public gm::imaging::ImageSource {
+  public:
+    DamagedGif(std::int64_t broken, std::shared_ptr<int> reads)
+        : ImageSource(fx::fixture("animated.gif"), gm::imaging::ImageRefType::gif, 0, std::nullopt,
+                      std::nullopt),
+          _broken(broken),
+          _reads(std::move(reads)) {}
+
+  protected:
+    std::shared_ptr<gm::platform::PictureSource> makePictureSource() override {
+        auto real = ImageSource::makePictureSource();
+        return real ? std::make_shared<DamagedPicture>(real, _broken, _reads) : nullptr;
+    }
+
+  private:
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
 
 TEST(GifPlayer, ADamagedFrameIsDecodedOnceAndSkippedAtEveryPass) {
-    for (const int broken : {0, 1}) {
+    for (const std::int64_t broken : {1, 2}) {
         SCOPED_TRACE(broken);
         ManualClockScope time;
-        Stage stage(damagedGif(broken), 0);
+        auto reads = std::make_shared<int>(0);
+        Stage stage(std::make_shared<DamagedGif>(broken, reads), 0);
+        ASSERT_NE(stage.layer->gifPlayer(), nullptr);
         auto& player = stage.player();
         ASSERT_EQ(player.playCount(), 3);
         // A decoder that keeps going back over the damaged frame never lets the queue drain.
-        waitUntil([&] {
-            return player.decodeCount() > 6 ||
-                   (gm::imaging::WorkQueue::shared().runningPool().empty() &&
-                    gm::imaging::WorkQueue::shared().waitingPool().empty());
-        });
+        const auto settled = [&] {
+            return *reads > 6 || (gm::imaging::WorkQueue::shared().runningPool().empty() &&
+                                  gm::imaging::WorkQueue::shared().waitingPool().empty());
+        };
+        waitUntil(settled);
         player.play();
         for (int tick = 0; tick < 20; ++tick) {
             time.clock.advance(0.1);
-            drainQueue();
+            waitUntil(settled);
         }
-        EXPECT_LE(player.decodeCount(), 3u);
+        EXPECT_EQ(*reads, broken + 1) << "each frame up to the damaged one read once";
         EXPECT_EQ(player.playList().size(), static_cast<std::size_t>(broken));
-        EXPECT_EQ(player.isPlaying(), broken > 0);
+        EXPECT_TRUE(player.isPlaying());
     }
 }
 
