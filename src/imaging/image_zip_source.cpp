@@ -96,6 +96,9 @@ namespace {
 // header after it fit in the larger one, which is read only when the small one does not tell.
 constexpr std::size_t kHeadSizes[] = {16 * 1024, 256 * 1024};
 
+// The largest entry a size read opens whole when its heads do not tell the size.
+constexpr std::uint64_t kOpenForSize = 16u << 20;
+
 // Thrown by the consumer to stop reading once the head is read.
 struct HeadRead {};
 
@@ -103,10 +106,13 @@ struct HeadRead {};
 
 Size ImageZipSource::measurePixelSize() {
     if (isLoaded()) return ImageSource::measurePixelSize();
-    // Opening the decoder here would inflate the whole entry for a size, and an entry's head
-    // can be a few bytes that inflate to a gigabyte. A picture whose head does not tell is
-    // measured when it is opened to be shown.
-    return headerSize().value_or(Size{0, 0});
+    if (auto size = headerSize()) return *size;
+    // A small entry whose heads do not tell is opened for its size, as cheap as a head. A
+    // larger one is not: a few kilobytes of its head can inflate to a gigabyte. It is measured
+    // when it is opened to be shown.
+    if (_archiveEntry->directoryInfo().uncompressedSize <= kOpenForSize)
+        return ImageSource::measurePixelSize();
+    return {0, 0};
 }
 
 std::optional<Size> ImageZipSource::headerSize() {
@@ -139,7 +145,7 @@ std::optional<Size> ImageZipSource::readHeaderSize() {
             _archiveEntry->extract(static_cast<std::int64_t>(limit), true, keep);
         } catch (const HeadRead&) {
         } catch (...) {
-            // A damaged entry is reported when it is opened to be shown.
+            // A damaged entry is reported when it is opened.
             return std::nullopt;
         }
         auto source = platform::PictureSource::openData(

@@ -32,8 +32,9 @@ class ImageZipSource final : public ImageSource {
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
     // Reads the size from the head of the entry alone while the decoder is not open, so that
-    // sizing a grid of archive pictures does not inflate every entry whole; (0, 0) when the
-    // head does not tell, until the picture is opened to be shown.
+    // sizing a grid of archive pictures does not inflate every entry whole. When the head does
+    // not tell, a small entry is opened; a large one gives (0, 0) until it is opened to be
+    // shown.
     Size measurePixelSize() override;
 
   private:

@@ -133,17 +133,8 @@ void ThumbnailImage::prepare(Prepared then) {
     auto measured = [weak, answer](const imaging::WorkResult&) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
-        if (!picture) return (*answer)(false);
-        const imaging::PixelSize size = picture->pixelSize();
-        if (size.ratio() == 0) {
-            // A picture that failed to open has no place in the grid. One whose size the read
-            // could not tell without opening it (an archive entry whose head does not say) is
-            // opened only when shown: a square holds its place until then.
-            if (picture->isLoaded()) return (*answer)(false);
-            card->setThumbAspect(imaging::PixelSize(1, 1));
-            return (*answer)(true);
-        }
-        card->setThumbAspect(size);
+        if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
+        card->setThumbAspect(picture->pixelSize());
         (*answer)(true);
     };
     if (ref->isLoaded()) return measured(ref);

@@ -133,12 +133,12 @@ platform::Bytes jpegWithSizePushedBack(std::size_t padding) {
 
 TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
     // Stored and deflated, the size right at the start, past the first small head read, and
-    // past every head: that size is known once the picture is opened to be shown.
+    // past every head (then the decoder is opened for it).
     struct Case {
         std::size_t padding;
-        bool inHead;
+        bool opensDecoder;
     };
-    const Case cases[] = {{0, true}, {40 * 1024, true}, {300 * 1024, false}};
+    const Case cases[] = {{0, false}, {40 * 1024, false}, {300 * 1024, true}};
     const std::string folder = testing::scratchFolder();
     std::string names;
     for (const Case& c : cases) {
@@ -158,11 +158,8 @@ TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
             auto source = std::dynamic_pointer_cast<ImageZipSource>(
                 ImageRefPool::getArchiveEntry(entryNamed(archive, name)));
             ASSERT_NE(source, nullptr) << name;
-            EXPECT_EQ(source->pixelSize(), c.inHead ? PixelSize(64, 48) : PixelSize(0, 0))
-                << method << " " << name;
-            EXPECT_FALSE(source->isLoaded()) << method << " " << name;
-            ASSERT_NE(source->load(), nullptr) << method << " " << name;
             EXPECT_EQ(source->pixelSize(), PixelSize(64, 48)) << method << " " << name;
+            EXPECT_EQ(source->isLoaded(), c.opensDecoder) << method << " " << name;
         }
     }
 }
@@ -267,8 +264,7 @@ TEST(ArchivePicturesTest, ASizeReadOfAnInflatingEntryReadsOnlyItsHead) {
 }
 
 TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
-    // Opened first, or first asked for its size (whose head read fails quietly: the entry is
-    // not opened for a size).
+    // Opened first, or first asked for its size (whose head read fails before the open).
     for (const bool sizeFirst : {false, true}) {
         const std::string path = makeArchive();
         auto bytes = testing::readBytes(path);
@@ -281,14 +277,11 @@ TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
         auto source = std::dynamic_pointer_cast<ImageZipSource>(
             ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")));
         ASSERT_NE(source, nullptr);
-        if (sizeFirst) {
-            ::testing::internal::CaptureStdout();
-            EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
-            EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-            EXPECT_FALSE(source->isLoaded());
-        }
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(source->load(), nullptr);
+        if (sizeFirst)
+            EXPECT_EQ(source->pixelSize(), PixelSize(0, 0));
+        else
+            EXPECT_EQ(source->load(), nullptr);
         const std::string first = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(first.rfind("[ImageZipSource Error]: ", 0), 0u) << first;
         EXPECT_EQ(first.find('\n'), first.size() - 1) << first;
