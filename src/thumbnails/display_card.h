@@ -24,8 +24,7 @@ class DisplayCard {
     virtual void setHidden(bool hidden) = 0;
     // Bytes the card's thumbnail holds or would need.
     virtual std::uint64_t memoryCost() const = 0;
-    // Makes the thumbnail and starts loading it; smaller priorities run first. Called again on
-    // a card whose thumbnail still waits, with a smaller priority, it asks again at that one.
+    // Makes the thumbnail and starts loading it; smaller priorities run first.
     virtual void display(int priority) = 0;
     // Warms the thumbnail in the image cache, without keeping it in the card.
     virtual void preload(std::uint64_t priority) = 0;

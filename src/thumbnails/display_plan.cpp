@@ -34,11 +34,9 @@ DisplayPlan DisplayPlanner::plan(const std::vector<PlanCard>& cards, const Displ
         const PlanCard& card = cards[i];
         if (card.frame == Rect() || !card.frame.intersects(bands.display)) continue;
         inDisplay[i] = true;
-        const bool onScreen = card.frame.intersects(visible);
         if (card.hidden)
-            out.display.push_back({i, onScreen ? onScreenPriority : offScreenPriority});
-        else if (card.awaiting && onScreen)
-            out.display.push_back({i, onScreenPriority});
+            out.display.push_back(
+                {i, card.frame.intersects(visible) ? onScreenPriority : offScreenPriority});
         out.cost = addCost(out.cost, card.memoryCost);
     }
     for (std::size_t i = 0; i < cards.size(); ++i) {

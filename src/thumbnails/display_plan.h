@@ -17,8 +17,6 @@ struct PlanCard {
     Rect frame;
     bool hidden = true;
     std::uint64_t memoryCost = 0;
-    // Shown, and its thumbnail has not arrived yet.
-    bool awaiting = false;
 };
 
 struct DisplayOrder {
@@ -28,8 +26,7 @@ struct DisplayOrder {
 };
 
 struct DisplayPlan {
-    // Cards to unhide and display now, in document order, and shown cards now on screen whose
-    // thumbnails still wait: they were asked for off screen, behind the grid's size reads.
+    // Cards to unhide and display now, in document order.
     std::vector<DisplayOrder> display;
     // Cards to hide now; the document unloads them after the loading delay.
     std::vector<std::size_t> unload;

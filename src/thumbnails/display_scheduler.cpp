@@ -25,9 +25,7 @@ std::vector<PlanCard> planCards(const std::vector<DisplayCardPtr>& cards,
     out.reserve(cards.size());
     for (const DisplayCardPtr& card : cards) {
         const Rect frame = card->frame();
-        const bool hidden = card->isHidden();
-        out.push_back({frame, hidden, mayCost(frame, bands) ? card->memoryCost() : 0,
-                       !hidden && card->isAwaitingThumbnail()});
+        out.push_back({frame, card->isHidden(), mayCost(frame, bands) ? card->memoryCost() : 0});
     }
     return out;
 }

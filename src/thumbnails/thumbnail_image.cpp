@@ -153,18 +153,7 @@ void ThumbnailImage::prepare(Prepared then) {
 
 void ThumbnailImage::display(int priority) {
     const auto ref = _imageRef.lock();
-    if (!ref) return;
-    if (thumbLayer()) {
-        // Asked for off screen and now on it: the load would wait behind every size read
-        // queued before it, so it is asked for again ahead of them.
-        if (priority < _displayPriority && isAwaitingThumbnail()) {
-            _displayPriority = priority;
-            loadThumbnail(ref, true);
-            // The old load's end took the spinner away.
-            if (isAwaitingThumbnail()) showLoading(loadingDelay);
-        }
-        return;
-    }
+    if (thumbLayer() || !ref) return;
     auto layer = solo::ImageLayer::make();
     setImageLayer(layer);
     layer->setTransparencyGrid(transparencyGrid());
@@ -173,23 +162,18 @@ void ThumbnailImage::display(int priority) {
     layer->setContentsFillMode(platform::ContentsGravity::resizeAspectFill);
     layer->setContentsScale(contentsScale());
     showLoading(loadingDelay);
-    _displayPriority = priority;
-    loadThumbnail(ref, false);
-}
-
-void ThumbnailImage::loadThumbnail(const imaging::ImageRefPtr& ref, bool force) {
     const std::weak_ptr<ThumbnailImage> weak = weakSelf();
-    imageLayer()->setImage(ref, std::nullopt, force, static_cast<std::uint64_t>(_displayPriority),
-                           [weak](bool ok) {
-                               const auto card = weak.lock();
-                               if (!card) return;
-                               if (ok) {
-                                   const auto shown = card->imageLayer();
-                                   const std::int64_t px = shown ? shown->loadedPixelSize() : 0;
-                                   card->_preloadFlag = std::max(card->_preloadFlag, px);
-                               }
-                               card->hideLoading();
-                           });
+    layer->setImage(ref, std::nullopt, false, static_cast<std::uint64_t>(priority),
+                    [weak](bool ok) {
+                        const auto card = weak.lock();
+                        if (!card) return;
+                        if (ok) {
+                            const auto shown = card->imageLayer();
+                            const std::int64_t px = shown ? shown->loadedPixelSize() : 0;
+                            card->_preloadFlag = std::max(card->_preloadFlag, px);
+                        }
+                        card->hideLoading();
+                    });
 }
 
 void ThumbnailImage::preload(std::uint64_t priority) {

@@ -59,13 +59,9 @@ class ThumbnailImage : public ThumbnailCard {
     class Listener;
     void bind(const imaging::ImageRefPtr& imageRef);
     std::weak_ptr<ThumbnailImage> weakSelf();
-    // Asks the image layer for the picture at the card's display priority.
-    void loadThumbnail(const imaging::ImageRefPtr& ref, bool force);
 
     std::weak_ptr<imaging::ImageRef> _imageRef;
     std::int64_t _preloadFlag = 0;
-    // The priority the shown thumbnail was last asked for at.
-    int _displayPriority = 0;
     std::shared_ptr<Listener> _listener;
     imaging::WorkHold _sizeReadHold;
 };

@@ -24,22 +24,16 @@ TEST(DisplayPlan, EachCardGetsTheOutcomeOfWhereItLies) {
         {at(4200), false, 10},  // 5: preload band, shown: hidden and unloaded
         {at(9000), true, 10},   // 6: far, hidden: nothing
         {at(9100), false, 10},  // 7: far, shown: hidden and unloaded
-        // 8: shown, still waiting for its thumbnail, now on screen: asked for again at 4
-        {at(1300), false, 10, true},
-        // 9: shown, still waiting, in the display band only: left alone
-        {at(3100), false, 10, true},
     };
     const DisplayPlan plan = DisplayPlanner::plan(cards, bands, visible, 1000);
-    ASSERT_EQ(plan.display.size(), 3U);
+    ASSERT_EQ(plan.display.size(), 2U);
     EXPECT_EQ(plan.display[0].index, 1U);
     EXPECT_EQ(plan.display[0].priority, 4);
     EXPECT_EQ(plan.display[1].index, 2U);
     EXPECT_EQ(plan.display[1].priority, 5);
-    EXPECT_EQ(plan.display[2].index, 8U);
-    EXPECT_EQ(plan.display[2].priority, 4);
     EXPECT_EQ(plan.preload, std::vector<std::size_t>{4});
     EXPECT_EQ(plan.unload, (std::vector<std::size_t>{5, 7}));
-    EXPECT_EQ(plan.cost, 60U);
+    EXPECT_EQ(plan.cost, 40U);
 }
 
 TEST(DisplayPlan, TheBudgetCountsTheDisplayBandFirstAndStopsAtTheFirstMiss) {

@@ -189,26 +189,6 @@ TEST(ThumbnailImage, HeldSizeReadsOfAGridDroppedWhileCoveredLeaveTheQueue) {
     EXPECT_TRUE(platform::runMainUntil(queueIsIdle, 20));
 }
 
-// A card shown in the display band below the screen asks for its thumbnail behind the size
-// reads queued before it; when the layout brings it on screen before that thumbnail came, it
-// asks again at the screen's priority, and only once.
-TEST(ThumbnailImage, AThumbnailAskedForOffScreenIsAskedAgainFirstOnceOnScreen) {
-    testing::ClockScope time;
-    auto picture = testing::FakePicture::make("/p/below.jpg", {600, 300});
-    auto card = ThumbnailImage::make(picture);
-    card->setContainerWidth(800);
-    card->display(DisplayPlanner::offScreenPriority);
-    ASSERT_EQ(picture->decodes.size(), 1U);
-    EXPECT_EQ(picture->decodes[0].priority, std::uint64_t(DisplayPlanner::offScreenPriority));
-
-    card->display(DisplayPlanner::onScreenPriority);
-    ASSERT_EQ(picture->decodes.size(), 2U);
-    EXPECT_EQ(picture->decodes[1].priority, std::uint64_t(DisplayPlanner::onScreenPriority));
-    EXPECT_TRUE(card->isAwaitingThumbnail());
-    card->display(DisplayPlanner::onScreenPriority);
-    EXPECT_EQ(picture->decodes.size(), 2U);
-}
-
 // A card whose box grows before its first thumbnail came (the grid reflows as sizes arrive)
 // asks for the larger one in place of the first, at the screen's priority: at the priority of
 // a sharper decode it would wait behind every size read of the grid.
