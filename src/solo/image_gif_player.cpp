@@ -170,7 +170,6 @@ void ImageGifPlayer::decodeAhead() {
 
 void ImageGifPlayer::frameLoaded(std::int64_t index, const platform::Image& image, double delay) {
     _decoding = false;
-    ++_decodeCount;
     if (index < 0) return;  // no decoder for this picture: nothing more will come
     if (image.isNull()) {
         // The sequence cannot step over a frame it failed on: every later pass ends there too,

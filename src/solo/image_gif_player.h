@@ -64,8 +64,6 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     std::uint64_t heldBytes() const;
     // The wait of the scheduled frame timer, when one is scheduled.
     std::optional<double> scheduledDelay() const { return _scheduledDelay; }
-    // Frame works that have come back, decoded or failed.
-    std::uint64_t decodeCount() const { return _decodeCount; }
 
     struct Decoder;  // the sequential decoder, used by one work at a time
 
@@ -103,7 +101,6 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     bool _decoding = false;          // a frame work is queued or running
     bool _waiting = false;           // the playhead waits for its frame to arrive
     std::set<std::int64_t> _failed;  // frames that cannot be decoded, skipped at every pass
-    std::uint64_t _decodeCount = 0;
 };
 
 }  // namespace gm::solo
