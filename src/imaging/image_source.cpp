@@ -170,6 +170,9 @@ PixelSize ImageSource::pixelSize() {
     std::lock_guard lock(_stateMutex);
     // A size measured across a reload belongs to the old file; the reload sets its own.
     if (cacheGeneration() != generation) return measured;
+    // A size not known before opening (an archive picture whose head does not tell it) is
+    // measured again once the picture is open.
+    if (measured.ratio() == 0 && _state == OpenState::closed) return measured;
     if (!_pixelSize) _pixelSize = measured;
     return *_pixelSize;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "imaging/image_ref_pool.h"
 #include "zip/archive_entry.h"
 #include "zip/entry_path.h"
 
@@ -16,19 +17,76 @@ ImageZipSource::ImageZipSource(std::shared_ptr<zip::ArchiveEntry> archiveEntry, 
     : ImageSource(std::move(path), ext, fileSize, creationDate, addDate),
       _archiveEntry(std::move(archiveEntry)) {}
 
-std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
+// What the entries of one local record share: its head's size, read once, and its decoder
+// while someone holds it, or the failure of its opening, which the same bytes would repeat.
+struct ImageZipSource::SharedRecord {
+    std::mutex headMutex;
+    std::optional<std::optional<Size>> headSize;
+    std::mutex openMutex;  // one extraction of the record at a time
+    std::weak_ptr<platform::PictureSource> source;
+    bool failed = false;
+    std::string failure;
+};
+
+std::shared_ptr<ImageZipSource::SharedRecord> ImageZipSource::sharedRecord() {
+    auto state = _archiveEntry->archive()->sharedRecordState(
+        _archiveEntry->directoryInfo(), [] { return std::make_shared<SharedRecord>(); });
+    return std::static_pointer_cast<SharedRecord>(state);
+}
+
+namespace {
+
+// The most one picture's entry may take once extracted: the entry cap, and never more than
+// the memory the pictures may use.
+std::uint64_t wholeEntryCap() {
+    const std::uint64_t limit = ImageRefPool::maxMemory();
+    return limit > 0 ? std::min(zip::ArchiveEntry::defaultSizeCap, limit)
+                     : zip::ArchiveEntry::defaultSizeCap;
+}
+
+void printOpenFailure(const std::string& failure) {
+    if (failure.empty()) return;
+    std::printf("[ImageZipSource Error]: %s\n", failure.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& failure) {
     // Never looks at `path` on disk: the bytes come from the entry alone. The CRC-32 is not
     // compared on this road.
     try {
-        auto bytes = std::make_shared<const platform::Bytes>(_archiveEntry->data(false));
+        auto bytes =
+            std::make_shared<const platform::Bytes>(_archiveEntry->data(false, wholeEntryCap()));
         return platform::PictureSource::openData(std::move(bytes));
     } catch (const std::exception& error) {
-        std::printf("[ImageZipSource Error]: %s\n", error.what());
+        failure = error.what();
     } catch (...) {
-        std::printf("[ImageZipSource Error]: unknown\n");
+        failure = "unknown";
     }
-    std::fflush(stdout);
     return nullptr;
+}
+
+std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
+    std::string failure;
+    const auto shared = sharedRecord();
+    if (!shared) {
+        auto source = openEntry(failure);
+        printOpenFailure(failure);
+        return source;
+    }
+    std::lock_guard lock(shared->openMutex);
+    if (auto source = shared->source.lock()) return source;
+    if (shared->failed) {
+        printOpenFailure(shared->failure);
+        return nullptr;
+    }
+    auto source = openEntry(failure);
+    printOpenFailure(failure);
+    shared->source = source;
+    shared->failed = !source;
+    shared->failure = failure;
+    return source;
 }
 
 namespace {
@@ -38,19 +96,39 @@ namespace {
 // header after it fit in the larger one, which is read only when the small one does not tell.
 constexpr std::size_t kHeadSizes[] = {16 * 1024, 256 * 1024};
 
+// The largest entry a size read opens whole when its heads do not tell the size.
+constexpr std::uint64_t kOpenForSize = 16u << 20;
+
 // Thrown by the consumer to stop reading once the head is read.
 struct HeadRead {};
 
 }  // namespace
 
 Size ImageZipSource::measurePixelSize() {
-    if (!isLoaded()) {
-        if (auto size = headerSize()) return *size;
-    }
-    return ImageSource::measurePixelSize();
+    if (isLoaded()) return ImageSource::measurePixelSize();
+    if (auto size = headerSize()) return *size;
+    // A small entry whose heads do not tell is opened for its size, as cheap as a head. A
+    // larger one is not: a few kilobytes of its head can inflate to a gigabyte. It is measured
+    // when it is opened to be shown.
+    if (_archiveEntry->directoryInfo().uncompressedSize <= kOpenForSize)
+        return ImageSource::measurePixelSize();
+    return {0, 0};
 }
 
 std::optional<Size> ImageZipSource::headerSize() {
+    std::lock_guard lock(_headMutex);
+    if (_headSize) return *_headSize;
+    if (const auto shared = sharedRecord()) {
+        std::lock_guard sharedLock(shared->headMutex);
+        if (!shared->headSize) shared->headSize = readHeaderSize();
+        _headSize = shared->headSize;
+    } else {
+        _headSize = readHeaderSize();
+    }
+    return *_headSize;
+}
+
+std::optional<Size> ImageZipSource::readHeaderSize() {
     for (const std::size_t limit : kHeadSizes) {
         platform::Bytes head;
         head.reserve(limit);
@@ -67,7 +145,7 @@ std::optional<Size> ImageZipSource::headerSize() {
             _archiveEntry->extract(static_cast<std::int64_t>(limit), true, keep);
         } catch (const HeadRead&) {
         } catch (...) {
-            // A damaged entry is reported by the full read that follows.
+            // A damaged entry is reported when it is opened.
             return std::nullopt;
         }
         auto source = platform::PictureSource::openData(

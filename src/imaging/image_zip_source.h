@@ -2,12 +2,15 @@
 #pragma once
 
 // The image reference of a picture stored in a zip archive: an image source that opens its
-// decoder from the entry's bytes, extracted whole into memory, instead of from a file. Its path
-// names no file and nothing here ever opens it on disk; it is never rotated. Any thread, as
-// ImageSource.
+// decoder from the entry's bytes, extracted whole into memory, instead of from a file. Reading
+// its size reads a bounded head of the entry and never inflates it whole; entries naming one
+// local record share its head read and its decoder. Its path names no file and nothing here
+// ever opens it on disk; it is never rotated. Any thread, as ImageSource.
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
 #include "imaging/image_source.h"
 
@@ -29,14 +32,26 @@ class ImageZipSource final : public ImageSource {
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
     // Reads the size from the head of the entry alone while the decoder is not open, so that
-    // sizing a grid of archive pictures does not inflate every entry whole.
+    // sizing a grid of archive pictures does not inflate every entry whole. When the head does
+    // not tell, a small entry is opened; a large one gives (0, 0) until it is opened to be
+    // shown.
     Size measurePixelSize() override;
 
   private:
-    // The oriented size read from the entry's first bytes; absent when they do not tell it.
+    struct SharedRecord;
+
+    // The oriented size read from the entry's first bytes, read once; absent when they do not
+    // tell it.
     std::optional<Size> headerSize();
+    std::optional<Size> readHeaderSize();
+    // The state this entry shares with the other entries of its local record, if any.
+    std::shared_ptr<SharedRecord> sharedRecord();
+    // The decoder made from the whole entry; `failure` receives the error when there is one.
+    std::shared_ptr<platform::PictureSource> openEntry(std::string& failure);
 
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
+    std::mutex _headMutex;
+    std::optional<std::optional<Size>> _headSize;
 };
 
 // The picture path of an archive entry: the archive's path, "/", and the normalised entry

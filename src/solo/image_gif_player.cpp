@@ -172,7 +172,9 @@ void ImageGifPlayer::frameLoaded(std::int64_t index, const platform::Image& imag
     _decoding = false;
     if (index < 0) return;  // no decoder for this picture: nothing more will come
     if (image.isNull()) {
-        _failed.insert(index);
+        // The sequence cannot step over a frame it failed on: every later pass ends there too,
+        // so the frames after it are out of reach and are skipped with it.
+        for (std::int64_t i = index; i < _playCount; ++i) _failed.insert(i);
     } else if (inWindow(index)) {
         _failed.erase(index);
         _playList[index] = {image, delay};

@@ -98,9 +98,9 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     std::uint64_t _frameBudget = kDefaultFrameBudget;
     std::int64_t _capacity = 2;
     std::shared_ptr<Decoder> _decoder;
-    bool _decoding = false;  // a frame work is queued or running
-    bool _waiting = false;   // the playhead waits for its frame to arrive
-    std::set<std::int64_t> _failed;
+    bool _decoding = false;          // a frame work is queued or running
+    bool _waiting = false;           // the playhead waits for its frame to arrive
+    std::set<std::int64_t> _failed;  // frames that cannot be decoded, skipped at every pass
 };
 
 }  // namespace gm::solo

@@ -120,6 +120,7 @@ void ImageLayer::setImage(const imaging::ImageRefPtr& ref, std::optional<std::in
 void ImageLayer::loadNewPicture(const imaging::ImageRefPtr& ref, std::int64_t pixels,
                                 std::uint64_t priority, Completion completion) {
     _loadingFlag = pixels;
+    _loadPriority = priority;
     std::weak_ptr<ImageLayer> weak = self();
     auto result = [weak, ref, completion](imaging::WorkResult r) {
         auto layer = weak.lock();
@@ -221,7 +222,11 @@ void ImageLayer::loadLarger(std::int64_t pixels, Completion completion) {
         if (layer && layer->_setImageThen && layer->_loadingFlag >= 0) layer->answerParked(false);
         answer(completion, false);
     };
-    ref->loadCGImage(holder(), kSharperPriority, pixels, result, aborted);
+    // Before the first image has come, the larger decode replaces that first load and keeps
+    // its place: at the priority of sharper decodes it would wait behind every work of that
+    // priority queued meanwhile (a grid's size reads), and the card would show nothing.
+    const std::uint64_t priority = _cgImage.isNull() ? _loadPriority : kSharperPriority;
+    ref->loadCGImage(holder(), priority, pixels, result, aborted);
 }
 
 void ImageLayer::cancel() {

@@ -118,6 +118,8 @@ class ImageLayer : public platform::Layer {
     platform::ContentsGravity _contentsFillMode = platform::ContentsGravity::resize;
     platform::Image _cgImage;
     std::vector<std::pair<const void*, FrameObserver>> _frameObservers;
+    // The priority the picture's first image was asked for at.
+    std::uint64_t _loadPriority = 4;
 };
 
 }  // namespace gm::solo

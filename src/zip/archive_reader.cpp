@@ -137,6 +137,23 @@ std::shared_ptr<ArchiveEntry> ArchiveReader::entry(int64_t index) {
     return std::make_shared<ArchiveEntry>(shared_from_this(), records[index]);
 }
 
+std::shared_ptr<void> ArchiveReader::sharedRecordState(
+    const ArchiveDirectoryInfo& record, const std::function<std::shared_ptr<void>()>& make) {
+    const auto& records = directories();
+    std::lock_guard lock(_sharedMutex);
+    if (!_sharedOffsets) {
+        std::unordered_map<uint64_t, int> seen;
+        for (const auto& each : records) ++seen[each.relativeOffsetOfLocalHeader];
+        std::erase_if(seen, [](const auto& item) { return item.second < 2; });
+        _sharedOffsets = std::move(seen);
+    }
+    if (!_sharedOffsets->count(record.relativeOffsetOfLocalHeader)) return nullptr;
+    auto& state = _sharedStates[{record.relativeOffsetOfLocalHeader, record.compressedSize,
+                                 record.uncompressedSize}];
+    if (!state) state = make();
+    return state;
+}
+
 ArchiveIterator ArchiveReader::makeIterator() {
     return ArchiveIterator(shared_from_this());
 }

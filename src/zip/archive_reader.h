@@ -5,10 +5,13 @@
 // local headers and data descriptors read so far. Any thread may use it; the caches are guarded.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +46,13 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
     std::optional<ArchiveFileHeaderInfo> headerInfo(const ArchiveDirectoryInfo& record);
     std::optional<ArchiveDataDescriptor> dataDescriptor(const ArchiveDirectoryInfo& record);
 
+    // What the entries whose central records name one and the same local record share, so
+    // that such an archive reads that record's data once for all of them: the state `make`
+    // builds on the first request, kept while the reader lives. None for a record that no
+    // other central record shares (the usual case, which keeps nothing).
+    std::shared_ptr<void> sharedRecordState(const ArchiveDirectoryInfo& record,
+                                            const std::function<std::shared_ptr<void>()>& make);
+
     // The entry of the record at `index`, none outside 0 ..< count.
     std::shared_ptr<ArchiveEntry> entry(int64_t index);
     // Yields one new entry per record, in directory order.
@@ -64,6 +74,11 @@ class ArchiveReader : public std::enable_shared_from_this<ArchiveReader> {
     std::mutex _cacheMutex;
     std::unordered_map<uint64_t, ArchiveFileHeaderInfo> _directoryHeaders;
     std::unordered_map<uint64_t, ArchiveDataDescriptor> _directoryDescs;
+    // Local header offsets that more than one central record names, found on first need, and
+    // the state kept for each (by offset and the sizes the record declares).
+    std::mutex _sharedMutex;
+    std::optional<std::unordered_map<uint64_t, int>> _sharedOffsets;
+    std::map<std::tuple<uint64_t, uint64_t, uint64_t>, std::shared_ptr<void>> _sharedStates;
 };
 
 // Walks an archive's records, making a new ArchiveEntry for each; keeps the archive alive.

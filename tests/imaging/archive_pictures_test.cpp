@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
+
+#include <zlib.h>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
@@ -159,6 +162,105 @@ TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
             EXPECT_EQ(source->isLoaded(), c.opensDecoder) << method << " " << name;
         }
     }
+}
+
+// An archive whose `entries` central records, each a ".png", all point at one local record: a
+// deflated run of `zeros` zero bytes, a few kilobytes that inflate to megabytes of no picture.
+std::string sharedZerosArchive(int entries, std::uint32_t zeros) {
+    const std::vector<std::uint8_t> plain(zeros, 0);
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> packed(deflateBound(&stream, zeros));
+    stream.next_in = const_cast<std::uint8_t*>(plain.data());
+    stream.avail_in = zeros;
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    const auto crc = static_cast<std::uint32_t>(crc32(0, plain.data(), zeros));
+
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::uint64_t value, int width) {
+        for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    const auto name = [&out](const std::string& text) {
+        out.insert(out.end(), text.begin(), text.end());
+    };
+    const auto sizes = [&] {
+        put(crc, 4);
+        put(packed.size(), 4);
+        put(zeros, 4);
+    };
+    put(0x04034b50, 4), put(20, 2), put(0, 2), put(8, 2), put(0, 4), sizes();
+    put(8, 2), put(0, 2), name("zero.png");
+    out.insert(out.end(), packed.begin(), packed.end());
+    const std::size_t central = out.size();
+    for (int i = 0; i < entries; ++i) {
+        const std::string entryName = "zero" + std::to_string(i) + ".png";
+        put(0x02014b50, 4), put(20, 2), put(20, 2), put(0, 2), put(8, 2), put(0, 4), sizes();
+        put(entryName.size(), 2), put(0, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 4);
+        put(0, 4), name(entryName);
+    }
+    const std::size_t end = out.size();
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(entries, 2), put(entries, 2);
+    put(end - central, 4), put(central, 4), put(0, 2);
+    const std::string path = testing::scratchFolder() + "/zeros.zip";
+    testing::writeBytes(path, out);
+    return path;
+}
+
+// An entry that counts the bytes it hands out and its whole-entry reads.
+class CountingEntry final : public zip::ArchiveEntry {
+  public:
+    using ArchiveEntry::ArchiveEntry;
+    std::uint32_t extract(std::int64_t bufferSize, bool skipCRC32, const zip::Consumer& consumer,
+                          std::uint64_t sizeCap) override {
+        return ArchiveEntry::extract(
+            bufferSize, skipCRC32,
+            [&](std::span<const std::uint8_t> chunk) {
+                handedOut += chunk.size();
+                consumer(chunk);
+            },
+            sizeCap);
+    }
+    zip::Bytes data(bool verifyCRC, std::uint64_t sizeCap) override {
+        ++wholeReads;
+        return ArchiveEntry::data(verifyCRC, sizeCap);
+    }
+    std::uint64_t handedOut = 0;
+    int wholeReads = 0;
+};
+
+TEST(ArchivePicturesTest, ASizeReadOfAnInflatingEntryReadsOnlyItsHead) {
+    constexpr std::uint32_t kZeros = 32u << 20;
+    auto archive = zip::ArchiveReader::open(sharedZerosArchive(3, kZeros));
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->count(), 3);
+    std::vector<std::shared_ptr<CountingEntry>> entries;
+    std::vector<std::shared_ptr<ImageZipSource>> sources;
+    for (std::int64_t i = 0; i < 3; ++i) {
+        entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
+        sources.push_back(std::make_shared<ImageZipSource>(
+            entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png, kZeros,
+            std::nullopt, std::nullopt));
+    }
+    std::uint64_t handedOut = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(sources[i]->pixelSize().ratio(), 0) << i;
+        EXPECT_FALSE(sources[i]->isLoaded()) << i;
+        EXPECT_EQ(entries[i]->wholeReads, 0) << i;
+        handedOut += entries[i]->handedOut;
+    }
+    // The two heads of the one record that the three entries share, read once.
+    EXPECT_LE(handedOut, 272u * 1024);
+    EXPECT_GT(handedOut, 0u);
+
+    // Shown, the first is read whole and is no picture; the others share that outcome.
+    ::testing::internal::CaptureStdout();
+    for (const auto& source : sources) EXPECT_EQ(source->load(), nullptr);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
 }
 
 TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {

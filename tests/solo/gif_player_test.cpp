@@ -9,6 +9,7 @@
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "solo/image_gif_player.h"
@@ -37,9 +38,10 @@ struct Stage {
     std::shared_ptr<gm::platform::Layer> parent = std::make_shared<gm::platform::Layer>();
     std::shared_ptr<ImageLayer> layer = ImageLayer::make();
 
-    explicit Stage(const std::string& path, std::int64_t pixels) {
+    explicit Stage(const std::string& path, std::int64_t pixels)
+        : Stage(gm::imaging::ImageRefPool::getIfPicture(path), pixels) {}
+    Stage(const gm::imaging::ImageRefPtr& ref, std::int64_t pixels) {
         parent->addSublayer(layer);
-        auto ref = gm::imaging::ImageRefPool::getIfPicture(path);
         EXPECT_TRUE(ref);
         ref->load();
         bool done = false;
@@ -182,6 +184,103 @@ TEST(GifPlayer, SharperFramesReplaceSmallerOnes) {
         }
         return true;
     }));
+}
+
+// Frames read in order as the platform's sequence reads them, except that frame `broken`
+// cannot be decoded, which ends the pass as a damaged frame does. Counts the frames read.
+class DamagedFrames final : public gm::platform::FrameSequence {
+  public:
+    DamagedFrames(const gm::platform::PictureSource& real, std::int64_t broken,
+                  std::shared_ptr<int> reads)
+        : _real(real), _broken(broken), _reads(std::move(reads)) {}
+    std::int64_t count() const override { return 3; }
+    std::int64_t position() const override { return _position; }
+    gm::platform::Image next(std::int64_t maxPixel) override {
+        ++*_reads;
+        const std::int64_t index = _position;
+        if (index == _broken) {
+            _position = 0;
+            return {};
+        }
+        _position = (_position + 1) % 3;
+        return _real.thumbnail(index, maxPixel, false);
+    }
+
+  private:
+    const gm::platform::PictureSource& _real;
+    std::int64_t _position = 0;
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
+
+// The fixture animation, whose frames come through DamagedFrames.
+class DamagedPicture final : public gm::platform::PictureSource {
+  public:
+    DamagedPicture(std::shared_ptr<gm::platform::PictureSource> real, std::int64_t broken,
+                   std::shared_ptr<int> reads)
+        : _real(std::move(real)), _broken(broken), _reads(std::move(reads)) {}
+    std::int64_t count() const override { return _real->count(); }
+    std::string typeIdentifier() const override { return _real->typeIdentifier(); }
+    std::optional<gm::platform::PropertyMap> properties(std::int64_t index) const override {
+        return _real->properties(index);
+    }
+    gm::platform::Image thumbnail(std::int64_t index, std::int64_t maxPixel,
+                                  bool fromImageIfAbsent) const override {
+        return _real->thumbnail(index, maxPixel, fromImageIfAbsent);
+    }
+    std::unique_ptr<gm::platform::FrameSequence> openFrameSequence() const override {
+        return std::make_unique<DamagedFrames>(*_real, _broken, _reads);
+    }
+
+  private:
+    std::shared_ptr<gm::platform::PictureSource> _real;
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
+
+class DamagedGif final : public gm::imaging::ImageSource {
+  public:
+    DamagedGif(std::int64_t broken, std::shared_ptr<int> reads)
+        : ImageSource(fx::fixture("animated.gif"), gm::imaging::ImageRefType::gif, 0, std::nullopt,
+                      std::nullopt),
+          _broken(broken),
+          _reads(std::move(reads)) {}
+
+  protected:
+    std::shared_ptr<gm::platform::PictureSource> makePictureSource() override {
+        auto real = ImageSource::makePictureSource();
+        return real ? std::make_shared<DamagedPicture>(real, _broken, _reads) : nullptr;
+    }
+
+  private:
+    const std::int64_t _broken;
+    std::shared_ptr<int> _reads;
+};
+
+TEST(GifPlayer, ADamagedFrameIsDecodedOnceAndSkippedAtEveryPass) {
+    for (const std::int64_t broken : {1, 2}) {
+        SCOPED_TRACE(broken);
+        ManualClockScope time;
+        auto reads = std::make_shared<int>(0);
+        Stage stage(std::make_shared<DamagedGif>(broken, reads), 0);
+        ASSERT_NE(stage.layer->gifPlayer(), nullptr);
+        auto& player = stage.player();
+        ASSERT_EQ(player.playCount(), 3);
+        // A decoder that keeps going back over the damaged frame never lets the queue drain.
+        const auto settled = [&] {
+            return *reads > 6 || (gm::imaging::WorkQueue::shared().runningPool().empty() &&
+                                  gm::imaging::WorkQueue::shared().waitingPool().empty());
+        };
+        waitUntil(settled);
+        player.play();
+        for (int tick = 0; tick < 20; ++tick) {
+            time.clock.advance(0.1);
+            waitUntil(settled);
+        }
+        EXPECT_EQ(*reads, broken + 1) << "each frame up to the damaged one read once";
+        EXPECT_EQ(player.playList().size(), static_cast<std::size_t>(broken));
+        EXPECT_TRUE(player.isPlaying());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/display_plan.h"
 #include "thumbnails/thumbnail_document.h"
@@ -225,6 +226,21 @@ TEST(ThumbnailImage, AReloadedPictureLoadsItsThumbnailAgainInItsNewShape) {
         time.clock.fireFrame();
         EXPECT_LT(card->frame().width(), card->frame().height()) << "the card turned";
     }
+}
+
+// A card whose box grows before its first thumbnail came (the grid reflows as sizes arrive)
+// asks for the larger one in place of the first, at the screen's priority: at the priority of
+// a sharper decode it would wait behind every size read of the grid.
+TEST(ThumbnailImage, AThumbnailEnlargedBeforeItCameKeepsTheScreensPriority) {
+    testing::ClockScope time;
+    auto picture = testing::FakePicture::make("/p/first-row.jpg", {600, 300});
+    auto card = ThumbnailImage::make(picture);
+    card->setContainerWidth(800);
+    card->display(DisplayPlanner::onScreenPriority);
+    ASSERT_EQ(picture->decodes.size(), 1U);
+    card->imageLayer()->resize(599);
+    ASSERT_EQ(picture->decodes.size(), 2U);
+    EXPECT_EQ(picture->decodes[1].priority, std::uint64_t(DisplayPlanner::onScreenPriority));
 }
 
 }  // namespace

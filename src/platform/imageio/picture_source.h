@@ -30,7 +30,8 @@ class FrameSequence {
     // The index of the frame `next` reads.
     virtual std::int64_t position() const = 0;
     // The frame at `position`, at most `maxPixel` on its longer side (0 or less: full size),
-    // then moves on; a null image when that frame cannot be decoded.
+    // then moves on; a null image when that frame cannot be decoded, which ends the pass: the
+    // next call starts again at the first frame.
     virtual Image next(std::int64_t maxPixel) = 0;
 };
 
