@@ -21,8 +21,10 @@ pics="$work/pics"
 mkdir -p "$pics" "$work/many"
 convert -size 400x300 xc:'#ff0000' "$pics/1-red.png"
 convert -size 400x300 xc:'#00ff00' "$pics/2-green.png"
+# 301 pictures: the last one, in any order of names, is the only magenta one.
 convert -size 40x30 xc:'#0000ff' "$work/many/blue.png"
-for i in $(seq 300); do ln -s blue.png "$work/many/$i.png"; done
+for i in $(seq 299); do ln -s blue.png "$work/many/$i.png"; done
+convert -size 40x30 xc:'#ff00ff' "$work/many/zz-last.png"
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 mkdir -p "$(dirname "$settings")"
 
@@ -81,6 +83,14 @@ status=$?
 check "a later launch with 301 paths hands them over and ends with 0 (status $status)" \
     test "$status" -eq 0
 check "the running instance opens them" eventually windows_of_program 2
+check "the new window shows the first of them" eventually centre_is '#0000ff'
+# Up at the first picture stops there; a second press wraps to the last of the list.
+newest_window && xdotool windowfocus --sync "$window" 2>/dev/null
+key Up
+sleep 0.3
+key Up
+check "the last of the 301 paths arrived: up twice from the first shows it" \
+    eventually centre_is '#ff00ff'
 shot many_paths
 end_program
 
