@@ -83,14 +83,13 @@ status=$?
 check "a later launch with 301 paths hands them over and ends with 0 (status $status)" \
     test "$status" -eq 0
 check "the running instance opens them" eventually windows_of_program 2
-check "the new window shows the first of them" eventually centre_is '#0000ff'
-# Up at the first picture stops there; a second press wraps to the last of the list.
-newest_window && xdotool windowfocus --sync "$window" 2>/dev/null
-key Up
-sleep 0.3
-key Up
-check "the last of the 301 paths arrived: up twice from the first shows it" \
-    eventually centre_is '#ff00ff'
+# They open as one grid; wheeling down to its end finds the last of them, the magenta one.
+newest_window
+wheel_to_last() {
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 80 --delay 2 5
+    [ "$(count_colour '#ff00ff')" -ge 600 ]
+}
+check "the last of the 301 paths arrived: the grid's end shows it" eventually wheel_to_last
 shot many_paths
 end_program
 
