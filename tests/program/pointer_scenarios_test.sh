@@ -137,7 +137,8 @@ fields_shown() { read -r _ _ field_x field_y < <(box_in '#ffffff' 40 $((HEIGHT -
 check "the Shortcut page shows its key fields" eventually fields_shown
 xdotool mousemove $((field_x + 20)) $((field_y + 10)) click 1
 field_focused() { [ "$(count_colour_in "$accent" "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))" -gt 100 ]; }
-check "the click focuses the first row's key field" eventually field_focused
+# The field's focus ring (or the row's highlight) shows that the click has landed.
+check "the click on the first row's key field lands (the accent shows)" eventually field_focused
 key ctrl+shift+u
 captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘U'; }
 check "a click on the key field captures Ctrl+Shift+U for its row" eventually captured
