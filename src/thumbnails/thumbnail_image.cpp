@@ -22,7 +22,7 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The aspect of a card whose picture gives no size: a square that shows the broken face.
+// The aspect of a card whose picture gives no size: a square.
 const imaging::PixelSize kBrokenAspect{1, 1};
 
 // A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
