@@ -124,16 +124,16 @@ void installWindowMakers() {
 std::optional<int> answerCommandLine(const CommandLine& line) {
     for (const std::string& message : line.messages) std::fprintf(stderr, "%s\n", message.c_str());
     switch (line.action) {
-    case CommandLine::Action::help:
-        std::fputs(CommandLine::usage().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::version:
-        std::fputs(CommandLine::version().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::misuse:
-        return kMisuseStatus;
-    case CommandLine::Action::open:
-        break;
+        case CommandLine::Action::help:
+            std::fputs(CommandLine::usage().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::fputs(CommandLine::version().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::misuse:
+            return kMisuseStatus;
+        case CommandLine::Action::open:
+            break;
     }
     return std::nullopt;
 }

@@ -60,7 +60,8 @@ CommandLine CommandLine::read(const std::vector<std::string>& arguments) {
         }
         if (argument.empty()) continue;
         if (const std::string problem = problemWithArgument(argument); !problem.empty()) {
-            line.messages.push_back("glintmosaic: cannot read " + quoted(argument) + ": " + problem);
+            line.messages.push_back("glintmosaic: cannot read " + quoted(argument) + ": " +
+                                    problem);
         }
         line.arguments.push_back(argument);
     }

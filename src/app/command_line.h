@@ -14,7 +14,8 @@ struct CommandLine {
     Action action = Action::open;
     // What to open, as given: paths and URIs.
     std::vector<std::string> arguments;
-    // One line each for the standard error: a misused option, or a path that is missing or unreadable.
+    // One line each for the standard error: a misused option, or a path that is missing or
+    // unreadable.
     std::vector<std::string> messages;
 
     static CommandLine read(const std::vector<std::string>& arguments);

@@ -76,11 +76,12 @@ TEST_F(CommandLineTest, PathsThatCannotBeOpenedAreNamedAndStillHandedOn) {
         {"gone/b.png", "file:///nowhere/c.png", "https://example.org/d.png", "a.png"});
     EXPECT_EQ(line.action, Action::open);
     EXPECT_EQ(line.arguments.size(), 4u);
-    EXPECT_EQ(line.messages,
-              (std::vector<std::string>{
-                  "glintmosaic: cannot read 'gone/b.png': No such file or directory",
-                  "glintmosaic: cannot read 'file:///nowhere/c.png': No such file or directory",
-                  "glintmosaic: cannot read 'https://example.org/d.png': not a file on this machine"}));
+    EXPECT_EQ(
+        line.messages,
+        (std::vector<std::string>{
+            "glintmosaic: cannot read 'gone/b.png': No such file or directory",
+            "glintmosaic: cannot read 'file:///nowhere/c.png': No such file or directory",
+            "glintmosaic: cannot read 'https://example.org/d.png': not a file on this machine"}));
 }
 
 // Run unprivileged by the tests' own entry when the suite runs as the super-user.
@@ -88,8 +89,9 @@ TEST_F(CommandLineTest, AnUnreadablePathIsNamed) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     std::ofstream("locked.png") << "x";
     ASSERT_EQ(::chmod("locked.png", 0), 0);
-    EXPECT_EQ(CommandLine::read({"locked.png"}).messages,
-              (std::vector<std::string>{"glintmosaic: cannot read 'locked.png': Permission denied"}));
+    EXPECT_EQ(
+        CommandLine::read({"locked.png"}).messages,
+        (std::vector<std::string>{"glintmosaic: cannot read 'locked.png': Permission denied"}));
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ TEST_F(PreferencesRenderTest, ShortcutPage) {
     // Every key shows whole in its field, and every field lies inside the table's frame.
     auto page = std::static_pointer_cast<ShortcutPreferencesView>(controller->rightView());
     const auto& content = *controller->window()->contentView();
-    const platform::Rect table = page->scrollView()->convertRectToView(
-        page->scrollView()->bounds(), &content);
+    const platform::Rect table =
+        page->scrollView()->convertRectToView(page->scrollView()->bounds(), &content);
     const int rows = int(page->table()->rows().size());
     ASSERT_GE(rows, 3);
     for (int row = 0; row < rows; ++row) {
         const auto cell = page->table()->cellAt(row, 1);
-        const auto input = cell ? std::dynamic_pointer_cast<widgets::InputView>(cell->view()) : nullptr;
+        const auto input =
+            cell ? std::dynamic_pointer_cast<widgets::InputView>(cell->view()) : nullptr;
         ASSERT_TRUE(input) << row;
         EXPECT_LE(input->font().width(input->string()), input->textRect().width())
             << row << " " << input->string();
@@ -103,8 +104,8 @@ TEST_F(PreferencesRenderTest, MousePage) {
     // Each gesture's pop-up lies inside the table and is wide enough for the command it shows.
     auto page = std::static_pointer_cast<MousePreferencesView>(controller->rightView());
     const auto& content = *controller->window()->contentView();
-    const platform::Rect table = page->scrollView()->convertRectToView(
-        page->scrollView()->bounds(), &content);
+    const platform::Rect table =
+        page->scrollView()->convertRectToView(page->scrollView()->bounds(), &content);
     using A = MousePreferencesView::DefineAction;
     for (A action : {A::scrollX, A::scrollY, A::shiftScrollX, A::shiftScrollY, A::holdDown,
                      A::click, A::dbclick}) {
