@@ -15,6 +15,15 @@ results="$work/results.xml"
 
 if [ "$(id -u)" -eq 0 ]; then
   cp "$program" "$work/"
+  # The sanitizers' suppression files may lie where the ordinary user cannot read: copies go along.
+  for var in UBSAN_OPTIONS LSAN_OPTIONS; do
+    value=${!var:-}
+    if [[ $value =~ suppressions=([^:]*) ]]; then
+      file=${BASH_REMATCH[1]}
+      cp "$file" "$work/$var.supp"
+      export "$var=${value/suppressions=$file/suppressions=$work/$var.supp}"
+    fi
+  done
   chmod 755 "$work"
   chown -R 65534:65534 "$work"
   (cd "$work" && TMPDIR="$work" HOME="$work" \
