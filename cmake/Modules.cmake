@@ -15,6 +15,17 @@ function(gm_add_module name)
     target_link_libraries(gm_${name} PUBLIC ${ARG_DEPS} PRIVATE gm_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Every test runs headless, with the sanitizers' options, and writes its results where the run's
+# skip listing (scripts/check-skips.py) reads them.
+set(GM_TEST_RESULTS_DIR ${PROJECT_BINARY_DIR}/test-results)
+set(GM_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "GM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "GTEST_OUTPUT=xml:${GM_TEST_RESULTS_DIR}/"
+    "ASAN_OPTIONS=detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan.supp"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+
 # gm_add_test(<name> SOURCES ... [DEPS ...])
 # One GoogleTest executable per module, run headless with a private settings folder.
 function(gm_add_test name)
@@ -33,9 +44,18 @@ function(gm_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GM_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${GM_TEST_ENVIRONMENT}")
+endfunction()
+
+# gm_add_unprivileged_test(<module> FILTER <gtest filter>)
+# Runs again, as an ordinary user, the cases of test_<module> that skip themselves as root.
+function(gm_add_unprivileged_test name)
+    cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+    add_test(NAME ${name}_unprivileged
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_unprivileged.sh
+            $<TARGET_FILE:test_${name}> ${ARG_FILTER})
+    set_tests_properties(${name}_unprivileged PROPERTIES TIMEOUT 120
+        ENVIRONMENT "${GM_TEST_ENVIRONMENT}")
 endfunction()
 
 # gm_add_bench(<name> SOURCES ... [DEPS ...])

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs every package Glintmosaic needs to build, run and test on Debian 12.
+# Installs the Debian 12 packages Glintmosaic needs:
+#   install-deps.sh run    what building and running the program need (scripts/run.sh)
+#   install-deps.sh        that and the test, benchmark and fuzzing tools (scripts/test.sh)
 set -euo pipefail
 packages=(
-  cmake g++ clang lld libclang-rt-14-dev pkg-config ninja-build
+  cmake g++ pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libqt6opengl6-dev
   libvips-dev libexiv2-dev libraw-dev librsvg2-dev libglib2.0-dev zlib1g-dev libuchardet-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick unzip zip
-  libjpeg-turbo-progs exiv2 webp desktop-file-utils dbus-daemon file python3
+  desktop-file-utils
 )
+if [ "${1:-all}" != run ]; then
+  packages+=(
+    clang lld libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-apps imagemagick unzip zip
+    libjpeg-turbo-progs exiv2 webp dbus-daemon file python3
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs every dependency, builds the program optimised, installs its desktop entry for the
-# user and starts it on the given paths.
+# Installs what building and running need (not the test tools), builds the program optimised,
+# installs its desktop entry for the user and starts it on the given paths.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
-./scripts/install-deps.sh
+./scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target glintmosaic glintmosaic-icon
 ./scripts/install-desktop-entry.sh build/release

@@ -12,14 +12,17 @@ fuzz_seconds=${GM_FUZZ_SECONDS:-20}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-# Runs a preset's tests. A test skips itself only when a tool it needs is missing, and
-# install-deps.sh installs every one: a skip here is named and fails the run.
+# Runs a preset's tests. A whole test skips itself only when a tool it needs is missing, and
+# install-deps.sh installs every one: such a skip is named and fails the run. Then every skipped
+# case inside the test executables is listed, and one not expected fails the run.
 run_tests() {
+  rm -rf "build/$1/test-results"
   ctest --preset "$1" -j "$jobs" | tee "$logs/$1"
   if grep -E '\*\*\*Skipped|\(Skipped\)' "$logs/$1"; then
     echo "!! tests were skipped in the $1 preset (a tool is missing)"
     return 1
   fi
+  ./scripts/check-skips.py "build/$1/test-results"
 }
 
 echo "== build (ci preset)"

@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 #include "app/app_delegate.h"
+#include "app/command_line.h"
 #include "app/menu_keys.h"
 #include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
@@ -116,12 +119,33 @@ void installWindowMakers() {
         [](platform::Window& window) { AppDelegate::postWindowWillClose(&window); });
 }
 
+// Answers --help and --version and names what cannot be opened; a status to exit with when the
+// program should not start.
+std::optional<int> answerCommandLine(const CommandLine& line) {
+    for (const std::string& message : line.messages) std::fprintf(stderr, "%s\n", message.c_str());
+    switch (line.action) {
+        case CommandLine::Action::help:
+            std::fputs(CommandLine::usage().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::fputs(CommandLine::version().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::misuse:
+            return kMisuseStatus;
+        case CommandLine::Action::open:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int AppDelegate::main(int argc, char** argv) {
+    const CommandLine line = CommandLine::read(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto status = answerCommandLine(line)) return *status;
     platform::layOutHeapForPictures();
     const auto socket = platform::defaultOpenRequestSocket();
-    const auto paths = pathsFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const auto paths = pathsFromArguments(line.arguments);
     // A running instance takes the paths (or, with none, simply stays as it is).
     if (socket && platform::sendOpenRequest(*socket, paths)) return 0;
     platform::preparePictureDecoders();
@@ -159,7 +183,8 @@ int AppDelegate::main(int argc, char** argv) {
         platform::Window::setWillCloseObserver(nullptr);
         delegate.reset();
     });
-    return platform::runApplication(argc, argv);
+    // The arguments are the program's alone: Qt is given none of them to read as its options.
+    return platform::runApplication(std::min(argc, 1), argv);
 }
 
 }  // namespace gm::app

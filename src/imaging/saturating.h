@@ -22,14 +22,6 @@ inline std::int64_t clampToInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// A real number as an unsigned 64-bit integer, truncated; NaN and negatives give 0.
-inline std::uint64_t clampToUInt64(double value) {
-    if (!(value > 0)) return 0;
-    constexpr double kLimit = 18446744073709551616.0;
-    if (value >= kLimit) return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(value);
-}
-
 inline std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
     std::uint64_t sum = 0;
     return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint64_t>::max() : sum;

@@ -183,7 +183,6 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     bool prepareCard(const ThumbnailCardPtr& card);
     void setContentHeight(double height);
     void placeStage();
-    void restyleForMode();
 
     // DisplayHost
     std::shared_ptr<const std::vector<DisplayCardPtr>> displayCards() const override;

@@ -8,6 +8,7 @@
 #include "foundation/colors.h"
 #include "foundation/config.h"
 #include "foundation/delayer.h"
+#include "imaging/image_zip_source.h"
 #include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
 #include "solo/image_layer.h"
@@ -19,6 +20,16 @@ namespace {
 std::string lastComponent(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The aspect of a card whose picture gives no size: a square.
+const imaging::PixelSize kBrokenAspect{1, 1};
+
+// A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
+// reads) keeps its card, so that the grid shows every picture it counts; one whose file went
+// away is dropped. An archive's entries stay listed while the archive is.
+bool isStillThere(const imaging::ImageRef& picture) {
+    return dynamic_cast<const imaging::ImageZipSource*>(&picture) != nullptr || picture.exists();
 }
 
 }  // namespace
@@ -133,7 +144,12 @@ void ThumbnailImage::prepare(Prepared then) {
     auto measured = [weak, answer](const imaging::WorkResult&) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
-        if (!picture || picture->pixelSize().ratio() == 0) return (*answer)(false);
+        if (!picture) return (*answer)(false);
+        if (picture->pixelSize().ratio() == 0) {
+            if (!isStillThere(*picture)) return (*answer)(false);
+            card->setThumbAspect(kBrokenAspect);
+            return (*answer)(true);
+        }
         card->setThumbAspect(picture->pixelSize());
         (*answer)(true);
     };

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "foundation/colors.h"
 #include "foundation/fonts.h"
+#include "platform/graphics/appearance.h"
 
 using namespace gm::foundation;
 using gm::platform::ColorSpace;
@@ -27,7 +31,24 @@ TEST(Colors, AreMadeOnceFromTheFirstAppearance) {
     EXPECT_EQ(stripeColor(), expected.stripe);
     EXPECT_EQ(overlayColor(), expected.overlay);
     EXPECT_EQ(navigationBackgroundColor(), expected.navigationBackground);
-    EXPECT_EQ(isDarkMode(), isDarkMode());
+}
+
+// The desktop turning dark or light while the program runs changes neither the mode nor the
+// colours made from it.
+TEST(Colors, KeepTheFirstAppearanceWhenTheDesktopChanges) {
+    const bool first = isDarkMode();
+    const Color border = borderColor();
+    const QPalette before = QGuiApplication::palette();
+    QPalette turned = before;
+    turned.setColor(QPalette::Window, first ? Qt::white : Qt::black);
+    QGuiApplication::setPalette(turned);
+    const bool desktopTurned = gm::platform::desktopPrefersDark() != first;
+    const bool kept = isDarkMode() == first;
+    const bool coloursKept = borderColor() == border;
+    QGuiApplication::setPalette(before);
+    ASSERT_TRUE(desktopTurned) << "the desktop's settings portal decides the appearance here";
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(coloursKept);
 }
 
 TEST(Colors, FixedColoursAndTheirFactories) {

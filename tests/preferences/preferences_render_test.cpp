@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "commands/command.h"
+#include "foundation/fonts.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/graphics/image_file.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/views/view_snapshot.h"
 #include "preferences/command_editor_view.h"
 #include "preferences/general_preferences_view.h"
+#include "preferences/mouse_preferences_view.h"
 #include "preferences/preferences_controller.h"
 #include "preferences/shortcut_preferences_view.h"
 #include "preferences_fixture.h"
@@ -77,11 +79,44 @@ TEST_F(PreferencesRenderTest, ShortcutPage) {
     commands::Shortcuts::setUserShortcuts(entries);
     open(Page::Shortcut);
     expectSideBar(shoot("preferences_shortcut"));
+    // Every key shows whole in its field, and every field lies inside the table's frame.
+    auto page = std::static_pointer_cast<ShortcutPreferencesView>(controller->rightView());
+    const auto& content = *controller->window()->contentView();
+    const platform::Rect table =
+        page->scrollView()->convertRectToView(page->scrollView()->bounds(), &content);
+    const int rows = int(page->table()->rows().size());
+    ASSERT_GE(rows, 3);
+    for (int row = 0; row < rows; ++row) {
+        const auto cell = page->table()->cellAt(row, 1);
+        const auto input =
+            cell ? std::dynamic_pointer_cast<widgets::InputView>(cell->view()) : nullptr;
+        ASSERT_TRUE(input) << row;
+        EXPECT_LE(input->font().width(input->string()), input->textRect().width())
+            << row << " " << input->string();
+        const platform::Rect field = input->convertRectToView(input->bounds(), &content);
+        EXPECT_LE(field.maxX(), table.maxX()) << row;
+    }
 }
 
 TEST_F(PreferencesRenderTest, MousePage) {
     open(Page::Mouse);
     expectSideBar(shoot("preferences_mouse"));
+    // Each gesture's pop-up lies inside the table and is wide enough for the command it shows.
+    auto page = std::static_pointer_cast<MousePreferencesView>(controller->rightView());
+    const auto& content = *controller->window()->contentView();
+    const platform::Rect table =
+        page->scrollView()->convertRectToView(page->scrollView()->bounds(), &content);
+    using A = MousePreferencesView::DefineAction;
+    for (A action : {A::scrollX, A::scrollY, A::shiftScrollX, A::shiftScrollY, A::holdDown,
+                     A::click, A::dbclick}) {
+        const auto popUp = page->popUp(action);
+        ASSERT_TRUE(popUp);
+        const platform::Rect box = popUp->convertRectToView(popUp->bounds(), &content);
+        EXPECT_GE(box.minX(), table.minX()) << int(action);
+        EXPECT_LE(box.maxX(), table.maxX()) << int(action);
+        EXPECT_GT(box.width(), foundation::systemFont().width(popUp->titleOfSelectedItem()))
+            << int(action);
+    }
 }
 
 TEST_F(PreferencesRenderTest, RoleEditorPanel) {

@@ -22,8 +22,10 @@ pics="$work/pics"
 mkdir -p "$pics" "$work/many"
 convert -size 400x300 xc:'#ff0000' "$pics/1-red.png"
 convert -size 400x300 xc:'#00ff00' "$pics/2-green.png"
+# 301 pictures: the last one, in any order of names, is the only magenta one.
 convert -size 40x30 xc:'#0000ff' "$work/many/blue.png"
-for i in $(seq 300); do ln -s blue.png "$work/many/$i.png"; done
+for i in $(seq 299); do ln -s blue.png "$work/many/$i.png"; done
+convert -size 40x30 xc:'#ff00ff' "$work/many/zz-last.png"
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 mkdir -p "$(dirname "$settings")"
 
@@ -102,6 +104,13 @@ status=$?
 check "a later launch with 301 paths hands them over and ends with 0 (status $status)" \
     test "$status" -eq 0
 check "the running instance opens them" eventually windows_of_program 2
+# They open as one grid; wheeling down to its end finds the last of them, the magenta one.
+newest_window
+wheel_to_last() {
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 80 --delay 2 5
+    [ "$(count_colour '#ff00ff')" -ge 600 ]
+}
+check "the last of the 301 paths arrived: the grid's end shows it" eventually wheel_to_last
 shot many_paths
 end_program
 

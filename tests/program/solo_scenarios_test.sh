@@ -55,4 +55,18 @@ check "its mini-map can be seen" eventually at_least '#711571' 800
 shot strip_mini_map
 end_program
 
+# --- a picture file replaced on disk is shown afresh, alone and in the grid ---
+start_program "$pics/red.png"
+check "the picture shows before it is replaced" eventually at_least '#ff0000' 100000
+convert -size 1600x1200 xc:'#0000ff' "$work/next.png" && mv -f "$work/next.png" "$pics/red.png"
+check "the replaced picture shows its new pixels" eventually at_least '#0000ff' 100000
+shot replaced_alone
+end_program
+start_program "$pics"
+check "the grid's card shows the picture" eventually at_least '#0000ff' 1000
+convert -size 1600x1200 xc:'#ffff00' "$work/next.png" && mv -f "$work/next.png" "$pics/red.png"
+check "the grid's card shows the replaced picture" eventually at_least '#ffff00' 1000
+shot replaced_in_grid
+end_program
+
 finish_scenarios

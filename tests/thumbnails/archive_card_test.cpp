@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,66 @@ TEST(ArchiveCard, PreparesFromTheEntrysHeadWithoutOpeningItsDecoder) {
     EXPECT_TRUE(*prepared);
     EXPECT_DOUBLE_EQ(picture->pixelSize().ratio(), 2.0);
     EXPECT_FALSE(picture->isLoaded());
+    fs::remove_all(folder);
+}
+
+std::optional<bool> prepareCard(const imaging::ImageRefPtr& picture, ThumbnailImage** kept) {
+    static std::vector<std::shared_ptr<ThumbnailImage>> cards;
+    auto card = ThumbnailImage::make(picture);
+    cards.push_back(card);
+    *kept = card.get();
+    std::optional<bool> prepared;
+    card->prepare([&](bool ok) { prepared = ok; });
+    platform::runMainUntil([&] { return prepared.has_value(); }, 20);
+    return prepared;
+}
+
+// A picture that is there but gives no size keeps a square card, which shows the broken face;
+// one whose file went away before its size was read is dropped.
+TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("gm-broken-card-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_TRUE(icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000),
+                                       (folder / "wide.png").string()));
+    const std::string command =
+        "cd '" + folder.string() + "' && zip -q -X -P secret locked.zip wide.png";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto archive = zip::ArchiveReader::open((folder / "locked.zip").string());
+    ASSERT_NE(archive, nullptr);
+    { std::ofstream((folder / "garbled.png").string()) << "not a picture at all"; }
+    // Listed while it was there, gone before its size is read.
+    ASSERT_TRUE(icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000),
+                                       (folder / "gone.png").string()));
+    const auto gone = imaging::ImageRefPool::getListed((folder / "gone.png").string(),
+                                                       imaging::ImageRefType::png);
+    fs::remove(folder / "gone.png");
+
+    struct Case {
+        const char* name;
+        imaging::ImageRefPtr picture;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"an encrypted entry", imaging::ImageRefPool::getArchiveEntry(archive->entry(0)), true},
+        {"a file no decoder reads",
+         imaging::ImageRefPool::getListed((folder / "garbled.png").string(),
+                                          imaging::ImageRefType::png),
+         true},
+        {"a file that is gone", gone, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.picture, nullptr) << c.name;
+        ThumbnailImage* card = nullptr;
+        const auto prepared = prepareCard(c.picture, &card);
+        ASSERT_TRUE(prepared.has_value()) << c.name;
+        EXPECT_EQ(*prepared, c.kept) << c.name;
+        if (c.kept) {
+            ASSERT_TRUE(card->thumbAspect()) << c.name;
+            EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 1.0) << c.name;
+        }
+    }
     fs::remove_all(folder);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "fakes/fake_scanner.h"
 #include "icons/png_file.h"
@@ -105,8 +106,24 @@ TEST_F(NavigationRender, SideBarInEachStyle) {
         bar->setStyleFlag(style);
         bar->show(folder("/home/u/Pictures/Trips", 6, 3));
         settle(*bar->thumbScroll()->document());
-        bar->thumbScroll()->document()->select(bar->thumbScroll()->document()->cards()[4]);
-        save(*bar, names[style]);
+        const auto& document = bar->thumbScroll()->document();
+        document->select(document->cards()[4]);
+        EXPECT_FALSE(save(*bar, names[style]).isNull());
+        // The list has one column of rows with small thumbnails beside their titles, the
+        // single column shows each picture across the bar, the masonry sets them side by side.
+        std::set<double> columns;
+        double widestThumb = 0;
+        for (const auto& card : document->cards()) {
+            columns.insert(card->frame().minX());
+            widestThumb = std::max(widestThumb, card->thumbFrameInDocument().width());
+        }
+        EXPECT_EQ(document->cards().size(), 9u) << names[style];
+        EXPECT_EQ(columns.size(), style == 2 ? 2u : 1u) << names[style];
+        if (style == 0) {
+            EXPECT_LT(widestThumb, 260 / 3.0) << names[style];
+        } else if (style == 1) {
+            EXPECT_GT(widestThumb, 260 * 2 / 3.0) << names[style];
+        }
     }
 }
 

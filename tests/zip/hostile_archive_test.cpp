@@ -50,20 +50,41 @@ ArchiveSpec mixedArchive() {
     return spec;
 }
 
+// The entries' bytes cut short at every point while the central directory stays whole (moved up
+// to the cut, its offset in the end record with it): entries before the cut read back exactly,
+// the cut one and those after it fail with an archive error or, when only bytes the reader does
+// not need were lost, still give the right bytes.
 TEST_F(HostileArchiveTest, EveryTruncationPointFailsCleanlyOrGivesTheRightBytes) {
     const auto spec = mixedArchive();
-    const Bytes whole = buildArchive(spec).bytes;
-    for (size_t cut = 0; cut < whole.size(); ++cut) {
-        auto archive = open(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
-        if (!archive) continue;
+    const BuiltArchive built = buildArchive(spec);
+    const Bytes& whole = built.bytes;
+    const auto directory = whole.begin() + static_cast<long>(built.centralOffset);
+    int wholeReads = 0, cutFailures = 0;
+    for (size_t cut = 0; cut < built.centralOffset; ++cut) {
+        Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
+        bytes.insert(bytes.end(), directory, whole.end());
+        const size_t offsetField = built.endRecordOffset - built.centralOffset + cut + 16;
+        for (int i = 0; i < 4; ++i) bytes[offsetField + i] = static_cast<uint8_t>(cut >> (8 * i));
+        auto archive = open(bytes);
+        ASSERT_TRUE(archive) << cut;
         auto iterator = archive->makeIterator();
-        for (size_t i = 0; auto entry = iterator.next(); ++i) {
+        size_t i = 0;
+        for (; auto entry = iterator.next(); ++i) {
+            const uint64_t end =
+                i + 1 < spec.entries.size() ? built.localOffsets[i + 1] : built.centralOffset;
             try {
-                EXPECT_EQ(entry->data(true), spec.entries[i].content) << cut;
+                EXPECT_EQ(entry->data(true), spec.entries[i].content) << cut << " " << i;
+                wholeReads += end <= cut;
             } catch (const ArchiveError&) {
+                EXPECT_GT(end, cut) << "an untouched entry failed: " << cut << " " << i;
+                ++cutFailures;
             }
         }
+        EXPECT_EQ(i, spec.entries.size()) << cut;
     }
+    // Both roads were taken: many whole entries read, many cut ones refused.
+    EXPECT_GT(wholeReads, 100);
+    EXPECT_GT(cutFailures, 100);
 }
 
 TEST_F(HostileArchiveTest, DeclaredSizesBeyondTheFileFailWithoutAllocating) {

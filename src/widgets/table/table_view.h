@@ -106,7 +106,6 @@ class TableView : public platform::View {
     void layout() override;
 
   private:
-    std::optional<RowStyle> styleFor(int index) const;
     template <class T>
     std::optional<T> rowStyleField(int index, std::optional<T> RowStyle::*field) const;
     void fillColumns();
