@@ -70,6 +70,8 @@ end_program
 mkdir -p "$work/four"
 cp "$pics/red.png" "$pics/green.png" "$pics/blue.png" "$pics/yellow.png" "$work/four/"
 start_program "$work/four"
+# The window's own opening animation must end first, or its last step undoes the resize.
+eventually settled
 xdotool windowsize "$window" 1330 1060
 check "a grid of four grows to 1330 x 1060" size_within 1330 1330 1060 1060
 xdotool windowsize "$window" 700 500
