@@ -115,6 +115,15 @@ TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
         EXPECT_GE(layer->frame().width(), 100) << c.name << " fills the card's square";
         EXPECT_EQ(layer->frame().width(), layer->frame().height()) << c.name;
         EXPECT_FALSE(card->isAwaitingThumbnail()) << c.name;
+        if (c.picture->path() != (folder / "garbled.png").string()) continue;
+        // Rewritten as a picture, the file gives its card its own shape, not scaled up.
+        ASSERT_TRUE(
+            icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000), c.picture->path()));
+        c.picture->reload();
+        card->reload();
+        ASSERT_TRUE(card->thumbAspect());
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 2.0);
+        EXPECT_FALSE(card->thumbResize());
     }
     fs::remove_all(folder);
 }
