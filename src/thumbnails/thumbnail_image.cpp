@@ -22,7 +22,8 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The aspect of a card whose picture gives no size: a square.
+// The aspect of a card whose picture gives no size: a square, which the card scales to its
+// own room so that the broken face fills it (a one-pixel size is not scaled up).
 const imaging::PixelSize kBrokenAspect{1, 1};
 
 // A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
@@ -147,6 +148,7 @@ void ThumbnailImage::prepare(Prepared then) {
         if (!picture) return (*answer)(false);
         if (picture->pixelSize().ratio() == 0) {
             if (!isStillThere(*picture)) return (*answer)(false);
+            card->setThumbResize(true);
             card->setThumbAspect(kBrokenAspect);
             return (*answer)(true);
         }
@@ -226,6 +228,8 @@ void ThumbnailImage::reload() {
     const auto ref = _imageRef.lock();
     if (!ref) return;
     const auto before = thumbAspect();
+    // A card that was square for want of a size takes the picture's own size again.
+    setThumbResize(ref->ext() == imaging::ImageRefType::svg);
     setThumbAspect(ref->pixelSize());
     const auto& after = thumbAspect();
     if (before && after && before->ratio() != after->ratio() && _shapeChanged) _shapeChanged();

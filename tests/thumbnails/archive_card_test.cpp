@@ -16,6 +16,7 @@
 #include "imaging/image_source.h"
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/image.h"
+#include "solo/image_layer.h"
 #include "thumbnails/thumbnail_image.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
@@ -101,10 +102,28 @@ TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
         const auto prepared = prepareCard(c.picture, &card);
         ASSERT_TRUE(prepared.has_value()) << c.name;
         EXPECT_EQ(*prepared, c.kept) << c.name;
-        if (c.kept) {
-            ASSERT_TRUE(card->thumbAspect()) << c.name;
-            EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 1.0) << c.name;
-        }
+        if (!c.kept) continue;
+        ASSERT_TRUE(card->thumbAspect()) << c.name;
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 1.0) << c.name;
+        card->setCardFrame({0, 0, 120, 140});
+        card->display(1);
+        const auto layer = card->imageLayer();
+        ASSERT_NE(layer, nullptr) << c.name;
+        EXPECT_TRUE(platform::runMainUntil([&] { return layer->isBad(); }, 20))
+            << c.name << " shows the broken face";
+        EXPECT_FALSE(layer->frontLayer()->contents().isNull()) << c.name;
+        EXPECT_GE(layer->frame().width(), 100) << c.name << " fills the card's square";
+        EXPECT_EQ(layer->frame().width(), layer->frame().height()) << c.name;
+        EXPECT_FALSE(card->isAwaitingThumbnail()) << c.name;
+        if (c.picture->path() != (folder / "garbled.png").string()) continue;
+        // Rewritten as a picture, the file gives its card its own shape, not scaled up.
+        ASSERT_TRUE(
+            icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000), c.picture->path()));
+        c.picture->reload();
+        card->reload();
+        ASSERT_TRUE(card->thumbAspect());
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 2.0);
+        EXPECT_FALSE(card->thumbResize());
     }
     fs::remove_all(folder);
 }
