@@ -34,6 +34,13 @@ std::shared_ptr<ImageZipSource::SharedRecord> ImageZipSource::sharedRecord() {
     return std::static_pointer_cast<SharedRecord>(state);
 }
 
+std::shared_ptr<ImageZipSource::SharedRecord> ImageZipSource::openRecord() {
+    if (auto shared = sharedRecord()) return shared;
+    std::lock_guard lock(_headMutex);
+    if (!_ownRecord) _ownRecord = std::make_shared<SharedRecord>();
+    return _ownRecord;
+}
+
 namespace {
 
 // The most one picture's entry may take once extracted: the entry cap, and never more than
@@ -69,12 +76,7 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
 
 std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
     std::string failure;
-    const auto shared = sharedRecord();
-    if (!shared) {
-        auto source = openEntry(failure);
-        printOpenFailure(failure);
-        return source;
-    }
+    const auto shared = openRecord();
     std::lock_guard lock(shared->openMutex);
     if (auto source = shared->source.lock()) return source;
     if (shared->failed) {

@@ -46,12 +46,17 @@ class ImageZipSource final : public ImageSource {
     std::optional<Size> readHeaderSize();
     // The state this entry shares with the other entries of its local record, if any.
     std::shared_ptr<SharedRecord> sharedRecord();
+    // Where the opening of the entry's bytes is kept: the shared record's state, or this
+    // entry's own. A failed opening is remembered there, so that closing the picture (a view
+    // moving on, the pool trimming) never inflates a bad entry again: its bytes do not change.
+    std::shared_ptr<SharedRecord> openRecord();
     // The decoder made from the whole entry; `failure` receives the error when there is one.
     std::shared_ptr<platform::PictureSource> openEntry(std::string& failure);
 
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
     std::mutex _headMutex;
     std::optional<std::optional<Size>> _headSize;
+    std::shared_ptr<SharedRecord> _ownRecord;  // guarded by _headMutex
 };
 
 // The picture path of an archive entry: the archive's path, "/", and the normalised entry

@@ -263,6 +263,35 @@ TEST(ArchivePicturesTest, ASizeReadOfAnInflatingEntryReadsOnlyItsHead) {
     EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
 }
 
+// An entry that proved no picture is not inflated again when its picture is closed (a view
+// moving on, the pool trimming) and shown again, whether or not other entries share its record.
+TEST(ArchivePicturesTest, AnEntryThatIsNoPictureIsInflatedOnceThoughClosedAndShownAgain) {
+    constexpr std::uint32_t kZeros = 4u << 20;
+    for (const int count : {1, 3}) {
+        auto archive = zip::ArchiveReader::open(sharedZerosArchive(count, kZeros));
+        ASSERT_NE(archive, nullptr);
+        std::vector<std::shared_ptr<CountingEntry>> entries;
+        std::vector<std::shared_ptr<ImageZipSource>> sources;
+        for (std::int64_t i = 0; i < count; ++i) {
+            entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
+            sources.push_back(std::make_shared<ImageZipSource>(entries.back(), "/a.zip/zero.png",
+                                                               ImageRefType::png, kZeros,
+                                                               std::nullopt, std::nullopt));
+        }
+        ::testing::internal::CaptureStdout();
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& source : sources) {
+                EXPECT_EQ(source->load(), nullptr) << count;
+                source->unload(nullptr);
+            }
+        }
+        ::testing::internal::GetCapturedStdout();
+        int wholeReads = 0;
+        for (const auto& entry : entries) wholeReads += entry->wholeReads;
+        EXPECT_EQ(wholeReads, 1) << count << " entries";
+    }
+}
+
 TEST(ArchivePicturesTest, ADamagedEntryFailsOnceWithAMessage) {
     // Opened first, or first asked for its size (whose head read fails before the open).
     for (const bool sizeFirst : {false, true}) {
