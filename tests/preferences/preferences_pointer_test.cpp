@@ -54,6 +54,19 @@ class PreferencesPointerTest : public PreferencesTest {
         }
         return nullptr;
     }
+    // Opens the command editor for a new row by clicks and turns it to a user script, with the
+    // Name field clicked into: the editor, or null when a step did not happen.
+    std::shared_ptr<CommandEditorView> openScriptEditor() {
+        pointer.click(at(*page().addBtn()));
+        auto editor = page().openEditorView();
+        if (!editor) return nullptr;
+        PointerDriver::settle();
+        pointer.click(at(*editor->customizeBtn()));
+        settle();
+        if (!editor->nameInput()) return nullptr;
+        pointer.click(at(*editor->nameInput()));
+        return editor;
+    }
     // Whether a prompt lies on the view's layer.
     static bool holdsPrompt(const platform::View& view) {
         const auto& sublayers = view.layer()->sublayers();
@@ -84,14 +97,8 @@ TEST_F(PreferencesPointerTest, AClickOnAKeyFieldCapturesTheNextCombination) {
 // there, not in the script.
 TEST_F(PreferencesPointerTest, TheEditorsNameAndKeyFieldsTakeTheKeyboardWhenClicked) {
     open();
-    pointer.click(at(*page().addBtn()));
-    auto editor = page().openEditorView();
+    auto editor = openScriptEditor();
     ASSERT_TRUE(editor);
-    PointerDriver::settle();
-    pointer.click(at(*editor->customizeBtn()));
-    settle();
-    ASSERT_TRUE(editor->nameInput());
-    pointer.click(at(*editor->nameInput()));
     EXPECT_TRUE(editor->nameInput()->isFocused());
     pointer.type("tidy");
     EXPECT_EQ(editor->nameInput()->string(), "tidy");
@@ -169,13 +176,8 @@ TEST_F(PreferencesPointerTest, EscClosesTheEditorPanelFirstThenTheWindow) {
     open();
     bool closed = false;
     controller->onClose = [&closed] { closed = true; };
-    pointer.click(at(*page().addBtn()));
-    auto editor = page().openEditorView();
+    auto editor = openScriptEditor();
     ASSERT_TRUE(editor);
-    PointerDriver::settle();
-    pointer.click(at(*editor->customizeBtn()));
-    settle();
-    pointer.click(at(*editor->nameInput()));
     ASSERT_TRUE(editor->nameInput()->isFocused());
     editor.reset();
     pointer.keys("Esc");
