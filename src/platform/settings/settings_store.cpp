@@ -111,7 +111,7 @@ void SettingsStore::reload() {
 // other than a regular file took its place since. A refusal is reported once.
 bool SettingsStore::mayWrite() {
     if (_keepFile) return false;
-    const auto refusal = writeRefusal(QString::fromStdString(_filePath));
+    const auto refusal = writeRefusal(QFile::decodeName(QByteArray::fromStdString(_filePath)));
     if (!refusal) return true;
     if (!_refusalTold) {
         report("will not write " + _filePath + " (" + *refusal +
@@ -124,7 +124,7 @@ bool SettingsStore::mayWrite() {
 // Called with the lock held, so that saves reach the disk in the order of the changes.
 bool SettingsStore::save() {
     if (!mayWrite()) return false;
-    const QString path = QString::fromStdString(_filePath);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(_filePath));
     if (writeFileAtomically(path, settings_codec::encodeSuite(_values))) return true;
     report("cannot save " + _filePath + "; the change holds until the program ends");
     return false;
@@ -134,7 +134,7 @@ void SettingsStore::load() {
     _values.clear();
     _keepFile = false;
     _refusalTold = false;
-    const QString path = QString::fromStdString(_filePath);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(_filePath));
     // Absent, or a link to nothing yet: the first save makes the file (at the link's target).
     if (!QFile::exists(path)) return;
     std::string failure = "unknown failure";
