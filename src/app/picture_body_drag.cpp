@@ -64,10 +64,11 @@ std::vector<std::pair<std::string, platform::Image>> PictureBody::dragItems(cons
     return items;
 }
 
-bool PictureBody::onDragStart(const Event& event) {
+bool PictureBody::onDragStart(const Event&) {
     if (_draggingSession) return false;
-    // Not claimed: the drag goes on to the window, which moves by it unless files left.
-    return beginDragging(event, true);
+    // What the press went down on leaves, however far the pointer has gone by this first drag
+    // event. Not claimed: the drag goes on to the window, which moves by it unless files left.
+    return beginDragging(pressEvent(), true);
 }
 
 bool PictureBody::beginDragging(const Event& event, bool dragged) {

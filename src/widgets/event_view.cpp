@@ -77,6 +77,7 @@ void EventView::cancelClickTimer() {
 
 void EventView::mouseDown(const Event& event) {
     _mouseLocation = currentMouseLocation();
+    _pressEvent = event;
     _isDragging = _holdAction = _draggedAction = false;
     cancelClickTimer();  // a pending single click is dropped here
     _clickTimer = scheduleTimer(holdDownDelay(), false,

@@ -73,6 +73,9 @@ class EventView : public platform::View {
     virtual bool isClick() const;
     // The pointer's location on the screen (points, y-up); tests put a fake pointer here.
     virtual Point currentMouseLocation() const;
+    // The press that began the current gesture. A busy program may see its first drag event far
+    // from it (moves queued meanwhile arrive as one): what a drag takes is decided here.
+    const Event& pressEvent() const { return _pressEvent; }
 
   private:
     void cancelClickTimer();
@@ -96,6 +99,7 @@ class EventView : public platform::View {
     bool _holdAction = false;
     bool _draggedAction = false;
     Point _mouseLocation;  // screen points, where the button went down
+    Event _pressEvent;
 
     bool _scrollYes = false;
     Point _scrollDelta;

@@ -183,7 +183,8 @@ TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheT
     pointer.warp(at(body, Point{body.bounds().midX(), top + 40}));
 }
 
-// A card dragged out of the grid takes its file along and leaves the window where it was.
+// A card dragged out of the grid takes its file along and leaves the window where it was, also
+// when a busy program sees the drag's first move only once the pointer is far from the card.
 TEST_F(SideBarPointerTest, ACardDraggedOutOfTheGridDoesNotMoveTheWindow) {
     const auto paths = picturePaths(folder, 30);
     auto& grid = *fixture.grid();
@@ -194,12 +195,18 @@ TEST_F(SideBarPointerTest, ACardDraggedOutOfTheGridDoesNotMoveTheWindow) {
     const Rect frame = window.frame();
     const auto from = at(*window.picBody(), Point{100, 120});
     const auto onBar = at(*bar->thumbScroll());
-    pointer.move(from);
-    pointer.press(from);
-    pointer.move({from.surface, from.x + 10, from.y}, gm::testing::MouseButton::left);
-    pointer.move(onBar, gm::testing::MouseButton::left);
-    pointer.release(onBar);
-    EXPECT_EQ(window.frame(), frame);
+    for (const bool firstMoveNearby : {true, false}) {
+        SCOPED_TRACE(firstMoveNearby ? "a short first move" : "one move onto the side bar");
+        pointer.move(from);
+        pointer.press(from);
+        if (firstMoveNearby)
+            pointer.move({from.surface, from.x + 10, from.y}, gm::testing::MouseButton::left);
+        pointer.move(onBar, gm::testing::MouseButton::left);
+        pointer.release(onBar);
+        EXPECT_EQ(window.frame(), frame);
+        window.setFrame(frame);
+        PointerDriver::settle(50);
+    }
 }
 
 }  // namespace
