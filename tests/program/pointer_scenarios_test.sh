@@ -141,6 +141,15 @@ sleep 1.5
 shot side_bar_button_hover
 xdotool mousemove $((X + 300)) $((Y + HEIGHT - 20))
 sleep 0.3
+# The card where it rests: two looks a moment apart find it in the same place.
+card_settled() {
+    grid_card || return 1
+    local first="$card_x $card_y"
+    sleep 0.3
+    grid_card && [ "$card_x $card_y" = "$first" ]
+}
+check "the red card rests in its place" eventually card_settled
+picture_window
 before="$X $Y"
 favorites="$XDG_CONFIG_HOME/glintmosaic/favorite.json"
 xdotool mousemove "$card_x" "$card_y" mousedown 1
