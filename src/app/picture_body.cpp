@@ -28,6 +28,22 @@ void complete(const Completion& completion, bool ok) {
     if (completion) completion(ok);
 }
 
+// Any change to the shown picture's list (a file added or removed, a new order) renews the
+// title's position and count while the picture shows.
+class SoloListListener final : public sources::ScannerListener {
+  public:
+    explicit SoloListListener(std::weak_ptr<PictureBody> body) : _body(std::move(body)) {}
+    void scannerChanged(const sources::ScannerPtr&, sources::ScannerChangeType,
+                        const std::any&) override {
+        const auto body = _body.lock();
+        if (!body || !body->soloView()) return;
+        if (const auto window = body->picWindow()) window->updateTitle();
+    }
+
+  private:
+    std::weak_ptr<PictureBody> _body;
+};
+
 }  // namespace
 
 std::shared_ptr<PictureBody> PictureBody::make(const Rect& frame) {
@@ -40,7 +56,10 @@ PictureBody::PictureBody(const Rect& frame) : widgets::EventView(frame) {
     setDisableMomentumScroll(!commands::Shortcuts::scrollMomentum());
 }
 
-PictureBody::~PictureBody() = default;
+PictureBody::~PictureBody() {
+    if (const auto list = _soloList.lock(); list && _soloListListener)
+        list->removeListener(_soloListListener.get());
+}
 
 std::shared_ptr<PictureBody> PictureBody::self() {
     return std::static_pointer_cast<PictureBody>(shared_from_this());
@@ -308,6 +327,7 @@ void PictureBody::soloViewDidChangePicture(solo::SoloView& view) {
     if (view.isBad() && (!picture || !picture->exists())) return pictureGone(view);
     auto window = picWindow();
     if (!window) return;
+    followSoloList(view.scanner());
     window->updateTitle();
     if (!_thumbView) window->fitWindow(true, false);
     auto* controller = picController();
@@ -315,6 +335,15 @@ void PictureBody::soloViewDidChangePicture(solo::SoloView& view) {
         view.showInspector();
     }
     if (window->picNav()) window->picNav()->setNeedsUpdateSelected();
+}
+
+void PictureBody::followSoloList(const sources::ScannerPtr& scanner) {
+    const auto followed = _soloList.lock();
+    if (followed == scanner) return;
+    if (!_soloListListener) _soloListListener = std::make_shared<SoloListListener>(self());
+    if (followed) followed->removeListener(_soloListListener.get());
+    _soloList = scanner;
+    if (scanner) scanner->addListener(_soloListListener);
 }
 
 void PictureBody::pictureGone(solo::SoloView& view) {

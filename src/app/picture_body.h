@@ -112,6 +112,8 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
                   foundation::DisplayMode mode, Completion completion);
     void zoomBack(const Completion& completion);
     void pictureGone(solo::SoloView& view);
+    // Keeps the title's "(i/n)" in step with the list of the shown picture as files come and go.
+    void followSoloList(const sources::ScannerPtr& scanner);
     void clickOnGrid(const Event& event);
     void doubleClickOnGrid(const Event& event);
     void openFolderCard(const GridCard& card, bool enter);
@@ -136,6 +138,8 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     int _scrollActionCount = 0;
     bool _draggingSession = false;
     std::weak_ptr<PictureWindow> _window;
+    std::shared_ptr<sources::ScannerListener> _soloListListener;
+    std::weak_ptr<sources::Scanner> _soloList;
 };
 
 }  // namespace gm::app

@@ -2,6 +2,8 @@
 // The picture window's chrome table, title, Esc order, error bounce and side-bar hosting, with a
 // fake controller, grid and side bar.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/picture_body.h"
@@ -174,6 +176,33 @@ TEST_F(PictureWindowTest, TheGridsTitleCountFollowsItsReloads) {
         fixture.grid()->itemsReloaded();
         EXPECT_EQ(title(), step.shown);
     }
+}
+
+// The same for a picture shown alone: its position and the count follow the folder's files.
+TEST_F(PictureWindowTest, ThePicturesTitlePositionFollowsItsFoldersFiles) {
+    const std::string folder = pictureFolder("solo-title", 3);
+    const std::string added = folder + "/+added.png";  // sorts before 0.png
+    std::filesystem::remove(added);
+    const auto scanner = gm::sources::ScannerPool::local(folder, nullptr, ScannerSortKey::name);
+    scanner->load();
+    const auto last = scanner->images()->at(2);
+    window.show(scanner, last, DisplayMode::solo, {}, AnimateFlags::none);
+    settle();
+    // The title shows in the tool bar, kept shown here as when the pointer rests over it.
+    window.updateChrome();
+    window.setTitleBarAutoHidden(false);
+    window.setTitleBarHidden(false);
+    window.setToolBarAutoHidden(false);
+    ASSERT_TRUE(window.toolBar());
+    ASSERT_FALSE(window.toolBar()->isHidden());
+    const auto title = [&] { return window.toolBar()->titleLayer()->string(); };
+    ASSERT_EQ(title(), "(3/3)  " + last->path());
+    std::filesystem::copy_file(folder + "/0.png", added);
+    scanner->reload();
+    EXPECT_EQ(title(), "(4/4)  " + last->path());
+    std::filesystem::remove(added);
+    scanner->reload();
+    EXPECT_EQ(title(), "(3/3)  " + last->path());
 }
 
 TEST_F(PictureWindowTest, EscClosesOneThingAtATime) {
