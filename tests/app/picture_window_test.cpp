@@ -180,10 +180,10 @@ TEST_F(PictureWindowTest, TheGridsTitleCountFollowsItsReloads) {
 
 // The same for a picture shown alone: its position and the count follow the folder's files.
 TEST_F(PictureWindowTest, ThePicturesTitlePositionFollowsItsFoldersFiles) {
-    const std::string folder = pictureFolder("solo-title", 3);
-    const std::string added = folder + "/+added.png";  // sorts before 0.png
+    const std::string dir = pictureFolder("solo-title", 3);
+    const std::string added = dir + "/+added.png";  // sorts before 0.png
     std::filesystem::remove(added);
-    const auto scanner = gm::sources::ScannerPool::local(folder, nullptr, ScannerSortKey::name);
+    const auto scanner = gm::sources::ScannerPool::local(dir, nullptr, ScannerSortKey::name);
     scanner->load();
     const auto last = scanner->images()->at(2);
     window.show(scanner, last, DisplayMode::solo, {}, AnimateFlags::none);
@@ -197,7 +197,7 @@ TEST_F(PictureWindowTest, ThePicturesTitlePositionFollowsItsFoldersFiles) {
     ASSERT_FALSE(window.toolBar()->isHidden());
     const auto title = [&] { return window.toolBar()->titleLayer()->string(); };
     ASSERT_EQ(title(), "(3/3)  " + last->path());
-    std::filesystem::copy_file(folder + "/0.png", added);
+    std::filesystem::copy_file(dir + "/0.png", added);
     scanner->reload();
     EXPECT_EQ(title(), "(4/4)  " + last->path());
     std::filesystem::remove(added);
