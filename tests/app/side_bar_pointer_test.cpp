@@ -171,7 +171,13 @@ TEST_F(SideBarPointerTest, TheTitleBarsCloseDotClosesTheWindow) {
 TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheTitleBar) {
     const auto paths = picturePaths(folder, 30);
     window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-    PointerDriver::settle(50);
+    // The picture has loaded and the window has fitted it: no later resize moves the strip.
+    settle();
+    for (Rect before; before != window.frame();) {
+        before = window.frame();
+        PointerDriver::settle(100);
+    }
+    ASSERT_TRUE(window.picBody()->soloView()->isLoaded());
     ASSERT_TRUE(window.toolBarAutoHidden());
     ASSERT_TRUE(window.toolBar());
     const auto& body = *window.picBody();
