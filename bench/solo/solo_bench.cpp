@@ -24,6 +24,7 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/files/file_event_service.h"
 #include "platform/imageio/picture_source.h"
 #include "platform/layers/layer_renderer.h"
 #include "solo/image_layer.h"
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
     reporter.printRatio("BM_PreloadedStep", "BM_DrawImage",
                         "a preloaded step painted against one drawImage; goal <= 3");
     benchmark::Shutdown();
+    // As the application does as it quits: file events read from now on (the fixture's removal
+    // among them) would reach queues that the ending program tears down.
+    platform::FileEventService::shared().stop();
     std::filesystem::remove_all(fixture().folder);
     platform::beginQuit();
     platform::waitForWorkers();

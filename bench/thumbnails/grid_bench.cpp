@@ -36,6 +36,7 @@
 #include "platform/application/heap_layout.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
+#include "platform/files/file_event_service.h"
 #include "platform/imageio/picture_source.h"
 #include "platform/views/view_snapshot.h"
 #include "solo/image_layer.h"
@@ -387,6 +388,8 @@ int main(int argc, char** argv) {
     if (count > 0) smallPictures(count, side);
     if (big > 0) bigPictures(big, textArgument(argc, argv, "--keep"));
     settleWorks();
+    // As the application does as it quits: no file event reaches a queue being torn down.
+    platform::FileEventService::shared().stop();
     platform::beginQuit();
     platform::waitForWorkers();
     return 0;
