@@ -28,13 +28,15 @@ void complete(const Completion& completion, bool ok) {
     if (completion) completion(ok);
 }
 
-// Any change to the shown picture's list (a file added or removed, a new order) renews the
-// title's position and count while the picture shows.
+// A new list or order of the shown picture's scanner (a file added or removed, a sort) renews
+// the title's position and count while the picture shows; the scanner's own index is not what
+// the title reads.
 class SoloListListener final : public sources::ScannerListener {
   public:
     explicit SoloListListener(std::weak_ptr<PictureBody> body) : _body(std::move(body)) {}
-    void scannerChanged(const sources::ScannerPtr&, sources::ScannerChangeType,
+    void scannerChanged(const sources::ScannerPtr&, sources::ScannerChangeType type,
                         const std::any&) override {
+        if (type == sources::ScannerChangeType::imageIndex) return;
         const auto body = _body.lock();
         if (!body || !body->soloView()) return;
         if (const auto window = body->picWindow()) window->updateTitle();
