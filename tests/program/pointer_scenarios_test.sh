@@ -63,6 +63,23 @@ centre_is() {
     [ "$(colour_at $((X + WIDTH - 200)) $((Y + HEIGHT / 2)))" = "$1" ]
 }
 
+# Starts the program on the red picture and waits until it shows.
+start_on_red() {
+    start_program "$pics/1-red.png"
+    eventually centre_is '#ff0000' >/dev/null
+}
+
+# Opens the side bar with its key, checked (as $1) by the window growing; leaves the window's
+# geometry in X, Y, WIDTH and HEIGHT.
+wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
+open_side_bar() {
+    picture_window
+    narrow=$WIDTH
+    key f
+    check "$1" eventually wider
+    picture_window
+}
+
 # --- the icon row of a context menu: its → button shows the next picture ---
 start_program "$pics/1-red.png"
 eventually centre_is '#ff0000' || echo "  the red picture did not show"
@@ -83,14 +100,8 @@ shot icon_row_next
 end_program
 
 # --- the side bar's favourites button, under the shown title bar ---
-start_program "$pics/1-red.png"
-eventually centre_is '#ff0000' >/dev/null
-picture_window
-narrow=$WIDTH
-key f
-wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
-check "the navigation key opens the side bar" eventually wider
-picture_window
+start_on_red
+open_side_bar "the navigation key opens the side bar"
 # The red picture's card: a small red square in the bar (the picture itself lies right of it).
 red_card() {
     local red
@@ -129,10 +140,7 @@ grid_card() {
     card_y=$((Y + 40 + card_y + card_h / 2))
 }
 eventually picture_window >/dev/null
-narrow=$WIDTH
-key f
-wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
-check "the navigation key opens the side bar beside the grid" eventually wider
+open_side_bar "the navigation key opens the side bar beside the grid"
 check "the grid shows the red card" eventually grid_card
 picture_window
 # The favourites button under the title bar takes the hover look and shows its tool tip.
@@ -174,8 +182,7 @@ shot grid_card_dropped
 end_program
 
 # --- a shortcut captured by clicking its key field ---
-start_program "$pics/1-red.png"
-eventually centre_is '#ff0000' >/dev/null
+start_on_red
 key ctrl+comma
 check "Ctrl+, opens the preferences" eventually window_named "Preferences — Glintmosaic"
 window_named "Preferences — Glintmosaic"
@@ -233,8 +240,7 @@ open_row_editor() {
 }
 preferences_gone() { ! window_named "Preferences — Glintmosaic"; }
 
-start_program "$pics/1-red.png"
-eventually centre_is '#ff0000' >/dev/null
+start_on_red
 open_shortcut_page
 page_colour=$(editor_spot)
 open_row_editor
@@ -278,13 +284,8 @@ check "the next Esc closes the Preferences window" eventually preferences_gone
 shot esc_window_closed
 end_program
 
-start_program "$pics/1-red.png"
-eventually centre_is '#ff0000' >/dev/null
-picture_window
-narrow=$WIDTH
-key f
-check "the side bar opens for its Close" eventually wider
-picture_window
+start_on_red
+open_side_bar "the side bar opens for its Close"
 bar_colour=$(colour_at $((X + 100)) $((Y + HEIGHT - 30)))
 xdotool mousemove $((X + 100)) $((Y + 4))
 sleep 0.3
