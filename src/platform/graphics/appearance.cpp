@@ -41,40 +41,60 @@ bool paletteIsDark() {
     return window.lightnessF() < 0.5;
 }
 
-// Light text on dark grays, keeping the palette's accent.
-QPalette darkPalette(const QPalette& from) {
-    const QColor text(236, 236, 240);
-    const QColor window(40, 40, 46);
-    QPalette p(text, QColor(56, 56, 62), QColor(80, 80, 88), QColor(20, 20, 24), QColor(48, 48, 54),
-               text, Qt::white, QColor(30, 30, 35), window);
-    p.setColor(QPalette::AlternateBase, QColor(46, 46, 52));
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 158));
-    p.setColor(QPalette::ToolTipBase, QColor(56, 56, 62));
-    p.setColor(QPalette::ToolTipText, text);
+// The colours of one appearance; the accent (Highlight) is kept from the palette in use.
+struct Scheme {
+    QColor text, button, light, dark, mid, base, window, alternateBase, placeholder, toolTipBase,
+        disabledText;
+    std::optional<QColor> link;  // the palette's own where none is given
+};
+
+QPalette paletteOf(const Scheme& s, const QPalette& from) {
+    QPalette p(s.text, s.button, s.light, s.dark, s.mid, s.text, Qt::white, s.base, s.window);
+    p.setColor(QPalette::AlternateBase, s.alternateBase);
+    p.setColor(QPalette::PlaceholderText, s.placeholder);
+    p.setColor(QPalette::ToolTipBase, s.toolTipBase);
+    p.setColor(QPalette::ToolTipText, s.text);
     p.setColor(QPalette::Highlight, from.color(QPalette::Highlight));
     p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(100, 170, 255));
+    if (s.link) p.setColor(QPalette::Link, *s.link);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, QColor(120, 120, 128));
+        p.setColor(QPalette::Disabled, role, s.disabledText);
     }
     return p;
 }
 
-// Dark text on light grays, keeping the palette's accent.
+// Light text on dark grays.
+QPalette darkPalette(const QPalette& from) {
+    return paletteOf({.text = QColor(236, 236, 240),
+                      .button = QColor(56, 56, 62),
+                      .light = QColor(80, 80, 88),
+                      .dark = QColor(20, 20, 24),
+                      .mid = QColor(48, 48, 54),
+                      .base = QColor(30, 30, 35),
+                      .window = QColor(40, 40, 46),
+                      .alternateBase = QColor(46, 46, 52),
+                      .placeholder = QColor(150, 150, 158),
+                      .toolTipBase = QColor(56, 56, 62),
+                      .disabledText = QColor(120, 120, 128),
+                      .link = QColor(100, 170, 255)},
+                     from);
+}
+
+// Dark text on light grays.
 QPalette lightPalette(const QPalette& from) {
-    const QColor text(20, 20, 22);
-    QPalette p(text, QColor(236, 236, 236), Qt::white, QColor(160, 160, 160), QColor(200, 200, 200),
-               text, Qt::white, Qt::white, QColor(239, 239, 239));
-    p.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
-    p.setColor(QPalette::PlaceholderText, QColor(120, 120, 126));
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, from.color(QPalette::Highlight));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
-    }
-    return p;
+    return paletteOf({.text = QColor(20, 20, 22),
+                      .button = QColor(236, 236, 236),
+                      .light = Qt::white,
+                      .dark = QColor(160, 160, 160),
+                      .mid = QColor(200, 200, 200),
+                      .base = Qt::white,
+                      .window = QColor(239, 239, 239),
+                      .alternateBase = QColor(245, 245, 245),
+                      .placeholder = QColor(120, 120, 126),
+                      .toolTipBase = QColor(255, 255, 220),
+                      .disabledText = QColor(150, 150, 150),
+                      .link = std::nullopt},
+                     from);
 }
 
 }  // namespace
