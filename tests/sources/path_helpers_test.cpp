@@ -107,7 +107,9 @@ TEST(PathHelpers, AClimbStopsAtTheHomeTheTopOfAFileSystemOrTheRoot) {
     ScopedEnv env("HOME", h.c_str());
     EXPECT_EQ(climbTop(h + "/a/b"), h);
     EXPECT_EQ(climbTop(h), h);
-    EXPECT_EQ(climbTop("/proc/sys/kernel"), "/proc");  // another file system
+    EXPECT_EQ(climbTop("/proc/1/task"), "/proc");  // another file system
+    const std::string onRoot = folderOnTheRootFileSystem();
+    ASSERT_FALSE(onRoot.empty()) << "no folder under / shares its file system";
     struct Case {
         std::string folder, parent;
         bool may;
@@ -115,9 +117,9 @@ TEST(PathHelpers, AClimbStopsAtTheHomeTheTopOfAFileSystemOrTheRoot) {
     for (const Case& c :
          {Case{h + "/a/b", h + "/a", true}, Case{h + "/a", h, true},
           Case{h, fs::path(h).parent_path().string(), false},
-          Case{h + "/a/gone/deeper", h + "/a/gone", true}, Case{"/usr/share", "/usr", true},
-          Case{"/usr", "/", true}, Case{"/proc/sys", "/proc", true}, Case{"/proc", "/", false},
-          Case{"/", "/", false}, Case{"/usr/share", "/etc", false}}) {
+          Case{h + "/a/gone/deeper", h + "/a/gone", true}, Case{onRoot + "/gone", onRoot, true},
+          Case{onRoot, "/", true}, Case{"/proc/1", "/proc", true}, Case{"/proc", "/", false},
+          Case{"/", "/", false}, Case{onRoot + "/gone", "/proc", false}}) {
         EXPECT_EQ(mayClimbTo(c.folder, c.parent), c.may) << c.folder << " to " << c.parent;
     }
 }

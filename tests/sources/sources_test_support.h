@@ -4,6 +4,7 @@
 // Temporary folders and environment overrides for the picture-source tests.
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,5 +69,20 @@ class ScopedEnv {
     std::string _name;
     std::optional<std::string> _old;
 };
+
+// A folder right under "/" that lies on the root's own file system, for climbs that must reach
+// "/": which of them are mount points differs from machine to machine (a separate /home is
+// common). Empty when none does.
+inline std::string folderOnTheRootFileSystem() {
+    struct stat root {};
+    if (::stat("/", &root) != 0) return {};
+    for (const char* folder : {"/usr", "/etc", "/var", "/opt", "/srv", "/home", "/bin"}) {
+        struct stat st {};
+        if (::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == root.st_dev) {
+            return folder;
+        }
+    }
+    return {};
+}
 
 }  // namespace gm::sources

@@ -26,9 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of its own for each run, so that a repeated run meets none of the pictures the pool
+// still holds from the last one under the same paths.
+fs::path freshFolder(const std::string& prefix) {
+    static int runs = 0;
+    return fs::temp_directory_path() /
+           (prefix + std::to_string(getpid()) + "-" + std::to_string(++runs));
+}
+
 TEST(ArchiveCard, PreparesFromTheEntrysHeadWithoutOpeningItsDecoder) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("gm-archive-card-" + std::to_string(getpid()));
+    const fs::path folder = freshFolder("gm-archive-card-");
     fs::remove_all(folder);
     fs::create_directories(folder);
     ASSERT_TRUE(icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000),
@@ -64,8 +71,7 @@ std::optional<bool> prepareCard(const imaging::ImageRefPtr& picture, ThumbnailIm
 // A picture that is there but gives no size keeps a square card, which shows the broken face;
 // one whose file went away before its size was read is dropped.
 TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("gm-broken-card-" + std::to_string(getpid()));
+    const fs::path folder = freshFolder("gm-broken-card-");
     fs::remove_all(folder);
     fs::create_directories(folder);
     ASSERT_TRUE(icons::tools::writePng(platform::Image::filled(40, 20, 0xffff0000),

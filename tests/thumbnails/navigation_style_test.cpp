@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "sources_test_support.h"
+
 namespace gm::thumbnails {
 namespace {
 
@@ -62,24 +64,19 @@ TEST(NavigationResizeStrip, ADragProposesAWidthBetweenTheMinimumAndTheWindow) {
 }
 
 TEST(NavigationBack, StopsAtTheHomeFolderTheTopOfAFileSystemOrTheRoot) {
-    const char* old = std::getenv("HOME");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("HOME", "/home/u", 1);
+    sources::ScopedEnv home("HOME", "/home/u");
+    const std::string onRoot = sources::folderOnTheRootFileSystem();
+    ASSERT_FALSE(onRoot.empty()) << "no folder under / shares its file system";
     struct Case {
         std::optional<std::string> url;
         std::optional<std::string> parent;
     };
     for (const Case& c :
          {Case{"/home/u/pictures/trip", "/home/u/pictures"}, Case{"/home/u/pictures", "/home/u"},
-          Case{"/home/u", std::nullopt}, Case{"/home/other", "/home"}, Case{"/home", "/"},
-          Case{"/usr/share/pictures", "/usr/share"}, Case{"/proc/sys", "/proc"},
+          Case{"/home/u", std::nullopt}, Case{"/home/other", "/home"}, Case{onRoot, "/"},
+          Case{onRoot + "/pictures", onRoot}, Case{"/proc/1", "/proc"},
           Case{"/proc", std::nullopt}, Case{"/", std::nullopt}, Case{std::nullopt, std::nullopt}}) {
         EXPECT_EQ(navigation::parentURL(c.url), c.parent) << c.url.value_or("(none)");
-    }
-    if (saved) {
-        ::setenv("HOME", saved->c_str(), 1);
-    } else {
-        ::unsetenv("HOME");
     }
 }
 
