@@ -17,7 +17,11 @@ trap 'rm -rf "$logs"' EXIT
 # case inside the test executables is listed, and one not expected fails the run.
 run_tests() {
   rm -rf "build/$1/test-results"
-  ctest --preset "$1" -j "$jobs" | tee "$logs/$1"
+  if ! ctest --preset "$1" -j "$jobs" | tee "$logs/$1"; then
+    echo "== failed in the $1 preset"
+    ./scripts/list-failures.py "build/$1/test-results"
+    return 1
+  fi
   if grep -E '\*\*\*Skipped|\(Skipped\)' "$logs/$1"; then
     echo "!! tests were skipped in the $1 preset (a tool is missing)"
     return 1
