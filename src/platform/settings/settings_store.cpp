@@ -32,6 +32,12 @@ std::string suitePath(std::string_view fileStem) {
 // Far more than any suite holds; a larger file is not read into memory.
 constexpr std::uint64_t kMaxSuiteBytes = 64 * 1024 * 1024;
 
+// Qt's name for the file at these bytes; Qt turns it back into the same bytes, so the file the
+// checks and the writer reach is the one the load read, whatever its name's encoding.
+QString qtFileName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 void report(const std::string& text) {
     std::fprintf(stderr, "[Settings] %s\n", text.c_str());
 }
@@ -111,7 +117,7 @@ void SettingsStore::reload() {
 // other than a regular file took its place since. A refusal is reported once.
 bool SettingsStore::mayWrite() {
     if (_keepFile) return false;
-    const auto refusal = writeRefusal(QFile::decodeName(QByteArray::fromStdString(_filePath)));
+    const auto refusal = writeRefusal(qtFileName(_filePath));
     if (!refusal) return true;
     if (!_refusalTold) {
         report("will not write " + _filePath + " (" + *refusal +
@@ -124,7 +130,7 @@ bool SettingsStore::mayWrite() {
 // Called with the lock held, so that saves reach the disk in the order of the changes.
 bool SettingsStore::save() {
     if (!mayWrite()) return false;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(_filePath));
+    const QString path = qtFileName(_filePath);
     if (writeFileAtomically(path, settings_codec::encodeSuite(_values))) return true;
     report("cannot save " + _filePath + "; the change holds until the program ends");
     return false;
@@ -134,7 +140,7 @@ void SettingsStore::load() {
     _values.clear();
     _keepFile = false;
     _refusalTold = false;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(_filePath));
+    const QString path = qtFileName(_filePath);
     // Absent, or a link to nothing yet: the first save makes the file (at the link's target).
     if (!QFile::exists(path)) return;
     std::string failure = "unknown failure";
