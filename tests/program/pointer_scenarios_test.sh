@@ -69,14 +69,23 @@ start_on_red() {
     eventually centre_is '#ff0000' >/dev/null
 }
 
-# Opens the side bar with its key, checked (as $1) by the window growing; leaves the window's
-# geometry in X, Y, WIDTH and HEIGHT.
+# Opens the side bar with its key, checked (as $1) by the window growing, and waits until the
+# window and the bar's foot rest (two looks a moment apart agree); leaves the window's geometry
+# in X, Y, WIDTH and HEIGHT.
 wider() { picture_window; [ "$WIDTH" -gt "$narrow" ]; }
+bar_foot() { picture_window; echo "$X $Y $WIDTH $HEIGHT $(colour_at $((X + 100)) $((Y + HEIGHT - 30)))"; }
+bar_rests() {
+    local first
+    first=$(bar_foot)
+    sleep 0.3
+    [ "$(bar_foot)" = "$first" ]
+}
 open_side_bar() {
     picture_window
     narrow=$WIDTH
     key f
     check "$1" eventually wider
+    eventually bar_rests || echo "  the window and its side bar did not come to rest"
     picture_window
 }
 
@@ -287,6 +296,7 @@ end_program
 start_on_red
 open_side_bar "the side bar opens for its Close"
 bar_colour=$(colour_at $((X + 100)) $((Y + HEIGHT - 30)))
+check "the side bar lies left of the picture" [ "$bar_colour" != '#ff0000' ]
 xdotool mousemove $((X + 100)) $((Y + 4))
 sleep 0.3
 # Close is the rightmost of the three buttons at the bar's top right.
