@@ -21,6 +21,10 @@ void CommandEditorView::layout() {
     const Size b = bounds().size;
     _cmdLabel->setFrame(pinned({.left = 10, .top = 20}, {80, 22}, b));
     _keyLabel->setFrame(pinned({.left = 10, .top = 60}, {80, 22}, b));
+    // The labels were fitted to their text: their text goes flush right only once they lay
+    // out inside the wider boxes.
+    _cmdLabel->layoutSublayers();
+    _keyLabel->layoutSublayers();
     _cancelBtn->setFrame(pinned({.left = 15, .bottom = 15}, _cancelBtn->frame().size, b));
     _okBtn->setFrame(pinned({.right = 15, .bottom = 15}, _okBtn->frame().size, b));
     _keyInput->setFrame(pinned({.left = 97, .top = 60}, {156, 24}, b));

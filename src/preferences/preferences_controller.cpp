@@ -8,6 +8,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/system_colors.h"
+#include "platform/views/text_editor_view.h"
 #include "preferences/checkbox.h"
 #include "preferences/general_preferences_view.h"
 #include "preferences/mouse_preferences_view.h"
@@ -143,13 +144,19 @@ bool PreferencesController::handleEsc(const platform::Event& event) {
     const auto held = event.modifierFlags & (ModifierFlags::command | ModifierFlags::shift |
                                              ModifierFlags::option | ModifierFlags::control);
     if (event.keyCode != kEscapeKeyCode || held != ModifierFlags::none) return false;
-    if (platform::Window::keyWindow() != _window) return false;
+    if (platform::Window::keyWindow() != _window || keyFieldCapturing()) return false;
     if (_panelHolder.lock()) {
         hidePanel();
     } else {
         _window->performClose();
     }
     return true;
+}
+
+bool PreferencesController::keyFieldCapturing() const {
+    const auto editor =
+        std::dynamic_pointer_cast<platform::TextEditorView>(_window->firstResponder());
+    return editor && editor->takesEveryKey();
 }
 
 void PreferencesController::setRightView(std::shared_ptr<platform::View> view) {

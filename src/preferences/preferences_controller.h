@@ -73,8 +73,10 @@ class PreferencesController : public PanelHost,
     void buildSideBar(platform::View& content);
     void buildSwitcher(platform::View& content);
     void buildTitleBar(platform::View& content);
-    // Esc in this window closes the open panel, else the window; false for other keys.
+    // Esc in this window closes the open panel, else the window; false for other keys and
+    // while a key field records key presses, since Esc is then the key being recorded.
     bool handleEsc(const platform::Event& event);
+    bool keyFieldCapturing() const;
     template <class PageView>
     bool isShowing() const;
     // The view that prompts are shown on: over everything else of the content, the cover and

@@ -6,6 +6,8 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "commands/shortcuts.h"
 #include "platform/dispatch/dispatch.h"
@@ -188,6 +190,81 @@ TEST_F(PreferencesPointerTest, EscClosesTheEditorPanelFirstThenTheWindow) {
     pointer.keys("Esc");
     PointerDriver::settle();
     EXPECT_TRUE(closed);
+}
+
+// A key field that holds the keyboard records Esc like any other key: neither the editor
+// panel nor the window closes, in a row of the list or in the editor.
+TEST_F(PreferencesPointerTest, EscIntoAFocusedKeyFieldIsRecorded) {
+    struct Case {
+        const char* name;
+        bool inEditor;
+    };
+    for (const Case& c : {Case{"a row's key field", false}, Case{"the editor's key field", true}}) {
+        SCOPED_TRACE(c.name);
+        Shortcuts::setUserShortcuts({{"Zoom In", "⌘="}});
+        open();
+        bool closed = false;
+        controller->onClose = [&closed] { closed = true; };
+        std::shared_ptr<CommandEditorView> editor;
+        if (c.inEditor) {
+            pointer.click(at(*page().addBtn()));
+            editor = page().openEditorView();
+            ASSERT_TRUE(editor);
+            PointerDriver::settle();
+        }
+        const std::shared_ptr<ShortcutInput> input = editor ? editor->keyInput() : keyInput(0);
+        ASSERT_TRUE(input);
+        pointer.click(at(*input));
+        ASSERT_TRUE(input->isFocused());
+        pointer.keys("Esc");
+        PointerDriver::settle();
+        EXPECT_EQ(input->shortcutText(), "⎋");
+        EXPECT_TRUE(input->isFocused());
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(controller->window()->isVisible());
+        EXPECT_EQ(page().openEditorView(), editor);
+        EXPECT_EQ(Shortcuts::userShortcuts()[0].key, c.inEditor ? "⌘=" : "⎋");
+        controller->window()->close();
+        controller.reset();
+    }
+}
+
+// The horizontal span, in the view's points, of the dark (text) pixels drawn in a box of the
+// view given by its left edge, its top's distance from the view's top and its size; none when
+// the box holds no such pixel.
+std::optional<std::pair<double, double>> darkSpan(const platform::View& view, double left,
+                                                  double top, platform::Size size) {
+    const QImage image = view.host()->window()->grab().toImage();
+    const double scale = image.devicePixelRatio();
+    const double boxTop = view.bounds().height() - top;
+    std::optional<std::pair<double, double>> span;
+    for (double x = left; x < left + size.width; x += 0.5) {
+        for (double y = boxTop - size.height; y < boxTop; y += 0.5) {
+            const auto spot = at(view, Point{x, y});
+            const QColor pixel = image.pixelColor(int(spot.x * scale), int(spot.y * scale));
+            if (pixel.lightnessF() > 0.5) continue;
+            span = span ? std::pair{std::min(span->first, x), std::max(span->second, x)}
+                        : std::pair{x, x};
+        }
+    }
+    return span;
+}
+
+// The editor's "Command:" and "Key:" stand flush right in their 80-point boxes, against the
+// fields beside them.
+TEST_F(PreferencesPointerTest, TheEditorsLabelsStandFlushRight) {
+    open();
+    pointer.click(at(*page().addBtn()));
+    const auto editor = page().openEditorView();
+    ASSERT_TRUE(editor);
+    PointerDriver::settle();
+    for (const double top : {20.0, 60.0}) {
+        SCOPED_TRACE(top);
+        const auto span = darkSpan(*editor, 10, top, {80, 22});
+        ASSERT_TRUE(span) << "the label shows its text";
+        EXPECT_GT(span->second, 90 - 5) << "the text ends at the box's right edge";
+        EXPECT_GT(span->first, 10 + 10) << "the text leaves room at the box's left";
+    }
 }
 
 // The brightness of the scroll view's right-edge scroller `fromTop` points below its top, as
