@@ -186,6 +186,9 @@ void ButtonGroup::mouseExited(const Event&) {
 }
 
 void ButtonGroup::mouseMoved(const Event& event) {
+    // Some window systems report moves during a press as plain moves; the item under the
+    // pointer then is not the one being pressed and takes no hover look.
+    if (_pressing) return;
     const Point point = pointOf(event);
     if (_hoverIn.contains(point)) return;
     const Rect old = _hoverIn;
@@ -202,6 +205,7 @@ void ButtonGroup::mouseMoved(const Event& event) {
 }
 
 void ButtonGroup::mouseDown(const Event& event) {
+    _pressing = true;
     if (event.clickCount != 1) return;
     const auto index = indexOfItem(pointOf(event));
     if (!index || isSelected(*index)) return;
@@ -209,6 +213,7 @@ void ButtonGroup::mouseDown(const Event& event) {
 }
 
 void ButtonGroup::mouseUp(const Event& event) {
+    _pressing = false;
     if (event.clickCount != 1) return;
     const auto index = indexOfItem(pointOf(event));
     if (!index || isSelected(*index)) return;

@@ -75,6 +75,8 @@ class ButtonGroup : public platform::View {
     std::vector<std::shared_ptr<LabelLayer>> _items;
     long _selectedIndex = 0;
     Rect _hoverIn;
+    // From a press in the group to its release, which comes back to the group wherever it is.
+    bool _pressing = false;
 };
 
 }  // namespace gm::widgets

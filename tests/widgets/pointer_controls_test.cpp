@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,53 @@ TEST_F(PointerControlsTest, AClickOnAButtonGroupItemSelectsIt) {
     pointer.click(at(*group, Point{third.midX(), third.midY()}));
     EXPECT_EQ(group->selectedIndex(), 2);
     EXPECT_EQ(actions->names, std::vector<std::string>{"pick:"});
+}
+
+// While the button is held, the pointer passing over another item gives it no hover look, also
+// when the window system reports those moves without the held button (as an X server driven by
+// XTest does): the pressed item keeps its pressed look, and plain moves hover items again after
+// the release.
+TEST_F(PointerControlsTest, AButtonGroupHoversNoOtherItemDuringAPress) {
+    using gm::testing::MouseButton;
+    auto group = std::make_shared<ButtonGroup>(Rect{20, 20, 0, 0});
+    for (const char* title : {"One", "Two", "Three"}) group->addItem({}, title);
+    group->sizeToFit();
+    content->addSubview(group);
+    const auto middle = [&](std::size_t i) {
+        const Rect item = group->items()[i]->frame();
+        return at(*group, Point{item.midX(), item.midY()});
+    };
+    const auto background = [&](std::size_t i) { return group->items()[i]->backgroundColor(); };
+    const auto plain = ButtonGroup::defaultItemStyle().background;
+    const auto hover = ButtonGroup::defaultHoverStyle().background;
+    const auto pressed = ButtonGroup::defaultActiveStyle().background;
+    const auto selected = ButtonGroup::defaultSelectedStyle().background;
+    // From outside the group: a move to where the pointer already is reaches nobody.
+    pointer.move(at(*content, Point{5, 5}));
+    pointer.move(middle(2));
+    EXPECT_EQ(background(2), hover);
+    pointer.press(middle(2));
+    EXPECT_EQ(background(2), pressed);
+    struct Pass {
+        std::size_t over;
+        std::optional<MouseButton> reported;
+        const char* name;
+    };
+    for (const Pass& pass : {Pass{1, MouseButton::left, "over another item"},
+                             Pass{0, MouseButton::left, "over the selected item"},
+                             Pass{2, std::nullopt, "back, reported without the button"},
+                             Pass{1, std::nullopt, "over another, reported without the button"}}) {
+        SCOPED_TRACE(pass.name);
+        pointer.move(middle(pass.over), pass.reported);
+        EXPECT_EQ(background(1), plain);
+        EXPECT_EQ(background(0), selected);
+        EXPECT_EQ(background(2), pressed);
+    }
+    pointer.release(middle(1));
+    EXPECT_EQ(group->selectedIndex(), 1);
+    EXPECT_EQ(background(2), plain);
+    pointer.move(middle(0));
+    EXPECT_EQ(background(0), hover);
 }
 
 // A click on the track puts the knob where it was clicked, whatever the range (the memory
