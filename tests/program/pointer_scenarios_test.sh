@@ -3,8 +3,8 @@
 # Whole-program scenarios where the pointer must reach a control at its place on screen, on a
 # private X server, driven with xdotool and read from screenshots and the settings file: the
 # next-picture button of a context menu's icon row, the side bar's favourites button under the
-# title bar, a grid card dragged onto the side bar, and a shortcut captured by clicking its key
-# field in Preferences → Shortcut.
+# title bar, a grid card dragged onto the side bar, and shortcuts (Esc among them) captured by
+# clicking a key field in Preferences → Shortcut.
 #   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -221,6 +221,12 @@ key ctrl+shift+u
 captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘U'; }
 check "a click on the key field captures Ctrl+Shift+U for its row" eventually captured
 shot shortcut_captured
+# Esc into the focused field is recorded too, and closes neither the window nor anything else.
+key Escape
+escape_captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⎋'; }
+check "Esc into the focused key field is captured and stored for its row" eventually escape_captured
+check "the Preferences window stays open after Esc into a key field" window_named "Preferences — Glintmosaic"
+shot shortcut_escape_captured
 end_program
 
 # ======================================================================================
