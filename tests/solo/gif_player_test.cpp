@@ -319,21 +319,24 @@ TEST(GifPlayer, FramesAfterADamagedOneOfARealGifPlayOverWhatCameBefore) {
     using gm::solo::testing::GifFrame;
     constexpr std::uint32_t kRed = 0xffff0000;
     constexpr std::uint32_t kBlue = 0xff0000ff;
+    // The decoder reads a few pixels of a frame damaged some bytes in and fails on the frame
+    // after it; damaged from its first byte, it fails on the frame itself.
     struct Case {
         const char* name;
         std::vector<GifFrame> frames;
+        int damageOffset;
         std::vector<std::pair<int, int>> bluePoints;  // of the third frame
         std::vector<std::pair<int, int>> redPoints;   // of the third frame: the canvas before it
     };
+    const std::vector<GifFrame> wholeFrames{
+        {0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 32, 24, 3, 10}};
+    const std::vector<GifFrame> smallThird{
+        {0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 8, 8, 3, 10}};
     const std::vector<Case> cases{
-        {"whole frames",
-         {{0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 32, 24, 3, 10}},
-         {{2, 2}, {30, 22}},
-         {}},
-        {"a small third frame",
-         {{0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 8, 8, 3, 10}},
-         {{2, 2}},
-         {{30, 22}}},
+        {"whole frames, damaged inside", wholeFrames, 20, {{2, 2}, {30, 22}}, {}},
+        {"whole frames, damaged from the start", wholeFrames, 0, {{2, 2}, {30, 22}}, {}},
+        {"a small third frame, damaged inside", smallThird, 20, {{2, 2}}, {{30, 22}}},
+        {"a small third frame, damaged from the start", smallThird, 0, {{2, 2}}, {{30, 22}}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -341,7 +344,7 @@ TEST(GifPlayer, FramesAfterADamagedOneOfARealGifPlayOverWhatCameBefore) {
         const std::string path =
             fx::scratchFolder() + "/damaged-middle-frame-" + std::to_string(i) + ".gif";
         gm::solo::testing::writeGif(path, 32, 24, c.frames);
-        gm::solo::testing::damageGifFrame(path, 1, 20, 8);
+        gm::solo::testing::damageGifFrame(path, 1, c.damageOffset, 8);
         ManualClockScope time;
         Stage stage(path, 0);
         ASSERT_NE(stage.layer->gifPlayer(), nullptr);
