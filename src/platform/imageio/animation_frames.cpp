@@ -125,7 +125,7 @@ class QtFrameSequence final : public FrameSequence {
         if (_format != "gif") return false;
         if (!_layout) {
             InputDevice input(_input);
-            auto layout = input.device() ? scanGifLayout(*input.device()) : std::nullopt;
+            auto layout = input.device() ? scanGifLayout(*input.device(), _count) : std::nullopt;
             _layout = layout ? std::move(*layout) : GifLayout{};
         }
         return static_cast<std::size_t>(first) < _layout->frameEnds.size();

@@ -49,7 +49,7 @@ std::optional<QRect> skipImage(QIODevice& device) {
 
 }  // namespace
 
-std::optional<GifLayout> scanGifLayout(QIODevice& device) {
+std::optional<GifLayout> scanGifLayout(QIODevice& device, std::int64_t maxFrames) {
     if (!device.seek(0)) return std::nullopt;
     const QByteArray header = device.read(13);
     if (header.size() != 13 || !header.startsWith("GIF8")) return std::nullopt;
@@ -59,7 +59,8 @@ std::optional<GifLayout> scanGifLayout(QIODevice& device) {
     }
     layout.headerEnd = device.pos();
     char block = 0;
-    while (device.getChar(&block)) {
+    while (static_cast<std::int64_t>(layout.frameEnds.size()) < maxFrames &&
+           device.getChar(&block)) {
         if (block == kGifExtension) {
             char label = 0;
             if (!device.getChar(&label) || !skipSubBlocks(device)) break;

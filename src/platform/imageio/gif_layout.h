@@ -28,10 +28,10 @@ struct GifLayout {
     }
 };
 
-// The layout of the GIF on `device`, read from its start; absent when it holds no GIF header.
-// The walk ends at the trailer or at the first block it cannot read, so a damaged or cut file
-// lists the frames before the damage.
-std::optional<GifLayout> scanGifLayout(QIODevice& device);
+// The layout of the first `maxFrames` frames of the GIF on `device`, read from its start;
+// absent when it holds no GIF header. The walk ends at the trailer or at the first block it
+// cannot read, so a damaged or cut file lists the frames before the damage.
+std::optional<GifLayout> scanGifLayout(QIODevice& device, std::int64_t maxFrames);
 
 // Reads the GIF on `source` as a GIF of its header, the frames from `first` on and a trailer.
 // `source` must outlive the device; `first` must be a frame of `layout`.
