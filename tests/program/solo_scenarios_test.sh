@@ -72,7 +72,7 @@ end_program
 
 # --- a GIF whose second frame is damaged plays on to its third ---
 # Three 320 x 240 frames: red and green for 0.4 s, blue for 3 s (long enough for a screenshot).
-# Eight bytes of the green frame's image data are set to 0xFF, which no decoder reads past.
+# Eight bytes of the green frame's image data are set to 0xFF: codes no decoder can read.
 python3 - "$pics/damaged.gif" <<'PY'
 import struct, sys
 def frame_data(colour, pixels):

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The animation player: delays, a long animation within a memory limit, 0-delay frames, and
-// stopping and restarting. Time is the manual clock; decoding runs on the real work queue and the
-// test waits for it before moving the clock, so the delays measured are the player's own.
+// The animation player: delays, a long animation within a memory limit, 0-delay frames, stopping
+// and restarting, and damaged frames. Time is the manual clock; decoding runs on the real work
+// queue and the test waits for it before moving the clock, so the delays measured are the
+// player's own.
 
 #include <gtest/gtest.h>
 
