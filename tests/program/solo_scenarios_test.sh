@@ -71,7 +71,8 @@ shot replaced_in_grid
 end_program
 
 # --- a GIF whose second frame is damaged plays on to its third ---
-# Three 320 x 240 frames: red and green for 0.4 s, blue for 3 s (long enough for a screenshot).
+# Three 320 x 240 frames: red for 3 s, green for 0.4 s, blue for 3 s (red and blue long enough
+# for a look at the screen on a busy machine).
 # Eight bytes of the green frame's image data are set to 0xFF: codes no decoder can read.
 python3 - "$pics/damaged.gif" <<'PY'
 import struct, sys
@@ -102,7 +103,7 @@ gif = bytearray(b"GIF89a" + struct.pack("<HH", 320, 240) + b"\x91\x00\x00")
 gif += b"\xff\xff\xff\xff\x00\x00\x00\xff\x00\x00\x00\xff"
 gif += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
 for colour in (1, 2, 3):
-    gif += b"\x21\xf9\x04\x04" + struct.pack("<H", 300 if colour == 3 else 40)
+    gif += b"\x21\xf9\x04\x04" + struct.pack("<H", 40 if colour == 2 else 300)
     gif += b"\x00\x00"
     gif += b"\x2c" + struct.pack("<HHHH", 0, 0, 320, 240) + b"\x00"
     data = frame_data(colour, 320 * 240)
