@@ -29,6 +29,7 @@ struct DecodedFrame {
     std::int64_t index = -1;
     platform::Image image;
     double delay = ImageGifPlayer::kDefaultDelay;
+    std::int64_t following = 0;  // the frame the sequence reads next
 };
 
 // The frame's delay in seconds from its {GIF} or {WebP} dictionary, 0.1 s when it has none.
@@ -61,6 +62,7 @@ DecodedFrame decodeNext(ImageGifPlayer::Decoder& decoder, std::int64_t pixels) {
     frame.index = decoder.sequence->position();
     frame.image = decoder.sequence->next(pixels);
     frame.delay = frameDelay(*decoder.source, frame.index);
+    frame.following = decoder.sequence->position();
     return frame;
 }
 
@@ -152,7 +154,8 @@ void ImageGifPlayer::decodeAhead() {
     auto arrived = [weak](imaging::WorkResult result) {
         auto player = weak.lock();
         auto* frame = std::any_cast<DecodedFrame>(&result);
-        if (player && frame) player->frameLoaded(frame->index, frame->image, frame->delay);
+        if (!player || !frame) return;
+        player->frameLoaded(frame->index, frame->image, frame->delay, frame->following);
     };
     // Cancelled from outside (the picture was unloaded): the sequence may have moved on
     // without us, so it starts again from the first frame.
@@ -168,13 +171,15 @@ void ImageGifPlayer::decodeAhead() {
         kFramePriority, promise, arrived, aborted));
 }
 
-void ImageGifPlayer::frameLoaded(std::int64_t index, const platform::Image& image, double delay) {
+void ImageGifPlayer::frameLoaded(std::int64_t index, const platform::Image& image, double delay,
+                                 std::int64_t following) {
     _decoding = false;
     if (index < 0) return;  // no decoder for this picture: nothing more will come
     if (image.isNull()) {
-        // The sequence cannot step over a frame it failed on: every later pass ends there too,
-        // so the frames after it are out of reach and are skipped with it.
-        for (std::int64_t i = index; i < _playCount; ++i) _failed.insert(i);
+        // The sequence goes on after the frame that failed when it can start there; otherwise
+        // every pass ends there, and the frames after it are out of reach and skipped with it.
+        const std::int64_t end = following > index ? following : _playCount;
+        for (std::int64_t i = index; i < end; ++i) _failed.insert(i);
     } else if (inWindow(index)) {
         _failed.erase(index);
         _playList[index] = {image, delay};

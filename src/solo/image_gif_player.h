@@ -81,7 +81,9 @@ class ImageGifPlayer : public std::enable_shared_from_this<ImageGifPlayer> {
     // fit), and whether a frame of the window is missing or smaller than asked.
     bool inWindow(std::int64_t index) const;
     bool windowNeedsWork() const;
-    void frameLoaded(std::int64_t index, const platform::Image& image, double delay);
+    // A frame work's result; `following` is the frame its sequence reads next.
+    void frameLoaded(std::int64_t index, const platform::Image& image, double delay,
+                     std::int64_t following);
     std::optional<std::int64_t> findFrame();
     void dropBehind();
     void schedule(double seconds);

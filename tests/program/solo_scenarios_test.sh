@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of the single-picture view on a private X server, driven with xdotool
 # and read from screenshots: zooming out step by step stops at a small but visible picture, a
-# strip's mini-map can be seen, and a picture file replaced on disk is shown and listed afresh.
+# strip's mini-map can be seen, a picture file replaced on disk is shown and listed afresh, and
+# an animated GIF plays on past a damaged frame.
 #   solo_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -67,6 +68,55 @@ check "the grid's card shows the picture" eventually at_least '#0000ff' 1000
 convert -size 1600x1200 xc:'#ffff00' "$work/next.png" && mv -f "$work/next.png" "$pics/red.png"
 check "the grid's card shows the replaced picture" eventually at_least '#ffff00' 1000
 shot replaced_in_grid
+end_program
+
+# --- a GIF whose second frame is damaged plays on to its third ---
+# Three 320 x 240 frames: red for 3 s, green for 0.4 s, blue for 3 s (red and blue long enough
+# for a look at the screen on a busy machine).
+# Eight bytes of the green frame's image data are set to 0xFF: codes no decoder can read.
+python3 - "$pics/damaged.gif" <<'PY'
+import struct, sys
+def frame_data(colour, pixels):
+    bits = count = 0
+    out = bytearray()
+    def put(code):
+        nonlocal bits, count
+        bits |= code << count
+        count += 3
+        while count >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    for i in range(pixels):
+        if i % 2 == 0:
+            put(4)  # a clear code every two pixels keeps the codes 3 bits wide
+        put(colour)
+    put(5)
+    if count:
+        out.append(bits & 0xFF)
+    blocks = bytearray(b"\x02")
+    for at in range(0, len(out), 255):
+        chunk = out[at:at + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return blocks + b"\x00"
+gif = bytearray(b"GIF89a" + struct.pack("<HH", 320, 240) + b"\x91\x00\x00")
+gif += b"\xff\xff\xff\xff\x00\x00\x00\xff\x00\x00\x00\xff"
+gif += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+for colour in (1, 2, 3):
+    gif += b"\x21\xf9\x04\x04" + struct.pack("<H", 40 if colour == 2 else 300)
+    gif += b"\x00\x00"
+    gif += b"\x2c" + struct.pack("<HHHH", 0, 0, 320, 240) + b"\x00"
+    data = frame_data(colour, 320 * 240)
+    if colour == 2:
+        data[100:108] = b"\xff" * 8
+    gif += data
+gif += b"\x3b"
+open(sys.argv[1], "wb").write(gif)
+PY
+start_program "$pics/damaged.gif"
+check "the damaged GIF's first frame shows" eventually at_least '#ff0000' 30000
+check "the damaged GIF plays on to its third frame" eventually at_least '#0000ff' 30000
+shot damaged_gif_third_frame
 end_program
 
 finish_scenarios

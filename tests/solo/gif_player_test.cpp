@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The animation player: delays, a long animation within a memory limit, 0-delay frames, and
-// stopping and restarting. Time is the manual clock; decoding runs on the real work queue and the
-// test waits for it before moving the clock, so the delays measured are the player's own.
+// The animation player: delays, a long animation within a memory limit, 0-delay frames, stopping
+// and restarting, and damaged frames. Time is the manual clock; decoding runs on the real work
+// queue and the test waits for it before moving the clock, so the delays measured are the
+// player's own.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "imaging/image_fixtures.h"
@@ -186,39 +188,45 @@ TEST(GifPlayer, SharperFramesReplaceSmallerOnes) {
     }));
 }
 
+// What the platform's sequence does after a frame it cannot decode: a GIF's reads on from the
+// next frame, a reader that cannot start there begins the next pass at the first frame.
+enum class AfterDamage { goesOn, endsPass };
+
+// Reads per frame index.
+using ReadCounts = std::shared_ptr<std::vector<int>>;
+
 // Frames read in order as the platform's sequence reads them, except that frame `broken`
-// cannot be decoded, which ends the pass as a damaged frame does. Counts the frames read.
+// cannot be decoded. Counts the reads of each frame.
 class DamagedFrames final : public gm::platform::FrameSequence {
   public:
-    DamagedFrames(const gm::platform::PictureSource& real, std::int64_t broken,
-                  std::shared_ptr<int> reads)
-        : _real(real), _broken(broken), _reads(std::move(reads)) {}
+    DamagedFrames(const gm::platform::PictureSource& real, std::int64_t broken, AfterDamage after,
+                  ReadCounts reads)
+        : _real(real), _broken(broken), _after(after), _reads(std::move(reads)) {}
     std::int64_t count() const override { return 3; }
     std::int64_t position() const override { return _position; }
     gm::platform::Image next(std::int64_t maxPixel) override {
-        ++*_reads;
         const std::int64_t index = _position;
-        if (index == _broken) {
-            _position = 0;
-            return {};
-        }
-        _position = (_position + 1) % 3;
-        return _real.thumbnail(index, maxPixel, false);
+        ++_reads->at(static_cast<std::size_t>(index));
+        _position = (index + 1) % 3;
+        if (index != _broken) return _real.thumbnail(index, maxPixel, false);
+        if (_after == AfterDamage::endsPass) _position = 0;
+        return {};
     }
 
   private:
     const gm::platform::PictureSource& _real;
     std::int64_t _position = 0;
     const std::int64_t _broken;
-    std::shared_ptr<int> _reads;
+    const AfterDamage _after;
+    ReadCounts _reads;
 };
 
 // The fixture animation, whose frames come through DamagedFrames.
 class DamagedPicture final : public gm::platform::PictureSource {
   public:
     DamagedPicture(std::shared_ptr<gm::platform::PictureSource> real, std::int64_t broken,
-                   std::shared_ptr<int> reads)
-        : _real(std::move(real)), _broken(broken), _reads(std::move(reads)) {}
+                   AfterDamage after, ReadCounts reads)
+        : _real(std::move(real)), _broken(broken), _after(after), _reads(std::move(reads)) {}
     std::int64_t count() const override { return _real->count(); }
     std::string typeIdentifier() const override { return _real->typeIdentifier(); }
     std::optional<gm::platform::PropertyMap> properties(std::int64_t index) const override {
@@ -229,57 +237,132 @@ class DamagedPicture final : public gm::platform::PictureSource {
         return _real->thumbnail(index, maxPixel, fromImageIfAbsent);
     }
     std::unique_ptr<gm::platform::FrameSequence> openFrameSequence() const override {
-        return std::make_unique<DamagedFrames>(*_real, _broken, _reads);
+        return std::make_unique<DamagedFrames>(*_real, _broken, _after, _reads);
     }
 
   private:
     std::shared_ptr<gm::platform::PictureSource> _real;
     const std::int64_t _broken;
-    std::shared_ptr<int> _reads;
+    const AfterDamage _after;
+    ReadCounts _reads;
 };
 
 class DamagedGif final : public gm::imaging::ImageSource {
   public:
-    DamagedGif(std::int64_t broken, std::shared_ptr<int> reads)
+    DamagedGif(std::int64_t broken, AfterDamage after, ReadCounts reads)
         : ImageSource(fx::fixture("animated.gif"), gm::imaging::ImageRefType::gif, 0, std::nullopt,
                       std::nullopt),
           _broken(broken),
+          _after(after),
           _reads(std::move(reads)) {}
 
   protected:
     std::shared_ptr<gm::platform::PictureSource> makePictureSource() override {
         auto real = ImageSource::makePictureSource();
-        return real ? std::make_shared<DamagedPicture>(real, _broken, _reads) : nullptr;
+        return real ? std::make_shared<DamagedPicture>(real, _broken, _after, _reads) : nullptr;
     }
 
   private:
     const std::int64_t _broken;
-    std::shared_ptr<int> _reads;
+    const AfterDamage _after;
+    ReadCounts _reads;
 };
 
 TEST(GifPlayer, ADamagedFrameIsDecodedOnceAndSkippedAtEveryPass) {
-    for (const std::int64_t broken : {1, 2}) {
-        SCOPED_TRACE(broken);
+    struct Case {
+        std::int64_t broken;
+        AfterDamage after;
+        std::vector<int> reads;  // per frame, over twenty ticks of playing
+        std::vector<std::int64_t> played;
+    };
+    const std::vector<Case> cases{
+        {1, AfterDamage::goesOn, {1, 1, 1}, {0, 2}},
+        {0, AfterDamage::goesOn, {1, 1, 1}, {1, 2}},
+        {2, AfterDamage::goesOn, {1, 1, 1}, {0, 1}},
+        // Frames that no reader reaches are skipped with the damaged one, never read again.
+        {1, AfterDamage::endsPass, {1, 1, 0}, {0}},
+        {2, AfterDamage::endsPass, {1, 1, 1}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "broken " << c.broken << ", ends pass "
+                                          << (c.after == AfterDamage::endsPass));
         ManualClockScope time;
-        auto reads = std::make_shared<int>(0);
-        Stage stage(std::make_shared<DamagedGif>(broken, reads), 0);
+        auto reads = std::make_shared<std::vector<int>>(3, 0);
+        Stage stage(std::make_shared<DamagedGif>(c.broken, c.after, reads), 0);
         ASSERT_NE(stage.layer->gifPlayer(), nullptr);
         auto& player = stage.player();
         ASSERT_EQ(player.playCount(), 3);
         // A decoder that keeps going back over the damaged frame never lets the queue drain.
         const auto settled = [&] {
-            return *reads > 6 || (gm::imaging::WorkQueue::shared().runningPool().empty() &&
-                                  gm::imaging::WorkQueue::shared().waitingPool().empty());
+            int total = 0;
+            for (int n : *reads) total += n;
+            return total > 9 || (gm::imaging::WorkQueue::shared().runningPool().empty() &&
+                                 gm::imaging::WorkQueue::shared().waitingPool().empty());
         };
         waitUntil(settled);
         player.play();
+        std::set<std::int64_t> shown;
         for (int tick = 0; tick < 20; ++tick) {
+            shown.insert(player.playIndex());
             time.clock.advance(0.1);
             waitUntil(settled);
         }
-        EXPECT_EQ(*reads, broken + 1) << "each frame up to the damaged one read once";
-        EXPECT_EQ(player.playList().size(), static_cast<std::size_t>(broken));
+        EXPECT_EQ(*reads, c.reads);
+        std::vector<std::int64_t> played;
+        for (const auto& [index, frame] : player.playList()) played.push_back(index);
+        EXPECT_EQ(played, c.played);
+        EXPECT_EQ(std::vector<std::int64_t>(shown.begin(), shown.end()), c.played);
         EXPECT_TRUE(player.isPlaying());
+    }
+}
+
+TEST(GifPlayer, FramesAfterADamagedOneOfARealGifPlayOverWhatCameBefore) {
+    using gm::solo::testing::GifFrame;
+    constexpr std::uint32_t kRed = 0xffff0000;
+    constexpr std::uint32_t kBlue = 0xff0000ff;
+    // The decoder reads a few pixels of a frame damaged some bytes in and fails on the frame
+    // after it; damaged from its first byte, it fails on the frame itself.
+    struct Case {
+        const char* name;
+        std::vector<GifFrame> frames;
+        int damageOffset;
+        std::vector<std::pair<int, int>> bluePoints;  // of the third frame
+        std::vector<std::pair<int, int>> redPoints;   // of the third frame: the canvas before it
+    };
+    const std::vector<GifFrame> wholeFrames{
+        {0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 32, 24, 3, 10}};
+    const std::vector<GifFrame> smallThird{
+        {0, 0, 32, 24, 1, 10}, {0, 0, 32, 24, 2, 10}, {0, 0, 8, 8, 3, 10}};
+    const std::vector<Case> cases{
+        {"whole frames, damaged inside", wholeFrames, 20, {{2, 2}, {30, 22}}, {}},
+        {"whole frames, damaged from the start", wholeFrames, 0, {{2, 2}, {30, 22}}, {}},
+        {"a small third frame, damaged inside", smallThird, 20, {{2, 2}}, {{30, 22}}},
+        {"a small third frame, damaged from the start", smallThird, 0, {{2, 2}}, {{30, 22}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            fx::scratchFolder() + "/damaged-middle-frame-" + std::to_string(i) + ".gif";
+        gm::solo::testing::writeGif(path, 32, 24, c.frames);
+        gm::solo::testing::damageGifFrame(path, 1, c.damageOffset, 8);
+        ManualClockScope time;
+        Stage stage(path, 0);
+        ASSERT_NE(stage.layer->gifPlayer(), nullptr);
+        auto& player = stage.player();
+        drainQueue();
+        ASSERT_EQ(player.playList().count(2), 1u);
+        const auto& third = player.playList().at(2).image;
+        for (auto [x, y] : c.bluePoints) EXPECT_EQ(gm::solo::testing::pixelAt(third, x, y), kBlue);
+        for (auto [x, y] : c.redPoints) EXPECT_EQ(gm::solo::testing::pixelAt(third, x, y), kRed);
+        EXPECT_EQ(gm::solo::testing::pixelAt(player.playList().at(0).image, 2, 2), kRed);
+        player.play();
+        bool thirdShown = false;
+        for (int tick = 0; tick < 6 && !thirdShown; ++tick) {
+            time.clock.advance(0.1);
+            thirdShown = stage.layer->cgImage() == third;
+        }
+        EXPECT_TRUE(thirdShown);
     }
 }
 

@@ -28,6 +28,10 @@ struct GifFrame {
 // Writes a looping GIF of a width x height canvas; frames are drawn over the previous ones.
 void writeGif(const std::string& path, int width, int height, const std::vector<GifFrame>& frames);
 
+// Sets `count` bytes of frame `frame`'s image data to 0xFF, from `offset` bytes into its first
+// data sub-block: codes that no GIF decoder can read. The GIF is one writeGif wrote.
+void damageGifFrame(const std::string& path, int frame, int offset, int count);
+
 // A 300-frame 1500 x 1500 animation: a white first frame, then a small square moving about,
 // every frame 0.04 s. Written once per run.
 const std::string& longGif();

@@ -104,6 +104,29 @@ void writeGif(const std::string& path, int width, int height, const std::vector<
     std::ofstream(path, std::ios::binary | std::ios::trunc) << out;
 }
 
+void damageGifFrame(const std::string& path, int frame, int offset, int count) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // writeGif's layout: header, screen, a 4-colour table and the loop extension, then per frame
+    // a graphic control extension, an image descriptor, the code size and the data sub-blocks.
+    std::size_t at = 6 + 7 + 12 + 19;
+    for (int i = 0;; ++i) {
+        at += 8 + 10 + 1;
+        if (i == frame) break;
+        while (static_cast<unsigned char>(bytes.at(at)) != 0) {
+            at += 1 + static_cast<unsigned char>(bytes[at]);
+        }
+        ++at;
+    }
+    ASSERT_LE(static_cast<std::size_t>(1 + offset + count),
+              1 + static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at))));
+    bytes.replace(at + 1 + offset, count, count, '\xff');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 const std::string& longGif() {
     static const std::string path = [] {
         std::vector<GifFrame> frames{{0, 0, 1500, 1500, 0, 4}};

@@ -30,8 +30,9 @@ class FrameSequence {
     // The index of the frame `next` reads.
     virtual std::int64_t position() const = 0;
     // The frame at `position`, at most `maxPixel` on its longer side (0 or less: full size),
-    // then moves on; a null image when that frame cannot be decoded, which ends the pass: the
-    // next call starts again at the first frame.
+    // then moves on. A null image when that frame cannot be decoded: `position` then tells
+    // where the reader goes on, the frame after it when a reader can start there (a GIF's can),
+    // else the first frame, which ends the pass with the frames left unread.
     virtual Image next(std::int64_t maxPixel) = 0;
 };
 
