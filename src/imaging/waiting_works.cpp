@@ -5,8 +5,8 @@
 
 namespace gm::imaging {
 
-void WaitingWorks::insert(const WorkPtr& work) {
-    const Place place{work->priority(), _added++};
+void WaitingWorks::insert(const WorkPtr& work, std::uint64_t priority) {
+    const Place place{priority, _added++};
     const auto key = reinterpret_cast<std::uintptr_t>(work->holderKey());
     _works.emplace(place, Entry{work, key});
     _places.emplace(work.get(), place);

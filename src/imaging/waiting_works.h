@@ -36,7 +36,11 @@ class WaitingWorks {
     bool empty() const { return size() == 0; }
 
     // Behind every waiting work of equal priority, before the first of a greater one.
-    void insert(const WorkPtr& work);
+    void insert(const WorkPtr& work) { insert(work, work->priority()); }
+    // The same at another priority than the work's own (a work raised while it waits).
+    void insert(const WorkPtr& work, std::uint64_t priority);
+    // The priority a waiting work waits at.
+    std::uint64_t priorityOf(const WorkPtr& work) const { return _places.at(work.get()).first; }
     // Takes the work out; false when it was not waiting.
     bool erase(const WorkPtr& work);
     iterator erase(iterator at);

@@ -198,6 +198,15 @@ void WorkQueue::cancelMatching(const void* holder, const void* target,
     platform::mainSync([&] { cancelMatchingOnMain(holder, target, flag); });
 }
 
+void WorkQueue::raise(const void* holder, std::uint64_t priority) {
+    if (holder == nullptr) return;
+    for (const WorkPtr& work : _waitingPool.ofHolder(holder)) {
+        if (_waitingPool.priorityOf(work) <= priority) continue;
+        _waitingPool.erase(work);
+        _waitingPool.insert(work, priority);
+    }
+}
+
 void WorkQueue::addOnMain(const WorkPtr& work) {
     if (contains(work)) return;
     _waitingPool.insert(work);
@@ -223,7 +232,7 @@ bool WorkQueue::targetIsBusy(const WorkPtr& work) const {
                        [&](const auto& running) { return running->target() == target; });
 }
 
-WorkPtr WorkQueue::nextWork() {
+WorkPtr WorkQueue::nextWork(std::uint64_t& priority) {
     // Callbacks may add or cancel works meanwhile: after one, the walk reads on from the place
     // it had reached.
     auto at = _waitingPool.begin();
@@ -245,7 +254,10 @@ WorkPtr WorkQueue::nextWork() {
             finish(work, true);
         } else {
             auto [ready, result] = work->check();
-            if (!ready) return work;
+            if (!ready) {
+                priority = place.first;
+                return work;
+            }
             if (auto callback = work->callback()) callback(std::move(result));
             finish(work, false);
         }
@@ -292,13 +304,14 @@ void WorkQueue::resumeHeld() {
 
 void WorkQueue::runNext() {
     if (static_cast<std::int64_t>(_runningPool.size()) >= _limit) return;
-    WorkPtr work = nextWork();
+    std::uint64_t priority = 0;
+    WorkPtr work = nextWork(priority);
     if (!work) return;
     const double start = uptime();
-    const double pause = startBurstClock(work->priority());
+    const double pause = startBurstClock(priority);
     _runningPool.push_back(work);
     auto body = [this, work, start, pause] { runBody(work, start, pause); };
-    if (work->priority() <= kUrgentPriority) {
+    if (priority <= kUrgentPriority) {
         _runner->submitUrgent(std::move(body));
     } else {
         _runner->submit(std::move(body));

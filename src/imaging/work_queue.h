@@ -76,6 +76,10 @@ class WorkQueue {
     // is dropped; one submitted but not yet started never runs. Nothing waits for a worker.
     void add(const WorkPtr& work);
     void cancel(const WorkPtr& work);
+    // Main thread. Moves this holder's waiting works of a greater priority to `priority`,
+    // behind the works already waiting at it, and starts them as works of that priority; works
+    // that run or wait sooner are left alone.
+    void raise(const void* holder, std::uint64_t priority);
     // Starts the waiting works that a cleared hold lets go, up to the limit.
     void resumeHeld();
     // Cancels every waiting and running work matching all the given criteria (null or absent
@@ -100,7 +104,8 @@ class WorkQueue {
     void cancelMatchingOnMain(const void* holder, const void* target,
                               std::optional<std::int64_t> flag);
     void finish(const WorkPtr& work, bool aborted);
-    WorkPtr nextWork();
+    // The next work to start, and the priority it waited at.
+    WorkPtr nextWork(std::uint64_t& priority);
     void runNext();
     void runBody(const WorkPtr& work, double startTime, double pause);
     void complete(const WorkPtr& work, WorkResult result, bool aborted, double startTime,

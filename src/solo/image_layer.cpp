@@ -4,6 +4,8 @@
 
 #include "solo/image_layer.h"
 
+#include <algorithm>
+
 #include "foundation/utilities.h"
 #include "icons/icons.h"
 #include "imaging/image_source.h"
@@ -120,6 +122,7 @@ void ImageLayer::setImage(const imaging::ImageRefPtr& ref, std::optional<std::in
 void ImageLayer::loadNewPicture(const imaging::ImageRefPtr& ref, std::int64_t pixels,
                                 std::uint64_t priority, Completion completion) {
     _loadingFlag = pixels;
+    priority = std::min(priority, _raisedPriority);
     _loadPriority = priority;
     std::weak_ptr<ImageLayer> weak = self();
     auto result = [weak, ref, completion](imaging::WorkResult r) {
@@ -227,6 +230,14 @@ void ImageLayer::loadLarger(std::int64_t pixels, Completion completion) {
     // priority queued meanwhile (a grid's size reads), and the card would show nothing.
     const std::uint64_t priority = _cgImage.isNull() ? _loadPriority : kSharperPriority;
     ref->loadCGImage(holder(), priority, pixels, result, aborted);
+}
+
+// The information load that a request for a picture not yet opened waits for moves too, and
+// the request it then repeats asks at the raised priority.
+void ImageLayer::raisePriority(std::uint64_t priority) {
+    _raisedPriority = std::min(_raisedPriority, priority);
+    if (_cgImage.isNull()) _loadPriority = std::min(_loadPriority, priority);
+    imaging::WorkQueue::shared().raise(static_cast<const void*>(this), priority);
 }
 
 void ImageLayer::cancel() {

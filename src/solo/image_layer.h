@@ -69,6 +69,9 @@ class ImageLayer : public platform::Layer {
     // Starts the sharper decode at once.
     void loadLarger(std::int64_t pixels, Completion completion = nullptr);
     void cancel();
+    // The picture is wanted sooner: this layer's loads still waiting at a greater priority move
+    // to `priority`, and so do the loads it starts until its first image has come.
+    void raisePriority(std::uint64_t priority);
     void startGif();
     void stopGif();
     void autoFit();
@@ -84,6 +87,8 @@ class ImageLayer : public platform::Layer {
 
     // The shared checkerboard of 20 x 20 squares for a picture of width x height pixels.
     static platform::Image gridImage(double width, double height);
+    // The checkerboard of exactly width x height pixels, cut from the shared one.
+    static platform::Image gridCut(double width, double height);
 
   protected:
     struct Passkey {};
@@ -100,6 +105,8 @@ class ImageLayer : public platform::Layer {
     void answerParked(bool value);
     void layoutSublayers();
     bool canBeTransparent() const;
+    // Puts the grid cut for the picture and the bounds in the layer's own contents.
+    void showGrid();
     std::int64_t autoFitPixels(const imaging::ImageRefPtr& ref);
     // The longer side in pixels of the picture covering the layer's bounds, at most its own.
     std::int64_t boundsPixels(const imaging::ImageRefPtr& ref);
@@ -120,6 +127,8 @@ class ImageLayer : public platform::Layer {
     std::vector<std::pair<const void*, FrameObserver>> _frameObservers;
     // The priority the picture's first image was asked for at.
     std::uint64_t _loadPriority = 4;
+    // The greatest priority a first image may be asked for at, once the layer was raised.
+    std::uint64_t _raisedPriority = UINT64_MAX;
 };
 
 }  // namespace gm::solo

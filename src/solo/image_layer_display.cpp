@@ -2,7 +2,9 @@
 // The picture layer's drawing: the image or the broken face, the transparency grid, and the
 // layout that follows the frame.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/cg_context_maker.h"
 #include "icons/icons.h"
@@ -45,8 +47,10 @@ void ImageLayer::setCGImage(const platform::Image& image) {
         return;
     }
     _frontLayer->setContents(image);
-    const bool grid = _transparencyGrid && canBeTransparent();
-    setContents(grid ? gridImage(image.width(), image.height()) : platform::Image());
+    if (_transparencyGrid && canBeTransparent())
+        showGrid();
+    else
+        setContents({});
 }
 
 void ImageLayer::setTransparencyGrid(bool on) {
@@ -56,9 +60,50 @@ void ImageLayer::setTransparencyGrid(bool on) {
         setContents({});
         return;
     }
-    if (contents().isNull() && !_cgImage.isNull() && canBeTransparent()) {
-        setContents(gridImage(_cgImage.width(), _cgImage.height()));
+    if (contents().isNull() && !_cgImage.isNull() && canBeTransparent()) showGrid();
+}
+
+// A picture filling the bounds shows only the part of it that the bounds hold, and the grid
+// under it is cut the same: the part of the shared grid that lies under the shown part of the
+// picture, at the picture's scale, stretched to the bounds. Drawn whole and filling the bounds
+// too, a grid of another shape reached past the picture wherever the layer does not clip, as
+// a folder card's framed picture does not, for its shadow. With the other gravities the grid
+// has the picture's size and is placed as the picture is.
+void ImageLayer::showGrid() {
+    const double width = _cgImage.width(), height = _cgImage.height();
+    double cutWidth = width, cutHeight = height;
+    const platform::Size box = bounds().size;
+    const bool fills = _contentsFillMode == platform::ContentsGravity::resizeAspectFill;
+    if (fills && box.width > 0 && box.height > 0) {
+        const double scale = std::max(box.width / width, box.height / height);
+        cutWidth = std::clamp(std::round(box.width / scale), 1.0, width);
+        cutHeight = std::clamp(std::round(box.height / scale), 1.0, height);
     }
+    const platform::Image& shown = contents();
+    if (!shown.isNull() && shown.width() == cutWidth && shown.height() == cutHeight) return;
+    Unanimated unanimated;
+    setContentsGravity(fills ? platform::ContentsGravity::resize : _contentsFillMode);
+    setContents(gridCut(cutWidth, cutHeight));
+}
+
+// Cards of pictures of one shape share one cut; a few shapes are kept.
+platform::Image ImageLayer::gridCut(double width, double height) {
+    constexpr std::size_t kKeptCuts = 8;
+    static std::vector<platform::Image> cuts;
+    const platform::Image grid = gridImage(width, height);
+    if (grid.isNull() || (grid.width() == width && grid.height() == height)) return grid;
+    for (const platform::Image& cut : cuts)
+        if (cut.width() == width && cut.height() == height) return cut;
+    auto context = foundation::CGContextMaker::make(
+        platform::Opacity::withAlpha, platform::Orientation::flipped, {width, height}, 1);
+    if (!context) return grid;
+    context->drawImage(grid, platform::Rect(0, 0, grid.width(), grid.height()),
+                       platform::ImageOrientation::upright);
+    platform::Image cut = context->makeImage();
+    if (cut.isNull()) return grid;
+    if (cuts.size() == kKeptCuts) cuts.erase(cuts.begin());
+    cuts.push_back(cut);
+    return cut;
 }
 
 platform::Image ImageLayer::gridImage(double width, double height) {
@@ -100,6 +145,8 @@ void ImageLayer::layoutSublayers() {
         Unanimated unanimated;
         _frontLayer->setFrame(bounds());
     }
+    // Only a shown grid has contents; its cut follows the bounds' shape.
+    if (!contents().isNull() && !_cgImage.isNull()) showGrid();
     if (_autoPixelToFit) autoFit();
 }
 

@@ -32,6 +32,9 @@ class DisplayCard {
     virtual void unload() = 0;
     // Whether the card shows a thumbnail whose picture has not arrived yet.
     virtual bool isAwaitingThumbnail() const { return false; }
+    // The card, displayed earlier at a greater priority, is wanted at `priority` now: its
+    // thumbnail's loads still waiting move there.
+    virtual void raise(int /*priority*/) {}
 };
 
 using DisplayCardPtr = std::shared_ptr<DisplayCard>;

@@ -34,9 +34,11 @@ DisplayPlan DisplayPlanner::plan(const std::vector<PlanCard>& cards, const Displ
         const PlanCard& card = cards[i];
         if (card.frame == Rect() || !card.frame.intersects(bands.display)) continue;
         inDisplay[i] = true;
+        const bool onScreen = card.frame.intersects(visible);
         if (card.hidden)
-            out.display.push_back(
-                {i, card.frame.intersects(visible) ? onScreenPriority : offScreenPriority});
+            out.display.push_back({i, onScreen ? onScreenPriority : offScreenPriority});
+        else if (onScreen)
+            out.raise.push_back(i);
         out.cost = addCost(out.cost, card.memoryCost);
     }
     for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -30,6 +30,9 @@ struct DisplayPlan {
     std::vector<DisplayOrder> display;
     // Cards to hide now; the document unloads them after the loading delay.
     std::vector<std::size_t> unload;
+    // Shown cards on screen, displayed earlier perhaps off it: a load of theirs that still
+    // waits is wanted at the screen's priority now.
+    std::vector<std::size_t> raise;
     // Hidden cards to warm after the loading delay, within the budget.
     std::vector<std::size_t> preload;
     std::uint64_t cost = 0;

@@ -201,6 +201,11 @@ void DisplayScheduler::apply(const std::vector<DisplayCardPtr>& cards, const Dis
         cards[order.index]->display(order.priority);
     }
     for (std::size_t index : plan.unload) cards[index]->setHidden(true);
+    // A card the band displayed off screen asked at the band's priority, which a large folder's
+    // size reads share: come on screen, it would wait behind all of them.
+    for (std::size_t index : plan.raise)
+        if (cards[index]->isAwaitingThumbnail())
+            cards[index]->raise(DisplayPlanner::onScreenPriority);
 }
 
 // Cards whose delayed unload a newer refresh cancelled have waited long enough: unless this

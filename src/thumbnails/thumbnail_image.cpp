@@ -222,6 +222,11 @@ bool ThumbnailImage::isAwaitingThumbnail() const {
     return layer && layer->cgImage().isNull() && !layer->isBad();
 }
 
+void ThumbnailImage::raise(int priority) {
+    if (const auto layer = imageLayer(); layer && isAwaitingThumbnail())
+        layer->raisePriority(static_cast<std::uint64_t>(priority));
+}
+
 // A file rewritten in another shape gives the card that shape: the document is told, and lays
 // the cards out again.
 void ThumbnailImage::reload() {

@@ -53,6 +53,7 @@ class ThumbnailImage : public ThumbnailCard {
     void preload(std::uint64_t priority) override;
     void unload() override;
     bool isAwaitingThumbnail() const override;
+    void raise(int priority) override;
     void reload() override;
     void imageRefChanged(imaging::ImageRefChangeType type);
     // Told when a reload gave the card another shape, so that its document lays it out again.

@@ -116,6 +116,52 @@ TEST_F(WorkQueueTest, RunsByPriorityAndInOrderOfAddingWithinOne) {
                                         "run second", "done second", "run low", "done low"}));
 }
 
+// A card that comes on screen while its thumbnail waits among a folder's size reads is moved
+// ahead of them, behind the thumbnails already on screen, and starts as they do; other holders'
+// works, and its own that were due sooner, keep their places.
+TEST_F(WorkQueueTest, RaisingMovesAHoldersLaterWorksBehindThoseOfTheNewPriority) {
+    struct CountingRunner final : WorkQueue::Runner {
+        void submit(std::function<void()> body) override {
+            bodies.push_back({std::move(body), false});
+        }
+        void submitUrgent(std::function<void()> body) override {
+            bodies.push_back({std::move(body), true});
+        }
+        void pause(double) override {}
+        std::vector<std::pair<std::function<void()>, bool>> bodies;
+    };
+    auto counting = std::make_shared<CountingRunner>();
+    WorkQueue one{"one", 1, counting};
+    one.add(work("blocker", 0));
+    AnyObject card = std::make_shared<int>(1);
+    auto cardWork = [&](const std::string& name, std::uint64_t priority) {
+        return std::make_shared<TestWork>(name, nullptr, card, priority, log);
+    };
+    auto screen = work("screen", 4);
+    auto read1 = work("read1", 5);
+    auto thumbnail = cardWork("thumbnail", 5);
+    auto read2 = work("read2", 5);
+    auto open = cardWork("open", 3);
+    auto preload = cardWork("preload", 40);
+    auto far = work("far", 4);
+    for (const auto& w : {screen, read1, thumbnail, read2, open, preload}) one.add(w);
+    one.raise(card.get(), 4);
+    one.raise(card.get(), 4);
+    one.add(far);
+    EXPECT_EQ(one.waitingPool(),
+              (std::deque<WorkPtr>{open, screen, thumbnail, preload, far, read1, read2}));
+
+    // Each body ends in turn; the next work starts as the last one's completion is heard.
+    for (std::size_t i = 0; i < counting->bodies.size(); ++i) {
+        counting->bodies[i].first();
+        platform::drainMainQueue();
+    }
+    ASSERT_EQ(counting->bodies.size(), 8u);
+    const std::vector<bool> urgent = {true, true, true, true, true, true, false, false};
+    for (std::size_t i = 0; i < urgent.size(); ++i)
+        EXPECT_EQ(counting->bodies[i].second, urgent[i]) << "start " << i;
+}
+
 TEST_F(WorkQueueTest, AddingTwiceChangesNothing) {
     auto a = work("a", 5);
     queue.add(a);

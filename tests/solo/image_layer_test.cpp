@@ -13,6 +13,7 @@
 #include "imaging/queue_blocker.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/layers/layer_renderer.h"
 #include "solo/image_gif_player.h"
 #include "solo/image_layer.h"
 #include "solo/solo_fixtures.h"
@@ -157,6 +158,28 @@ TEST_F(ImageLayerTest, ACachedImageShowsAtOnceThenSharpensAtPriorityFive) {
     EXPECT_EQ(work->priority(), 5u);
 }
 
+// A thumbnail asked for below the screen waits behind the works of its priority queued before
+// it; raised, it goes ahead of them.
+TEST_F(ImageLayerTest, RaisingMovesTheWaitingDecodeAheadOfItsOldPriority) {
+    auto ref = loaded(soloFixture("transparent.png"));
+    QueueBlocker blocker;
+    auto& queue = gm::imaging::WorkQueue::shared();
+    const auto read =
+        gm::imaging::PromiseWork::make(nullptr, nullptr, 0, 5,
+                                       [](const gm::imaging::WorkResolve& resolve,
+                                          const gm::imaging::WorkReject&) { resolve({}); });
+    queue.add(read);
+    Answers answers;
+    layer->setImage(ref, 100, false, 5, answers.completion());
+    const auto decode = QueueBlocker::waitingWorkOn(ref.get());
+    ASSERT_TRUE(decode);
+    ASSERT_EQ(queue.waitingPool(), (std::deque<gm::imaging::WorkPtr>{read, decode}));
+    layer->raisePriority(4);
+    EXPECT_EQ(queue.waitingPool(), (std::deque<gm::imaging::WorkPtr>{decode, read}));
+    blocker.release();
+    EXPECT_EQ(answers.values, std::vector<bool>{true});
+}
+
 TEST_F(ImageLayerTest, ASharperDecodeAnswersTheParkedCompletionOfTheNewPicture) {
     auto ref = loaded(soloFixture("large.jpg"));
     QueueBlocker blocker;
@@ -261,6 +284,44 @@ TEST_F(ImageLayerTest, TheGridIsSharedWhileLargeEnough) {
     EXPECT_EQ(bigger.pixel(5, 5) & 0xffffff, 0xcccccc);
     EXPECT_EQ(bigger.pixel(25, 5) & 0xffffff, 0xffffff);
     EXPECT_EQ(bigger.pixel(5, 25) & 0xffffff, 0xffffff);
+}
+
+// A framed picture that does not clip, for its shadow, shows the grid under itself only, though
+// the shared grid was drawn for a picture of another shape and the layer's bounds have another
+// shape than its own picture; also after the bounds change.
+TEST_F(ImageLayerTest, TheGridReachesNoFurtherThanTheBoundsOfALayerThatDoesNotClip) {
+    ImageLayer::gridImage(400, 4000);
+    auto root = std::make_shared<gm::platform::Layer>();
+    root->setFrame({0, 0, 400, 400});
+    root->addSublayer(layer);
+    // Framed as on a folder card: the picture clipped by its own layer, the grid's layer not.
+    layer->setMasksToBounds(false);
+    layer->frontLayer()->setMasksToBounds(true);
+    layer->setTransparencyGrid(true);
+    layer->setContentsFillMode(gm::platform::ContentsGravity::resizeAspectFill);
+    layer->setFrame({150, 100, 100, 200});
+    Answers png;
+    layer->setImage(loaded(soloFixture("transparent.png")), 300, false, 4, png.completion());
+    ASSERT_TRUE(waitUntil([&] { return !png.values.empty(); }));
+    // Centred on the root, so that they lie alike whichever way y runs.
+    const gm::platform::Rect frames[] = {{150, 100, 100, 200}, {50, 170, 300, 60}};
+    for (const auto& frame : frames) {
+        layer->setFrame(frame);
+        const auto image =
+            gm::platform::renderLayerTree(*root, {400, 400}, 1, gm::platform::Orientation::flipped);
+        int outside = 0, squares = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const std::uint32_t argb = image.pixel(x, y);
+                if (frame.contains({x + 0.5, y + 0.5}))
+                    squares += (argb & 0xffffff) == 0xcccccc;
+                else
+                    outside += (argb >> 24) != 0;
+            }
+        }
+        EXPECT_EQ(outside, 0) << frame.width() << " x " << frame.height();
+        EXPECT_GT(squares, 100) << frame.width() << " x " << frame.height();
+    }
 }
 
 TEST_F(ImageLayerTest, AssigningImagesAndClearing) {

@@ -38,12 +38,14 @@ class FakeCard final : public DisplayCard {
         awaiting = false;
     }
     bool isAwaitingThumbnail() const override { return awaiting; }
+    void raise(int priority) override { raisedTo.push_back(priority); }
 
     bool hidden = true;
     bool holdsThumbnail = false;
     bool awaiting = false;  // displayed, and its thumbnail not arrived yet
     int displays = 0, preloads = 0, unloads = 0;
     int lastDisplayPriority = 0;
+    std::vector<int> raisedTo;
     std::uint64_t lastPreloadPriority = 0;
     mutable int costReads = 0;
 
@@ -202,6 +204,34 @@ TEST_F(DisplaySchedulerTest, DisplayPriorityTellsVisibleCardsFromBandCards) {
     // Nearer cards get smaller numbers; the work queue serves those first.
     EXPECT_EQ(host.card(44).lastPreloadPriority, 5250u - 4450u);
     EXPECT_EQ(host.card(75).lastPreloadPriority, 7550u - 5250u);
+}
+
+// A card the band displayed below the screen asked at the band's priority; when the view grows
+// or scrolls over it while its thumbnail still waits, it is wanted at the screen's priority.
+TEST_F(DisplaySchedulerTest, ACardComingOnScreenWhileItsThumbnailWaitsIsRaised) {
+    FakeHost host(200);
+    host.top = 5000;
+    DisplayScheduler scheduler(host);
+    scheduler.refreshDisplay();
+    ASSERT_EQ(host.card(55).lastDisplayPriority, 5);
+    ASSERT_EQ(host.card(56).lastDisplayPriority, 5);
+    host.card(56).awaiting = false;  // its thumbnail came while it was off screen
+    host.top = 5200;
+    scheduler.refreshDisplay();
+    struct Case {
+        int card;
+        std::vector<int> raisedTo;
+        const char* why;
+    };
+    const Case cases[] = {
+        {55, {4}, "came on screen, still waiting"},
+        {56, {}, "came on screen, thumbnail shown"},
+        {60, {}, "still below the screen"},
+        {52, {4}, "on screen throughout, still waiting: its load already runs at 4"},
+        {50, {}, "left the screen"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host.card(c.card).raisedTo, c.raisedTo) << c.why;
+    EXPECT_EQ(host.card(55).displays, 1) << "raised, not displayed again";
 }
 
 TEST_F(DisplaySchedulerTest, ShownCardsAreNotDisplayedAgainAndZeroFramesAreUntouched) {

@@ -243,5 +243,31 @@ TEST(ThumbnailImage, AThumbnailEnlargedBeforeItCameKeepsTheScreensPriority) {
     EXPECT_EQ(picture->decodes[1].priority, std::uint64_t(DisplayPlanner::onScreenPriority));
 }
 
+// A card displayed below the screen asks at the band's priority. Come on screen while its
+// picture is still being opened, it asks for its thumbnail at the screen's priority once the
+// picture is open, ahead of the folder's size reads.
+TEST(ThumbnailImage, ACardRaisedWhileItsPictureOpensAsksForItsThumbnailAtTheScreensPriority) {
+    ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+    testing::ClockScope time;
+    struct Case {
+        bool raised;
+        std::uint64_t decodePriority;
+    };
+    for (const Case c : {Case{false, 5}, Case{true, 4}}) {
+        auto picture = testing::FakePicture::make("/p/below.jpg", {600, 300});
+        auto card = ThumbnailImage::make(picture);
+        card->setContainerWidth(800);
+        picture->opened = false;
+        BusyQueue busy;
+        card->display(DisplayPlanner::offScreenPriority);
+        ASSERT_TRUE(card->isAwaitingThumbnail());
+        if (c.raised) card->raise(DisplayPlanner::onScreenPriority);
+        picture->opened = true;
+        busy.open();
+        ASSERT_EQ(picture->decodes.size(), 1U) << "raised " << c.raised;
+        EXPECT_EQ(picture->decodes[0].priority, c.decodePriority) << "raised " << c.raised;
+    }
+}
+
 }  // namespace
 }  // namespace gm::thumbnails
