@@ -202,6 +202,8 @@ void ImageSource::reload() {
     {
         std::lock_guard lock(_stateMutex);
         _pixelSize = measured;
+        // The new file's date is read when asked for, as the first one was.
+        _shootDate.reset();
     }
     emit(ImageRefChangeType::reloaded, {});
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 // Watches a fixed list of folders, each with every folder below it (see the event service's
-// trees for the limit of watches and its fallback), and hands each batch of events to a
-// callback, to an action on a weakly held target, or to both, on the watcher's queue (the main
-// queue when none is given). Start and stop it on one thread
+// trees for the limit of watches and its fallback, and for a folder that is made again), and
+// hands each batch of events to a callback, to an action on a weakly held target, or to both,
+// on the watcher's queue (the main queue when none is given). Start and stop it on one thread
 // (the scanner pool does so on the main thread); a running watcher stays alive until stopped.
 
 #include <functional>

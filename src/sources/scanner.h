@@ -95,6 +95,12 @@ class Scanner : public std::enable_shared_from_this<Scanner> {
     void setImages(ImageList images);
     // Sorts the pictures by the current key; children, index and flag stay.
     void sort();
+    // Whether `key` orders pictures by what their files hold (pixel sizes, photo dates), which
+    // may become known or change after they were listed.
+    static bool sortKeyReadsContent(ScannerSortKey key);
+    // Some of the pictures' content became known or changed: a listed scanner whose key reads
+    // it sorts again, and listeners hear `sorted` when the order changed. Any thread.
+    void sortAgainForContent();
     static void sortDirs(ScannerList& dirs);
     static void sortImages(ImageList& images, ScannerSortKey key);
 
@@ -130,6 +136,8 @@ class Scanner : public std::enable_shared_from_this<Scanner> {
         bool moved = false;
     };
     IndexWrite writeIndexLocked(std::int64_t value, std::size_t count);
+    // sort(), answering whether the order changed.
+    bool sortPublished();
     void notifyOnMain(ScannerChangeType type, const std::any& info);
     void ensureLoaded();
 

@@ -126,6 +126,10 @@ void Scanner::setImages(ImageList images) {
 }
 
 void Scanner::sort() {
+    sortPublished();
+}
+
+bool Scanner::sortPublished() {
     for (;;) {
         std::shared_ptr<const ImageList> before;
         ScannerSortKey key;
@@ -136,11 +140,21 @@ void Scanner::sort() {
         }
         ImageList sorted(*before);
         sortImages(sorted, key);
+        if (sorted == *before) return false;
         std::lock_guard lock(_stateMutex);
         if (_images != before || _sortKey != key) continue;
         _images = std::make_shared<const ImageList>(std::move(sorted));
-        return;
+        return true;
     }
+}
+
+bool Scanner::sortKeyReadsContent(ScannerSortKey key) {
+    return key == ScannerSortKey::size || key == ScannerSortKey::photoDate;
+}
+
+void Scanner::sortAgainForContent() {
+    if (!isLoaded() || !sortKeyReadsContent(sortKey())) return;
+    if (sortPublished()) notify(ScannerChangeType::sorted);
 }
 
 }  // namespace gm::sources

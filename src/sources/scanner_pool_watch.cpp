@@ -148,8 +148,18 @@ void ScannerPool::onFileEvents(const std::any& payload) {
     for (const auto& [url, scanner] : targets.folders) {
         if (scanner && scanner->isLoaded()) scanner->reload();
     }
+    // A reloaded picture may have changed its shape or date, or shown it for the first time
+    // (a file listed while it was being written): the folder that lists it sorts again when its
+    // order depends on that.
+    std::unordered_map<std::string, ScannerPtr> reordered;
     for (const auto& [url, picture] : targets.pictures) {
-        if (picture && picture->isLoaded()) picture->reload();
+        if (!picture || !picture->isLoaded()) continue;
+        picture->reload();
+        const std::string folder = platform::parentPath(url);
+        if (!reordered.count(folder)) reordered.emplace(folder, ScannerPool::find(folder));
+    }
+    for (const auto& [folder, scanner] : reordered) {
+        if (scanner) scanner->sortAgainForContent();
     }
 }
 

@@ -90,6 +90,38 @@ TEST(ImageSourceTest, ReloadOfADeletedFileStillTellsListeners) {
     EXPECT_EQ(source->load(), nullptr);
 }
 
+// A file rewritten under a reference that read it before: the reload reads what it holds now,
+// its size and the date its picture was taken, also when the first read found nothing.
+TEST(ImageSourceTest, AReloadReadsTheRewrittenFilesSizeAndDate) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{"a date written in", "plain.jpg", "exif-south-west.jpg"},
+                          Case{"a file read while empty", "zero-bytes.jpg", "exif-south-west.jpg"},
+                          Case{"a date taken out", "exif-south-west.jpg", "plain.jpg"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = testing::scratchFolder();
+        const auto open = [&](const char* name, const char* fixture) {
+            std::filesystem::copy_file(testing::fixture(fixture), folder + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return ImageRefPool::getIfPicture(folder + "/" + name);
+        };
+        const auto contentOf = [](const ImageRefPtr& ref) {
+            return std::make_pair(ref->pixelSize(), ref->shootDate());
+        };
+        const ImageRefPtr source = open("rewritten.jpg", c.before);
+        ASSERT_NE(source, nullptr);
+        const auto before = contentOf(source);
+        open("rewritten.jpg", c.after);
+        source->reload();
+        const auto expected = contentOf(open("fresh.jpg", c.after));
+        EXPECT_NE(before, expected);
+        EXPECT_EQ(contentOf(source), expected);
+    }
+}
+
 TEST(ImageSourceTest, RequestsQueueWorksWithTheirPrioritiesAndFlags) {
     auto source = copyOfPlain();
     auto holder = std::make_shared<int>(0);

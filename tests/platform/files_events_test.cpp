@@ -334,3 +334,63 @@ TEST(FileEventService, AStoppedServiceNeverStartsAgain) {
     unstarted.stop();
     EXPECT_FALSE(unstarted.start());
 }
+
+namespace {
+
+// Ways a watched tree's root leaves its path and comes back, with a picture made in it before
+// anything could watch it again.
+struct RootBackCase {
+    const char* name;
+    void (*takeAway)(const std::string& root);
+    bool pauseReading;  // the root comes back before its going away is read
+};
+const RootBackCase kRootBackCases[] = {
+    {"removed", [](const std::string& root) { fs::remove_all(root); }, false},
+    {"renamed away", [](const std::string& root) { fs::rename(root, root + "-moved"); }, false},
+    {"removed with the folder above it",
+     [](const std::string& root) { fs::remove_all(parentPath(root)); }, false},
+    {"removed and made again at once", [](const std::string& root) { fs::remove_all(root); }, true},
+};
+
+}  // namespace
+
+// A tree's root that is removed and made again is watched again: its coming back is reported
+// as made, with what was made in it before, and what changes in it afterwards is reported.
+TEST(FileEventService, ATreeWhoseRootIsMadeAgainIsWatchedAgain) {
+    for (const RootBackCase& c : kRootBackCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const std::string root =
+            appendPathComponent(canonicalPath(tmp.path().toStdString()), "above/shown");
+        const auto at = [&](const char* name) { return appendPathComponent(root, name); };
+        fs::create_directories(appendPathComponent(root, "sub"));
+        touch(at("old.jpg"));
+        auto& service = FileEventService::shared();
+        const auto tree = service.addTree(root);
+        ASSERT_NE(tree, 0u);
+        Recorder recorder({root});
+        ASSERT_TRUE(runMainUntil([&] { return service.isWatching(at("sub")); }, kTimeout));
+
+        if (c.pauseReading) service.setReadingPaused(true);
+        c.takeAway(root);
+        if (!c.pauseReading) {
+            ASSERT_TRUE(recorder.waitFor(root, ff::itemIsDir));
+        }
+        fs::create_directories(at("sub"));
+        touch(at("early.jpg"));
+        touch(at("sub/deep.jpg"));
+        service.setReadingPaused(false);
+        EXPECT_TRUE(recorder.waitFor(root, ff::itemCreated | ff::itemIsDir));
+        EXPECT_TRUE(recorder.waitFor(at("early.jpg"), ff::itemCreated | ff::itemIsFile));
+        EXPECT_TRUE(recorder.waitFor(at("sub/deep.jpg"), ff::itemCreated | ff::itemIsFile));
+        touch(at("late.jpg"));
+        touch(at("sub/later.jpg"));
+        EXPECT_TRUE(recorder.waitFor(at("late.jpg"), ff::itemCreated | ff::itemIsFile));
+        EXPECT_TRUE(recorder.waitFor(at("sub/later.jpg"), ff::itemCreated | ff::itemIsFile));
+        EXPECT_TRUE(service.isActive(tree));
+        // Ending the tree ends every watch it made, the one above its root included.
+        service.removeFolder(tree);
+        EXPECT_FALSE(service.isWatching(root));
+        EXPECT_FALSE(service.isWatching(parentPath(root)));
+    }
+}

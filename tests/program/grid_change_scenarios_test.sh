@@ -3,7 +3,9 @@
 # Whole-program scenarios of a grid whose folder or order changes while it is shown, on a private
 # X server, read from screenshots: a picture rewritten in another shape turns its card, a picture
 # written slowly ends up whole in its card, the title's count follows files added and removed,
-# and a sort by picture size puts the widest picture first on screen too.
+# a sort by picture size puts the widest picture first on screen too and follows pictures that
+# change shape or are written after they were listed, and a shown folder removed, made again and
+# filled is shown again, its count following.
 #   grid_change_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -125,6 +127,57 @@ top_of() {
 wide_first() { [ "$(top_of '#ff00ff')" -lt "$(top_of '#ff0000')" ]; }
 check "the widest picture leads the grid" eventually wide_first
 shot sorted_by_size
+# Whether the first colour's card comes before the second's: a row higher, or left in one row.
+comes_before() {
+    local x1 y1 x2 y2
+    read -r _ _ x1 y1 < <(colour_box "$1")
+    read -r _ _ x2 y2 < <(colour_box "$2")
+    [ "${y1:-0}" -lt $((${y2:-0} - 10)) ] ||
+        { [ $((${y1:-0} - ${y2:-0})) -le 10 ] && [ $((${y2:-0} - ${y1:-0})) -le 10 ] &&
+            [ "${x1:-0}" -lt "${x2:-0}" ]; }
+}
+check "the square B follows the square a" eventually comes_before '#ff0000' '#00ff00'
+# Rewritten wider in place, B moves ahead of the square a.
+convert -size 1500x300 xc:'#00ff00' "$work/B-wide.png"
+cat "$work/B-wide.png" >"$work/sort/B.png"
+check "the widened B moves ahead of the square a" eventually comes_before '#00ff00' '#ff0000'
+check "the widened B stays behind the widest picture" eventually comes_before '#ff00ff' '#00ff00'
+shot sorted_after_widening
+# A picture listed while still empty has no size yet and sorts last; once written it takes its
+# place among the others.
+title_strip four
+: >"$work/sort/d-late.png"
+check "the empty picture is counted" eventually strip_differs four
+convert -size 2400x300 xc:'#ffff00' png:- >"$work/sort/d-late.png"
+check "the late picture shows" eventually at_least '#ffff00' 1000
+check "the late picture goes ahead of the widened B" eventually comes_before '#ffff00' '#00ff00'
+shot sorted_after_late_picture
+end_program
+
+# --- the shown folder removed, made again and filled: the grid and its count follow it ---
+# Wide pictures make the window wide enough for the title to show its count.
+mkdir -p "$work/back"
+convert -size 1200x300 xc:'#ff0000' "$work/back/red.png"
+start_program "$work/back"
+check "the grid shows" eventually at_least '#ff0000' 1000
+sleep 1
+title_strip one
+shot back_one
+rm -rf "$work/back"
+check "the removed folder's picture goes" eventually gone '#ff0000'
+check "the title's count changes for the removed folder" eventually strip_differs one
+shot back_removed
+mkdir "$work/back"
+convert -size 1200x300 xc:'#ff0000' "$work/back/red.png"
+convert -size 1200x300 xc:'#0000ff' "$work/back/blue.png"
+check "the folder made again shows its first picture" eventually at_least '#ff0000' 1000
+check "and its second picture" eventually at_least '#0000ff' 1000
+check "the title's count follows the two pictures" eventually strip_differs one
+shot back_refilled
+rm "$work/back/blue.png"
+check "a picture removed later goes" eventually gone '#0000ff'
+check "the title counts one picture again" eventually strip_matches one
+shot back_one_again
 end_program
 
 finish_scenarios

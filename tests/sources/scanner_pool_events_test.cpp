@@ -230,3 +230,137 @@ TEST(ScannerPoolEvents, AFolderMadeAgainIsListedAgainOnceItIsWatched) {
     EXPECT_TRUE(
         runMainUntil([&] { return listsImage(album, dir.path("album/late.jpg")); }, kTimeout));
 }
+
+namespace {
+
+std::vector<std::string> namesOf(const ScannerPtr& scanner) {
+    std::vector<std::string> names;
+    for (const auto& image : *scanner->images()) {
+        names.push_back(gm::platform::lastPathComponent(image->path()));
+    }
+    return names;
+}
+
+// A folder of three pictures whose "B.png" is rewritten: what it holds after the change, the
+// folder's order, and the order expected once the change is known.
+struct RewrittenCase {
+    const char* name;
+    ScannerSortKey key;
+    FakeImageRef::Fields before;
+    FakeImageRef::Fields after;
+    std::vector<std::string> expected;
+    bool sorted;
+};
+const RewrittenCase kRewrittenCases[] = {
+    {"a square made wide",
+     ScannerSortKey::size,
+     {.width = 300, .height = 300},
+     {.width = 1500, .height = 300},
+     {"B.png", "A.png", "C.png"},
+     true},
+    // A file listed while it was being written has no size yet.
+    {"a size read at last",
+     ScannerSortKey::size,
+     {},
+     {.width = 900, .height = 300},
+     {"B.png", "A.png", "C.png"},
+     true},
+    {"a photo date changed",
+     ScannerSortKey::photoDate,
+     {.shootDate = dateAt(2000)},
+     {.shootDate = dateAt(9000)},
+     {"B.png", "A.png", "C.png"},
+     true},
+    {"by name nothing moves",
+     ScannerSortKey::name,
+     {.width = 300, .height = 300},
+     {.width = 1500, .height = 300},
+     {"A.png", "B.png", "C.png"},
+     false},
+};
+
+}  // namespace
+
+// The handler reloads the rewritten picture; the folder that lists it sorts again when its key
+// reads what the picture holds, and its listeners hear of the new order.
+TEST(ScannerPoolEvents, AFolderSortedByContentSortsAgainWhenAPictureChanges) {
+    for (const RewrittenCase& c : kRewrittenCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        auto a = FakeImageRef::make(
+            {.path = dir.path("A.png"), .shootDate = dateAt(5000), .width = 600, .height = 300});
+        auto b = FakeImageRef::make({.path = dir.path("B.png"),
+                                     .shootDate = c.before.shootDate,
+                                     .width = c.before.width,
+                                     .height = c.before.height});
+        auto cc = FakeImageRef::make(
+            {.path = dir.path("C.png"), .shootDate = dateAt(1000), .width = 300, .height = 600});
+        auto folder = FakeScanner::make(dir.root(), nullptr, c.key);
+        folder->prepare({cc, b, a});
+        folder->load();
+        ScannerPool::add(folder);
+        for (const auto& picture : {a, b, cc}) {
+            gm::imaging::ImageRefPool::registerRef(picture);
+            picture->load();
+        }
+        const auto listener = std::make_shared<RecordingListener>();
+        folder->addListener(listener);
+        b->changeOnReload(c.after);
+
+        ScannerPool::onFileEvents(std::any(FileWatcher::Events{{1, dir.path("B.png"), 0x11000}}));
+        EXPECT_EQ(b->reloads(), 1);
+        EXPECT_EQ(namesOf(folder), c.expected);
+        const bool heard = std::count(listener->changes.begin(), listener->changes.end(),
+                                      ScannerChangeType::sorted) == 1;
+        EXPECT_EQ(heard, c.sorted);
+    }
+}
+
+namespace {
+
+// Ways a shown folder, the root of its watch, leaves its path before it is made again.
+struct ShownGoneCase {
+    const char* name;
+    void (*takeAway)(const std::string& folder);
+    bool pauseReading;  // made again before its going away is read
+};
+const ShownGoneCase kShownGoneCases[] = {
+    {"removed", [](const std::string& folder) { fs::remove_all(folder); }, false},
+    {"renamed away", [](const std::string& folder) { fs::rename(folder, folder + "-moved"); },
+     false},
+    {"removed with the folder above it",
+     [](const std::string& folder) { fs::remove_all(gm::platform::parentPath(folder)); }, false},
+    {"removed and made again at once", [](const std::string& folder) { fs::remove_all(folder); },
+     true},
+};
+
+}  // namespace
+
+// The folder a window shows is removed and made again: its scanner lists what it holds once it
+// is back, and goes on following it.
+TEST(ScannerPoolEvents, AShownFolderMadeAgainIsWatchedAgain) {
+    for (const ShownGoneCase& c : kShownGoneCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string shown = dir.makeFolder("above/shown");
+        dir.writeFile("above/shown/old.jpg");
+        auto scanner = ScannerPool::scannerFor({shown}, nullptr, ScannerSortKey::name);
+        ASSERT_TRUE(listsImage(scanner, dir.path("above/shown/old.jpg")));
+
+        auto& service = gm::platform::FileEventService::shared();
+        if (c.pauseReading) service.setReadingPaused(true);
+        c.takeAway(shown);
+        if (!c.pauseReading) {
+            ASSERT_TRUE(runMainUntil([&] { return scanner->images()->empty(); }, kTimeout));
+        }
+        dir.makeFolder("above/shown");
+        dir.writeFile("above/shown/early.jpg");
+        service.setReadingPaused(false);
+        EXPECT_TRUE(runMainUntil(
+            [&] { return listsImage(scanner, dir.path("above/shown/early.jpg")); }, kTimeout));
+        dir.writeFile("above/shown/late.jpg");
+        EXPECT_TRUE(runMainUntil(
+            [&] { return listsImage(scanner, dir.path("above/shown/late.jpg")); }, kTimeout));
+        EXPECT_FALSE(listsImage(scanner, dir.path("above/shown/old.jpg")));
+    }
+}

@@ -144,7 +144,7 @@ bool FileEventService::State::walkSome() {
 }
 
 // Folders that appeared are added to the trees that cover them, with events for what they
-// already hold; lost events send the trees walking again.
+// already hold; lost events send the trees walking again; roots that went away are looked for.
 void FileEventService::State::grow(std::vector<RawFileEvent>& events) {
     namespace ff = file_event_flags;
     std::vector<RawFileEvent> made;
@@ -159,6 +159,7 @@ void FileEventService::State::grow(std::vector<RawFileEvent>& events) {
             }
         }
     }
+    trees.findLostRoots(nextEventId, made);
     events.insert(events.end(), made.begin(), made.end());
 }
 

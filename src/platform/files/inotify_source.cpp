@@ -184,6 +184,13 @@ std::vector<RawFileEvent> InotifySource::translate(const std::vector<char>& byte
             dropInside(appendPathComponent(found->second.front(), leaf));
         }
         if ((header.mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0) {
+            // A folder moved away takes the folders below it along, and they would go on
+            // reporting under their old paths too (its parent, unwatched, told nothing).
+            if ((header.mask & IN_MOVE_SELF) != 0) {
+                for (const std::string& folder : std::vector<std::string>(found->second)) {
+                    dropInside(folder);
+                }
+            }
             ::inotify_rm_watch(_fd, header.wd);
             forgetWatch(header.wd);
         }

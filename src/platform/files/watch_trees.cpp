@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/files/directory_listing.h"
 #include "platform/files/file_path.h"
 
 namespace gm::platform {
@@ -73,6 +74,7 @@ void WatchTrees::add(std::uint64_t id, const std::string& root) {
 bool WatchTrees::remove(std::uint64_t id) {
     const auto found = _trees.find(id);
     if (found == _trees.end()) return false;
+    endLookout(found->second);
     for (const auto& [path, folder] : found->second.folders) _source.remove(folder);
     _trees.erase(found);
     return true;
@@ -144,14 +146,22 @@ void WatchTrees::grow(const std::string& path, std::uint64_t& nextId,
             covering.push_back(&tree);
         }
     }
-    // Depth first; each folder is watched before it is read, so what is made in it later
-    // raises its own events and what was made before is found here.
+    growIn(std::move(covering), path, nextId, made);
+}
+
+// Depth first; each folder is watched before it is read, so what is made in it later raises
+// its own events and what was made before is found here. A root is read through a link, as its
+// walk reads it.
+void WatchTrees::growIn(std::vector<Tree*> covering, const std::string& path, std::uint64_t& nextId,
+                        std::vector<RawFileEvent>& made) {
     std::vector<std::string> pending{path};
     while (!pending.empty() && !covering.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
         bool watched = false;
+        bool isRoot = false;
         for (std::size_t i = covering.size(); i > 0; --i) {
+            isRoot |= folder == covering[i - 1]->root;
             const Watched w = watch(*covering[i - 1], folder);
             if (w == Watched::full) {
                 giveUp(*covering[i - 1]);
@@ -159,7 +169,7 @@ void WatchTrees::grow(const std::string& path, std::uint64_t& nextId,
             }
             watched |= w == Watched::yes;
         }
-        const auto entries = watched ? entriesOf(folder, false) : std::nullopt;
+        const auto entries = watched ? entriesOf(folder, isRoot) : std::nullopt;
         if (!entries) continue;
         for (const Entry& entry : *entries) {
             std::string inner = appendPathComponent(folder, entry.name);
@@ -180,6 +190,48 @@ void WatchTrees::forgetEnded(const std::string& path) {
             it = ended ? tree.folders.erase(it) : std::next(it);
         }
     }
+}
+
+void WatchTrees::findLostRoots(std::uint64_t& nextId, std::vector<RawFileEvent>& made) {
+    for (auto& [id, tree] : _trees) {
+        if (!_source.isActive(id)) lookFor(id, tree, nextId, made);
+    }
+}
+
+// Watching the folder above comes before looking at the root again, so a folder made on the
+// way to the root in between is found by the look or reported by the new watch. Each round
+// that finds no root moves the watch down to a deeper folder that is there; a few rounds
+// cover any plausible race, and the next read of events looks again.
+void WatchTrees::lookFor(std::uint64_t id, Tree& tree, std::uint64_t& nextId,
+                         std::vector<RawFileEvent>& made) {
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        if (_source.add(tree.root, id) == InotifySource::AddResult::added) {
+            endLookout(tree);
+            made.push_back(
+                {tree.root,
+                 {nextId++, tree.root, file_event_flags::itemCreated | file_event_flags::itemIsDir},
+                 false});
+            if (!tree.full) growIn({&tree}, tree.root, nextId, made);
+            return;
+        }
+        std::string above = parentPath(tree.root);
+        while (above != "/" && !folderExists(above)) above = parentPath(above);
+        if (tree.lookoutId != 0 && tree.lookout == above && _source.isActive(tree.lookoutId)) {
+            return;
+        }
+        endLookout(tree);
+        const std::uint64_t lookout = _nextFolderId++;
+        if (_source.add(above, lookout) != InotifySource::AddResult::added) continue;
+        tree.lookout = std::move(above);
+        tree.lookoutId = lookout;
+    }
+}
+
+void WatchTrees::endLookout(Tree& tree) {
+    if (tree.lookoutId != 0) _source.remove(tree.lookoutId);
+    tree.lookoutId = 0;
+    tree.lookout.clear();
 }
 
 void WatchTrees::walkAgain() {

@@ -5,7 +5,9 @@
 // walk that never follows links and runs in small steps, and folders that appear later (made
 // or moved in) as they appear, reporting what was already made in them as made. When the
 // user's limit of watches is reached a tree gives up its folders below the root, says so once
-// in the log, and is no longer grown; the folders that others registered stay watched.
+// in the log, and is no longer grown; the folders that others registered stay watched. A root
+// that goes away is waited for: the nearest folder above it is watched until a folder is at
+// the root's path again, which is then watched and reported as made, with what it holds.
 // Private to the file event service, used under its lock.
 
 #include <cstdint>
@@ -36,6 +38,11 @@ class WatchTrees {
     void walkAgain();
     // The folder at `path` went away: the trees forget the watches that ended with it.
     void forgetEnded(const std::string& path);
+    // Looks again for the roots whose folder went away (after each read of events): a root
+    // that is there again is watched again under its registration and reported in `made` as
+    // made, with what it holds; for the others the nearest folder above that is there is
+    // watched, so that what is made on the way to the root is read.
+    void findLostRoots(std::uint64_t& nextId, std::vector<RawFileEvent>& made);
 
   private:
     struct Tree {
@@ -43,11 +50,19 @@ class WatchTrees {
         std::map<std::string, std::uint64_t> folders;  // registrations below the root
         std::deque<std::string> toWalk;
         bool full = false;
+        // While the root is gone: the nearest folder above it that is there, and its watch.
+        std::string lookout;
+        std::uint64_t lookoutId = 0;
     };
     enum class Watched { yes, no, full };
     Watched watch(Tree& tree, const std::string& path);
     void walkFolder(Tree& tree, const std::string& path);
     void giveUp(Tree& tree);
+    void growIn(std::vector<Tree*> covering, const std::string& path, std::uint64_t& nextId,
+                std::vector<RawFileEvent>& made);
+    void lookFor(std::uint64_t id, Tree& tree, std::uint64_t& nextId,
+                 std::vector<RawFileEvent>& made);
+    void endLookout(Tree& tree);
 
     InotifySource& _source;
     std::map<std::uint64_t, Tree> _trees;

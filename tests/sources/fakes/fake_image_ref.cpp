@@ -19,7 +19,31 @@ imaging::ImageRefPtr FakeImageRef::load() {
     return shared_from_this();
 }
 
+std::optional<imaging::Date> FakeImageRef::shootDate() {
+    std::lock_guard lock(_contentMutex);
+    return _shootDate;
+}
+
+imaging::PixelSize FakeImageRef::pixelSize() {
+    std::lock_guard lock(_contentMutex);
+    return imaging::PixelSize(_width, _height);
+}
+
+void FakeImageRef::changeOnReload(const Fields& content) {
+    std::lock_guard lock(_contentMutex);
+    _nextContent = content;
+}
+
 void FakeImageRef::reload() {
+    {
+        std::lock_guard lock(_contentMutex);
+        if (_nextContent) {
+            _width = _nextContent->width;
+            _height = _nextContent->height;
+            _shootDate = _nextContent->shootDate;
+            _nextContent.reset();
+        }
+    }
     _loaded = false;
     ++_reloads;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A picture reference with fixed identity, dates and aspect ratio that never touches a file,
-// for tests of the scanners' shared behaviour. Counts its reloads.
+// A picture reference with fixed identity and dates that never touches a file, for tests of the
+// scanners' shared behaviour. Counts its reloads; a reload may give it another aspect ratio and
+// photo date, as a rewritten file would.
 
 #include <atomic>
+#include <mutex>
 
 #include "imaging/image_ref.h"
 
@@ -26,9 +28,9 @@ class FakeImageRef final : public imaging::ImageRef {
         return make(Fields{.path = path});
     }
 
-    std::optional<imaging::Date> shootDate() override { return _shootDate; }
+    std::optional<imaging::Date> shootDate() override;
     bool isLoaded() const override { return _loaded.load(); }
-    imaging::PixelSize pixelSize() override { return imaging::PixelSize(_width, _height); }
+    imaging::PixelSize pixelSize() override;
     imaging::ImageRefPtr load() override;
     void reload() override;
     void loadCGImage(const imaging::AnyObject&, std::uint64_t, std::optional<std::int64_t>,
@@ -40,12 +42,16 @@ class FakeImageRef final : public imaging::ImageRef {
     void unload(const imaging::AnyObject&) override { _loaded = false; }
 
     int reloads() const { return _reloads.load(); }
+    // The next reload reads these width, height and photo date (the other fields are ignored).
+    void changeOnReload(const Fields& content);
 
   private:
     explicit FakeImageRef(const Fields& fields);
+    mutable std::mutex _contentMutex;
     std::optional<imaging::Date> _shootDate;
     double _width = 0;
     double _height = 0;
+    std::optional<Fields> _nextContent;
     std::atomic<bool> _loaded{false};
     std::atomic<int> _reloads{0};
 };
