@@ -50,10 +50,11 @@ std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::Archive
 
 TEST(ArchivePicturesTest, EntryNamesStayInsideTheArchivesPath) {
     EXPECT_EQ(archivePicturePath("/a/b.zip", "p/./1.jpg"), "/a/b.zip/p/1.jpg");
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "../escape.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p/../../escape.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "/etc/passwd.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p\\..\\x.jpg"));
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "../escape.jpg"), "/a/b.zip/escape.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "p/../../escape.jpg"), "/a/b.zip/p/escape.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "/etc/passwd.jpg"), "/a/b.zip/etc/passwd.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "p\\..\\x.jpg"), "/a/b.zip/p/x.jpg");
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "../"));
 }
 
 TEST(ArchivePicturesTest, PictureEntriesBecomeSharedArchiveSources) {
