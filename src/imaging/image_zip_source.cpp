@@ -157,12 +157,13 @@ ImageZipSource::HeadFacts ImageZipSource::readHeadFacts() {
             return facts;
         }
         const auto bytes = std::make_shared<const platform::Bytes>(std::move(head));
-        // The first head decides for every larger one: decoders know a format by its start.
-        if (limit == kHeadSizes[0] && !platform::PictureSource::recognizesHead(bytes)) {
+        auto source = platform::PictureSource::openData(bytes);
+        // A head that does not open may still be a picture's whose header runs on. The first
+        // head decides for every larger one: decoders know a format by its start.
+        if (!source && limit == kHeadSizes[0] && !platform::PictureSource::recognizesHead(bytes)) {
             facts.recognized = false;
             return facts;
         }
-        auto source = platform::PictureSource::openData(bytes);
         auto props = source && source->count() > 0 ? source->properties(0) : std::nullopt;
         if (props) {
             facts.size = orientedSizeOfProperties(*props);
