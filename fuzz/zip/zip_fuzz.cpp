@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "zip/archive_entry.h"
@@ -34,8 +35,18 @@ void tolerateArchiveErrors(Work work) {
     }
 }
 
+// A name's path never climbs, starts at a root or keeps a backslash or an empty segment.
+void checkPath(const std::string& name) {
+    const auto path = gm::zip::normalizedEntryPath(name);
+    if (!path) return;
+    if (path->empty() || path->front() == '/' || path->back() == '/') abort();
+    if (path->find('\\') != std::string::npos || path->find("//") != std::string::npos) abort();
+    const std::string inner = "/" + *path + "/";
+    if (inner.find("/../") != std::string::npos || inner.find("/./") != std::string::npos) abort();
+}
+
 void exercise(gm::zip::ArchiveEntry& entry) {
-    gm::zip::normalizedEntryPath(entry.fileName());
+    checkPath(entry.fileName());
     entry.type();
     entry.uncompressedSize();
     uint64_t handed = 0;

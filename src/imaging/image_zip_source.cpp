@@ -17,11 +17,11 @@ ImageZipSource::ImageZipSource(std::shared_ptr<zip::ArchiveEntry> archiveEntry, 
     : ImageSource(std::move(path), ext, fileSize, creationDate, addDate),
       _archiveEntry(std::move(archiveEntry)) {}
 
-// What the entries of one local record share: its head's size, read once, and its decoder
+// What the entries of one local record share: what its head tells, read once, and its decoder
 // while someone holds it, or the failure of its opening, which the same bytes would repeat.
 struct ImageZipSource::SharedRecord {
     std::mutex headMutex;
-    std::optional<std::optional<Size>> headSize;
+    std::optional<HeadFacts> head;
     std::mutex openMutex;  // one extraction of the record at a time
     std::weak_ptr<platform::PictureSource> source;
     bool failed = false;
@@ -75,6 +75,9 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
 }
 
 std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
+    // Bytes that no decoder takes at their start are not taken whole either: a few kilobytes
+    // of them can inflate to a gigabyte.
+    if (!headFacts().recognized) return nullptr;
     std::string failure;
     const auto shared = openRecord();
     std::lock_guard lock(shared->openMutex);
@@ -108,7 +111,9 @@ struct HeadRead {};
 
 Size ImageZipSource::measurePixelSize() {
     if (isLoaded()) return ImageSource::measurePixelSize();
-    if (auto size = headerSize()) return *size;
+    const HeadFacts head = headFacts();
+    if (head.size) return *head.size;
+    if (!head.recognized) return {0, 0};
     // A small entry whose heads do not tell is opened for its size, as cheap as a head. A
     // larger one is not: a few kilobytes of its head can inflate to a gigabyte. It is measured
     // when it is opened to be shown.
@@ -117,20 +122,21 @@ Size ImageZipSource::measurePixelSize() {
     return {0, 0};
 }
 
-std::optional<Size> ImageZipSource::headerSize() {
+ImageZipSource::HeadFacts ImageZipSource::headFacts() {
     std::lock_guard lock(_headMutex);
-    if (_headSize) return *_headSize;
+    if (_head) return *_head;
     if (const auto shared = sharedRecord()) {
         std::lock_guard sharedLock(shared->headMutex);
-        if (!shared->headSize) shared->headSize = readHeaderSize();
-        _headSize = shared->headSize;
+        if (!shared->head) shared->head = readHeadFacts();
+        _head = shared->head;
     } else {
-        _headSize = readHeaderSize();
+        _head = readHeadFacts();
     }
-    return *_headSize;
+    return *_head;
 }
 
-std::optional<Size> ImageZipSource::readHeaderSize() {
+ImageZipSource::HeadFacts ImageZipSource::readHeadFacts() {
+    HeadFacts facts;
     for (const std::size_t limit : kHeadSizes) {
         platform::Bytes head;
         head.reserve(limit);
@@ -148,16 +154,25 @@ std::optional<Size> ImageZipSource::readHeaderSize() {
         } catch (const HeadRead&) {
         } catch (...) {
             // A damaged entry is reported when it is opened.
-            return std::nullopt;
+            return facts;
         }
-        auto source = platform::PictureSource::openData(
-            std::make_shared<const platform::Bytes>(std::move(head)));
+        const auto bytes = std::make_shared<const platform::Bytes>(std::move(head));
+        auto source = platform::PictureSource::openData(bytes);
+        // A head that does not open may still be a picture's whose header runs on. The first
+        // head decides for every larger one: decoders know a format by its start.
+        if (!source && limit == kHeadSizes[0] && !platform::PictureSource::recognizesHead(bytes)) {
+            facts.recognized = false;
+            return facts;
+        }
         auto props = source && source->count() > 0 ? source->properties(0) : std::nullopt;
-        if (props) return orientedSizeOfProperties(*props);
+        if (props) {
+            facts.size = orientedSizeOfProperties(*props);
+            return facts;
+        }
         // The whole entry was read and did not tell: a larger head would not either.
-        if (whole) return std::nullopt;
+        if (whole) return facts;
     }
-    return std::nullopt;
+    return facts;
 }
 
 std::optional<std::string> archivePicturePath(const std::string& archivePath,

@@ -3,9 +3,10 @@
 
 // The image reference of a picture stored in a zip archive: an image source that opens its
 // decoder from the entry's bytes, extracted whole into memory, instead of from a file. Reading
-// its size reads a bounded head of the entry and never inflates it whole; entries naming one
-// local record share its head read and its decoder. Its path names no file and nothing here
-// ever opens it on disk; it is never rotated. Any thread, as ImageSource.
+// its size reads a bounded head of the entry and never inflates it whole, and an entry whose
+// head no decoder takes is never inflated at all; entries naming one local record share its
+// head read and its decoder. Its path names no file and nothing here ever opens it on disk; it
+// is never rotated. Any thread, as ImageSource.
 
 #include <memory>
 #include <mutex>
@@ -39,11 +40,18 @@ class ImageZipSource final : public ImageSource {
 
   private:
     struct SharedRecord;
+    // What the entry's first bytes tell, read once.
+    struct HeadFacts {
+        // False when no decoder takes the first bytes: the whole entry would be read in vain.
+        // True also when the head could not be read (a damaged or encrypted entry), whose
+        // opening then reports why.
+        bool recognized = true;
+        // The oriented size; absent when the head does not tell it.
+        std::optional<Size> size;
+    };
 
-    // The oriented size read from the entry's first bytes, read once; absent when they do not
-    // tell it.
-    std::optional<Size> headerSize();
-    std::optional<Size> readHeaderSize();
+    HeadFacts headFacts();
+    HeadFacts readHeadFacts();
     // The state this entry shares with the other entries of its local record, if any.
     std::shared_ptr<SharedRecord> sharedRecord();
     // Where the opening of the entry's bytes is kept: the shared record's state, or this
@@ -55,12 +63,12 @@ class ImageZipSource final : public ImageSource {
 
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
     std::mutex _headMutex;
-    std::optional<std::optional<Size>> _headSize;
+    std::optional<HeadFacts> _head;
     std::shared_ptr<SharedRecord> _ownRecord;  // guarded by _headMutex
 };
 
-// The picture path of an archive entry: the archive's path, "/", and the normalised entry
-// name; absent for names that are absolute or climb out with "..".
+// The picture path of an archive entry: the archive's path, "/", and the normalised entry name,
+// always below the archive's path; absent only for names that normalise to nothing.
 std::optional<std::string> archivePicturePath(const std::string& archivePath,
                                               std::string_view entryName);
 

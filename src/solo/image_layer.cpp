@@ -87,7 +87,12 @@ void ImageLayer::setImage(const imaging::ImageRefPtr& ref, std::optional<std::in
             auto layer = weak.lock();
             const bool opened = r.has_value() && std::any_cast<imaging::ImageRefPtr>(&r) &&
                                 *std::any_cast<imaging::ImageRefPtr>(&r);
-            if (!opened) return answer(completion, false);
+            if (!opened) {
+                // A picture that does not even open shows the broken face, as a failed decode
+                // does, unless the layer has taken another picture meanwhile.
+                if (layer && (!layer->_imageRef || layer->_imageRef == ref)) layer->showBroken(ref);
+                return answer(completion, false);
+            }
             if (layer) layer->setImage(ref, pixelSize, force, priority, completion);
         };
         ref->loadAsync(holder(), retry, [completion] { answer(completion, false); });

@@ -11,10 +11,11 @@
 namespace gm::sources {
 namespace {
 
-// The picture entries of an archive in directory order. Entries whose names cannot stand for a
-// path below the archive (absolute, "..", backslashes) are left out. A picture is known by its
-// path alone, so of the entries whose names come to one path ("p/1.jpg", "p/./1.jpg", a name
-// stored twice) only the first is listed: a later one would open the first one's bytes.
+// The picture entries of an archive in directory order, each under its normalised name, a path
+// below the archive (backslashes as separators, without root, "." or ".." segments). A picture
+// is known by its path alone, so of the entries whose names come to one path ("p/1.jpg",
+// "p/./1.jpg", "p\\1.jpg", a name stored twice) only the first is listed: a later one would open
+// the first one's bytes.
 ImageList pictureEntries(const std::shared_ptr<zip::ArchiveReader>& archive) {
     ImageList images;
     if (!archive) return images;

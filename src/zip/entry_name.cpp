@@ -36,11 +36,15 @@ std::string decodeEntryName(const ArchiveDirectoryInfo& record) {
     constexpr uint16_t kUtf8NameFlag = 0x0800;
     const std::string_view bytes(reinterpret_cast<const char*>(record.fileNameData.data()),
                                  record.fileNameData.size());
-    if ((record.generalPurposeBitFlag & kUtf8NameFlag) != 0 || platform::isValidUtf8(bytes)) {
-        return platform::isValidUtf8(bytes) ? std::string(bytes) : std::string();
-    }
+    if (platform::isValidUtf8(bytes)) return std::string(bytes);
     // Names written without the flag come from the writer's local code page.
-    return platform::convertToUtf8(bytes, legacyNameEncoding(bytes)).value_or(std::string());
+    if ((record.generalPurposeBitFlag & kUtf8NameFlag) == 0) {
+        if (auto name = platform::convertToUtf8(bytes, legacyNameEncoding(bytes))) return *name;
+    }
+    // What neither decodes (a flag that promises UTF-8 and bytes that break it, a name too short
+    // for the detector) reads in the format's own code page, which decodes every byte: a picture
+    // never vanishes for its name.
+    return platform::convertToUtf8(bytes, "CP437").value_or(std::string());
 }
 
 }  // namespace gm::zip

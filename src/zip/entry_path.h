@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Decides whether an entry name can stand for a path below the archive. Pure; any thread.
+// Turns an entry name into the name its picture is shown under, a path below the archive. Pure;
+// any thread.
 
 #include <optional>
 #include <string>
@@ -9,9 +10,11 @@
 
 namespace gm::zip {
 
-// The name as a relative path without empty or "." segments and without a trailing "/"; none
-// when it is empty, absolute ("/…", "C:…"), holds a backslash, a NUL byte or a ".." segment,
-// or has nothing left. Callers use the result, never the raw name, to build paths.
+// The name as a relative path: backslashes count as separators (many writers on other systems
+// use them), and empty, ".", ".." and leading drive ("C:") segments are dropped, so that a name
+// that climbs out or starts at a root still names its picture, below the archive. None only when
+// the name holds a NUL byte or nothing is left. Callers use the result, never the raw name, to
+// build paths: it never leaves the folder it is joined to.
 std::optional<std::string> normalizedEntryPath(std::string_view name);
 
 }  // namespace gm::zip

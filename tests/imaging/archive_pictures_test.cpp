@@ -50,10 +50,11 @@ std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::Archive
 
 TEST(ArchivePicturesTest, EntryNamesStayInsideTheArchivesPath) {
     EXPECT_EQ(archivePicturePath("/a/b.zip", "p/./1.jpg"), "/a/b.zip/p/1.jpg");
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "../escape.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p/../../escape.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "/etc/passwd.jpg"));
-    EXPECT_FALSE(archivePicturePath("/a/b.zip", "p\\..\\x.jpg"));
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "../escape.jpg"), "/a/b.zip/escape.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "p/../../escape.jpg"), "/a/b.zip/p/escape.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "/etc/passwd.jpg"), "/a/b.zip/etc/passwd.jpg");
+    EXPECT_EQ(archivePicturePath("/a/b.zip", "p\\..\\x.jpg"), "/a/b.zip/p/x.jpg");
+    EXPECT_FALSE(archivePicturePath("/a/b.zip", "../"));
 }
 
 TEST(ArchivePicturesTest, PictureEntriesBecomeSharedArchiveSources) {
@@ -164,10 +165,16 @@ TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
     }
 }
 
+// The start of a PNG file, which a decoder takes for one, without anything after it.
+const std::vector<std::uint8_t> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 // An archive whose `entries` central records, each a ".png", all point at one local record: a
-// deflated run of `zeros` zero bytes, a few kilobytes that inflate to megabytes of no picture.
-std::string sharedZerosArchive(int entries, std::uint32_t zeros) {
-    const std::vector<std::uint8_t> plain(zeros, 0);
+// deflated run of `zeros` zero bytes after `start`, a few kilobytes that inflate to megabytes of
+// no picture.
+std::string sharedZerosArchive(int entries, std::uint32_t zeros,
+                               const std::vector<std::uint8_t>& start = kPngSignature) {
+    std::vector<std::uint8_t> plain = start;
+    plain.resize(zeros, 0);
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
     std::vector<std::uint8_t> packed(deflateBound(&stream, zeros));
@@ -289,6 +296,36 @@ TEST(ArchivePicturesTest, AnEntryThatIsNoPictureIsInflatedOnceThoughClosedAndSho
         int wholeReads = 0;
         for (const auto& entry : entries) wholeReads += entry->wholeReads;
         EXPECT_EQ(wholeReads, 1) << count << " entries";
+    }
+}
+
+// Bytes that no decoder takes at their start are never inflated whole, however small: neither
+// to read their size nor to open them, shown or not; their picture fails at once, silently.
+TEST(ArchivePicturesTest, AnEntryWhoseHeadNoDecoderTakesIsNeverInflated) {
+    for (const std::uint32_t zeros : {1u << 20, 40u << 20}) {
+        auto archive = zip::ArchiveReader::open(sharedZerosArchive(2, zeros, {}));
+        ASSERT_NE(archive, nullptr);
+        std::vector<std::shared_ptr<CountingEntry>> entries;
+        std::vector<std::shared_ptr<ImageZipSource>> sources;
+        for (std::int64_t i = 0; i < 2; ++i) {
+            entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
+            sources.push_back(std::make_shared<ImageZipSource>(
+                entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png,
+                zeros, std::nullopt, std::nullopt));
+        }
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(sources[0]->pixelSize(), PixelSize(0, 0)) << zeros;
+        for (const auto& source : sources) {
+            EXPECT_EQ(source->load(), nullptr) << zeros;
+            EXPECT_TRUE(source->isLoaded()) << zeros;
+            EXPECT_TRUE(source->decode(0, 32).isNull()) << zeros;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << zeros;
+        // One head of the shared record, read once.
+        const std::uint64_t handedOut = entries[0]->handedOut + entries[1]->handedOut;
+        EXPECT_GT(handedOut, 0u) << zeros;
+        EXPECT_LE(handedOut, 32u * 1024) << zeros;
+        EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads, 0) << zeros;
     }
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios for names that are bytes, not text, on a private X server: a picture
 # whose name is not UTF-8 (and one whose name holds a line break) shows, and Delete moves it to a
-# private trash whose entry names it percent-encoded on one line.
+# private trash whose entry names it percent-encoded on one line; an archive entry named with
+# backslashes shows its picture.
 #   bytes_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -57,6 +58,25 @@ key BackSpace
 check "Delete moves the picture whose name holds a line break to the trash" \
     eventually trashed_as "$broken" 'line%0Abreak.png'
 shot line_break_deleted
+end_program
+
+# --- an archive written on another system: a name with backslashes keeps its picture ---
+# Two cards side by side: the one under "photos\holiday.jpg" and the plain one.
+python3 - "$work/backslash.zip" <<'PY'
+import subprocess, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    for name, colour in (("photos\\holiday.jpg", "#ff0000"), ("plain.jpg", "#0000ff")):
+        info = zipfile.ZipInfo(name)
+        info.create_system = 0  # written on a system whose separator is the backslash
+        picture = subprocess.run(["convert", "-size", "400x300", "xc:" + colour, "jpg:-"],
+                                 check=True, capture_output=True).stdout
+        archive.writestr(info, picture)
+PY
+shows_colour() { [ "$(count_colour "$1" 8)" -ge 2000 ]; }
+start_program "$work/backslash.zip"
+check "the plain picture of the archive shows" eventually shows_colour '#0000ff'
+check "the picture named with backslashes shows beside it" eventually shows_colour '#ff0000'
+shot backslash_archive
 end_program
 
 finish_scenarios

@@ -97,6 +97,20 @@ TEST_F(ImageLayerTest, APictureThatCannotBeOpenedAnswersFalseAndKeepsThePrevious
     EXPECT_FALSE(layer->isBad());
 }
 
+// Asked first for a picture that does not open (no decoder takes it, its entry is damaged), an
+// empty layer shows the broken face, not nothing.
+TEST_F(ImageLayerTest, APictureThatCannotBeOpenedShowsTheBrokenFaceInAnEmptyLayer) {
+    auto bad = picture(fx::fixture("zero-bytes.jpg"));
+    ASSERT_FALSE(bad->isLoaded());
+    Answers answers;
+    layer->setImage(bad, 64, false, 4, answers.completion());
+    ASSERT_TRUE(waitUntil([&] { return !answers.values.empty(); }));
+    EXPECT_EQ(answers.values, std::vector<bool>{false});
+    EXPECT_EQ(layer->imageRef(), bad);
+    EXPECT_TRUE(layer->isBad());
+    EXPECT_FALSE(layer->frontLayer()->contents().isNull());
+}
+
 TEST_F(ImageLayerTest, ADecodeThatGivesNothingShowsTheBrokenFace) {
     auto ref = loaded(fx::fixture("truncated.jpg"));
     Answers answers;

@@ -50,13 +50,9 @@ TEST(ScannerZip, UnreadableArchivesEndLoadedAndEmpty) {
 
 TEST(ScannerZip, OnlyPictureFilesOtherThanSvgAreListed) {
     TempFolder dir;
-    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"), {{"folder/", ""},
-                                                   {"drawing.svg", "<svg/>"},
-                                                   {"notes.txt", "x"},
-                                                   {"inner.zip", "x"},
-                                                   {"/abs.jpg", "x"},
-                                                   {"../escape.jpg", "x"},
-                                                   {"b/../c.jpg", "x"}}));
+    ASSERT_TRUE(writeStoredZip(
+        dir.path("a.zip"),
+        {{"folder/", ""}, {"drawing.svg", "<svg/>"}, {"notes.txt", "x"}, {"inner.zip", "x"}}));
     auto scanner = archiveScanner(dir.path("a.zip"));
     scanner->load();
     EXPECT_TRUE(scanner->images()->empty());
@@ -94,6 +90,26 @@ TEST(ScannerZip, EntryNamesAreNormalisedIntoPicturePaths) {
     scanner->load();
     EXPECT_EQ(imagePaths(*scanner),
               (std::vector<std::string>{dir.path("a.zip/in/y.png"), dir.path("a.zip/x.jpg")}));
+}
+
+// Names written on other systems or with climbing or root segments keep their pictures: a name
+// is a label, shown with backslashes as separators and without those segments.
+TEST(ScannerZip, NamesWithBackslashesOrClimbingSegmentsKeepTheirPictures) {
+    TempFolder dir;
+    ASSERT_TRUE(writeStoredZip(dir.path("a.zip"), {{"photos\\holiday.jpg", "x"},
+                                                   {"plain.jpg", "x"},
+                                                   {"/abs.jpg", "x"},
+                                                   {"../escape.jpg", "x"},
+                                                   {"b/../c.jpg", "x"},
+                                                   {"C:\\scans\\d.png", "x"},
+                                                   {"caf\xe9.jpg", "x"}}));
+    auto scanner = archiveScanner(dir.path("a.zip"));
+    scanner->load();
+    EXPECT_EQ(imagePaths(*scanner),
+              (std::vector<std::string>{
+                  dir.path("a.zip/abs.jpg"), dir.path("a.zip/b/c.jpg"), dir.path("a.zip/cafΘ.jpg"),
+                  dir.path("a.zip/escape.jpg"), dir.path("a.zip/photos/holiday.jpg"),
+                  dir.path("a.zip/plain.jpg"), dir.path("a.zip/scans/d.png")}));
 }
 
 // Names that normalise to one path must never make one entry's picture show for another.

@@ -134,5 +134,45 @@ TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
     fs::remove_all(folder);
 }
 
+// Large entries that give no size and no picture show the broken face in their square card
+// once displayed, not a blank card until opened alone: one whose start no decoder takes, and one
+// whose start looks like a picture.
+TEST(ArchiveCard, ALargeEntryThatIsNoPictureShowsTheBrokenFace) {
+    const fs::path folder = freshFolder("gm-large-broken-card-");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    constexpr std::uintmax_t kSize = 40u << 20;
+    { std::ofstream((folder / "c-zeros-big.png").string()); }
+    { std::ofstream((folder / "d-png-start-big.png").string()) << "\x89PNG\r\n\x1a\n"; }
+    for (const char* name : {"c-zeros-big.png", "d-png-start-big.png"})
+        fs::resize_file(folder / name, kSize);
+    const std::string command =
+        "cd '" + folder.string() + "' && zip -q -X big.zip c-zeros-big.png d-png-start-big.png";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto archive = zip::ArchiveReader::open((folder / "big.zip").string());
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->count(), 2);
+    for (std::int64_t i = 0; i < 2; ++i) {
+        const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(i));
+        ASSERT_NE(picture, nullptr) << i;
+        ThumbnailImage* card = nullptr;
+        const auto prepared = prepareCard(picture, &card);
+        ASSERT_TRUE(prepared.has_value()) << picture->path();
+        EXPECT_TRUE(*prepared) << picture->path();
+        ASSERT_TRUE(card->thumbAspect()) << picture->path();
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 1.0) << picture->path();
+        card->setCardFrame({0, 0, 120, 140});
+        card->display(1);
+        const auto layer = card->imageLayer();
+        ASSERT_NE(layer, nullptr) << picture->path();
+        EXPECT_TRUE(platform::runMainUntil([&] { return layer->isBad(); }, 20))
+            << picture->path() << " shows the broken face";
+        EXPECT_FALSE(layer->frontLayer()->contents().isNull()) << picture->path();
+        EXPECT_FALSE(card->isThumbLoaded()) << picture->path();
+        EXPECT_FALSE(card->isAwaitingThumbnail()) << picture->path();
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace gm::thumbnails

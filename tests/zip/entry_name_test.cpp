@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "zip/archive_entry.h"
 #include "zip/entry_path.h"
 
@@ -30,11 +32,15 @@ TEST(EntryName, FlagValidUtf8AndDetectedEncodingsDecide) {
         // Guesses of a Latin single-byte code page read as the format's code page 437.
         {"Gr\x94\xe1" "e_\x8e\x99\x9a.txt", 0, "Größe_ÄÖÜ.txt"},
         {"Ca\x87" "a\x82\x8a" "o.jpg", 0, "Caçaéèo.jpg"},
-        {"caf\xe9.jpg", 0x0800, ""},  // the flag promises UTF-8 and the bytes break it
-        {"\x81\x8d\x8f\x90\x9d", 0, ""},
+        // What neither the guess nor UTF-8 decodes reads as code page 437, which takes every
+        // byte: the flag promises UTF-8 and the bytes break it; the detector finds nothing in a
+        // short Shift-JIS name ("写真.jpg") or in bytes of no encoding.
+        {"caf\xe9.jpg", 0x0800, "cafΘ.jpg"},
+        {"\x8e\xca\x90\x5e.jpg", 0, "Ä╩É^.jpg"},
+        {"\x81\x8d\x8f\x90\x9d", 0, "üìÅÉ¥"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(decodeEntryName(recordNamed(c.bytes, c.flags)), c.expected);
+        EXPECT_EQ(decodeEntryName(recordNamed(c.bytes, c.flags)), c.expected) << c.expected;
 }
 
 TEST(EntryName, UndecodableMsdosDirectoryStaysADirectory) {
@@ -42,7 +48,7 @@ TEST(EntryName, UndecodableMsdosDirectoryStaysADirectory) {
     record.versionMadeBy = 0x0014;
     record.externalFileAttributes = 0x10;
     ArchiveEntry entry(nullptr, record);
-    EXPECT_EQ(entry.fileName(), "");
+    EXPECT_EQ(entry.fileName(), "üìÅÉ¥");
     EXPECT_EQ(entry.type(), ArchiveEntry::DirectoryType::directory);
 }
 
@@ -51,23 +57,38 @@ struct PathCase {
     std::optional<std::string> expected;
 };
 
-TEST(EntryPath, OnlyRelativeNamesWithoutParentSegmentsPass) {
+// A name is a label: what would climb out of the archive or start at a root is dropped from it,
+// not the picture it names.
+TEST(EntryPath, NamesBecomeRelativePathsWithoutClimbingOrRootSegments) {
     const PathCase cases[] = {
         {"a/b.jpg", "a/b.jpg"},
         {"dir/", "dir"},
         {"./a//b/./c.png", "a/b/c.png"},
+        {"photos\\holiday.jpg", "photos/holiday.jpg"},
+        {"a\\..\\b.jpg", "a/b.jpg"},
+        {"../evil.jpg", "evil.jpg"},
+        {"a/../../evil.jpg", "a/evil.jpg"},
+        {"/etc/passwd", "etc/passwd"},
+        {"//server\\share/x.jpg", "server/share/x.jpg"},
+        {"C:/x.jpg", "x.jpg"},
+        {"C:\\photos\\x.jpg", "photos/x.jpg"},
+        {"a/C:/x.jpg", "a/C:/x.jpg"},
+        {"..foo/bar..", "..foo/bar.."},
+        {"a/..", "a"},
         {"..", std::nullopt},
-        {"../evil.jpg", std::nullopt},
-        {"a/../../evil.jpg", std::nullopt},
-        {"a/..", std::nullopt},
-        {"/etc/passwd", std::nullopt},
-        {"C:/x.jpg", std::nullopt},
-        {"a\\..\\b.jpg", std::nullopt},
+        {"/", std::nullopt},
+        {"\\..\\.\\", std::nullopt},
         {"", std::nullopt},
         {"./", std::nullopt},
-        {"..foo/bar..", "..foo/bar.."},
     };
-    for (const auto& c : cases) EXPECT_EQ(normalizedEntryPath(c.name), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const auto path = normalizedEntryPath(c.name);
+        EXPECT_EQ(path, c.expected) << c.name;
+        if (!path) continue;
+        // Joined to a folder, the path stays inside it.
+        const auto joined = std::filesystem::path("/tmp/inside") / *path;
+        EXPECT_EQ(joined.lexically_normal().string().rfind("/tmp/inside/", 0), 0u) << c.name;
+    }
     EXPECT_FALSE(normalizedEntryPath(std::string("a\0b", 3)));
 }
 

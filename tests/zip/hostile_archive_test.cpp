@@ -150,7 +150,7 @@ TEST_F(HostileArchiveTest, LargeFileThatIsNoArchiveIsRejectedFromItsTail) {
     EXPECT_FALSE(ArchiveReader::open(path));
 }
 
-TEST_F(HostileArchiveTest, DangerousNamesAreListedAsWrittenAndNeverNormalised) {
+TEST_F(HostileArchiveTest, DangerousNamesAreListedAsWrittenAndNormalisedBelowTheArchive) {
     ArchiveSpec spec;
     for (const char* name : {"../../evil.jpg", "/etc/passwd", "a\\..\\b.jpg", "ok/pic.jpg"}) {
         spec.entries.push_back({.name = name, .content = bytesOf("x")});
@@ -164,7 +164,7 @@ TEST_F(HostileArchiveTest, DangerousNamesAreListedAsWrittenAndNeverNormalised) {
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"../../evil.jpg", "/etc/passwd", "a\\..\\b.jpg",
                                                 "ok/pic.jpg"}));
-    EXPECT_EQ(safe, std::vector<std::string>{"ok/pic.jpg"});
+    EXPECT_EQ(safe, (std::vector<std::string>{"evil.jpg", "etc/passwd", "a/b.jpg", "ok/pic.jpg"}));
 }
 
 TEST_F(HostileArchiveTest, CentralDirectoryPointingAnywhereListsNothing) {

@@ -30,6 +30,9 @@ bool isAllowedVipsLoader(const std::string& loader);
 std::shared_ptr<PictureSource> openWithVips(const PictureInput& input, const std::string& loader);
 std::shared_ptr<PictureSource> openWithLibRaw(const PictureInput& input);
 std::shared_ptr<PictureSource> openWithQt(const PictureInput& input);
+// Whether libraw, or one of Qt's allowed readers, tells the input for a picture of its own.
+bool libRawRecognizes(const PictureInput& input);
+bool qtRecognizes(const PictureInput& input);
 // A sequential frame reader for an animation of that format ("gif" or "webp") and frame count.
 std::unique_ptr<FrameSequence> openAnimationFrames(const PictureInput& input, const char* format,
                                                    std::int64_t count);

@@ -48,6 +48,15 @@ std::shared_ptr<PictureSource> PictureSource::openData(std::shared_ptr<const Byt
     return open(imageio::PictureInput{{}, std::move(bytes)});
 }
 
+bool PictureSource::recognizesHead(std::shared_ptr<const Bytes> head) {
+    if (!head || head->empty()) return false;
+    initPictureDecoders();
+    const imageio::PictureInput input{{}, std::move(head)};
+    // The same decoders, in the same order, as an opening asks.
+    if (imageio::isAllowedVipsLoader(imageio::findVipsLoader(input))) return true;
+    return imageio::libRawRecognizes(input) || imageio::qtRecognizes(input);
+}
+
 DecodeThreadsScope::DecodeThreadsScope(int threads) : _previous(tDecodeThreads) {
     tDecodeThreads = std::max(1, threads);
 }

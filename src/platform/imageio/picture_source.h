@@ -47,6 +47,10 @@ class PictureSource {
                                                    std::string* failure = nullptr);
     // Null when no allowed decoder reads the bytes. The source keeps the bytes alive.
     static std::shared_ptr<PictureSource> openData(std::shared_ptr<const Bytes> bytes);
+    // Whether an allowed decoder takes a picture that begins with these bytes. Decoders tell a
+    // format by its first bytes, so a head of a few kilobytes answers for the whole picture
+    // without its header having to be complete. False for no bytes.
+    static bool recognizesHead(std::shared_ptr<const Bytes> head);
 
     virtual std::int64_t count() const = 0;
     // The decoder's name: "jpegload", "pngload", "gifload", "webpload", "heifload",

@@ -100,6 +100,11 @@ class QtPicture final : public PictureSource {
 
 }  // namespace
 
+bool qtRecognizes(const PictureInput& input) {
+    Reader r;
+    return r.open(input, 0);
+}
+
 std::shared_ptr<PictureSource> openWithQt(const PictureInput& input) {
     Reader r;
     if (!r.open(input, 0)) return nullptr;

@@ -139,6 +139,10 @@ class RawPicture final : public PictureSource {
 
 }  // namespace
 
+bool libRawRecognizes(const PictureInput& input) {
+    return openRaw(input) != nullptr;
+}
+
 std::shared_ptr<PictureSource> openWithLibRaw(const PictureInput& input) {
     auto raw = openRaw(input);
     if (!raw) return nullptr;
