@@ -70,8 +70,8 @@ CommandLine CommandLine::read(const std::vector<std::string>& arguments) {
 
 std::string CommandLine::usage() {
     return "Usage: glintmosaic [OPTION]... [--] [PATH]...\n"
-           "Shows the pictures of each PATH: a picture, a folder, a zip archive or a list file\n"
-           "(a file:// URI is read as its path). With no PATH, an empty window opens.\n"
+           "Shows the pictures of each PATH: a picture, a folder or a zip archive (a file://\n"
+           "URI is read as its path). With no PATH, an empty window opens.\n"
            "\n"
            "  -h, --help   print this help and exit\n"
            "  --version    print the version and exit\n"

@@ -8,6 +8,7 @@
 #include "foundation/cg_context_maker.h"
 #include "imaging/exif_info.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_ref_requests.h"
 #include "imaging/image_source_load_work.h"
 #include "imaging/saturating.h"
 #include "imaging/work_queue.h"
@@ -283,46 +284,24 @@ void ImageSource::loadCGImage(const AnyObject& holder, std::uint64_t priority,
 void ImageSource::loadFrame(const AnyObject& holder, std::uint64_t priority,
                             std::optional<std::int64_t> maxPixel, std::int64_t index,
                             WorkCallback callback, WorkAborted aborted) {
-    setCachePriority(0);
-    if (auto cached = cachedThumbnail(index, maxPixel); !cached.isNull()) {
-        if (callback) callback(cached);
-        return;
-    }
-    ImageSourceLoadCGImageWork::Request request{index, false, maxPixel, std::nullopt, false, 0};
-    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
-        asTarget(), request, priority, holder, std::nullopt, std::move(callback),
-        std::move(aborted)));
+    requestImage<ImageSourceLoadCGImageWork>(*this, holder, priority, index,
+                                             {index, false, maxPixel, std::nullopt, false, 0},
+                                             std::move(callback), std::move(aborted));
 }
 
 void ImageSource::preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
                                  std::int64_t flag, std::int64_t maxPixel, WorkCallback callback) {
-    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
-        if (callback) callback(cached);
-        return;
-    }
-    setCachePriority(cachePriority);
-    ImageSourceLoadCGImageWork::Request request{0, true, maxPixel, std::nullopt, false, 0};
-    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
-        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
-        nullptr));
+    requestPreload<ImageSourceLoadCGImageWork>(*this, holder, cachePriority, flag,
+                                               {0, true, maxPixel, std::nullopt, false, 0},
+                                               std::move(callback));
 }
 
 void ImageSource::loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority,
                                      std::int64_t flag, bool contain, std::int64_t level, Size size,
                                      WorkCallback callback) {
-    // Before the first open the lookup is skipped: the caller's thread never opens the file.
-    if (isLoaded()) {
-        const std::int64_t m = pixelSize().maxPixel(contain, level, size);
-        if (auto cached = cachedThumbnail(0, m); !cached.isNull()) {
-            if (callback) callback(cached);
-            return;
-        }
-    }
-    setCachePriority(cachePriority);
-    ImageSourceLoadCGImageWork::Request request{0, true, std::nullopt, size, contain, level};
-    WorkQueue::shared().add(std::make_shared<ImageSourceLoadCGImageWork>(
-        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
-        nullptr));
+    requestPreload<ImageSourceLoadCGImageWork>(*this, holder, cachePriority, flag,
+                                               {0, true, std::nullopt, size, contain, level},
+                                               std::move(callback));
 }
 
 std::int64_t ImageSource::rotatedOrientation(std::int64_t orientation) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_ref_requests.h"
 #include "imaging/image_svg_load_work.h"
 #include "imaging/saturating.h"
 #include "imaging/svg_xml_parser.h"
@@ -160,46 +161,24 @@ void ImageSVG::unload(const AnyObject& holder) {
 void ImageSVG::loadCGImage(const AnyObject& holder, std::uint64_t priority,
                            std::optional<std::int64_t> maxPixel, WorkCallback callback,
                            WorkAborted aborted) {
-    setCachePriority(0);
-    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
-        if (callback) callback(cached);
-        return;
-    }
-    ImageSVGLoadCGImageWork::Request request{false, maxPixel, std::nullopt, false, 0};
-    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
-        asTarget(), request, priority, holder, std::nullopt, std::move(callback),
-        std::move(aborted)));
+    requestImage<ImageSVGLoadCGImageWork>(*this, holder, priority, 0,
+                                          {false, maxPixel, std::nullopt, false, 0},
+                                          std::move(callback), std::move(aborted));
 }
 
 void ImageSVG::preloadCGImage(const AnyObject& holder, std::uint64_t cachePriority,
                               std::int64_t flag, std::int64_t maxPixel, WorkCallback callback) {
-    if (auto cached = cachedThumbnail(0, maxPixel); !cached.isNull()) {
-        if (callback) callback(cached);
-        return;
-    }
-    setCachePriority(cachePriority);
-    ImageSVGLoadCGImageWork::Request request{true, maxPixel, std::nullopt, false, 0};
-    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
-        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
-        nullptr));
+    requestPreload<ImageSVGLoadCGImageWork>(*this, holder, cachePriority, flag,
+                                            {true, maxPixel, std::nullopt, false, 0},
+                                            std::move(callback));
 }
 
 void ImageSVG::loadCGImageForSize(const AnyObject& holder, std::uint64_t cachePriority,
                                   std::int64_t flag, bool contain, std::int64_t level, Size size,
                                   WorkCallback callback) {
-    // Before the text is read the lookup is skipped, so the caller's thread reads no file.
-    if (isLoaded()) {
-        const std::int64_t m = pixelSize().maxPixel(contain, level, size);
-        if (auto cached = cachedThumbnail(0, m); !cached.isNull()) {
-            if (callback) callback(cached);
-            return;
-        }
-    }
-    setCachePriority(cachePriority);
-    ImageSVGLoadCGImageWork::Request request{true, std::nullopt, size, contain, level};
-    WorkQueue::shared().add(std::make_shared<ImageSVGLoadCGImageWork>(
-        asTarget(), request, preloadPriority(cachePriority), holder, flag, std::move(callback),
-        nullptr));
+    requestPreload<ImageSVGLoadCGImageWork>(*this, holder, cachePriority, flag,
+                                            {true, std::nullopt, size, contain, level},
+                                            std::move(callback));
 }
 
 }  // namespace gm::imaging

@@ -28,7 +28,7 @@ std::vector<std::string> fixedTypes(Role role) {
         case Role::raw:
             break;
     }
-    return {kRawParent};
+    return {};
 }
 
 }  // namespace
@@ -57,11 +57,10 @@ DefaultRoles DefaultRoles::installed() {
 std::vector<std::string> DefaultRoles::contentTypes(Role role) const {
     std::vector<std::string> types = fixedTypes(role);
     if (role != Role::raw || !_ownId) return types;
-    // The camera formats are the subtypes of the raw type that the desktop entry declares.
-    for (const auto& type : platform::declaredSubtypes(*_ownId, kRawParent)) {
-        if (type != kRawParent) types.push_back(type);
-    }
-    return types;
+    // The camera formats are the raw types the desktop entry declares, which are the ones the
+    // program opens; claiming their parent type would hand the program every other camera
+    // format too.
+    return platform::declaredSubtypes(*_ownId, kRawParent);
 }
 
 void DefaultRoles::setRole(Role role, bool remove) const {

@@ -20,6 +20,14 @@ std::shared_ptr<widgets::Button> makeButton(const char* text, const char* action
                                            widgets::Selector{action}, nullptr, style);
 }
 
+// Shown in place of the boxes when the program runs without its installed desktop entry: the
+// desktop knows applications only by their entries, so there is nothing to make the default.
+constexpr const char* kNoEntryLines[] = {
+    "Glintmosaic's desktop entry is not installed,",    "so it cannot be made the default viewer.",
+    "scripts/run.sh installs glintmosaic.desktop into", "~/.local/share/applications, and so does",
+    "scripts/install-desktop-entry.sh BUILD-FOLDER.",
+};
+
 }  // namespace
 
 std::shared_ptr<RoleEditor> RoleEditor::make(std::function<void()> okCallback, DefaultRoles roles) {
@@ -44,8 +52,20 @@ void RoleEditor::build() {
     addSubview(_okBtn);
     addSubview(_allBtn);
     createButtons();
+    if (!_roles.ownId()) showNoEntry();
     updateStates();
     layout();
+}
+
+void RoleEditor::showNoEntry() {
+    widgets::Style style;
+    style.font = foundation::systemFont12();
+    for (const char* line : kNoEntryLines) {
+        _noEntryLines.push_back(widgets::LabelLayer::make({}, localized(line), true, style));
+        layer()->addSublayer(_noEntryLines.back());
+    }
+    for (const auto& box : _btnList) box->setHidden(true);
+    _allBtn->setHidden(true);
 }
 
 void RoleEditor::createButtons() {
@@ -87,6 +107,13 @@ void RoleEditor::layout() {
             offset += columnStep;
         }
         _btnList[i]->setFrameOrigin({40 + offset, y});
+    }
+    // The lines of the missing-entry notice fill the same grid rect, from its top down.
+    double lineTop = h - 45;
+    for (const auto& line : _noEntryLines) {
+        const auto size = line->frame().size;
+        lineTop -= size.height + 2;
+        line->setFrame({20, lineTop, size.width, size.height});
     }
 }
 

@@ -4,7 +4,8 @@
 // The "Default Files" panel: one check box per picture kind that makes the program the kind's
 // default viewer or hands the kind back, applied at once and read back from the desktop after
 // every click, so the boxes always show the desktop's real state. Main thread only; make it
-// with RoleEditor::make.
+// with RoleEditor::make. Run without its installed desktop entry, it says so in place of the
+// boxes.
 
 #include <functional>
 #include <memory>
@@ -43,12 +44,14 @@ class RoleEditor : public PanelView, public widgets::ActionReceiver {
   private:
     void build();
     void createButtons();
+    void showNoEntry();
 
     bool _isAll = false;
     std::shared_ptr<widgets::LabelLayer> _title;
     std::shared_ptr<widgets::Button> _okBtn;
     std::shared_ptr<widgets::Button> _allBtn;
     std::vector<std::shared_ptr<platform::ButtonControl>> _btnList;
+    std::vector<std::shared_ptr<widgets::LabelLayer>> _noEntryLines;
     std::function<void()> _okCallback;
     DefaultRoles _roles;
 };

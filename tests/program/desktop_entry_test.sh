@@ -11,8 +11,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 entry="$source_dir/data/glintmosaic.desktop"
 grep -qx 'Exec=glintmosaic %U' "$entry" || fail "Exec is not 'glintmosaic %U'"
-for type in image/jpeg image/png image/heif image/heic image/x-dcraw image/x-canon-cr2 \
-    image/x-nikon-nef image/x-adobe-dng; do
+for type in image/jpeg image/png image/heif image/heic image/x-canon-cr2 image/x-nikon-nef \
+    application/zip; do
     grep -q "^MimeType=.*$type;" "$entry" || fail "$type is not listed"
 done
 command -v desktop-file-validate >/dev/null ||

@@ -17,21 +17,10 @@
 #include "platform/layers/layer_painter.h"
 #include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
+#include "platform/views/view_hooks.h"
 
 namespace gm::platform {
 namespace {
-
-using Hook = void (View::*)(const Event&);
-
-// One hook per EventType, in its order.
-constexpr Hook kHooks[] = {
-    &View::mouseDown,      &View::mouseUp,      &View::mouseDragged,
-    &View::rightMouseDown, &View::rightMouseUp, &View::rightMouseDragged,
-    &View::otherMouseDown, &View::otherMouseUp, &View::otherMouseDragged,
-    &View::mouseMoved,     &View::mouseEntered, &View::mouseExited,
-    &View::scrollWheel,    &View::keyDown,      &View::keyUp,
-    &View::flagsChanged,
-};
 
 // The event types of one mouse button: down, up and dragged.
 struct ButtonTypes {
@@ -177,7 +166,7 @@ void deliverToView(View& view, const Event& event) {
     // Local monitors see every event first and may change or swallow it.
     const auto delivered = EventMonitors::filter(event);
     if (!delivered) return;
-    (view.*kHooks[static_cast<int>(delivered->type)])(*delivered);
+    (view.*viewHookFor(delivered->type))(*delivered);
 }
 
 void View::Host::press(QMouseEvent* event) {

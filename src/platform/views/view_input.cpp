@@ -9,6 +9,7 @@
 #include "platform/files/file_urls_qt.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view.h"
+#include "platform/views/view_hooks.h"
 #include "platform/views/view_host.h"
 #include "platform/windows/window.h"
 
@@ -57,9 +58,9 @@ void View::forwardToWindow(const Event& event) {
     }
 }
 
-void View::handToNextResponder(const Event& event) {
+ViewHook viewHookFor(EventType type) {
     // One hook per EventType, in its order.
-    static constexpr void (View::*kHooks[])(const Event&) = {
+    static constexpr ViewHook kHooks[] = {
         &View::mouseDown,      &View::mouseUp,      &View::mouseDragged,
         &View::rightMouseDown, &View::rightMouseUp, &View::rightMouseDragged,
         &View::otherMouseDown, &View::otherMouseUp, &View::otherMouseDragged,
@@ -67,7 +68,11 @@ void View::handToNextResponder(const Event& event) {
         &View::scrollWheel,    &View::keyDown,      &View::keyUp,
         &View::flagsChanged,
     };
-    forward(kHooks[static_cast<int>(event.type)], event);
+    return kHooks[static_cast<int>(type)];
+}
+
+void View::handToNextResponder(const Event& event) {
+    forward(viewHookFor(event.type), event);
 }
 
 void View::mouseDown(const Event& event) {

@@ -146,10 +146,16 @@ TEST_F(DefaultRolesTest, HeifStandsForBothTypes) {
     EXPECT_EQ(platform::defaultHandlerForType("image/heif"), kOther);
 }
 
-TEST_F(DefaultRolesTest, RawCoversTheDeclaredCameraTypes) {
+// Claiming the parent raw type would make the program the default of camera formats it
+// cannot open.
+TEST_F(DefaultRolesTest, RawCoversTheDeclaredCameraTypesOnly) {
     EXPECT_EQ(
         roles.contentTypes(Role::raw),
-        (std::vector<std::string>{"image/x-dcraw", "image/x-canon-cr2", "image/x-nikon-nef"}));
+        (std::vector<std::string>{"image/x-panasonic-rw", "image/x-fuji-raf", "image/x-nikon-nef",
+                                  "image/x-canon-cr2", "image/x-canon-cr3"}));
+    roles.setRole(Role::raw, false);
+    EXPECT_EQ(platform::defaultHandlerForType("image/x-dcraw"), kOther);
+    EXPECT_EQ(platform::defaultHandlerForType("image/x-canon-cr3"), kOwn);
 }
 
 TEST_F(DefaultRolesTest, TheEditorReadsEveryBoxBackAfterEachClick) {
@@ -173,13 +179,29 @@ TEST_F(DefaultRolesTest, TheEditorReadsEveryBoxBackAfterEachClick) {
     EXPECT_FALSE(editor->btnList()[1]->isOn());
 }
 
-TEST_F(DefaultRolesTest, WithoutAnInstalledEntryNothingIsSetAndEveryBoxIsOff) {
+TEST_F(DefaultRolesTest, WithoutAnInstalledEntryNothingIsSetAndTheEditorSaysWhy) {
     const std::string before = mimeapps();
     auto editor = RoleEditor::make(nullptr, DefaultRoles(std::nullopt));
     editor->clickAll();
     editor->btnList()[0]->performClick();
-    for (const auto& box : editor->btnList()) EXPECT_FALSE(box->isOn());
+    for (const auto& box : editor->btnList()) {
+        EXPECT_FALSE(box->isOn());
+        EXPECT_TRUE(box->isHidden());
+    }
+    EXPECT_TRUE(editor->allBtn()->isHidden());
     EXPECT_EQ(mimeapps(), before);
+    // The notice names the entry and how to install it, inside the panel.
+    std::string notice;
+    for (const auto& layer : editor->layer()->sublayers()) {
+        const auto label = std::dynamic_pointer_cast<widgets::LabelLayer>(layer);
+        if (!label || !label->text()) continue;
+        notice += *label->text() + " ";
+        EXPECT_GE(label->frame().minX(), 0);
+        EXPECT_LE(label->frame().maxX(), editor->bounds().width());
+        EXPECT_GT(label->frame().minY(), editor->allBtn()->frame().maxY());
+    }
+    EXPECT_NE(notice.find("glintmosaic.desktop"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("install-desktop-entry.sh"), std::string::npos) << notice;
 }
 
 TEST_F(DefaultRolesTest, TheBoxesSitInThreeColumns) {

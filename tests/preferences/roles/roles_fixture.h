@@ -6,10 +6,9 @@
 
 namespace gm::preferences::testing {
 
-// Only this program opens BMP pictures and Canon raw files.
-inline constexpr const char* kOwnTypes =
-    "image/jpeg;image/png;image/gif;image/webp;image/heic;image/heif;image/bmp;image/tiff;"
-    "image/x-dcraw;image/x-canon-cr2;image/x-nikon-nef;";
+// This program's entry declares the types of the program's own desktop entry (its MimeType
+// line, read by the test main). Only this program opens BMP pictures and the camera formats
+// other than Nikon's.
 inline constexpr const char* kOtherTypes =
     "image/jpeg;image/png;image/gif;image/webp;image/heic;image/heif;image/tiff;image/x-dcraw;"
     "image/x-nikon-nef;";

@@ -16,18 +16,28 @@
 
 namespace {
 
-void writeEntry(const QString& path, const char* name, const char* types) {
+void writeEntry(const QString& path, const char* name, const QByteArray& types) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return;
     file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name +
                "\nExec=/bin/true %U\nMimeType=" + types + "\n");
 }
 
+// The types the program's own desktop entry declares, so that the roles claim what an
+// installed program would.
+QByteArray ownTypes() {
+    QFile file(QStringLiteral(GM_TEST_SOURCE_DIR "/data/glintmosaic.desktop"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("MimeType=")) return line.mid(9);
+    }
+    return {};
+}
+
 // The index that update-desktop-database writes: GIO reads the types of a folder's entries from
 // it when it is there.
 void writeMimeCache(const QString& path) {
-    const QStringList own =
-        QString(gm::preferences::testing::kOwnTypes).split(';', Qt::SkipEmptyParts);
+    const QStringList own = QString(ownTypes()).split(';', Qt::SkipEmptyParts);
     const QStringList other =
         QString(gm::preferences::testing::kOtherTypes).split(';', Qt::SkipEmptyParts);
     QByteArray text = "[MIME Cache]\n";
@@ -50,8 +60,8 @@ int main(int argc, char** argv) {
     for (const char* dir : {"/config", "/data/applications", "/system"}) QDir().mkpath(base + dir);
     // The picture types' family tree comes from the system's MIME database.
     QFile::link(QStringLiteral("/usr/share/mime"), base + "/system/mime");
-    writeEntry(base + "/data/applications/glintmosaic.desktop", "Glintmosaic",
-               gm::preferences::testing::kOwnTypes);
+    if (ownTypes().isEmpty()) return 2;
+    writeEntry(base + "/data/applications/glintmosaic.desktop", "Glintmosaic", ownTypes());
     writeEntry(base + "/data/applications/other-viewer.desktop", "Other Viewer",
                gm::preferences::testing::kOtherTypes);
     writeMimeCache(base + "/data/applications/mimeinfo.cache");

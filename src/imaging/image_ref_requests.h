@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The image requests that decoded and rendered pictures share: each answers from the
+// picture's frame cache when it holds a fitting image, at once on the calling thread, and
+// otherwise queues a load work of the picture's own kind (`Work`, whose Request names the
+// longest side or the display box). Main thread.
+
+#include <memory>
+#include <optional>
+
+#include "imaging/image_ref.h"
+#include "imaging/saturating.h"
+#include "imaging/work_queue.h"
+
+namespace gm::imaging {
+
+// A load for the screen: the picture counts as shown while it is asked for.
+template <class Work>
+void requestImage(ImageRef& ref, const AnyObject& holder, std::uint64_t priority,
+                  std::int64_t index, typename Work::Request request, WorkCallback callback,
+                  WorkAborted aborted) {
+    ref.setCachePriority(0);
+    if (auto cached = ref.cachedThumbnail(index, request.maxPixel); !cached.isNull()) {
+        if (callback) callback(cached);
+        return;
+    }
+    WorkQueue::shared().add(std::make_shared<Work>(ref.shared_from_this(), std::move(request),
+                                                   priority, holder, std::nullopt,
+                                                   std::move(callback), std::move(aborted)));
+}
+
+// A preload at a longest side or for a display box. A box is looked up by the longest side
+// it asks for, known only once the file was opened: before that the lookup is skipped, so the
+// caller's thread never opens the file.
+template <class Work>
+void requestPreload(ImageRef& ref, const AnyObject& holder, std::uint64_t cachePriority,
+                    std::int64_t flag, typename Work::Request request, WorkCallback callback) {
+    if (!request.size || ref.isLoaded()) {
+        const std::optional<std::int64_t> maxPixel =
+            request.size ? ref.pixelSize().maxPixel(request.contain, request.level, *request.size)
+                         : request.maxPixel;
+        if (auto cached = ref.cachedThumbnail(0, maxPixel); !cached.isNull()) {
+            if (callback) callback(cached);
+            return;
+        }
+    }
+    ref.setCachePriority(cachePriority);
+    WorkQueue::shared().add(std::make_shared<Work>(ref.shared_from_this(), std::move(request),
+                                                   preloadPriority(cachePriority), holder, flag,
+                                                   std::move(callback), nullptr));
+}
+
+}  // namespace gm::imaging
