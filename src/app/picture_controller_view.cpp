@@ -16,7 +16,8 @@ namespace {
 constexpr std::int64_t kMinColumns = 1;
 constexpr std::int64_t kMaxColumns = 20;
 const char* const kAutosaveName = "PictureWindow";
-const char* const kSleepReason = "NoDisplaySleepAssertion";
+// What the desktop lists as the reason the display stays awake.
+const char* const kSleepReason = "Glintmosaic App for Activity";
 
 std::string text(const char* key) {
     return platform::localizedString(key);

@@ -174,8 +174,8 @@ void PictureWindow::cancelOperation() {
     state.hasGrid = _picBody->thumbView() != nullptr;
     switch (escStep(state)) {
         case EscStep::leaveFullScreen:
-            toggleFullScreen();
-            return windowDidExitFullScreen();
+            // The window system tells when it has left: windowDidExitFullScreen follows.
+            return toggleFullScreen();
         case EscStep::hideInspector:
             return controller->setDisplayInspector(false);
         case EscStep::hideNavigation:
@@ -291,11 +291,15 @@ void PictureWindow::windowDidResignKey(platform::Window&) {
     setTitleBarHidden(false);
 }
 
-void PictureWindow::windowDidEnterFullScreen() {
-    setTitleBarHidden(false);
+// In full screen the title bar, with its buttons and the toolbar, is a strip revealed while the
+// pointer is in the window's top 50 points, over the content rather than pushing it down.
+void PictureWindow::windowDidEnterFullScreen(platform::Window&) {
+    layoutToolBar();
+    updateTitleBarVisibility();
 }
 
-void PictureWindow::windowDidExitFullScreen() {
+void PictureWindow::windowDidExitFullScreen(platform::Window&) {
+    layoutToolBar();
     updateTitleBarVisibility();
     fitWindow(false, false);
 }

@@ -133,8 +133,8 @@ class PictureWindow : public platform::Window,
     void magnify(double magnification);
 
     // --- full screen and main-window changes ---
-    void windowDidEnterFullScreen();
-    void windowDidExitFullScreen();
+    void windowDidEnterFullScreen(platform::Window&) override;
+    void windowDidExitFullScreen(platform::Window&) override;
     void windowDidBecomeKey(platform::Window&) override;
     void windowDidResignKey(platform::Window&) override;
     void windowDidResize(platform::Window&) override;

@@ -113,7 +113,8 @@ bool PictureWindow::pointerInHoverStrip() const {
 }
 
 void PictureWindow::updateTitleBarVisibility() {
-    setTitleBarViewHidden(_titleBarAutoHidden && !pointerInHoverStrip());
+    const bool autoHidden = _titleBarAutoHidden || isFullScreen();
+    setTitleBarViewHidden(autoHidden && !pointerInHoverStrip());
     updateToolBarVisibility();
 }
 
@@ -126,8 +127,9 @@ void PictureWindow::setTitleBarViewHidden(bool hidden) {
     if (!_titleBarView) return;
     const bool toolBarShown = !isTitleBarHidden() && _toolBar && !_toolBar->isHidden();
     _titleBarView->setHidden(hidden);
-    // The content reaches under the title bar: while it shows it covers the content's top.
-    setTitleBarOverlap(hidden ? 0 : _titleBarView->frame().height());
+    // The content reaches under the title bar: while it shows it covers the content's top. The
+    // strip revealed in full screen lies over the content and moves nothing.
+    setTitleBarOverlap(hidden || isFullScreen() ? 0 : _titleBarView->frame().height());
     // The toolbar goes with the title bar: it forgets its hover and its tip.
     if (hidden && toolBarShown) _toolBar->viewDidHide();
 }
@@ -152,8 +154,8 @@ void PictureWindow::updateToolBarVisibility() {
 }
 
 void PictureWindow::pointerMoved() {
-    if (isFullScreen() || !isVisible()) return;
-    if (_titleBarAutoHidden) {
+    if (!isVisible()) return;
+    if (_titleBarAutoHidden || isFullScreen()) {
         const bool inside = pointerInHoverStrip();
         if (inside == isTitleBarHidden()) setTitleBarHidden(!inside);
     } else if (_toolBarAutoHidden && _toolBar) {

@@ -11,6 +11,7 @@
 #include "commands/builtin_actions.h"
 #include "commands/workspace.h"
 #include "foundation/config.h"
+#include "platform/text/localized.h"
 #include "sources/favorite_data.h"
 
 namespace gm::commands::actions {
@@ -29,9 +30,11 @@ Paths withoutArchiveMembers(const Paths& paths) {
     return files;
 }
 
-// Reports that the command could not act on any of its items.
+// Reports that the command could not act on any of its items, in this desktop's words.
 bool refuse(PictureControllerInterface* controller, IconId icon, const std::string& text) {
-    if (PictureWindowInterface* window = windowOf(controller)) window->promptError(icon, text);
+    if (PictureWindowInterface* window = windowOf(controller)) {
+        window->promptError(icon, platform::localizedString(text));
+    }
     return false;
 }
 

@@ -104,7 +104,7 @@ TEST_F(ControllerCommandsTest, PinTwiceFloatsThenReleases) {
     EXPECT_EQ(lastText(), "Fixed Window");
     EXPECT_EQ(port->lastPrompt()->icon, IconId::pinned);
     EXPECT_TRUE(controller->isPreventingSleep());
-    EXPECT_EQ(reasons, std::vector<std::string>{"NoDisplaySleepAssertion"});
+    EXPECT_EQ(reasons, std::vector<std::string>{"Glintmosaic App for Activity"});
     controller->togglePin();
     EXPECT_EQ(port->levelValue, platform::WindowLevel::normal);
     EXPECT_EQ(lastText(), "Cancel Fixed Window");

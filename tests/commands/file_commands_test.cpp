@@ -71,11 +71,19 @@ TEST_F(FileCommandTest, ArchivePicturesAreNeverFiles) {
     EXPECT_EQ(workspace.calls, Log{});
     EXPECT_EQ(controller->window->calls,
               (Log{"promptError picture [Copy Fail!]", "promptError trash [No Picture to Delete!]",
-                   "promptError finder [Not Open in Finder!]"}));
+                   "promptError finder [Not Open in File Manager!]"}));
 
     // Beside real files, members are left out.
     EXPECT_TRUE(perform(Builtin::copyPicture, {member, root + "/b.zip"}));
     EXPECT_EQ(workspace.calls.back(), "copy " + root + "/b.zip");
+}
+
+// The refusal names this desktop's file manager, as the menus do.
+TEST_F(FileCommandTest, AFileManagerThatCannotShowTheFilesIsNamedAsTheMenusNameIt) {
+    workspace.revealSucceeds = false;
+    EXPECT_FALSE(perform(Builtin::openInFinder, {"/x/a.jpg", "/x/b.jpg"}));
+    EXPECT_EQ(workspace.calls, Log{"reveal /x/a.jpg|/x/b.jpg"});
+    EXPECT_EQ(controller->window->calls, Log{"promptError finder [Not Open in File Manager!]"});
 }
 
 TEST_F(FileCommandTest, DeleteConfirmsWithTheNameOrTheCount) {

@@ -3,7 +3,8 @@
 # Whole-program scenarios on a private X server, driven with xdotool and read from screenshots:
 # a picture shows, a folder shows its grid, the step keys, opening a card and going back, a later
 # launch handing a folder to the running instance, Delete moving a picture to a private trash,
-# and a pinned window holding a display-sleep inhibit on a private session bus until it closes.
+# and a pinned window staying the active one (keys step it) and holding a display-sleep inhibit,
+# with the pin's reason, on a private session bus until it is unpinned or closed.
 #   scenarios_test.sh <glintmosaic> <gm-fake-screensaver> [screenshot folder]
 # Every wait polls the screen (or a file) for the state it expects, with a deadline, so that a
 # slow machine only makes the run longer. Exits 77 (skipped) only when Xvfb is not installed.
@@ -111,24 +112,56 @@ newest_window
 # of the toolbar, then covers the picture there. The last face of the toolbar is the Pin item,
 # or in a window too narrow for the row the More item, whose menu ends with "Pin".
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
-title_bar_shown() { [ "$(colour_at $((X + 18)) $((Y + 15)))" != '#ff0000' ]; }
+title_bar_shown() { [ "$(colour_at $((X + 18)) $((Y + 15)))" != "$(centre_colour)" ]; }
 check "the title bar shows under the pointer" eventually title_bar_shown
-xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
-if [ "$WIDTH" -lt 546 ]; then
-    menu_shown() { windows_of_program 2 || [ "$(xdotool search --onlyvisible --class glintmosaic | wc -l)" -ge 2 ]; }
-    eventually menu_shown
-    shot toolbar_menu
-    key Up
-    key Return
-fi
+click_pin() {
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+    eventually title_bar_shown
+    xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
+    if [ "$WIDTH" -lt 546 ]; then
+        menu_shown() { windows_of_program 2 || [ "$(xdotool search --onlyvisible --class glintmosaic | wc -l)" -ge 2 ]; }
+        eventually menu_shown
+        shot toolbar_menu
+        key Up
+        key Return
+    fi
+}
+click_pin
 check "a pinned window holds an inhibit cookie" eventually logged '^Inhibit '
-shot pinned
-# Pinning makes a new X window (the stay-on-top hint needs one), and without a window manager
-# nobody gives it the focus.
+check "the inhibit gives the pin's reason" logged '^Inhibit glintmosaic Glintmosaic App for Activity '
+# The pinned window stays the active one: with the pointer over its middle its title bar hides
+# again (an inactive window keeps its buttons shown), over the top its toolbar shows, and keys
+# reach it with the pointer outside it (the X server then sends them to the focused window
+# alone).
 newest_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+over_middle() { xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); }
+away_from_window() { xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40)); }
+over_middle
+title_bar_hidden() { [ "$(colour_at $((X + 18)) $((Y + 15)))" = "$(centre_colour)" ]; }
+check "the pinned window hides its title bar away from the top" eventually title_bar_hidden
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+check "the pinned window shows its title bar under the pointer" eventually title_bar_shown
+shot pinned
+away_from_window
+key Down
+check "the next key steps to the next picture in the pinned window" centre_becomes '#00ff00'
+# Unpinning keeps the window active too; pinned again, closing the window releases the inhibit.
+newest_window
+click_pin
+check "unpinning releases the inhibit" eventually logged '^UnInhibit '
+newest_window
+over_middle
+check "the unpinned window hides its title bar away from the top" eventually title_bar_hidden
+away_from_window
+key Up
+check "the previous key steps back in the unpinned window" centre_becomes '#ff0000'
+newest_window
+click_pin
+inhibited_twice() { [ "$(grep -c '^Inhibit ' "$work/screensaver.log")" -eq 2 ]; }
+check "pinning again takes a new inhibit" eventually inhibited_twice
 key ctrl+w
-check "the inhibit is released when the window closes" eventually logged '^UnInhibit '
+released_twice() { [ "$(grep -c '^UnInhibit ' "$work/screensaver.log")" -eq 2 ]; }
+check "the inhibit is released when the window closes" eventually released_twice
 end_program
 
 finish_scenarios

@@ -31,6 +31,10 @@ class WindowDelegate {
     // once or animated, are not reported.
     virtual void windowDidResize(Window&) {}
     virtual void windowDidMove(Window&) {}
+    // The window entered or left full screen, by the program's request or the window manager's
+    // (its own key binding, or another program setting the window's state).
+    virtual void windowDidEnterFullScreen(Window&) {}
+    virtual void windowDidExitFullScreen(Window&) {}
 };
 
 enum class WindowLevel { normal, floating };
@@ -101,6 +105,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool hasShadow() const { return _hasShadow; }
     void setHasShadow(bool shadow) { _hasShadow = shadow; }
     WindowLevel level() const { return _level; }
+    // A shown window stays shown, and stays the active window when it was.
     void setLevel(WindowLevel level);
     bool isVisible() const;
     bool isKeyWindow() const;
@@ -122,6 +127,7 @@ class Window : public std::enable_shared_from_this<Window> {
     // Toggles between the maximised and the previous frame.
     void zoom();
     bool isZoomed() const;
+    // Asks for full screen or back; the delegate is told once the window system has done it.
     void toggleFullScreen();
     bool isFullScreen() const;
     // Starts moving the window with the pointer (from a press).
@@ -152,6 +158,7 @@ class Window : public std::enable_shared_from_this<Window> {
     struct FrameAnimation;
     void applyFrame(const Rect& frame);
     void frameChangedByUser(bool moved, bool resized);
+    void windowStateChanged();
     void finishFrameAnimation();
     void stepFrameAnimation(std::uint64_t serial);
     void registerShown();
@@ -169,6 +176,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool _movableByBackground = false;
     bool _opaque = true;
     bool _hasShadow = false;
+    bool _fullScreen = false;  // as last told to the delegate
     std::string _title;
     WindowLevel _level = WindowLevel::normal;
     std::shared_ptr<View> _contentView;

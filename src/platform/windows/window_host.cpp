@@ -80,6 +80,7 @@ void Window::Host::closeEvent(QCloseEvent* event) {
 
 void Window::Host::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) window.windowStateChanged();
 }
 
 void Window::Host::resizeEvent(QResizeEvent*) {

@@ -63,8 +63,14 @@ void Window::setAlphaValue(double alpha) {
 void Window::setLevel(WindowLevel level) {
     _level = level;
     const bool visible = _host->isVisible();
+    const bool active = visible && _host->isActiveWindow();
+    // Qt makes a new window-system window for the new hint, hidden and without the focus.
     _host->setWindowFlag(Qt::WindowStaysOnTopHint, level == WindowLevel::floating);
-    if (visible) _host->show();
+    if (!visible) return;
+    _host->show();
+    if (!active) return;
+    _host->raise();
+    _host->activateWindow();
 }
 
 bool Window::isVisible() const {
@@ -160,6 +166,21 @@ void Window::toggleFullScreen() {
 
 bool Window::isFullScreen() const {
     return _host->isFullScreen();
+}
+
+void Window::windowStateChanged() {
+    const bool fullScreen = _host->isFullScreen();
+    if (fullScreen == _fullScreen) return;
+    _fullScreen = fullScreen;
+    // A frame animation still running would take the window out of the screen-filling frame.
+    if (fullScreen) finishFrameAnimation();
+    auto d = delegate();
+    if (!d) return;
+    if (fullScreen) {
+        d->windowDidEnterFullScreen(*this);
+    } else {
+        d->windowDidExitFullScreen(*this);
+    }
 }
 
 void Window::setOpaque(bool opaque) {
