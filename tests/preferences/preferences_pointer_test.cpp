@@ -229,6 +229,31 @@ TEST_F(PreferencesPointerTest, EscIntoAFocusedKeyFieldIsRecorded) {
     }
 }
 
+// A modifier pressed on its own before the chord it starts leaves the key field's shortcut and
+// the stored binding as they were.
+TEST_F(PreferencesPointerTest, AModifierAloneInAKeyFieldRecordsNothing) {
+    Shortcuts::setUserShortcuts({{"Zoom In", "⌘="}});
+    open();
+    const std::shared_ptr<ShortcutInput> input = keyInput(0);
+    ASSERT_TRUE(input);
+    pointer.click(at(*input));
+    ASSERT_TRUE(input->isFocused());
+    for (const int key : {int(Qt::Key_Control), int(Qt::Key_Shift), int(Qt::Key_Alt),
+                          int(Qt::Key_Super_L), int(Qt::Key_CapsLock)}) {
+        SCOPED_TRACE(key);
+        pointer.loneModifier(key);
+        PointerDriver::settle();
+        EXPECT_EQ(input->shortcutText(), "⌘=");
+        EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "⌘=");
+    }
+    // The chord that follows is recorded.
+    pointer.keys("Ctrl+Shift+U");
+    PointerDriver::settle();
+    EXPECT_EQ(input->shortcutText(), "⇧⌘U");
+    controller->window()->close();
+    controller.reset();
+}
+
 // The horizontal span, in the view's points, of the dark (text) pixels drawn in a box of the
 // view given by its left edge, its top's distance from the view's top and its size; none when
 // the box holds no such pixel.

@@ -200,6 +200,15 @@ void PointerDriver::keys(std::string_view sequence, QWindow* surface) {
     }
 }
 
+void PointerDriver::loneModifier(int key, QWindow* surface) {
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (key == Qt::Key_Control) held = Qt::ControlModifier;
+    if (key == Qt::Key_Shift) held = Qt::ShiftModifier;
+    if (key == Qt::Key_Alt) held = Qt::AltModifier;
+    if (key == Qt::Key_Meta || key == Qt::Key_Super_L) held = Qt::MetaModifier;
+    sendKey(keyboardSurface(surface), key, held, QString());
+}
+
 void PointerDriver::type(std::string_view text, QWindow* surface) {
     for (const QChar c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
         const bool upper = c.isUpper();

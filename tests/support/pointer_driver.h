@@ -71,6 +71,9 @@ class PointerDriver {
     // "Esc", "Return"). Each is pressed and released on the surface that has the keyboard: the
     // open pop-up menu, else the focused window, else `surface`.
     void keys(std::string_view sequence, QWindow* surface = nullptr);
+    // A modifier key (Qt::Key_Control, Qt::Key_Shift, ...) pressed and released on its own, as
+    // X11 reports it.
+    void loneModifier(int key, QWindow* surface = nullptr);
     // Text typed key by key.
     void type(std::string_view text, QWindow* surface = nullptr);
 

@@ -19,6 +19,29 @@ bool isOwnFocusChange(const QFocusEvent& event) {
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
+// A modifier pressed on its own. X11 sends it as a key press, where other desktops only report
+// the modifiers changed; no editor client takes it as a key of its own (a key field would
+// otherwise record Ctrl alone as an empty shortcut).
+bool isLoneModifier(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool sameKey(const Event& a, const Event& b) {
     return a.type == b.type && a.keyCode == b.keyCode && a.characters == b.characters &&
            a.modifierFlags == b.modifierFlags;
@@ -83,6 +106,7 @@ bool TextEditorView::Editor::focusNextPrevChild(bool next) {
 
 void TextEditorView::Editor::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    if (isLoneModifier(event->key())) return;
     auto* client = view._client;
     const Event original = keyEventFromQt(*event, *view.host(), EventType::keyDown);
     const std::optional<Event> answer = client ? client->editorKeyDown(original) : original;
