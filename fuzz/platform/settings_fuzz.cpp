@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gm::platform::settings_codec;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto values = decodeSuite(bytes);
-    if (!values) return 0;
-    const QByteArray saved = encodeSuite(*values);
+    const auto suite = decodeSuite(bytes);
+    if (!suite) return 0;
+    const QByteArray saved = encodeSuite(suite->values, suite->unreadable);
     const auto again = decodeSuite(saved);
-    if (!again || encodeSuite(*again) != saved) std::abort();
+    if (!again || encodeSuite(again->values, again->unreadable) != saved) std::abort();
     return 0;
 }

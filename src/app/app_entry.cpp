@@ -14,6 +14,7 @@
 #include "app/navigation_adapter.h"
 #include "app/picture_window_port.h"
 #include "app/quit_rule.h"
+#include "app/save_refusal_notice.h"
 #include "app/thumbnail_grid_adapter.h"
 #include "platform/application/application.h"
 #include "platform/application/heap_layout.h"
@@ -156,6 +157,7 @@ int AppDelegate::main(int argc, char** argv) {
     platform::setLastWindowClosedHandler(&quitsAfterLastWindow);
     platform::setLaunchHandler([&](int, char**) {
         delegate = std::make_unique<AppDelegate>();
+        SaveRefusalNotice::install();
         installWindowMakers();
         installMenuKeys(*delegate);
         delegate->applicationDidFinishLaunching();

@@ -50,9 +50,15 @@ std::string itemsText(const Paths& paths) {
     return paths.size() == 1 ? lastComponent(paths.front()) : countText(paths.size());
 }
 
+// The outcome of a change of the favourites: the text, or the file that refused to store it.
 void promptFavorite(PictureControllerInterface* controller, const std::string& text) {
-    if (PictureWindowInterface* window = windowOf(controller))
-        window->prompt(IconId::favorite, text, 1.0);
+    PictureWindowInterface* window = windowOf(controller);
+    if (window == nullptr) return;
+    if (const auto refused = sources::FavoriteData::refusedFile()) {
+        window->promptError(IconId::favorite, "Can't Save: " + *refused);
+        return;
+    }
+    window->prompt(IconId::favorite, text, 1.0);
 }
 
 }  // namespace

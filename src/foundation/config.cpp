@@ -22,16 +22,15 @@ std::optional<SettingValue> Config::value(std::string_view key) const {
 }
 
 // The event comes first, so that a listener still reads the previous value from the store.
-void Config::set(SettingValue value, std::string_view key) {
+bool Config::set(SettingValue value, std::string_view key) {
     emit(key, UserInfo{{"value", std::any(value)}});
-    platform::SettingsStore::standard().set(key, std::move(value));
+    return platform::SettingsStore::standard().set(key, std::move(value));
 }
 
 bool Config::setArchived(const SettingValue& record, const RecordShape& shape,
                          std::string_view key) {
     if (!shape.matches(record)) return false;
-    set(record, key);
-    return true;
+    return set(record, key);
 }
 
 std::optional<SettingValue> Config::getArchived(std::string_view key,

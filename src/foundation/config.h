@@ -44,10 +44,12 @@ class Config : public Emitter {
         if (!stored) return defaultValue;
         return convertExactly<T>(*stored).value_or(std::move(defaultValue));
     }
-    // Emits the key's event with {"value": value} and then stores the value, on every call.
-    virtual void set(SettingValue value, std::string_view key);
+    // Emits the key's event with {"value": value} and then stores the value, on every call;
+    // false when the store could not save it (it holds for this run, and the refusal listener
+    // of the store was told).
+    virtual bool set(SettingValue value, std::string_view key);
     // Stores a record when it has the shape given; false (nothing stored, nothing emitted) when
-    // it has not.
+    // it has not, and false as `set` gives it when the save was refused.
     virtual bool setArchived(const SettingValue& record, const RecordShape& shape,
                              std::string_view key);
     // The stored record when it has the shape given; nothing for an absent key or any other

@@ -57,13 +57,6 @@ std::optional<Date> parseExifDate(const std::string& text) {
     return foundation::parseDate(text, "yyyy:MM:dd HH:mm:ss");
 }
 
-// The date text when it names a real date; a date out of range ("-001:13:45 25:61:61") is
-// shown as absent.
-std::optional<std::string> validDate(std::optional<std::string> text) {
-    if (!text || !parseExifDate(*text)) return std::nullopt;
-    return text;
-}
-
 std::optional<Date> dateOf(const PropertyMap* dictionary, std::string_view key, bool& tried) {
     if (!dictionary) return std::nullopt;
     auto text = ExifInfo::propertyText(findProperty(*dictionary, key));
@@ -139,7 +132,7 @@ void ExifInfo::readExif(const PropertyMap& dictionary) {
     };
     const auto date = text("DateTimeOriginal");
     _exifDateSeen = date.has_value();
-    dateTime = validDate(date);
+    dateTime = date;
     lensMake = text("LensMake");
     lensModel = text("LensModel");
     if (auto f = number("FNumber"); f && *f > 0) fNumber = f;
@@ -164,7 +157,7 @@ void ExifInfo::readExif(const PropertyMap& dictionary) {
 void ExifInfo::readTiff(const PropertyMap& dictionary) {
     tiff = dictionary;
     auto text = [&](std::string_view key) { return propertyText(findProperty(dictionary, key)); };
-    if (!_exifDateSeen) dateTime = validDate(text("DateTime"));
+    if (!_exifDateSeen) dateTime = text("DateTime");
     make = text("Make");
     makeModel = text("Model");
     software = text("Software");

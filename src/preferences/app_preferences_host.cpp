@@ -3,6 +3,9 @@
 
 #include "app/app_delegate.h"
 #include "app/app_services.h"
+#include "app/save_refusal_notice.h"
+#include "icons/icons.h"
+#include "platform/windows/window.h"
 #include "preferences/preferences_opener.h"
 
 namespace gm::preferences {
@@ -48,6 +51,15 @@ void AppPreferencesHost::setThumbnailScaleLevel(std::int64_t) {
 void install() {
     static AppPreferencesHost host;
     PreferencesHost::setShared(&host);
+    app::SaveRefusalNotice::setPreferencesPrompter([](const std::string& text) {
+        const auto controller = openPreferencesController();
+        if (!controller || !controller->window() ||
+            controller->window() != platform::Window::keyWindow()) {
+            return false;
+        }
+        controller->promptError(icons::Icons::general(), text);
+        return true;
+    });
     app::setPreferencesOpener([](int page) {
         const bool known =
             page >= 0 && page <= static_cast<int>(PreferencesController::Page::Mouse);

@@ -25,6 +25,7 @@ using Paths = std::vector<std::string>;
 struct Favorites {
     std::map<std::int64_t, Paths> cache;
     std::map<std::int64_t, foundation::WeakWrap<Scanner>> scanners;
+    std::optional<std::string> refusedFile;
 };
 
 Favorites& favorites() {
@@ -78,6 +79,19 @@ Paths missingPaths(const Paths& paths) {
     return missing;
 }
 
+// The suite keeps a refused value in memory and would write it with a later change: the value
+// stored before goes back in its place, as the list does.
+void undoRefusedSave(std::int64_t tag, const std::optional<platform::SettingValue>& stored) {
+    using Notice = platform::SettingsStore::RefusalNotice;
+    if (stored) {
+        suite().set(keyFor(tag), *stored, Notice::caller);
+    } else {
+        suite().remove(keyFor(tag), Notice::caller);
+    }
+    favorites().cache[tag] = decode(stored);
+    favorites().refusedFile = suite().filePath();
+}
+
 }  // namespace
 
 void FavoriteData::loadPaths(std::int64_t tag) {
@@ -86,14 +100,25 @@ void FavoriteData::loadPaths(std::int64_t tag) {
     cache[tag] = decode(suite().value(keyFor(tag)));
 }
 
-void FavoriteData::save(std::int64_t tag) {
+bool FavoriteData::save(std::int64_t tag) {
     const auto found = favorites().cache.find(tag);
-    if (found == favorites().cache.end()) return;
+    if (found == favorites().cache.end()) return true;
+    favorites().refusedFile.reset();
     platform::SettingList list(found->second.begin(), found->second.end());
-    suite().set(keyFor(tag), std::move(list));
+    const auto stored = suite().value(keyFor(tag));
+    if (!suite().set(keyFor(tag), std::move(list),
+                     platform::SettingsStore::RefusalNotice::caller)) {
+        undoRefusedSave(tag, stored);
+        return false;
+    }
     const ScannerPtr live = favorites().scanners[tag].get();
     if (auto* local = dynamic_cast<ScannerLocal*>(live.get()))
         local->setUrls(fileUrls(found->second));
+    return true;
+}
+
+std::optional<std::string> FavoriteData::refusedFile() {
+    return favorites().refusedFile;
 }
 
 ScannerPtr FavoriteData::scanner(std::int64_t tag) {
@@ -113,6 +138,7 @@ bool FavoriteData::contains(const std::vector<std::string>& urls, std::int64_t t
 }
 
 std::int64_t FavoriteData::add(const std::vector<std::string>& urls, std::int64_t tag) {
+    favorites().refusedFile.reset();
     Paths& paths = cached(tag);
     std::int64_t count = 0;
     for (const std::string& url : fileUrls(urls)) {
@@ -122,11 +148,12 @@ std::int64_t FavoriteData::add(const std::vector<std::string>& urls, std::int64_
         paths.push_back(url);
         ++count;
     }
-    if (count > 0) save(tag);
+    if (count > 0 && !save(tag)) return 0;
     return count;
 }
 
 std::int64_t FavoriteData::toggle(const std::vector<std::string>& urls, std::int64_t tag) {
+    favorites().refusedFile.reset();
     Paths& paths = cached(tag);
     std::int64_t count = 0;
     for (const std::string& url : fileUrls(urls)) {
@@ -134,11 +161,11 @@ std::int64_t FavoriteData::toggle(const std::vector<std::string>& urls, std::int
         paths.push_back(url);
         ++count;
     }
-    save(tag);
-    return count;
+    return save(tag) ? count : 0;
 }
 
 void FavoriteData::remove(const std::vector<std::string>& urls, std::int64_t tag) {
+    favorites().refusedFile.reset();
     Paths& paths = cached(tag);
     bool changed = false;
     for (const std::string& url : fileUrls(urls)) changed |= removeFirst(paths, url);

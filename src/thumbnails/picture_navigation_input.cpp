@@ -180,8 +180,13 @@ void PictureNavigation::draggingExited() {
 bool PictureNavigation::performDragOperation(const platform::DragInfo& info) {
     hideDropCover();
     if (info.paths.empty()) return false;
-    if (const auto h = host()) h->activate();
-    return sources::FavoriteData::add(info.paths, 0) > 0;
+    const auto h = host();
+    if (h) h->activate();
+    const bool added = sources::FavoriteData::add(info.paths, 0) > 0;
+    if (const auto refused = sources::FavoriteData::refusedFile(); refused && h) {
+        h->promptError(icons::IconId::favorite, "Can't Save: " + *refused);
+    }
+    return added;
 }
 
 }  // namespace gm::thumbnails

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 #include "command_fixture.h"
 #include "fakes.h"
 #include "foundation/config.h"
+#include "platform/settings/settings_store.h"
 #include "sources/favorite_data.h"
 
 namespace gm::commands::testing {
@@ -138,6 +141,26 @@ TEST_F(FileCommandTest, FavouritesPromptWhatTheyChanged) {
               (Log{"prompt favorite [Favorite 1 Files] 1", "prompt favorite [Favorite 1 Files] 1",
                    "prompt favorite [Cancel 2 Favorite] 1"}));
     EXPECT_FALSE(sources::FavoriteData::contains({b}));
+}
+
+// A favourites file the program may not write (a FIFO under its name): every change is told as
+// an error naming the file, and nothing reads as stored.
+TEST_F(FileCommandTest, AFavouriteThatCannotBeStoredIsToldAndNotShownAsStored) {
+    std::ofstream(root + "/a.jpg") << "x";
+    const std::string a = root + "/a.jpg";
+    sources::FavoriteData::remove({a});
+    const std::string file = platform::SettingsStore::suite("favorite").filePath();
+    ::unlink(file.c_str());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    for (const Builtin id : {Builtin::favorite, Builtin::toggleFavorite, Builtin::favorite}) {
+        EXPECT_FALSE(perform(id, {a}));
+        EXPECT_FALSE(sources::FavoriteData::contains({a}));
+    }
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    const std::string told = "promptError favorite [Can't Save: " + file + "]";
+    EXPECT_EQ(controller->window->calls, (Log{told, told, told}));
 }
 
 TEST_F(FileCommandTest, OpenInFinderAndOpenApp) {

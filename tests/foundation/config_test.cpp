@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <thread>
@@ -239,6 +241,31 @@ TEST_F(ConfigTest, RecordsAreStoredOnlyInTheirShapeAndReadBackOnlyInIt) {
     const RecordShape shortcuts = RecordShape::mapOf(RecordShape::string());
     plant(ConfigKey::userShortcuts, SettingMap{{"Zoom In", "⌘="}});
     EXPECT_TRUE(Config::shared().getArchived(ConfigKey::userShortcuts, shortcuts));
+}
+
+// A write the store refuses (a FIFO took the file's place) is reported to the caller by the
+// plain and the archived write alike; the event is still emitted and the value holds this run.
+TEST_F(ConfigTest, AWriteTheStoreRefusesIsReported) {
+    const RecordShape names = RecordShape::listOf(RecordShape::string());
+    const SettingValue list = SettingList{"a", "b"};
+    const std::string file = store().filePath();
+    Config config;
+    auto recorder = std::make_shared<Recorder>();
+    recorder->config = &config;
+    config.on("k", &Recorder::receive, recorder);
+    ASSERT_TRUE(config.set(1, "k"));
+    ASSERT_TRUE(config.setArchived(list, names, "names"));
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(config.set(2, "k"));
+    EXPECT_FALSE(config.setArchived(list, names, "names"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(recorder->names.size(), 2u);
+    EXPECT_EQ(config.value("k"), SettingValue(2));
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    EXPECT_TRUE(config.set(3, "k"));
+    config.offHolder(recorder);
 }
 
 TEST_F(ConfigTest, FirstReadsFromSeveralThreadsAgree) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A small JPEG whose EXIF block holds about 2,000 entries in nine directories, with an f-number
 // of INT_MIN / -1 and a date out of every range: the properties keep only the tags the program
-// reads, and the out-of-range values show as absent.
+// reads, the out-of-range f-number shows as absent and the date as the text it is, naming no
+// capture date.
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ std::string crowdedJpeg() {
     return path;
 }
 
-TEST(CrowdedExifTest, OnlyTheReadTagsAreKeptAndOutOfRangeValuesAreAbsent) {
+TEST(CrowdedExifTest, OnlyTheReadTagsAreKeptAndOutOfRangeValuesAreNoNumberNorDate) {
     auto source = std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(crowdedJpeg()));
     ASSERT_NE(source, nullptr);
     const auto properties = source->properties(0);
@@ -125,7 +126,8 @@ TEST(CrowdedExifTest, OnlyTheReadTagsAreKeptAndOutOfRangeValuesAreAbsent) {
     const ExifInfo info(*properties);
     EXPECT_EQ(info.make, "Maker");
     EXPECT_FALSE(info.fNumber) << *info.fNumber;
-    EXPECT_FALSE(info.dateTime) << *info.dateTime;
+    EXPECT_EQ(info.dateTime, kBadDate);
+    EXPECT_FALSE(ExifInfo::shootDate(*properties));
     EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
 }
 

@@ -93,8 +93,8 @@ TEST(ExifInfoTest, MalformedExifDateHidesTheTiffDate) {
         {"{TIFF}", PropertyMap{{"DateTime", "2020:01:02 03:04:05"}}},
     };
     EXPECT_FALSE(ExifInfo::shootDate(properties));
-    // Shown as absent, and still hiding the TIFF date.
-    EXPECT_FALSE(ExifInfo(properties).dateTime);
+    // Its text is still shown, and it still hides the TIFF date.
+    EXPECT_EQ(ExifInfo(properties).dateTime, "2019-06-30 garbage");
     const PropertyMap tiffOnly{{"{TIFF}", PropertyMap{{"DateTime", "2020:01:02 03:04:05"}}}};
     ASSERT_TRUE(ExifInfo::shootDate(tiffOnly));
     EXPECT_EQ(localParts(*ExifInfo::shootDate(tiffOnly)).tm_year, 120);

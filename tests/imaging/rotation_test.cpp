@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
@@ -57,6 +59,42 @@ TEST(RotationTest, OrientationTurnsAQuarterAnticlockwise) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {{1, 8}, {2, 5}, {3, 6}, {4, 7}, {5, 4},
                                                            {6, 1}, {7, 2}, {8, 3}, {0, 1}, {9, 1}};
     for (auto [from, to] : cases) EXPECT_EQ(ImageSource::rotatedOrientation(from), to) << from;
+}
+
+// The JPEG with an EXIF block whose one entry is the orientation given, put after its SOI.
+std::string withOrientation(const std::string& name, std::uint16_t orientation) {
+    const auto low = std::uint8_t(orientation & 0xff), high = std::uint8_t(orientation >> 8);
+    // A little-endian TIFF header with IFD0 at 8; its one entry: Orientation, SHORT, count 1,
+    // the value; no next IFD.
+    const std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0,   0,    0, 1, 0, 0x12, 0x01, 3,
+                                            0,   1,   0,  0, 0, low, high, 0, 0, 0, 0,    0,    0};
+    std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    const std::size_t length = app1.size() + 2;
+    app1.insert(app1.begin(), {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)});
+    auto jpeg = readBytes(testing::fixture("plain.jpg"));
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    const std::string path = testing::scratchFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    return path;
+}
+
+// An orientation the EXIF standard does not define reads as the file gives it, leaves the
+// picture as it is stored, and a rotation turns it into 1.
+TEST(RotationTest, AnUndefinedOrientationReadsAsGivenAndRotatesToOne) {
+    for (const std::uint16_t undefined : {std::uint16_t{9}, std::uint16_t{0}}) {
+        SCOPED_TRACE(undefined);
+        const std::string path =
+            withOrientation("undefined-" + std::to_string(undefined) + ".jpg", undefined);
+        auto source = std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(path));
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->orientation(0), undefined);
+        EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
+        ASSERT_TRUE(source->rotate());
+        EXPECT_EQ(source->orientation(0), 1);
+        EXPECT_EQ(source->pixelSize(), PixelSize(64, 48));
+    }
 }
 
 TEST(RotationTest, RoundTripKeepsThePictureDataByteIdentical) {

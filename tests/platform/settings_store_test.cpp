@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
@@ -125,12 +128,10 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideAndTheDefaultsRead) {
     const QByteArray damaged[] = {
         "{ not json",
         "[]",
-        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"int":"x"}}})",
-        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"int":"1","bool":true}}})",
-        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"uint":"-1"}}})",
-        R"({"format":"glintmosaic-settings","version":1,"values":{"k":{"bytes":"@@@"}}})",
         R"({"format":"other","version":1,"values":{}})",
         R"({"format":"glintmosaic-settings","version":2,"values":{}})",
+        R"({"format":"glintmosaic-settings","version":1,"values":[]})",
+        R"({"format":"glintmosaic-settings","version":1})",
     };
     for (const QByteArray& bytes : damaged) {
         QTemporaryDir folder;
@@ -144,6 +145,55 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideAndTheDefaultsRead) {
         EXPECT_EQ(read((folder.path() + "/" + aside.first()).toStdString()), bytes);
         EXPECT_TRUE(store.set("k", 2));
         EXPECT_EQ(SettingsStore(file).value("k"), SettingValue(2));
+    }
+}
+
+// One value of the wrong kind spoils nothing else: that key reads as absent (so its setting takes
+// its default), the file stays where it is, and the value stays in it, as it was, until the key
+// is given a new one.
+TEST_F(SettingsStoreTest, AnUnreadableValueReadsAsAbsentAndTheOthersAreKept) {
+    const char* const unreadable[] = {
+        R"({"real":"4.0"})",
+        R"({"int":"x"})",
+        R"({"int":"1","bool":true})",
+        R"({"uint":"-1"})",
+        R"({"bytes":"@@@"})",
+        R"({"colour":"red"})",
+        R"(7)",
+        R"({"list":[1]})",
+        R"({"map":{"a":{"bool":"yes"}}})",
+    };
+    for (const char* bad : unreadable) {
+        SCOPED_TRACE(bad);
+        QTemporaryDir folder;
+        const std::string file = (folder.path() + "/s.json").toStdString();
+        const QByteArray bytes = QByteArray(R"({"format":"glintmosaic-settings","version":1,)") +
+                                 R"("values":{"thumbColumnNumber":)" + bad +
+                                 R"(,"navbarWidth":{"real":150},"name":{"string":"kept"}}})";
+        write(file, bytes);
+        testing::internal::CaptureStderr();
+        SettingsStore store(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("\"thumbColumnNumber\""), std::string::npos) << said;
+        EXPECT_EQ(store.value("thumbColumnNumber"), std::nullopt);
+        EXPECT_EQ(store.value("navbarWidth"), SettingValue(150.0));
+        EXPECT_EQ(store.value("name"), SettingValue("kept"));
+        EXPECT_EQ(read(file), bytes);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"s.json"});
+
+        // Another change writes the unread value back as the file spelt it.
+        ASSERT_TRUE(store.set("navbarWidth", 180.0));
+        const auto saved = QJsonDocument::fromJson(read(file)).object()["values"].toObject();
+        EXPECT_EQ(saved["thumbColumnNumber"],
+                  QJsonDocument::fromJson(QByteArray("[") + bad + "]").array().first());
+        EXPECT_EQ(SettingsStore(file).value("navbarWidth"), SettingValue(180.0));
+        EXPECT_EQ(SettingsStore(file).value("name"), SettingValue("kept"));
+
+        // A new value of the key takes its place.
+        ASSERT_TRUE(store.set("thumbColumnNumber", 4));
+        EXPECT_EQ(SettingsStore(file).value("thumbColumnNumber"), SettingValue(4));
+        EXPECT_EQ(SettingsStore(file).keys(),
+                  (std::vector<std::string>{"name", "navbarWidth", "thumbColumnNumber"}));
     }
 }
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios on a private X server about closing and outside input: Esc closing
 # the last window (a picture's, a grid's) ends the program with status 0, a FIFO in place of
-# the settings file neither blocks the start nor is read, a settings file that cannot be read
-# is never written over, and a later launch with more paths
+# the settings file neither blocks the start nor is read, a settings or favourites file that
+# refuses a save is told in the window (and a star it refused is not kept), a settings file
+# that cannot be read is never written over, and a later launch with more paths
 # than one message carries hands them all to the running instance. Run in the plain and the
 # sanitizer builds alike.
 #   safety_scenarios_test.sh <glintmosaic> [screenshot folder]
@@ -73,6 +74,54 @@ start_program "$pics/2-green.png"
 check "a FIFO as the settings file does not block the start" eventually centre_is '#00ff00'
 shot settings_fifo
 check "the FIFO is refused with a message" grep -q "not a regular file (FIFO)" "$child_log"
+end_program
+rm -f "$settings"
+
+# --- files that refuse a save: the window names them, and a star is not kept ---
+# The error prompt's warning colour, clear of the red picture's.
+warning_prompt() { [ "$(count_colour '#ff4e42' 2)" -gt 500 ]; }
+# The context menu: a visible window of the program, 260 points wide, other than the first.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -eq 260 ] || continue
+        return 0
+    done
+    return 1
+}
+favorites="$XDG_CONFIG_HOME/glintmosaic/favorite.json"
+rm -f "$favorites"
+mkfifo "$favorites"
+start_program "$pics/1-red.png"
+eventually centre_is '#ff0000'
+newest_window
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+eventually menu_window
+# The star of the menu's icon row, fifth of its buttons.
+xdotool mousemove $((X + 145)) $((Y + 14))
+sleep 0.3
+xdotool click 1
+newest_window
+check "a star the favourites file refuses is told in the window" eventually warning_prompt
+shot favourite_refused
+check "the favourites file is left as it was" test -p "$favorites"
+end_program
+rm -f "$favorites"
+
+mkfifo "$settings"
+start_program "$pics"
+eventually windows_of_program 1
+key minus
+check "a settings file that refuses a save is told in the window" eventually warning_prompt
+shot settings_refused
+no_warning_prompt() { ! warning_prompt; }
+eventually no_warning_prompt
+key equal
+sleep 1
+check "and told once" no_warning_prompt
+check "the settings file is left as it was" test -p "$settings"
 end_program
 rm -f "$settings"
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "solo/inspector_rows.h"
@@ -54,6 +56,20 @@ TEST(ExifRows, TiffOnlyGivesCameraArtistCopyrightSoftwareButNoExposure) {
     EXPECT_EQ(labels, (std::vector<std::string>{"Pixel Size", "Artist", "Copyright", "Camera",
                                                 "Software"}));
     EXPECT_EQ(rows[3].value, "Maker ");  // the make and one blank without a model
+}
+
+// A capture date that names no date is still shown as the text the picture gives, and an EXIF
+// one, well formed or not, is the one shown over the TIFF date.
+TEST(ExifRows, TheDateRowShowsTheTextAsGivenWhetherOrNotItIsADate) {
+    const PropertyMap tiffDate{{"DateTime", "2020:01:02 03:04:05"}};
+    for (const char* text : {"2019-06-30 garbage", "-001:13:45 25:61:61", "0000:00:00 00:00:00",
+                             "2019:06:30 12:34:56"}) {
+        const auto rows = exifRows(ExifInfo(withExif({{"DateTimeOriginal", text}}, tiffDate)));
+        const auto date = std::find_if(rows.begin(), rows.end(),
+                                       [](const InspectorRow& row) { return row.label == "Date"; });
+        ASSERT_NE(date, rows.end()) << text;
+        EXPECT_EQ(date->value, text);
+    }
 }
 
 TEST(InspectorFacts, RowsOfAFixtureWithKnownExif) {

@@ -2,6 +2,10 @@
 // Favourites over the "favorite" settings suite (in the test's private settings folder).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/settings/settings_store.h"
@@ -154,4 +158,53 @@ TEST_F(FavoriteDataTest, ALetGoScannerIsBuiltAgainFromTheList) {
     FavoriteData::add({dir.path("q.png")});
     auto second = FavoriteData::scanner();
     EXPECT_EQ(second->images()->size(), 2u);
+}
+
+// A star the suite refuses to store (a FIFO took its file's place) is not kept: the list, the
+// suite and the live scanner stay as stored, and the file is named for the caller to tell; the
+// next change that can be stored goes in as usual.
+TEST_F(FavoriteDataTest, AChangeTheSuiteRefusesIsUndoneAndNamesTheFile) {
+    dir.writeFile("kept.png");
+    dir.writeFile("star.png");
+    const std::string kept = dir.path("kept.png"), star = dir.path("star.png");
+    ASSERT_EQ(FavoriteData::add({kept}), 1);
+    const auto scanner = FavoriteData::scanner();
+    const std::string file = suite().filePath();
+    struct Case {
+        const char* name;
+        std::function<std::int64_t()> change;
+    };
+    const Case cases[] = {
+        {"add", [&] { return FavoriteData::add({star}); }},
+        {"toggle on", [&] { return FavoriteData::toggle({star}); }},
+        {"toggle off", [&] { return FavoriteData::toggle({kept}); }},
+        {"remove",
+         [&] {
+             FavoriteData::remove({kept});
+             return std::int64_t{0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::unlink(file.c_str()), 0);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.change(), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(FavoriteData::refusedFile(), file);
+        EXPECT_EQ(FavoriteData::paths(), std::vector<std::string>{kept});
+        EXPECT_TRUE(FavoriteData::contains({kept}));
+        EXPECT_FALSE(FavoriteData::contains({star}));
+        EXPECT_EQ(stored(), listOf({kept}));
+        EXPECT_EQ(scanner->images()->size(), 1u);
+        ASSERT_EQ(::unlink(file.c_str()), 0);
+        // Saved once the file may be written: the refused value did not linger in the suite.
+        ASSERT_TRUE(suite().set("other", 1));
+        EXPECT_EQ(SettingsStore(file).value(kKey), listOf({kept}));
+    }
+    EXPECT_EQ(FavoriteData::add({star}), 1);
+    EXPECT_EQ(FavoriteData::refusedFile(), std::nullopt);
+    EXPECT_EQ(SettingsStore(file).value(kKey), listOf({kept, star}));
+    EXPECT_EQ(scanner->images()->size(), 2u);
+    suite().remove("other");
 }

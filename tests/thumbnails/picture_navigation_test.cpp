@@ -2,6 +2,8 @@
 #include "thumbnails/picture_navigation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "commands/context_menu.h"
 #include "commands/user_info.h"
@@ -9,6 +11,7 @@
 #include "foundation/config_keys.h"
 #include "navigation_fakes.h"
 #include "platform/dispatch/timers.h"
+#include "platform/settings/settings_store.h"
 #include "platform/text/localized.h"
 #include "platform/windows/window.h"
 #include "sources/favorite_data.h"
@@ -375,6 +378,24 @@ TEST_F(PictureNavigationTest, DroppedFilesBecomeFavouritesOnce) {
     EXPECT_EQ(sources::FavoriteData::paths(0), favourites);
     sources::FavoriteData::remove(paths, 0);
     settle();  // lets the drop cover's fades end
+}
+
+// A drop the favourites file refuses (a FIFO under its name) is refused and told, naming it.
+TEST_F(PictureNavigationTest, ADropTheFavouritesFileRefusesIsToldAndNotKept) {
+    sources::TempFolder temp;
+    platform::DragInfo info;
+    info.paths = {temp.writeFile("a.jpg", "\xff\xd8\xff")};
+    const std::string file = platform::SettingsStore::suite("favorite").filePath();
+    ::unlink(file.c_str());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(bar->performDragOperation(info));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    EXPECT_FALSE(sources::FavoriteData::contains(info.paths, 0));
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_EQ(host->errors.front().second, "Can't Save: " + file);
+    settle();
 }
 
 TEST_F(PictureNavigationTest, ADropWithoutLocalFilesIsRefused) {

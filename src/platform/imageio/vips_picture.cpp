@@ -29,7 +29,7 @@ class VipsPicture final : public PictureSource {
         PropertyMap map = _metadata;
         map[std::string(property::pixelWidth)] = header->width;
         map[std::string(property::pixelHeight)] = header->height;
-        map[std::string(property::orientation)] = header->orientation;
+        map[std::string(property::orientation)] = orientationOf(*header);
         map[std::string(property::colorModel)] = header->colorModel;
         if (header->profileName) map[std::string(property::profileName)] = *header->profileName;
         addDelay(map, index);
@@ -59,6 +59,17 @@ class VipsPicture final : public PictureSource {
     }
 
   private:
+    // The decoder reads an orientation that names no EXIF transform (0, 9 and above) as 1 and
+    // draws the picture as stored; the file's own value is given, so that a rotation starts from
+    // what the file says.
+    std::int64_t orientationOf(const VipsHeader& header) const {
+        const auto* tiff = findDictionary(_metadata, property::tiffDictionary);
+        const auto* stored = tiff ? findProperty(*tiff, property::orientation) : nullptr;
+        const std::int64_t* given = stored ? stored->integer() : nullptr;
+        if (header.orientation == 1 && given && (*given < 1 || *given > 8)) return *given;
+        return header.orientation;
+    }
+
     // Animation frames share the first page's size; pages of a TIFF or HEIF may differ.
     bool pagesShareSize() const { return _loader == "gifload" || _loader == "webpload"; }
 

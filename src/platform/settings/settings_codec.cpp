@@ -172,21 +172,58 @@ std::optional<SettingValue> decode(const QJsonValue& json, int depth) {
 
 }  // namespace
 
-QByteArray encodeSuite(const SettingMap& values) {
-    const QJsonObject root{
-        {"format", kFormat}, {"version", kVersion}, {"values", encodeMap(values)}};
+QByteArray encodeSuite(const SettingMap& values, const QByteArray& unreadable) {
+    QJsonObject encoded = encodeMap(values);
+    const QJsonObject kept = QJsonDocument::fromJson(unreadable).object();
+    // A key given a readable value since the read is no longer among the unreadable ones.
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (!encoded.contains(it.key())) encoded.insert(it.key(), it.value());
+    }
+    const QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"values", encoded}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<SettingMap> decodeSuite(const QByteArray& bytes) {
+std::optional<Suite> decodeSuite(const QByteArray& bytes) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     const QJsonObject root = document.object();
-    if (root.value("format").toString() != kFormat || root.value("version").toInt() != kVersion) {
+    if (root.value("format").toString() != kFormat || root.value("version").toInt() != kVersion ||
+        !root.value("values").isObject()) {
         return std::nullopt;
     }
-    return decodeMap(root.value("values"), 0);
+    Suite suite;
+    QJsonObject unreadable;
+    const QJsonObject values = root.value("values").toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        auto key = decodeKey(it.key());
+        auto decoded = decode(it.value(), 0);
+        if (key && decoded) {
+            suite.values.emplace(std::move(*key), std::move(*decoded));
+        } else {
+            unreadable.insert(it.key(), it.value());
+        }
+    }
+    if (!unreadable.isEmpty()) {
+        suite.unreadable = QJsonDocument(unreadable).toJson(QJsonDocument::Compact);
+    }
+    return suite;
+}
+
+QByteArray withoutEntry(const QByteArray& unreadable, const std::string& key) {
+    if (unreadable.isEmpty()) return unreadable;
+    QJsonObject kept = QJsonDocument::fromJson(unreadable).object();
+    kept.remove(encodeKey(key));
+    return kept.isEmpty() ? QByteArray() : QJsonDocument(kept).toJson(QJsonDocument::Compact);
+}
+
+std::vector<std::string> entryKeys(const QByteArray& unreadable) {
+    std::vector<std::string> keys;
+    const QJsonObject kept = QJsonDocument::fromJson(unreadable).object();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (auto key = decodeKey(it.key())) keys.push_back(std::move(*key));
+    }
+    return keys;
 }
 
 }  // namespace gm::platform::settings_codec

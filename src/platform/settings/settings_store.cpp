@@ -51,7 +51,24 @@ std::optional<std::string> readSuiteFile(const std::string& path, std::string* f
     return text;
 }
 
+struct RefusalListenerSlot {
+    std::mutex mutex;
+    SettingsStore::RefusalListener listener;
+};
+
+RefusalListenerSlot& refusalListenerSlot() {
+    // Never destroyed: a worker may still change a setting while the process exits.
+    static auto* const slot = new RefusalListenerSlot();
+    return *slot;
+}
+
 }  // namespace
+
+void SettingsStore::setRefusalListener(RefusalListener listener) {
+    auto& slot = refusalListenerSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.listener = std::move(listener);
+}
 
 SettingsStore& SettingsStore::standard() {
     return suite("settings");
@@ -89,16 +106,43 @@ std::optional<SettingValue> SettingsStore::value(std::string_view key) const {
     return it->second;
 }
 
-bool SettingsStore::set(std::string_view key, SettingValue value) {
-    std::lock_guard lock(_mutex);
-    _values.insert_or_assign(std::string(key), std::move(value));
-    return save();
+bool SettingsStore::set(std::string_view key, SettingValue value, RefusalNotice notice) {
+    bool saved = false;
+    {
+        std::lock_guard lock(_mutex);
+        _values.insert_or_assign(std::string(key), std::move(value));
+        _unreadable =
+            settings_codec::withoutEntry(QByteArray::fromStdString(_unreadable), std::string(key))
+                .toStdString();
+        saved = save();
+    }
+    return told(saved, notice);
 }
 
-bool SettingsStore::remove(std::string_view key) {
-    std::lock_guard lock(_mutex);
-    if (_values.erase(std::string(key)) == 0) return true;
-    return save();
+bool SettingsStore::remove(std::string_view key, RefusalNotice notice) {
+    bool saved = false;
+    {
+        std::lock_guard lock(_mutex);
+        const QByteArray unreadable = QByteArray::fromStdString(_unreadable);
+        const QByteArray kept = settings_codec::withoutEntry(unreadable, std::string(key));
+        if (_values.erase(std::string(key)) == 0 && kept == unreadable) return true;
+        _unreadable = kept.toStdString();
+        saved = save();
+    }
+    return told(saved, notice);
+}
+
+// Called without the lock: the listener may read settings of its own.
+bool SettingsStore::told(bool saved, RefusalNotice notice) const {
+    if (saved || notice != RefusalNotice::listener) return saved;
+    RefusalListener listener;
+    {
+        auto& slot = refusalListenerSlot();
+        std::lock_guard lock(slot.mutex);
+        listener = slot.listener;
+    }
+    if (listener) listener(_filePath);
+    return false;
 }
 
 std::vector<std::string> SettingsStore::keys() const {
@@ -131,13 +175,15 @@ bool SettingsStore::mayWrite() {
 bool SettingsStore::save() {
     if (!mayWrite()) return false;
     const QString path = qtFileName(_filePath);
-    if (writeFileAtomically(path, settings_codec::encodeSuite(_values))) return true;
+    const QByteArray unreadable = QByteArray::fromStdString(_unreadable);
+    if (writeFileAtomically(path, settings_codec::encodeSuite(_values, unreadable))) return true;
     report("cannot save " + _filePath + "; the change holds until the program ends");
     return false;
 }
 
 void SettingsStore::load() {
     _values.clear();
+    _unreadable.clear();
     _keepFile = false;
     _refusalTold = false;
     const QString path = qtFileName(_filePath);
@@ -153,8 +199,13 @@ void SettingsStore::load() {
         return;
     }
     const QByteArray bytes(text->data(), static_cast<qsizetype>(text->size()));
-    if (auto values = settings_codec::decodeSuite(bytes)) {
-        _values = std::move(*values);
+    if (auto suite = settings_codec::decodeSuite(bytes)) {
+        _values = std::move(suite->values);
+        _unreadable = suite->unreadable.toStdString();
+        for (const std::string& key : settings_codec::entryKeys(suite->unreadable)) {
+            report("the value of \"" + key + "\" in " + _filePath +
+                   " cannot be read; it reads as its default until it is set again");
+        }
         return;
     }
     const QString aside = moveAside(path);

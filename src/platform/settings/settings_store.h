@@ -3,9 +3,10 @@
 
 // A suite of typed settings kept in memory and saved, after every change, as one JSON file under
 // $XDG_CONFIG_HOME/glintmosaic/ (written atomically, mode 0600). A file that is not a suite is
-// moved aside and the suite starts empty, so that the defaults are read. A file that cannot be
-// read at all (unreadable, too large, not a regular file) is never written over: the suite
-// starts empty and its changes hold until the program ends. Any thread.
+// moved aside and the suite starts empty, so that the defaults are read; a value in a suite that
+// cannot be read is absent, and stays in the file as it was until its key is given a new value.
+// A file that cannot be read at all (unreadable, too large, not a regular file) is never written
+// over: the suite starts empty and its changes hold until the program ends. Any thread.
 
 #include <functional>
 #include <memory>
@@ -39,11 +40,20 @@ class SettingsStore {
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Who makes a refused save known to the user: the refusal listener, or the caller itself
+    // from the result.
+    enum class RefusalNotice { listener, caller };
+    // Told of every change whose save was refused, with the file's path, on the thread that
+    // made the change and with no store locked.
+    using RefusalListener = std::function<void(const std::string& filePath)>;
+    static void setRefusalListener(RefusalListener listener);
+
     std::optional<SettingValue> value(std::string_view key) const;
     // Changes the value in memory and saves the suite; false when the file could not be saved
     // (the value stays in memory for this run).
-    bool set(std::string_view key, SettingValue value);
-    bool remove(std::string_view key);
+    bool set(std::string_view key, SettingValue value,
+             RefusalNotice notice = RefusalNotice::listener);
+    bool remove(std::string_view key, RefusalNotice notice = RefusalNotice::listener);
     std::vector<std::string> keys() const;
 
     const std::string& filePath() const { return _filePath; }
@@ -53,6 +63,7 @@ class SettingsStore {
   private:
     bool save();
     void load();
+    bool told(bool saved, RefusalNotice notice) const;
 
     bool mayWrite();
 
@@ -60,6 +71,8 @@ class SettingsStore {
     FileReader _reader;
     mutable std::mutex _mutex;
     SettingMap _values;
+    // The file's entries that could not be read (compact JSON), written back as they were.
+    std::string _unreadable;
     // Set while the file holds what the store could not read: it is not written over.
     bool _keepFile = false;
     // Whether a refused write was reported already: that is said once.
