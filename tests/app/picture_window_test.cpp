@@ -288,7 +288,9 @@ TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFitted
     // A new window is built centred on the screen at its minimum size.
     const Rect screen = gm::platform::Window::mainScreenVisibleFrame();
     window.setFrame({screen.midX() - 150, screen.midY() - 150, 300, 300});
-    // A new window: fitted while hidden, then placed while the fit still animates.
+    // A shown window fitted, then placed while the fit still animates (a hidden one takes the
+    // fitted frame at once).
+    window.orderFront();
     window.fitWindow(true, true);
     const Rect fitted = window.targetFrame();
     ASSERT_NE(fitted.size, window.frame().size);
