@@ -69,7 +69,7 @@ class PictureWindowPort final : public WindowPort {
         const auto& grid = body() ? body()->thumbView() : nullptr;
         if (!grid) return then();
         grid->waitUntilVisibleShown([then = std::move(then)](bool) { then(); },
-                                     kFirstScreenTimeout);
+                                    kFirstScreenTimeout);
     }
     void orderFront() override { _w->orderFront(); }
     bool isVisible() override { return _w->isVisible(); }

@@ -303,6 +303,18 @@ TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFitted
     EXPECT_EQ(fixture.owner->live, std::nullopt);
 }
 
+// Frozen for a swap, a window flies into a card smaller than any body; before that it keeps
+// the body's minimum.
+TEST_F(PictureWindowTest, AWindowFrozenForASwapShrinksBelowTheBodysMinimum) {
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    const Rect card{300, 300, 120, 90};
+    window.setFrame(card, true);
+    EXPECT_GE(window.frame().width(), PictureWindow::minimumWindowSize.width);
+    window.prepareSwapSnapshot();
+    window.setFrame(card, true);
+    EXPECT_EQ(window.frame(), card);
+}
+
 TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {
     auto beeps = gm::platform::beepCount();
     window.promptErrorAndBounce(AnimateFlags::left, std::nullopt, std::nullopt);

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4 && args.size() != 8) {
-        std::fprintf(stderr,
-                     "usage: gm-frame-recorder <folder> <seconds> <interval ms> [x y width height]\n");
+        std::fprintf(
+            stderr,
+            "usage: gm-frame-recorder <folder> <seconds> <interval ms> [x y width height]\n");
         return 2;
     }
     const QString folder = args[1];
