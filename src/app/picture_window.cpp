@@ -133,6 +133,8 @@ void PictureWindow::layoutContent() {
 }
 
 void PictureWindow::updateMinSize() {
+    // Frozen for a swap, the window may fly into a card smaller than any body.
+    if (!_content->layer()->contents().isNull()) return setMinSize({1, 1});
     auto navView = _picNav ? _picNav->view() : nullptr;
     if (!navView || navView->isHidden()) return setMinSize(minimumWindowSize);
     // The bar's width joins the minimum only as far as the window has already grown by it: a

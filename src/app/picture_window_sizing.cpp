@@ -225,6 +225,7 @@ void PictureWindow::prepareSwapSnapshot() {
     setTitleBarHidden(true);
     _picBody->removeFromSuperview();
     if (_picNav) _picNav->view()->removeFromSuperview();
+    updateMinSize();
 }
 
 std::optional<platform::Rect> PictureWindow::screenRectOfCard(const GridCard& card) const {

@@ -53,6 +53,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     using Then = std::function<void(bool)>;
     static constexpr double fillPollInterval = 0.06;
     static constexpr double visiblePollInterval = 0.1;
+    static constexpr double shownPollInterval = 0.02;
 
     explicit ThumbnailDocument(const platform::Rect& frame = {});
     ~ThumbnailDocument() override;
@@ -114,6 +115,10 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     void waitUntilVisibleLoaded(Then then, double timeout);
     void checkFilled(Then then, std::int64_t tries);
     void checkVisibleLoaded(Then then, std::int64_t tries);
+    // Calls `then` with true once every picture card in view shows its thumbnail or its broken
+    // face (its load has ended), with false after `timeout` seconds. Folder cards never hold it
+    // up, as their previews may come much later; a document without cards answers at once.
+    void waitUntilVisibleShown(Then then, double timeout);
 
     // --- layout ---
     // Asks for a full layout pass at the next frame.
@@ -144,6 +149,8 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     const DisplayScheduler& scheduler() const { return _scheduler; }
 
   private:
+    void checkVisibleShown(Then then, std::int64_t tries);
+    bool visibleCardsShown() const;
     // What the last pass leaves for a later one that starts from a group.
     struct PassRecord {
         double width = 0;

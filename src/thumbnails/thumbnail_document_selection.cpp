@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solo/image_layer.h"
 #include "thumbnails/thumbnail_document.h"
 
 namespace gm::thumbnails {
@@ -94,6 +95,28 @@ void ThumbnailDocument::checkVisibleLoaded(Then then, std::int64_t tries) {
     std::weak_ptr<ThumbnailDocument> weak = self();
     platform::TimerService::current().schedule(visiblePollInterval, false, [weak, then, tries] {
         if (auto document = weak.lock()) document->checkVisibleLoaded(then, tries - 1);
+    });
+}
+
+void ThumbnailDocument::waitUntilVisibleShown(Then then, double timeout) {
+    checkVisibleShown(std::move(then), triesFor(timeout, shownPollInterval));
+}
+
+bool ThumbnailDocument::visibleCardsShown() const {
+    const platform::Rect visible = visibleRect();
+    return std::all_of(_cards.begin(), _cards.end(), [&](const ThumbnailCardPtr& card) {
+        if (card->isFolder() || !card->frame().intersects(visible)) return true;
+        const auto layer = card->imageLayer();
+        return layer && layer->loadingFlag() == 0 && (!layer->isEmpty() || layer->isBad());
+    });
+}
+
+void ThumbnailDocument::checkVisibleShown(Then then, std::int64_t tries) {
+    if (visibleCardsShown()) return then(true);
+    if (tries < 2) return then(false);
+    std::weak_ptr<ThumbnailDocument> weak = self();
+    platform::TimerService::current().schedule(shownPollInterval, false, [weak, then, tries] {
+        if (auto document = weak.lock()) document->checkVisibleShown(then, tries - 1);
     });
 }
 

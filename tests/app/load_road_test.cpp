@@ -170,6 +170,42 @@ TEST_F(LoadRoadTest, TwoSwapsInARowShowOnlyTheSecondWindow) {
     EXPECT_TRUE(made[windows - 1]->controllerCleared);  // the old window left the controller
 }
 
+// A new window stays hidden, and the old one in place, until the new one's first screen is
+// loaded; a newer request made meanwhile drops it unseen.
+TEST_F(LoadRoadTest, ANewWindowIsShownOnlyOnceItsFirstScreenIsLoaded) {
+    for (const bool overtaken : {false, true}) {
+        SCOPED_TRACE(overtaken ? "overtaken while waiting" : "alone");
+        auto controller = shown({at("A")});
+        WindowPort* old = controller->port();
+        const auto windows = made.size();
+        int result = -1;
+        holdNewFirstScreens = true;
+        controller->display(
+            folderWith("/b", 2), nullptr, DisplayMode::adaptive, [&](bool ok) { result = ok; },
+            AnimateFlags::left);
+        clock.advance(0.1);
+        ASSERT_EQ(made.size(), windows + 1);
+        FakeWindowPort& waiting = *made.back();
+        ASSERT_EQ(waiting.firstScreenWaits.size(), 1u);
+        EXPECT_FALSE(waiting.visible);
+        EXPECT_EQ(controller->port(), old);
+        EXPECT_EQ(result, -1);
+        if (overtaken) {
+            holdNewFirstScreens = false;
+            controller->display(folderWith("/c", 2), nullptr, DisplayMode::adaptive, nullptr,
+                                AnimateFlags::left);
+            clock.advance(0.1);
+            ASSERT_EQ(controller->port(), made.back().get());
+        }
+        waiting.firstScreenWaits.front()();
+        EXPECT_EQ(result, overtaken ? 0 : 1);
+        EXPECT_EQ(waiting.visible, !overtaken);
+        EXPECT_EQ(waiting.closes, overtaken ? 1 : 0);
+        EXPECT_EQ(controller->port(), overtaken ? made.back().get() : &waiting);
+        holdNewFirstScreens = false;
+    }
+}
+
 TEST_F(LoadRoadTest, SwapHandsOverThePinnedLevel) {
     auto controller = shown({at("A/1.jpg")});
     controller->port()->setLevel(platform::WindowLevel::floating);

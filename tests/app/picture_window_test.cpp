@@ -288,7 +288,9 @@ TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFitted
     // A new window is built centred on the screen at its minimum size.
     const Rect screen = gm::platform::Window::mainScreenVisibleFrame();
     window.setFrame({screen.midX() - 150, screen.midY() - 150, 300, 300});
-    // A new window: fitted while hidden, then placed while the fit still animates.
+    // A shown window fitted, then placed while the fit still animates (a hidden one takes the
+    // fitted frame at once).
+    window.orderFront();
     window.fitWindow(true, true);
     const Rect fitted = window.targetFrame();
     ASSERT_NE(fitted.size, window.frame().size);
@@ -299,6 +301,18 @@ TEST_F(PictureWindowClockTest, PlacingAWindowWhoseFitStillAnimatesKeepsTheFitted
     EXPECT_EQ(window.frame().size, fitted.size);
     EXPECT_FALSE(window.isAnimateResize());
     EXPECT_EQ(fixture.owner->live, std::nullopt);
+}
+
+// Frozen for a swap, a window flies into a card smaller than any body; before that it keeps
+// the body's minimum.
+TEST_F(PictureWindowTest, AWindowFrozenForASwapShrinksBelowTheBodysMinimum) {
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    const Rect card{300, 300, 120, 90};
+    window.setFrame(card, true);
+    EXPECT_GE(window.frame().width(), PictureWindow::minimumWindowSize.width);
+    window.prepareSwapSnapshot();
+    window.setFrame(card, true);
+    EXPECT_EQ(window.frame(), card);
 }
 
 TEST_F(PictureWindowTest, ABounceWithoutIconOrTextDoesNotPrompt) {

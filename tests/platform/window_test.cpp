@@ -65,6 +65,7 @@ TEST(Window, MinimumSizeHoldsForFramesAskedFor) {
 TEST(Window, AnimatedFrameChangesFollowTheFrameClockThenComplete) {
     ManualClockScope clock;
     auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    window->orderFront();
     int completions = 0;
     window->setFrame({100, 0, 200, 100}, true, true, [&] { ++completions; });
     EXPECT_EQ(window->frame(), (Rect{0, 0, 100, 100}));
@@ -83,13 +84,63 @@ TEST(Window, AnimatedFrameChangesFollowTheFrameClockThenComplete) {
 TEST(Window, ANewFrameCutsTheAnimationShortAndStillCompletesIt) {
     ManualClockScope clock;
     auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    window->orderFront();
     int completions = 0;
     window->setFrame({100, 0, 100, 100}, true, true, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
     window->setFrame({5, 5, 100, 100});
     EXPECT_EQ(completions, 1);
     clock.clock.advance(1);
     clock.clock.fireFrame();
     EXPECT_EQ(window->frame(), (Rect{5, 5, 100, 100}));
+}
+
+// Nobody sees a hidden window move: a window readied while hidden is shown at its new frame,
+// with its content laid out for it, instead of growing in front of the user.
+TEST(Window, AHiddenWindowTakesAnAnimatedFrameAtOnce) {
+    ManualClockScope clock;
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto content = std::make_shared<View>();
+    window->setContentView(content);
+    int completions = 0;
+    window->setFrame({100, 0, 200, 150}, true, true, [&] { ++completions; });
+    EXPECT_EQ(window->frame(), (Rect{100, 0, 200, 150}));
+    EXPECT_EQ(content->frame(), (Rect{0, 0, 200, 150}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(clock.clock.pendingFrames(), 0u);
+    EXPECT_FALSE(window->isVisible());
+}
+
+struct KeyRecorder : WindowDelegate {
+    int became = 0, resigned = 0;
+    void windowDidBecomeKey(Window&) override { ++became; }
+    void windowDidResignKey(Window&) override { ++resigned; }
+};
+
+// The window system makes a shown window key a moment later; an animation that tells it to
+// resign before then must not give it an inactive look it would show until then.
+TEST(Window, OnlyAWindowThatBecameKeyResigns) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto delegate = std::make_shared<KeyRecorder>();
+    window->setDelegate(delegate);
+    struct Step {
+        bool become;
+        int became, resigned;
+    };
+    const Step steps[] = {
+        {false, 0, 0}, {true, 1, 0}, {false, 1, 1}, {false, 1, 1}, {true, 2, 1}, {false, 2, 2},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(i++);
+        if (step.become) {
+            window->becomeKeyWindow();
+        } else {
+            window->resignKeyWindow();
+        }
+        EXPECT_EQ(delegate->became, step.became);
+        EXPECT_EQ(delegate->resigned, step.resigned);
+    }
 }
 
 struct ResizeRecorder : WindowDelegate {

@@ -93,6 +93,49 @@ TEST(ThumbnailGrid, TheRefreshDisplaysTheBandAndPrioritisesCardsOnScreen) {
     }
 }
 
+// A new window is shown once its grid draws every card in view whole: the wait for that ends
+// when the last card in view shows its picture or its broken face, not while it is still
+// loading, and cards out of view never hold it up.
+TEST(ThumbnailGrid, TheWaitForShownCardsEndsWhenTheLastCardInViewEndsLoading) {
+    enum class Last { picture, failure, never };
+    struct Case {
+        const char* name;
+        Last last;
+        std::optional<bool> answer;
+    };
+    const Case cases[] = {
+        {"its picture arrives", Last::picture, true},
+        {"its load fails", Last::failure, true},
+        {"it never ends", Last::never, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid(60);
+        const auto visible = grid.view->document()->visibleRect();
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < grid.cards().size(); ++i) {
+            if (grid.cards()[i]->frame().intersects(visible)) last = i;
+        }
+        ASSERT_GT(last, 2U);
+        ASSERT_LT(last + 1, grid.cards().size());
+        ASSERT_FALSE(grid.pictures[last + 1]->decodes.empty()) << "a card of the band, not in view";
+        for (std::size_t i = 0; i < last; ++i) grid.pictures[i]->answerDecodes(200, 150);
+
+        std::optional<bool> answer;
+        grid.view->document()->waitUntilVisibleShown([&](bool ok) { answer = ok; }, 1.0);
+        grid.time.clock.advance(0.2);
+        EXPECT_EQ(answer, std::nullopt) << "the last card in view is still loading";
+        if (c.last == Last::picture) grid.pictures[last]->answerDecodes(200, 150);
+        if (c.last == Last::failure) {
+            auto waiting = std::move(grid.pictures[last]->decodes);
+            grid.pictures[last]->decodes.clear();
+            waiting.at(0).callback(imaging::WorkResult());
+        }
+        grid.time.clock.advance(1.0);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 TEST(ThumbnailGrid, CardsScrolledFarAwayAreHiddenAndReleaseTheirThumbnails) {
     Grid grid(600);
     for (auto& picture : grid.pictures) picture->answerDecodes(200, 150);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dispatch/timers.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -19,22 +20,34 @@ int milliseconds(double seconds) {
     return ms > 0 ? static_cast<int>(std::min(ms, 2.0e9)) : 0;
 }
 
+// How many times slower than the wall clock the program's time runs: GM_SLOW_MOTION, a number
+// of at least 1, lets the whole-program tests grab the frames of an animation on a busy
+// machine; anything else is 1.
+double slowMotion() {
+    const QByteArray text = qgetenv("GM_SLOW_MOTION");
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    return ok && factor >= 1 && factor <= 1000 ? factor : 1;
+}
+
 // Real timers are QTimers living on the main thread; the frame clock is one precise QTimer
 // that runs only while frame callbacks are pending. The application deletes the timers it
 // still has when it ends, and a task freed then may cancel its own timer from inside that
 // timer's deletion, so timers are held by guarded pointers.
 class RealTimerService final : public TimerService {
   public:
-    RealTimerService() { _clock.start(); }
+    RealTimerService() : _slowMotion(slowMotion()) { _clock.start(); }
 
-    double now() const override { return static_cast<double>(_clock.nsecsElapsed()) / 1e9; }
+    double now() const override {
+        return static_cast<double>(_clock.nsecsElapsed()) / 1e9 / _slowMotion;
+    }
 
     TimerId schedule(double interval, bool repeats, Task task) override {
         const TimerId id = nextTimerId();
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(!repeats);
-        timer->setInterval(milliseconds(interval));
+        timer->setInterval(milliseconds(interval * _slowMotion));
         auto shared = std::make_shared<Task>(std::move(task));
         QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeats, shared] {
             if (!repeats) cancel(id);
@@ -88,6 +101,7 @@ class RealTimerService final : public TimerService {
         if (_frames.empty() && _frameTimer) _frameTimer->stop();
     }
 
+    const double _slowMotion;
     QElapsedTimer _clock;
     std::unordered_map<TimerId, QPointer<QTimer>> _timers;
     std::vector<Task> _frames;

@@ -52,7 +52,8 @@ class Window : public std::enable_shared_from_this<Window> {
     Rect targetFrame() const;
     void setFrame(const Rect& frame, bool display = true);
     // Moves and sizes the window over a short animation paced by the frame clock, then runs
-    // `completion` (also when a later frame change cuts the animation short).
+    // `completion` (also when a later frame change cuts the animation short). A hidden window
+    // takes the frame at once.
     void setFrame(const Rect& frame, bool display, bool animate, std::function<void()> completion);
     void setFrameOrigin(Point origin);
     // Names the place in the settings where the frame is kept: a frame saved there is restored
@@ -116,7 +117,8 @@ class Window : public std::enable_shared_from_this<Window> {
     // buffer its pixels are drawn into at its present size. Nothing is shown.
     void prepareToShow();
     void orderOut();
-    // Called when the window becomes or stops being the key window; tell the delegate.
+    // Called when the window becomes or stops being the key window; tell the delegate. A
+    // window that has not become key since it last resigned (or ever) ignores a resign.
     virtual void becomeKeyWindow();
     virtual void resignKeyWindow();
     // Closes without asking the delegate.
@@ -176,7 +178,8 @@ class Window : public std::enable_shared_from_this<Window> {
     bool _movableByBackground = false;
     bool _opaque = true;
     bool _hasShadow = false;
-    bool _fullScreen = false;  // as last told to the delegate
+    bool _fullScreen = false;       // as last told to the delegate
+    bool _delegateSeesKey = false;  // the delegate was last told the window became key
     std::string _title;
     WindowLevel _level = WindowLevel::normal;
     std::shared_ptr<View> _contentView;

@@ -120,10 +120,15 @@ void Window::orderOut() {
 }
 
 void Window::becomeKeyWindow() {
+    _delegateSeesKey = true;
     if (auto d = delegate()) d->windowDidBecomeKey(*this);
 }
 
+// The window system makes a window key some time after it is shown: a window told to resign
+// before then keeps the look it was given while hidden instead of taking an inactive one.
 void Window::resignKeyWindow() {
+    if (!_delegateSeesKey) return;
+    _delegateSeesKey = false;
     if (auto d = delegate()) d->windowDidResignKey(*this);
 }
 
@@ -224,7 +229,9 @@ void Window::keyUp(const Event&) {}
 
 void Window::setFrame(const Rect& frame, bool display, bool animate,
                       std::function<void()> completion) {
-    if (!animate) {
+    // Nobody sees a hidden window move: it takes the frame at once, so that it is shown at the
+    // frame it was given and with its content laid out for it.
+    if (!animate || !_host->isVisible()) {
         setFrame(frame, display);
         if (completion) completion();
         return;

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Whole-program scenarios of the window swap on a private 1024 x 768 X server, read from the
+# screen grabbed frame by frame while a picture shown alone turns into its folder's grid (the
+# backtick): the new window shows whole, at its own frame and with its tool bar, in every frame
+# it is seen, and the old window flies into its picture's card and ends over it. Slower time
+# (GM_SLOW_MOTION) gives the flight enough frames on a busy machine; a run at the real pace
+# checks the first frames of the new window once more.
+#   swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
+# Exits 77 (skipped) only when Xvfb is not installed.
+set -u
+program=${1:?usage: swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [folder]}
+recorder=${2:?usage: swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [folder]}
+shots=${3:-${GM_PROGRAM_SHOTS:-}}
+# shellcheck source=../support/scenario_steps.sh
+. "$(dirname "$0")/../support/scenario_steps.sh"
+start_private_x 1024x768
+
+# Six pictures of one colour each with a black square: a card shows its picture when most of
+# its box has the picture's colour.
+pics="$work/pics"
+mkdir -p "$pics"
+for colour in red green blue yellow cyan magenta; do
+    convert -size 400x300 "xc:$colour" -fill black -draw "rectangle 60,60 160,160" "$pics/$colour.png"
+done
+
+card_blank='#e6e6e6'  # a card's face before its thumbnail shows, and its name strip
+grid_back='#cccccc'   # the grid's background below its cards
+
+# record <name> <seconds> <interval ms> <key>: grabs the screen while the key is pressed.
+record() {
+    local folder="$work/$1"
+    mkdir -p "$folder"
+    "$recorder" "$folder" "$2" "$3" &
+    local recording=$!
+    local until=$((SECONDS + patience))
+    while [ ! -e "$folder/recording" ] && [ "$SECONDS" -lt "$until" ]; do sleep 0.05; done
+    key "$4"
+    wait "$recording" || fail "the frame recorder failed"
+    frames=("$folder"/frame-*.png)
+}
+
+# The settled grid window: its box in X Y WIDTH HEIGHT, and in the grid's frame the counts a
+# whole frame has, to compare the frames with.
+settle_grid() {
+    eventually windows_of_program_exactly 1 || return 1
+    sleep 1
+    newest_window || return 1
+    import -window root "$work/final.png"
+    whole_blank=$(pixels_of "$work/final.png" "$card_blank" "${WIDTH}x${HEIGHT}+$X+$Y")
+    whole_title=$(title_marks "$work/final.png")
+    read -r red_w red_h red_x red_y <<<"$(box_of "$work/final.png" '#ff0000')"
+}
+windows_of_program_exactly() {
+    [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -eq "$1" ]
+}
+
+pixels_of() {  # pixels_of <image> <colour> <geometry>: pixels of the colour in the box
+    convert "$1" -crop "$3" +repage -fuzz 2% -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Dark pixels of the grid window's title bar right of its buttons: the title and the tool bar.
+title_marks() {
+    convert "$1" -crop "$((WIDTH - 80))x24+$((X + 80))+$Y" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+box_of() {  # box_of <image> <colour>: W H X Y of the colour's pixels, or "0 0 0 0"
+    convert "$1" -fuzz 10% -fill black +opaque "$2" -fill white -opaque "$2" -format '%@' info: |
+        awk -F'[x+]' '{ printf "%d %d %d %d\n", $1, $2, $3, $4 }'
+}
+# Whether the grid window is on screen in the frame: its lowest corners show the grid's back.
+grid_window_in() {
+    local corners
+    corners=$(convert "$1" -format "%[pixel:p{$((X + 6)),$((Y + HEIGHT - 6))}] %[pixel:p{$((X + WIDTH - 6)),$((Y + HEIGHT - 6))}]" info:)
+    [ "$corners" = "srgb(204,204,204) srgb(204,204,204)" ]
+}
+# Whether the grid window shows in the frame only at its own frame, whole and with its tool bar:
+# the corners of its frame are its own, no card waits for its thumbnail (the cards' blank face
+# takes no more room than their name strips do) and its title bar carries the title and tools.
+grid_window_whole_in() {
+    local top_right blank marks
+    top_right=$(convert "$1" -format "%[pixel:p{$((X + WIDTH - 3)),$((Y + 3))}]" info:)
+    [ "$top_right" != "srgb(0,0,0)" ] || { echo "  $(basename "$1"): the window is not at its frame"; return 1; }
+    blank=$(pixels_of "$1" "$card_blank" "${WIDTH}x${HEIGHT}+$X+$Y")
+    [ "$blank" -le $((whole_blank * 5 / 4 + 500)) ] ||
+        { echo "  $(basename "$1"): $blank blank card pixels, whole $whole_blank"; return 1; }
+    marks=$(title_marks "$1")
+    [ "$marks" -ge $((whole_title / 2)) ] ||
+        { echo "  $(basename "$1"): $marks title bar marks, whole $whole_title"; return 1; }
+}
+every_grid_frame_whole() {
+    local seen=0 frame
+    for frame in "${frames[@]}"; do
+        grid_window_in "$frame" || continue
+        seen=$((seen + 1))
+        grid_window_whole_in "$frame" || return 1
+    done
+    [ "$seen" -gt 0 ] || { echo "  no frame shows the grid window"; return 1; }
+}
+
+# The old window's flight: in each frame the box of the red pixels, which is the card's once the
+# old window has closed, and its distance from the card's box.
+distance_to_card() {
+    local w h x y
+    read -r w h x y <<<"$(box_of "$1" '#ff0000')"
+    [ "$w" -gt 0 ] || { echo 99999; return; }
+    echo $(( (x > red_x ? x - red_x : red_x - x) + (y > red_y ? y - red_y : red_y - y) +
+        (w > red_w ? w - red_w : red_w - w) + (h > red_h ? h - red_h : red_h - h) ))
+}
+flight_frames=()
+# The old window keeps its picture and closes into the card: the red box shrinks toward the
+# card's box frame after frame, and the last frame before it is the card's alone shows the old
+# window within a tenth of its way from the card.
+flies_into_card() {
+    local frame d start=-1 last=-1 previous=-1 flying=0
+    for frame in "${frames[@]}"; do
+        grid_window_in "$frame" || continue
+        d=$(distance_to_card "$frame")
+        [ "$d" -le 6 ] && break
+        [ "$start" -lt 0 ] && start=$d
+        if [ "$previous" -ge 0 ] && [ "$d" -gt $((previous + 6)) ]; then
+            echo "  $(basename "$frame"): the old window moved away from the card ($previous to $d)"
+            return 1
+        fi
+        [ "$d" -lt "$start" ] && flight_frames+=("$frame") && flying=$((flying + 1))
+        previous=$d
+        last=$d
+    done
+    [ "$flying" -ge 2 ] || { echo "  $flying frames of the flight"; return 1; }
+    [ "$last" -le $((start / 10 + 6)) ] ||
+        { echo "  the old window was last seen $last from the card (it started $start from it)"; return 1; }
+}
+
+# --- a picture alone turned into its folder's grid, in slow motion: the flight into the card ---
+export GM_SLOW_MOTION=10
+start_program "$pics/red.png"
+check "the picture shows alone" centre_becomes '#ff0000'
+sleep 1
+record slow 6 100 grave
+settle_grid || fail "the grid window never settled"
+check "the new window shows whole at its frame in every frame (slow)" every_grid_frame_whole
+check "the old window flies into its picture's card and ends over it" flies_into_card
+if [ "${#flight_frames[@]}" -ge 2 ]; then
+    cp "${flight_frames[$(( ${#flight_frames[@]} / 3 ))]}" "$work/flight_into_card_1.png"
+    cp "${flight_frames[$(( ${#flight_frames[@]} * 2 / 3 ))]}" "$work/flight_into_card_2.png"
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work"/flight_into_card_[12].png "$shots/"
+fi
+end_program
+unset GM_SLOW_MOTION
+
+# --- the same at the real pace: the first frames of the new window are whole ---
+rm -rf "$XDG_CONFIG_HOME/glintmosaic"
+start_program "$pics/red.png"
+check "the picture shows alone again" centre_becomes '#ff0000'
+sleep 1
+record real 2.5 0 grave
+settle_grid || fail "the grid window never settled at the real pace"
+check "the new window shows whole at its frame in every frame" every_grid_frame_whole
+end_program
+
+finish_scenarios swap
