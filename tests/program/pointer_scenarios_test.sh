@@ -41,18 +41,6 @@ picture_window() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
-# The solo view's context menu: a visible window of the program, 260 points wide.
-menu_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$id" = "$first_window" ] && continue
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -eq 260 ] || continue
-        window=$id
-        return 0
-    done
-    return 1
-}
 
 no_menu() { ! menu_window; }
 

@@ -80,17 +80,6 @@ rm -f "$settings"
 # --- files that refuse a save: the window names them, and a star is not kept ---
 # The error prompt's warning colour, clear of the red picture's.
 warning_prompt() { [ "$(count_colour '#ff4e42' 2)" -gt 500 ]; }
-# The context menu: a visible window of the program, 260 points wide, other than the first.
-menu_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$id" = "$first_window" ] && continue
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -eq 260 ] || continue
-        return 0
-    done
-    return 1
-}
 favorites="$XDG_CONFIG_HOME/glintmosaic/favorite.json"
 rm -f "$favorites"
 mkfifo "$favorites"

@@ -69,6 +69,20 @@ newest_window() {
     eval "$(xdotool getwindowgeometry --shell "$found")"
 }
 
+# The context menu: a visible window of the program other than `first_window`, 260 points
+# wide, in `window` with its geometry in X, Y, WIDTH and HEIGHT; false while none is shown.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -eq 260 ] || continue
+        window=$id
+        return 0
+    done
+    return 1
+}
+
 # True while the program shows at least the given number of windows.
 windows_of_program() {
     [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -ge "$1" ]
