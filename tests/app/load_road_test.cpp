@@ -197,7 +197,10 @@ TEST_F(LoadRoadTest, ANewWindowIsShownOnlyOnceItsFirstScreenIsLoaded) {
             clock.advance(0.1);
             ASSERT_EQ(controller->port(), made.back().get());
         }
-        waiting.firstScreenWaits.front()();
+        // Run once and dropped, as the grid's wait is: kept, it would hold its window.
+        const auto loaded = std::move(waiting.firstScreenWaits.front());
+        waiting.firstScreenWaits.clear();
+        loaded();
         EXPECT_EQ(result, overtaken ? 0 : 1);
         EXPECT_EQ(waiting.visible, !overtaken);
         EXPECT_EQ(waiting.closes, overtaken ? 1 : 0);
