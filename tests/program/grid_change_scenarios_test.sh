@@ -160,7 +160,7 @@ mkdir -p "$work/back"
 convert -size 1200x300 xc:'#ff0000' "$work/back/red.png"
 start_program "$work/back"
 check "the grid shows" eventually at_least '#ff0000' 1000
-sleep 1
+eventually window_rests
 title_strip one
 shot back_one
 rm -rf "$work/back"

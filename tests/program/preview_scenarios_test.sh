@@ -46,7 +46,7 @@ check "the tall picture shows alone" eventually at_least '#ff00ff' 50000
 key grave
 check "the folder card's preview shows" eventually at_least '#00b000' 2000
 check "the archive card's preview shows" eventually at_least '#c06000' 2000
-sleep 1
+check "the grid comes to rest" eventually window_rests
 shot preview_cards
 check "no grid above or below the folder's preview" [ "$(grid_beside '#00b000')" -eq 0 ]
 check "no grid above or below the archive's preview" [ "$(grid_beside '#c06000')" -eq 0 ]

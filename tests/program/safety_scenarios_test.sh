@@ -89,9 +89,7 @@ newest_window
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 eventually menu_window
 # The star of the menu's icon row, fifth of its buttons.
-xdotool mousemove $((X + 145)) $((Y + 14))
-sleep 0.3
-xdotool click 1
+xdotool mousemove $((X + 145)) $((Y + 14)) click 1
 newest_window
 check "a star the favourites file refuses is told in the window" eventually warning_prompt
 shot favourite_refused
@@ -108,7 +106,8 @@ shot settings_refused
 no_warning_prompt() { ! warning_prompt; }
 eventually no_warning_prompt
 key equal
-sleep 1
+# Once the grid has taken the zoom and rests, a second prompt would be on screen.
+eventually window_rests
 check "and told once" no_warning_prompt
 check "the settings file is left as it was" test -p "$settings"
 end_program

@@ -44,8 +44,7 @@ record() {
 # whole frame has, to compare the frames with.
 settle_grid() {
     eventually windows_of_program_exactly 1 || return 1
-    sleep 1
-    newest_window || return 1
+    eventually window_rests || return 1
     import -window root "$work/final.png"
     whole_blank=$(pixels_of "$work/final.png" "$card_blank" "${WIDTH}x${HEIGHT}+$X+$Y")
     whole_title=$(title_marks "$work/final.png")
@@ -135,7 +134,7 @@ flies_into_card() {
 export GM_SLOW_MOTION=10
 start_program "$pics/red.png"
 check "the picture shows alone" centre_becomes '#ff0000'
-sleep 1
+eventually window_rests
 record slow 6 100 grave
 settle_grid || fail "the grid window never settled"
 check "the new window shows whole at its frame in every frame (slow)" every_grid_frame_whole
@@ -152,7 +151,7 @@ unset GM_SLOW_MOTION
 rm -rf "$XDG_CONFIG_HOME/glintmosaic"
 start_program "$pics/red.png"
 check "the picture shows alone again" centre_becomes '#ff0000'
-sleep 1
+eventually window_rests
 record real 2.5 0 grave
 settle_grid || fail "the grid window never settled at the real pace"
 check "the new window shows whole at its frame in every frame" every_grid_frame_whole

@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
             QFile mark(folder + "/recording");
             if (!mark.open(QIODevice::WriteOnly)) return 1;
         }
-        while (clock.elapsed() < at + interval) QThread::msleep(1);
+        // The recorder keeps the real pace of what it records, in another process.
+        const qint64 rest = at + interval - clock.elapsed();
+        if (rest > 0) QThread::msleep(static_cast<unsigned long>(rest));
     }
     QFile times(folder + "/times.txt");
     if (!times.open(QIODevice::WriteOnly)) return 1;

@@ -83,6 +83,19 @@ menu_window() {
     return 1
 }
 
+# True once the program's newest window has come to rest: two looks at it a moment apart
+# agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
+window_rests() {
+    local look
+    for look in 1 2; do
+        [ "$look" = 2 ] && sleep 0.3
+        newest_window || return 1
+        import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/rest-$look.png" \
+            2>/dev/null || return 1
+    done
+    [ "$(compare -metric AE "$work/rest-1.png" "$work/rest-2.png" null: 2>&1)" = "0" ]
+}
+
 # True while the program shows at least the given number of windows.
 windows_of_program() {
     [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -ge "$1" ]
