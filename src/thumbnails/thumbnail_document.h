@@ -132,6 +132,17 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     std::size_t lastPassCardCount() const { return _lastPassCards; }
     platform::Size idealContentSize() const;
 
+    // --- the held card ---
+    // Keeps the card's top `margin` points below the visible top, as far as the clamping
+    // allows, through the layout passes and resizes that follow, as the sizes of the cards
+    // before it arrive and the window takes its size; let go when the user scrolls, the view
+    // is scrolled elsewhere or the card leaves the document.
+    void holdInView(const ThumbnailCardPtr& card, double margin);
+    void releaseHeldCard() { _held.reset(); }
+    ThumbnailCardPtr heldCard() const { return _held ? _held->card.lock() : nullptr; }
+    // Scrolls the held card back to its place; false when no laid-out card is held.
+    bool keepHeldCard();
+
     // --- display scheduling ---
     platform::Rect itemsDisplayRect() const { return _scheduler.itemsDisplayRect(); }
     bool pauseDisplay() const { return _scheduler.pauseDisplay(); }
@@ -199,6 +210,14 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     std::uint64_t memoryBudget() const override;
     std::shared_ptr<const CardFrameIndex> frameIndex() const override { return _frameIndex; }
 
+    struct HeldCard {
+        std::weak_ptr<ThumbnailCard> card;
+        double margin = 0;
+    };
+
+    // The offset that puts the held card in its place in content of that height, if any.
+    std::optional<double> heldCardOffset(double contentHeight) const;
+
     LayoutSettings _settings;
     double _thumbnailScale = 2.0;
     bool _thumbTransparencyGrid = false;
@@ -220,6 +239,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     // Positions of the cards, made when a pass needs them and forgotten as the cards change.
     std::unordered_map<const ThumbnailCard*, std::size_t> _positions;
     std::size_t _lastPassCards = 0;
+    std::optional<HeldCard> _held;
     DisplayScheduler _scheduler;
     // Shared with the size reads of this document's cards; set while the document is covered.
     std::shared_ptr<bool> _sizeReadHold = std::make_shared<bool>(false);

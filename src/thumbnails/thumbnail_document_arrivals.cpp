@@ -140,7 +140,7 @@ bool ThumbnailDocument::layoutArrivals() {
     _arrived.clear();
     _needsLayout = false;
     setContentHeight(content.height);
-    if (anchor && _scroller) {
+    if (!keepHeldCard() && anchor && _scroller) {
         const double d = anchorKept ? 0 : anchor->frame.y() - anchorY;
         const double bottom = std::max(0.0, content.height - visible.height());
         _scroller->setDocumentOffsetY(std::clamp(visible.minY() + d, 0.0, bottom));

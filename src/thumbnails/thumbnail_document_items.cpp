@@ -148,6 +148,7 @@ void ThumbnailDocument::adoptCard(const ThumbnailCardPtr& card) {
 }
 
 void ThumbnailDocument::takeOut(const ThumbnailCardPtr& card) {
+    if (card == heldCard()) releaseHeldCard();
     _displayCards.reset();
     _frameIndex.reset();
     forgetPass();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The document's layout pass: cards placed by the layouts, the anchor card kept in place on
 // screen, the content size handed to the scroll view, and a display refresh asked for.
+#include <algorithm>
+
 #include "platform/layers/transaction.h"
 #include "thumbnails/layout_pass.h"
 #include "thumbnails/thumbnail_document.h"
@@ -117,8 +119,30 @@ void ThumbnailDocument::layoutCards(bool animated) {
         _frameIndex = std::move(index);
     }
     setContentHeight(result.content.height);
-    if (result.scrollY && _scroller) _scroller->setDocumentOffsetY(*result.scrollY);
+    if (!keepHeldCard() && result.scrollY && _scroller)
+        _scroller->setDocumentOffsetY(*result.scrollY);
     setNeedsRefreshDisplay();
+}
+
+void ThumbnailDocument::holdInView(const ThumbnailCardPtr& card, double margin) {
+    if (!card) return releaseHeldCard();
+    _held = HeldCard{card, margin};
+}
+
+std::optional<double> ThumbnailDocument::heldCardOffset(double contentHeight) const {
+    const ThumbnailCardPtr card = heldCard();
+    if (!card || !card->isLaidOut()) return std::nullopt;
+    const double bottom = std::max(0.0, contentHeight - visibleHeight());
+    return std::clamp(card->frame().minY() - _held->margin, 0.0, bottom);
+}
+
+// The held card takes the place of the pass's anchor: a card revealed in a grid that is still
+// filling in above it, or whose window is still taking its size, stays where it was put.
+bool ThumbnailDocument::keepHeldCard() {
+    const std::optional<double> y = heldCardOffset(_contentHeight);
+    if (!y || !_scroller) return false;
+    if (*y != _scroller->visibleArea().minY()) _scroller->setDocumentOffsetY(*y);
+    return true;
 }
 
 platform::Size ThumbnailDocument::idealContentSize() const {

@@ -30,7 +30,14 @@ ThumbnailScrollView::~ThumbnailScrollView() {
 
 void ThumbnailScrollView::layout() {
     VirtualScrollView::layout();
+    _document->keepHeldCard();
     _document->scrollOffsetChanged();
+}
+
+// The title bar came or went over the view: a held card keeps its place below the visible top.
+void ThumbnailScrollView::windowContentLayoutChanged() {
+    VirtualScrollView::windowContentLayoutChanged();
+    _document->keepHeldCard();
 }
 
 void ThumbnailScrollView::setDocumentContentSize(platform::Size size) {
@@ -110,16 +117,21 @@ void ThumbnailScrollView::reveal(const ThumbnailItem& item, bool onlyIfNeeded, b
             if (then) then(true);
             return;
         }
-        view->scrollTo(std::nullopt, card->frame().minY() - revealMargin, animated, [card, then] {
-            card->flash();
-            if (then) then(true);
-        });
+        view->scrollTo(std::nullopt, card->frame().minY() - revealMargin, animated,
+                       [weak, card, then] {
+                           // Until the user scrolls, the card keeps the place it was given.
+                           if (const auto shown = weak.lock())
+                               shown->_document->holdInView(card, revealMargin);
+                           card->flash();
+                           if (then) then(true);
+                       });
     });
 }
 
 // The offsets here are those of the visible area, clear of the title bar over the view: y 0
 // puts the document's top just below the bar.
 void ThumbnailScrollView::scrollTo(std::optional<double> x, double y, bool animated, Done then) {
+    _document->releaseHeldCard();
     const Rect visible = documentVisibleRect();
     const Point origin = visible.origin;
     const platform::Size doc = _document->documentFrame().size;
@@ -170,6 +182,7 @@ void ThumbnailScrollView::animateTo(Point target, double duration, Done then) {
 void ThumbnailScrollView::liveScroll(platform::LiveScrollPhase phase) {
     switch (phase) {
         case platform::LiveScrollPhase::willStart:
+            _document->releaseHeldCard();
             _lastScrollPoint = documentVisibleRect().origin;
             break;
         case platform::LiveScrollPhase::didEnd:

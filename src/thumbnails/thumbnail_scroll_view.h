@@ -60,6 +60,9 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
     void liveScroll(platform::LiveScrollPhase phase) override;
     platform::Point lastScrollPoint() const { return _lastScrollPoint; }
 
+  protected:
+    void windowContentLayoutChanged() override;
+
   private:
     // DocumentScroller
     platform::Point documentOffset() const override { return scrollOffset(); }

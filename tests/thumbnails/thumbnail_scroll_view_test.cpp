@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/dispatch/dispatch.h"
 #include "platform/views/scroll_metrics.h"
 #include "platform/windows/window.h"
 #include "solo/image_layer.h"
@@ -302,6 +305,52 @@ TEST(ThumbnailGrid, RevealScrollsTheCardBelowTheTopAndFlashesIt) {
     grid.view->reveal(ThumbnailItem(std::string("/none")), false, false,
                       [&](bool ok) { missing = ok; });
     EXPECT_EQ(missing, false);
+}
+
+// A card revealed while the cards after it are still being measured was put as low as the
+// short grid allowed; it rises to 10 points below the top as their sizes arrive, and stays there
+// as the view takes another size and another column count, until the user scrolls: from then on
+// the first card in view keeps its place instead.
+TEST(ThumbnailGrid, ARevealedCardStaysBelowTheTopUntilTheUserScrolls) {
+    ClockScope time;
+    auto pictures = makePictures(90);
+    for (std::size_t i = 12; i < pictures.size(); ++i) pictures[i]->opened = false;
+    auto view = std::make_shared<ThumbnailScrollView>(platform::Rect(0, 0, 600, 400));
+    view->document()->setCardColumn(3);
+    view->reloadItems(itemsOf(pictures), 0);
+    time.clock.fireFrame();
+    const auto& cards = view->document()->cards();
+    const auto card = cards[9];
+    const auto below = [&] { return card->frame().minY() - view->documentVisibleRect().minY(); };
+    view->reveal(ThumbnailItem(pictures[9]), false, false);
+    ASSERT_GT(below(), 10) << "the short grid clamps the reveal";
+
+    const auto measured = [&] {
+        return std::all_of(cards.begin(), cards.end(),
+                           [](const auto& c) { return c->thumbAspect().has_value(); });
+    };
+    ASSERT_TRUE(platform::runMainUntil(measured, 20));
+    time.clock.fireFrame();
+    EXPECT_EQ(below(), 10) << "the sizes after it arrived";
+    view->setFrame({0, 0, 750, 500});
+    time.clock.fireFrame();
+    EXPECT_EQ(below(), 10) << "a larger view";
+    view->document()->setCardColumn(5);
+    EXPECT_EQ(below(), 10) << "five columns";
+
+    view->liveScrollTo({0, view->scrollOffset().y + 37});
+    view->endLiveScroll();
+    ThumbnailCardPtr first;
+    for (const auto& c : cards)
+        if (c->frame().intersects(view->document()->visibleRect())) {
+            first = c;
+            break;
+        }
+    ASSERT_TRUE(first);
+    const double firstOnScreen = first->frame().minY() - view->scrollOffset().y;
+    view->document()->setCardColumn(2);
+    EXPECT_DOUBLE_EQ(first->frame().minY() - view->scrollOffset().y, firstOnScreen);
+    EXPECT_NE(below(), 10);
 }
 
 TEST(ThumbnailGrid, TheEmptyPictureShowsOnlyWhileThereAreNoCards) {
