@@ -73,12 +73,6 @@ class BodyGrid : public commands::ThumbnailGrid {
     // covered the grid starts no loads, and covering cancels those of its cards still waiting,
     // so that the picture's decode runs first; they are redone when it is shown again.
     virtual void setCovered(bool covered) { (void)covered; }
-    // Calls `then` once every picture card in view shows its thumbnail (or its broken face),
-    // with true, or with false after `timeout` seconds.
-    virtual void waitUntilVisibleShown(Completion then, double timeout) {
-        (void)timeout;
-        if (then) then(true);
-    }
     // Scrolls the picture's card into view with its top 10 points below the visible top, not
     // animated, then flashes it; the completion gets whether there was such a card.
     virtual void reveal(const imaging::ImageRefPtr& picture, Completion completion) {

@@ -109,19 +109,17 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
         auto swapped = [completion, shown](bool ok) {
             if (completion) completion(ok && shown);
         };
+        // The window does not wait for its thumbnails: its cards fill in as they decode.
         platform::TimerService::current().schedule(
             kSwapDelay, false, [weak, window, swapped, animate] {
-                // Shown half drawn, a window would fill in its thumbnails in front of the user.
-                window->waitUntilFirstScreenLoaded([weak, window, swapped, animate] {
-                    auto controller = weak.lock();
-                    if (!controller) return;
-                    if (controller->_windowHashValue != identityOf(window.get())) {
-                        swapped(false);
-                        window->close();
-                        return;
-                    }
-                    controller->swapWindow(window, swapped, animate);
-                });
+                auto controller = weak.lock();
+                if (!controller) return;
+                if (controller->_windowHashValue != identityOf(window.get())) {
+                    swapped(false);
+                    window->close();
+                    return;
+                }
+                controller->swapWindow(window, swapped, animate);
             });
         // The window stays hidden until the timer fires; meanwhile it readies what its showing
         // would otherwise do before anything reaches the screen.

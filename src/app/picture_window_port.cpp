@@ -9,9 +9,6 @@
 namespace gm::app {
 namespace {
 
-// Seconds a new window waits, hidden, for the thumbnails of its first screen.
-constexpr double kFirstScreenTimeout = 1;
-
 class PictureWindowPort final : public WindowPort {
   public:
     explicit PictureWindowPort(std::shared_ptr<PictureWindow> window) : _w(std::move(window)) {}
@@ -65,12 +62,6 @@ class PictureWindowPort final : public WindowPort {
     void setFrameAutosaveName(const std::string& name) override { _w->setFrameAutosaveName(name); }
     void makeKeyAndOrderFront() override { _w->makeKeyAndOrderFront(); }
     void prepareToShow() override { _w->prepareToShow(); }
-    void waitUntilFirstScreenLoaded(std::function<void()> then) override {
-        const auto& grid = body() ? body()->thumbView() : nullptr;
-        if (!grid) return then();
-        grid->waitUntilVisibleShown([then = std::move(then)](bool) { then(); },
-                                    kFirstScreenTimeout);
-    }
     void orderFront() override { _w->orderFront(); }
     bool isVisible() override { return _w->isVisible(); }
     // The platform cannot tell a minimised window; a hidden one counts as closed.

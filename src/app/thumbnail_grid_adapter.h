@@ -45,9 +45,6 @@ class ThumbnailGridAdapter final : public BodyGrid {
         _grid->setItemsReloaded(std::move(handler));
     }
     void setCovered(bool covered) override;
-    void waitUntilVisibleShown(Completion then, double timeout) override {
-        _grid->document()->waitUntilVisibleShown(std::move(then), timeout);
-    }
     void reveal(const imaging::ImageRefPtr& picture, Completion completion) override;
     void scrollToEnd(bool bottom, Completion completion) override;
     std::optional<std::vector<std::string>> selectedURLs(bool excludeFolders) override;

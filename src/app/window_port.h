@@ -90,10 +90,6 @@ class WindowPort {
     // Readies a hidden window's first showing without showing it; a window that needs nothing
     // readied ignores it.
     virtual void prepareToShow() {}
-    // Calls `then` once what the window's first screen shows is loaded (a grid's cards in view
-    // show their thumbnails), or once waiting longer would only delay the window; at once for a
-    // window with nothing to wait for.
-    virtual void waitUntilFirstScreenLoaded(std::function<void()> then) { then(); }
     virtual void orderFront() = 0;
     virtual bool isVisible() = 0;
     virtual bool isMiniaturized() = 0;

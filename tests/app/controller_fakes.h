@@ -51,9 +51,6 @@ class FakeWindowPort final : public WindowPort {
     // Shows complete at once unless the test holds them; held ones wait here.
     bool holdShows = false;
     std::vector<Completion> heldShows;
-    // The wait for the first screen ends at once unless the test holds it; held ones wait here.
-    bool holdFirstScreen = false;
-    std::vector<std::function<void()>> firstScreenWaits;
     // Completes the held shows, each once, and forgets them as a body does.
     void completeHeldShows(bool shown) {
         auto waiting = std::move(heldShows);
@@ -115,10 +112,6 @@ class FakeWindowPort final : public WindowPort {
     void hideNavigation() override { navigation = false; }
     void refreshToolBar() override {}
     void prepareSwapSnapshot() override {}
-    void waitUntilFirstScreenLoaded(std::function<void()> then) override {
-        if (!holdFirstScreen) return then();
-        firstScreenWaits.push_back(std::move(then));
-    }
     std::optional<Rect> screenRectOfCardFor(const ImageRefPtr&) override { return std::nullopt; }
     std::optional<Rect> screenRectOfSolo() override { return std::nullopt; }
     Rect frame() override { return frameValue; }
@@ -212,10 +205,8 @@ class ControllerTest : public ::testing::Test {
     void settle();
     FakeWindowPort& portOf(PictureController& controller);
 
-    // New windows hold their shows, and their waits for the first screen, until the test ends
-    // them.
+    // New windows hold their shows until the test ends them.
     bool holdNewShows = false;
-    bool holdNewFirstScreens = false;
     platform::ManualClock clock;
     std::shared_ptr<ManualLoadRunner> runner = std::make_shared<ManualLoadRunner>();
     std::vector<std::shared_ptr<FakeWindowPort>> made;

@@ -56,7 +56,6 @@ void ControllerTest::SetUp() {
             auto port = std::make_shared<FakeWindowPort>();
             if (frame) port->frameValue = *frame;
             port->holdShows = holdNewShows;
-            port->holdFirstScreen = holdNewFirstScreens;
             made.push_back(port);
             return port;
         });

@@ -170,42 +170,34 @@ TEST_F(LoadRoadTest, TwoSwapsInARowShowOnlyTheSecondWindow) {
     EXPECT_TRUE(made[windows - 1]->controllerCleared);  // the old window left the controller
 }
 
-// A new window stays hidden, and the old one in place, until the new one's first screen is
-// loaded; a newer request made meanwhile drops it unseen.
-TEST_F(LoadRoadTest, ANewWindowIsShownOnlyOnceItsFirstScreenIsLoaded) {
+// A new window stays hidden, and the old one in place, only until the timer after its load:
+// it waits for nothing its body shows. A newer request made before the timer fires drops it
+// unseen.
+TEST_F(LoadRoadTest, ANewWindowShowsAtTheTimerAfterItsLoad) {
     for (const bool overtaken : {false, true}) {
-        SCOPED_TRACE(overtaken ? "overtaken while waiting" : "alone");
+        SCOPED_TRACE(overtaken ? "overtaken before the timer" : "alone");
         auto controller = shown({at("A")});
         WindowPort* old = controller->port();
         const auto windows = made.size();
         int result = -1;
-        holdNewFirstScreens = true;
         controller->display(
             folderWith("/b", 2), nullptr, DisplayMode::adaptive, [&](bool ok) { result = ok; },
             AnimateFlags::left);
-        clock.advance(0.1);
         ASSERT_EQ(made.size(), windows + 1);
-        FakeWindowPort& waiting = *made.back();
-        ASSERT_EQ(waiting.firstScreenWaits.size(), 1u);
-        EXPECT_FALSE(waiting.visible);
+        FakeWindowPort& next = *made.back();
+        clock.advance(0.04);
+        EXPECT_FALSE(next.visible);
         EXPECT_EQ(controller->port(), old);
-        EXPECT_EQ(result, -1);
         if (overtaken) {
-            holdNewFirstScreens = false;
             controller->display(folderWith("/c", 2), nullptr, DisplayMode::adaptive, nullptr,
                                 AnimateFlags::left);
-            clock.advance(0.1);
-            ASSERT_EQ(controller->port(), made.back().get());
         }
-        // Run once and dropped, as the grid's wait is: kept, it would hold its window.
-        const auto loaded = std::move(waiting.firstScreenWaits.front());
-        waiting.firstScreenWaits.clear();
-        loaded();
+        clock.advance(0.02);
         EXPECT_EQ(result, overtaken ? 0 : 1);
-        EXPECT_EQ(waiting.visible, !overtaken);
-        EXPECT_EQ(waiting.closes, overtaken ? 1 : 0);
-        EXPECT_EQ(controller->port(), overtaken ? made.back().get() : &waiting);
-        holdNewFirstScreens = false;
+        EXPECT_EQ(next.visible, !overtaken);
+        EXPECT_EQ(next.closes, overtaken ? 1 : 0);
+        clock.advance(0.1);
+        EXPECT_EQ(controller->port(), made.back().get());
     }
 }
 

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of the window swap on a private 1024 x 768 X server, read from the
 # screen grabbed frame by frame while a picture shown alone turns into its folder's grid (the
-# backtick): the new window shows whole, at its own frame and with its tool bar, in every frame
-# it is seen, and the old window flies into its picture's card and ends over it. Slower time
+# backtick): the new window shows whole, at its own frame, with its cards laid out and its tool
+# bar, in every frame it is seen (a card may still show its blank face and loading spinner: the
+# window does not wait for thumbnails), and the old window flies into its picture's card and
+# ends over it. Slower time
 # (GM_SLOW_MOTION) gives the flight enough frames on a busy machine; a run at the real pace
 # checks the first frames of the new window once more.
 #   swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
@@ -24,7 +26,6 @@ for colour in red green blue yellow cyan magenta; do
     convert -size 400x300 "xc:$colour" -fill black -draw "rectangle 60,60 160,160" "$pics/$colour.png"
 done
 
-card_blank='#e6e6e6'  # a card's face before its thumbnail shows, and its name strip
 grid_back='#cccccc'   # the grid's background below its cards
 
 # record <name> <seconds> <interval ms> <key>: grabs the screen while the key is pressed.
@@ -46,7 +47,7 @@ settle_grid() {
     eventually windows_of_program_exactly 1 || return 1
     eventually window_rests || return 1
     import -window root "$work/final.png"
-    whole_blank=$(pixels_of "$work/final.png" "$card_blank" "${WIDTH}x${HEIGHT}+$X+$Y")
+    whole_back=$(pixels_of "$work/final.png" "$grid_back" "${WIDTH}x${HEIGHT}+$X+$Y")
     whole_title=$(title_marks "$work/final.png")
     read -r red_w red_h red_x red_y <<<"$(box_of "$work/final.png" '#ff0000')"
 }
@@ -74,15 +75,17 @@ grid_window_in() {
     [ "$corners" = "srgb(204,204,204) srgb(204,204,204)" ]
 }
 # Whether the grid window shows in the frame only at its own frame, whole and with its tool bar:
-# the corners of its frame are its own, no card waits for its thumbnail (the cards' blank face
-# takes no more room than their name strips do) and its title bar carries the title and tools.
+# the corners of its frame are its own, its cards are laid out where they rest (no more of the
+# grid's back shows between them than in the settled window; each card shows its thumbnail, or
+# its blank face with the loading spinner while the thumbnail decodes) and its title bar
+# carries the title and tools.
 grid_window_whole_in() {
-    local top_right blank marks
+    local top_right back marks
     top_right=$(convert "$1" -format "%[pixel:p{$((X + WIDTH - 3)),$((Y + 3))}]" info:)
     [ "$top_right" != "srgb(0,0,0)" ] || { echo "  $(basename "$1"): the window is not at its frame"; return 1; }
-    blank=$(pixels_of "$1" "$card_blank" "${WIDTH}x${HEIGHT}+$X+$Y")
-    [ "$blank" -le $((whole_blank * 5 / 4 + 500)) ] ||
-        { echo "  $(basename "$1"): $blank blank card pixels, whole $whole_blank"; return 1; }
+    back=$(pixels_of "$1" "$grid_back" "${WIDTH}x${HEIGHT}+$X+$Y")
+    [ "$back" -le $((whole_back * 5 / 4 + 500)) ] ||
+        { echo "  $(basename "$1"): $back pixels of the grid's back, whole $whole_back"; return 1; }
     marks=$(title_marks "$1")
     [ "$marks" -ge $((whole_title / 2)) ] ||
         { echo "  $(basename "$1"): $marks title bar marks, whole $whole_title"; return 1; }
