@@ -22,6 +22,11 @@ PixelSize::PixelSize(double width, double height) : PixelSize(Size{width, height
 PixelSize::PixelSize(const platform::Image& image)
     : PixelSize(static_cast<double>(image.width()), static_cast<double>(image.height())) {}
 
+bool PixelSize::hasArea() const {
+    return _size.width > 0 && _size.height > 0 && std::isfinite(_size.width) &&
+           std::isfinite(_size.height);
+}
+
 std::int64_t PixelSize::maxSide() const {
     return clampToInt64(std::max(_size.width, _size.height));
 }

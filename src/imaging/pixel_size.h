@@ -30,6 +30,9 @@ class PixelSize {
     double ratio() const { return _ratio; }
     double width() const { return _size.width; }
     double height() const { return _size.height; }
+    // Both sides positive and finite: a shape a picture can be drawn in. A drawing may claim
+    // a negative or zero side.
+    bool hasArea() const;
     // The longer side, truncated toward zero (clamped to the 64-bit range).
     std::int64_t maxSide() const;
 

@@ -85,10 +85,9 @@ class ImageLayer : public platform::Layer {
     // One observer per owner; a null observer removes the owner's.
     void observeFrame(const void* owner, FrameObserver observer);
 
-    // The shared checkerboard of 20 x 20 squares for a picture of width x height pixels.
-    static platform::Image gridImage(double width, double height);
-    // The checkerboard of exactly width x height pixels, cut from the shared one.
-    static platform::Image gridCut(double width, double height);
+    // The shared tile of the checkerboard: 2 x 2 squares of 20 x 20 pixels, which the layer
+    // repeats under the picture at the picture's scale.
+    static platform::Image gridImage();
 
   protected:
     struct Passkey {};
@@ -105,7 +104,7 @@ class ImageLayer : public platform::Layer {
     void answerParked(bool value);
     void layoutSublayers();
     bool canBeTransparent() const;
-    // Puts the grid cut for the picture and the bounds in the layer's own contents.
+    // Puts the grid for the picture in the layer's own contents.
     void showGrid();
     std::int64_t autoFitPixels(const imaging::ImageRefPtr& ref);
     // The longer side in pixels of the picture covering the layer's bounds, at most its own.

@@ -2,10 +2,6 @@
 // The picture layer's drawing: the image or the broken face, the transparency grid, and the
 // layout that follows the frame.
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "foundation/cg_context_maker.h"
 #include "icons/icons.h"
 #include "platform/layers/transaction.h"
@@ -63,68 +59,35 @@ void ImageLayer::setTransparencyGrid(bool on) {
     if (contents().isNull() && !_cgImage.isNull() && canBeTransparent()) showGrid();
 }
 
-// A picture filling the bounds shows only the part of it that the bounds hold, and the grid
-// under it is cut the same: the part of the shared grid that lies under the shown part of the
-// picture, at the picture's scale, stretched to the bounds. Drawn whole and filling the bounds
-// too, a grid of another shape reached past the picture wherever the layer does not clip, as
-// a folder card's framed picture does not, for its shadow. With the other gravities the grid
-// has the picture's size and is placed as the picture is.
+// The grid lies under the picture as the picture lies in the bounds, one square for every 20
+// picture pixels, and is cut to the bounds where the picture reaches past them, also where the
+// layer does not clip (a folder card's framed picture does not, for its shadow). It is drawn as
+// the shared tile repeated, so it costs no more than the pixels painted, whatever the picture's
+// size.
 void ImageLayer::showGrid() {
-    const double width = _cgImage.width(), height = _cgImage.height();
-    double cutWidth = width, cutHeight = height;
-    const platform::Size box = bounds().size;
-    const bool fills = _contentsFillMode == platform::ContentsGravity::resizeAspectFill;
-    if (fills && box.width > 0 && box.height > 0) {
-        const double scale = std::max(box.width / width, box.height / height);
-        cutWidth = std::clamp(std::round(box.width / scale), 1.0, width);
-        cutHeight = std::clamp(std::round(box.height / scale), 1.0, height);
-    }
-    const platform::Image& shown = contents();
-    if (!shown.isNull() && shown.width() == cutWidth && shown.height() == cutHeight) return;
     Unanimated unanimated;
-    setContentsGravity(fills ? platform::ContentsGravity::resize : _contentsFillMode);
-    setContents(gridCut(cutWidth, cutHeight));
+    setContentsGravity(_contentsFillMode);
+    setContentsPatternArea(platform::Size{static_cast<double>(_cgImage.width()),
+                                          static_cast<double>(_cgImage.height())});
+    setContents(gridImage());
 }
 
-// Cards of pictures of one shape share one cut; a few shapes are kept.
-platform::Image ImageLayer::gridCut(double width, double height) {
-    constexpr std::size_t kKeptCuts = 8;
-    static std::vector<platform::Image> cuts;
-    const platform::Image grid = gridImage(width, height);
-    if (grid.isNull() || (grid.width() == width && grid.height() == height)) return grid;
-    for (const platform::Image& cut : cuts)
-        if (cut.width() == width && cut.height() == height) return cut;
-    auto context = foundation::CGContextMaker::make(
-        platform::Opacity::withAlpha, platform::Orientation::flipped, {width, height}, 1);
-    if (!context) return grid;
-    context->drawImage(grid, platform::Rect(0, 0, grid.width(), grid.height()),
-                       platform::ImageOrientation::upright);
-    platform::Image cut = context->makeImage();
-    if (cut.isNull()) return grid;
-    if (cuts.size() == kKeptCuts) cuts.erase(cuts.begin());
-    cuts.push_back(cut);
-    return cut;
-}
-
-platform::Image ImageLayer::gridImage(double width, double height) {
-    static platform::Image cache;
-    if (!cache.isNull() && width <= cache.width() && height <= cache.height()) return cache;
-    auto context = foundation::CGContextMaker::make(
-        platform::Opacity::withAlpha, platform::Orientation::flipped, {width, height}, 1);
-    if (!context) return cache;
-    context->setFillColor({1, 1, 1, 1});
-    context->fill(platform::Rect(0, 0, width, height));
-    context->setFillColor({0, 0, 0, 0.2});
-    for (double r = 0; r < height / kGridSquare + 1; ++r) {
-        const double offset = std::fmod(r, 2) == 1 ? kGridSquare : 0;
-        for (double c = 0; c < width / kGridSquare + 1; c += 2) {
-            context->addRect({offset + kGridSquare * c, kGridSquare * r, kGridSquare, kGridSquare});
-        }
-    }
-    context->fillPath();
-    platform::Image made = context->makeImage();
-    if (!made.isNull()) cache = made;
-    return cache;
+// Two squares of each colour: white, and black at a fifth on white, the first at the top left.
+platform::Image ImageLayer::gridImage() {
+    static const platform::Image tile = [] {
+        constexpr double side = 2 * kGridSquare;
+        auto context = foundation::CGContextMaker::make(
+            platform::Opacity::withAlpha, platform::Orientation::flipped, {side, side}, 1);
+        if (!context) return platform::Image();
+        context->setFillColor({1, 1, 1, 1});
+        context->fill(platform::Rect(0, 0, side, side));
+        context->setFillColor({0, 0, 0, 0.2});
+        context->addRect({0, 0, kGridSquare, kGridSquare});
+        context->addRect({kGridSquare, kGridSquare, kGridSquare, kGridSquare});
+        context->fillPath();
+        return context->makeImage();
+    }();
+    return tile;
 }
 
 void ImageLayer::setFrame(const platform::Rect& frame) {
@@ -145,8 +108,6 @@ void ImageLayer::layoutSublayers() {
         Unanimated unanimated;
         _frontLayer->setFrame(bounds());
     }
-    // Only a shown grid has contents; its cut follows the bounds' shape.
-    if (!contents().isNull() && !_cgImage.isNull()) showGrid();
     if (_autoPixelToFit) autoFit();
 }
 

@@ -16,7 +16,9 @@ constexpr double listInsetY = 4;
 }  // namespace
 
 void CardGeometry::setThumbAspect(std::optional<imaging::PixelSize> aspect) {
-    _aspect = aspect && aspect->ratio() != 0 ? aspect : std::nullopt;
+    // A size with a side that is not positive lays out nothing sound (a ratio of -1 overlaps its
+    // neighbours): it counts as no aspect.
+    _aspect = aspect && aspect->hasArea() ? aspect : std::nullopt;
 }
 
 Insets CardGeometry::padding() const {

@@ -22,7 +22,8 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The aspect of a card whose picture gives no size: a square, which the card scales to its
+// The aspect of a card whose picture gives no size, or one with a side that is not positive
+// (a drawing may claim one): a square, which the card scales to its
 // own room so that the broken face fills it (a one-pixel size is not scaled up).
 const imaging::PixelSize kBrokenAspect{1, 1};
 
@@ -67,7 +68,7 @@ void ThumbnailImage::bind(const imaging::ImageRefPtr& imageRef) {
     if (!imageRef) return;
     setThumbResize(imageRef->ext() == imaging::ImageRefType::svg);
     titleLayer()->setString(foundation::oneLineText(lastComponent(imageRef->path())));
-    if (imageRef->isLoaded() && imageRef->pixelSize().ratio() > 0)
+    if (imageRef->isLoaded() && imageRef->pixelSize().hasArea())
         setThumbAspect(imageRef->pixelSize());
     _listener = std::make_shared<Listener>(weakSelf());
     imageRef->addListener(_listener);
@@ -146,7 +147,7 @@ void ThumbnailImage::prepare(Prepared then) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
         if (!picture) return (*answer)(false);
-        if (picture->pixelSize().ratio() == 0) {
+        if (!picture->pixelSize().hasArea()) {
             if (!isStillThere(*picture)) return (*answer)(false);
             card->setThumbResize(true);
             card->setThumbAspect(kBrokenAspect);
@@ -233,9 +234,16 @@ void ThumbnailImage::reload() {
     const auto ref = _imageRef.lock();
     if (!ref) return;
     const auto before = thumbAspect();
-    // A card that was square for want of a size takes the picture's own size again.
-    setThumbResize(ref->ext() == imaging::ImageRefType::svg);
-    setThumbAspect(ref->pixelSize());
+    const imaging::PixelSize pixels = ref->pixelSize();
+    // A card that was square for want of a size takes the picture's own size again; one whose
+    // picture still gives none stays square.
+    if (pixels.hasArea()) {
+        setThumbResize(ref->ext() == imaging::ImageRefType::svg);
+        setThumbAspect(pixels);
+    } else if (before) {
+        setThumbResize(true);
+        setThumbAspect(kBrokenAspect);
+    }
     const auto& after = thumbAspect();
     if (before && after && before->ratio() != after->ratio() && _shapeChanged) _shapeChanged();
     if (auto layer = imageLayer()) layer->setImage(ref, std::nullopt, true, 4, nullptr);

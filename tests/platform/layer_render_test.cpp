@@ -241,6 +241,46 @@ const RenderCase kCases[] = {
          layer->setContentsGravity(ContentsGravity::center);
      },
      {{4, 4, kRed}, {5, 5, kRed}, {3, 3, kClear}, {6, 6, kClear}}},
+    // A pattern area twice the tile's size: the tile, red on its top row, lies twice down and
+    // twice across, its first copy at the area's visual top left.
+    {"APatternRepeatsTheContentsInAYUpView",
+     Orientation::yUp,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {2, 2, 8, 8}, std::nullopt);
+         layer->setContents(redTopRow());
+         layer->setContentsPatternArea(Size{8, 8});
+     },
+     {{2, 10, kRed},
+      {9, 10, kRed},
+      {2, 11, kBlue},
+      {2, 14, kRed},
+      {9, 14, kRed},
+      {2, 17, kBlue},
+      {2, 9, kClear},
+      {1, 10, kClear},
+      {10, 14, kClear},
+      {2, 18, kClear}}},
+    // Placed by the gravity, the area reaches two points past the bounds' top and bottom: the
+    // pattern starts above the bounds and stops at their edge, though the layer does not clip.
+    {"APatternIsPlacedByTheGravityAndCutToTheBounds",
+     Orientation::flipped,
+     1,
+     [](Layer& root) {
+         auto layer = child(root, {2, 2, 8, 4}, std::nullopt);
+         layer->setContents(redTopRow());
+         layer->setContentsGravity(ContentsGravity::resizeAspectFill);
+         layer->setContentsPatternArea(Size{8, 8});
+     },
+     {{2, 2, kBlue},
+      {9, 3, kBlue},
+      {2, 4, kRed},
+      {9, 4, kRed},
+      {2, 5, kBlue},
+      {2, 1, kClear},
+      {2, 6, kClear},
+      {2, 0, kClear},
+      {10, 4, kClear}}},
     {"ShapeLayersFillTheirPathInLayerCoordinates",
      Orientation::yUp,
      1,

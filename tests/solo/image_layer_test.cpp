@@ -288,23 +288,56 @@ TEST_F(ImageLayerTest, TheGridShowsBehindTransparentTypesOnly) {
     EXPECT_TRUE(layer->contents().isNull());
 }
 
-TEST_F(ImageLayerTest, TheGridIsSharedWhileLargeEnough) {
-    const auto big = ImageLayer::gridImage(4000, 3000);
-    EXPECT_EQ(ImageLayer::gridImage(500, 2000), big);
-    const auto bigger = ImageLayer::gridImage(5000, 100);
-    EXPECT_NE(bigger, big);
-    EXPECT_EQ(bigger.width(), 5000);
-    // Squares alternate every 20 pixels: white, then 20 % black.
-    EXPECT_EQ(bigger.pixel(5, 5) & 0xffffff, 0xcccccc);
-    EXPECT_EQ(bigger.pixel(25, 5) & 0xffffff, 0xffffff);
-    EXPECT_EQ(bigger.pixel(5, 25) & 0xffffff, 0xffffff);
+TEST_F(ImageLayerTest, TheGridIsOneSharedTileOfTwentyPixelSquares) {
+    const auto tile = ImageLayer::gridImage();
+    EXPECT_EQ(ImageLayer::gridImage(), tile);
+    EXPECT_EQ(tile.width(), 40);
+    EXPECT_EQ(tile.height(), 40);
+    // Squares alternate every 20 pixels: 20 % black, then white.
+    EXPECT_EQ(tile.pixel(5, 5) & 0xffffff, 0xcccccc);
+    EXPECT_EQ(tile.pixel(25, 5) & 0xffffff, 0xffffff);
+    EXPECT_EQ(tile.pixel(5, 25) & 0xffffff, 0xffffff);
+    EXPECT_EQ(tile.pixel(25, 25) & 0xffffff, 0xcccccc);
+}
+
+// A large transparent picture's grid costs the shared tile, not an image of the picture's size,
+// and still shows squares of 20 picture pixels: at 1:1 and zoomed to 2:1, the layer far larger
+// than what is drawn of it.
+TEST_F(ImageLayerTest, TheGridOfALargePictureCostsOneTileAndKeepsItsSquares) {
+    constexpr int kSide = 3000;
+    layer->setTransparencyGrid(true);
+    layer->setContentsFillMode(gm::platform::ContentsGravity::resizeAspectFill);
+    Answers png;
+    layer->setImage(loaded(soloFixture("transparent.png")), 300, false, 4, png.completion());
+    ASSERT_TRUE(waitUntil([&] { return !png.values.empty(); }));
+    layer->setCGImage(gm::platform::Image::filled(kSide, kSide, 0));
+    ASSERT_FALSE(layer->contents().isNull());
+    EXPECT_LE(layer->contents().width() * layer->contents().height(), 40 * 40);
+    auto root = std::make_shared<gm::platform::Layer>();
+    root->setFrame({0, 0, 200, 200});
+    root->addSublayer(layer);
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << zoom << ":1");
+        layer->setFrame({0, 0, double(kSide * zoom), double(kSide * zoom)});
+        const auto image =
+            gm::platform::renderLayerTree(*root, {200, 200}, 1, gm::platform::Orientation::flipped);
+        const int square = 20 * zoom;
+        // The middle of the first squares across and down: grey, white; white, grey.
+        const auto at = [&](int column, int row) {
+            return image.pixel(column * square + square / 2, row * square + square / 2) & 0xffffff;
+        };
+        EXPECT_EQ(at(0, 0), 0xccccccU);
+        EXPECT_EQ(at(1, 0), 0xffffffU);
+        EXPECT_EQ(at(0, 1), 0xffffffU);
+        EXPECT_EQ(at(1, 1), 0xccccccU);
+        EXPECT_EQ(at(2, 2), 0xccccccU);
+    }
+    root->removeAllSublayers();
 }
 
 // A framed picture that does not clip, for its shadow, shows the grid under itself only, though
-// the shared grid was drawn for a picture of another shape and the layer's bounds have another
-// shape than its own picture; also after the bounds change.
+// the layer's bounds have another shape than its own picture; also after the bounds change.
 TEST_F(ImageLayerTest, TheGridReachesNoFurtherThanTheBoundsOfALayerThatDoesNotClip) {
-    ImageLayer::gridImage(400, 4000);
     auto root = std::make_shared<gm::platform::Layer>();
     root->setFrame({0, 0, 400, 400});
     root->addSublayer(layer);

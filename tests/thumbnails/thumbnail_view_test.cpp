@@ -2,8 +2,13 @@
 #include "thumbnails/thumbnail_view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "fakes/fake_scanner.h"
+#include "solo/image_layer.h"
 #include "thumbnail_fakes.h"
 
 namespace gm::thumbnails {
@@ -149,6 +154,87 @@ TEST(ThumbnailView, CardColumnIsTheDocumentsAndTheIdealSizeFollowsThePictures) {
     const platform::Size ideal = w.view->idealContentSize();
     EXPECT_EQ(ideal.width, 4 * (400 + 6) + 12);
     EXPECT_EQ(ideal.height, 10 * (20 + 300 + 6));
+}
+
+// A drawing may claim a side that is not positive (a viewBox of 0 0 -100 100 gives -500 x 500):
+// its card is a square that shows the broken face, and the cards beside it keep their places and
+// shapes, at the default column count and at 8.
+TEST(ThumbnailView, DrawingsWithoutAreaGetSquareBrokenCardsBesideTheirNeighbours) {
+    ClockScope time;
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("gm-svg-sides-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    struct Drawing {
+        const char* name;
+        imaging::PixelSize size;
+        bool broken;
+    };
+    const Drawing drawings[] = {
+        {"s1.svg", {500, 250}, false},      {"s2.svg", {500, 500}, false},
+        {"s5-neg.svg", {-500, 500}, true},  {"s6-zero.svg", {0, 500}, true},
+        {"s7-neg.svg", {-500, -500}, true}, {"s9.svg", {500, 250}, false},
+    };
+    testing::FakePictures pictures;
+    for (const Drawing& d : drawings) {
+        const std::string path = (folder / d.name).string();
+        std::ofstream(path) << "<svg/>";
+        pictures.push_back(testing::FakePicture::make(path, d.size, imaging::ImageRefType::svg));
+    }
+    auto scanner = FakeScanner::make(folder.string());
+    scanner->prepare({pictures.begin(), pictures.end()});
+    scanner->load();
+    auto view = ThumbnailView::make({0, 0, 600, 400});
+    std::optional<bool> answer;
+    view->display(
+        scanner, nullptr, LayoutMode::adaptive, [&](bool ok) { answer = ok; }, 2.0);
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            time.clock.fireFrame();
+            time.clock.advance(0.06);
+            platform::drainMainQueue();
+        }
+    };
+    settle();
+    ASSERT_EQ(answer, true);
+    for (const std::int64_t columns : {view->cardColumn(), std::int64_t{8}}) {
+        SCOPED_TRACE(::testing::Message() << columns << " columns");
+        view->setCardColumn(columns);
+        settle();
+        const auto& document = *view->document();
+        ASSERT_EQ(document.cards().size(), std::size(drawings));
+        std::vector<platform::Rect> frames;
+        for (std::size_t i = 0; i < std::size(drawings); ++i) {
+            SCOPED_TRACE(drawings[i].name);
+            const auto card = document.cardFor(ThumbnailItem(pictures[i]));
+            ASSERT_NE(card, nullptr);
+            ASSERT_TRUE(card->thumbAspect());
+            const double ratio = card->thumbAspect()->ratio();
+            EXPECT_DOUBLE_EQ(ratio, drawings[i].broken ? 1.0 : drawings[i].size.ratio());
+            EXPECT_GT(card->frame().width(), 20);
+            EXPECT_GT(card->frame().height(), 20);
+            frames.push_back(card->frame());
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            for (std::size_t j = i + 1; j < frames.size(); ++j)
+                EXPECT_FALSE(frames[i].intersects(frames[j]))
+                    << drawings[i].name << " overlaps " << drawings[j].name;
+    }
+    // The drawings without area give no image: their squares show the broken face.
+    for (std::size_t i = 0; i < std::size(drawings); ++i) {
+        if (!drawings[i].broken) continue;
+        SCOPED_TRACE(drawings[i].name);
+        auto waiting = std::move(pictures[i]->decodes);
+        pictures[i]->decodes.clear();
+        for (auto& d : waiting) d.callback(imaging::WorkResult());
+        const auto layer = view->document()->cardFor(ThumbnailItem(pictures[i]))->imageLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->isBad());
+        EXPECT_GT(layer->frame().width(), 20);
+        EXPECT_EQ(layer->frame().width(), layer->frame().height());
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -218,13 +218,15 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
     if (!input.inMemory() && name.empty()) return {};
     VipsImage* out = nullptr;
     auto lock = pipelineLock();
+    // The thumbnail passes its own fail_on to the loader, over the one in the load options.
     const int failed =
-        input.inMemory()
-            ? vipsLib().vips_thumbnail_buffer(
-                  const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size(), &out, side,
-                  "height", side, "size", VIPS_SIZE_DOWN, "option_string", option.c_str(), nullptr)
-            : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height",
-                                       side, "size", VIPS_SIZE_DOWN, nullptr);
+        input.inMemory() ? vipsLib().vips_thumbnail_buffer(
+                               const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size(),
+                               &out, side, "height", side, "size", VIPS_SIZE_DOWN, "option_string",
+                               option.c_str(), "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr)
+                         : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out,
+                                                    side, "height", side, "size", VIPS_SIZE_DOWN,
+                                                    "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
     lock.unlock();
     if (failed || !out) {
         vipsLib().vips_error_clear();

@@ -240,6 +240,10 @@ void Layer::setContentsScale(double scale) {
     _contentsScale = scale > 0 ? scale : 1;
     invalidate();
 }
+void Layer::setContentsPatternArea(std::optional<Size> area) {
+    _contentsPatternArea = area;
+    invalidate();
+}
 
 // --- display ---
 

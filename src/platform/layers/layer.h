@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // Pixels per point of the contents image (the backing scale it was made for).
     double contentsScale() const { return _contentsScale; }
     void setContentsScale(double scale);
+    // Draws the contents image as a pattern instead of once: copies of it laid edge to edge from
+    // the visual top-left corner of an area this many contents pixels large, which the gravity
+    // places in the bounds as it would an image of that size. Only the part of the area inside
+    // the bounds is drawn, whether the layer clips or not; the cost follows the pixels painted,
+    // not the area. None (the default): the image is placed once.
+    const std::optional<Size>& contentsPatternArea() const { return _contentsPatternArea; }
+    void setContentsPatternArea(std::optional<Size> area);
     // A soft shadow of the layer's rounded bounds, drawn below it: shown when the opacity is
     // above 0. The offset is in the layer's coordinates (y-up: negative y falls downward on
     // screen); the radius is the blur's reach in points.
@@ -193,6 +201,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
     Image _contents;
     ContentsGravity _contentsGravity = ContentsGravity::resize;
     double _contentsScale = 1;
+    std::optional<Size> _contentsPatternArea;
     double _zPosition = 0;
     bool _geometryFlipped = false;
     std::string _name;

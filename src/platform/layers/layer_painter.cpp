@@ -66,15 +66,43 @@ QRectF placeVisually(ContentsGravity gravity, QSizeF box, QSizeF image) {
     return {0, 0, box.width(), box.height()};
 }
 
-void paintContents(PaintContext& context, const Layer& layer, const QRectF& bounds) {
-    const QImage& image = ImageAccess::toQImage(layer.contents());
-    if (image.isNull() || bounds.isEmpty()) return;
-    const QSizeF points = QSizeF(image.size()) / layer.contentsScale();
+// Where an image of `points` goes inside the bounds by the layer's gravity, in the layer's
+// coordinates.
+QRectF placeInBounds(const PaintContext& context, const Layer& layer, const QRectF& bounds,
+                     QSizeF points) {
     QRectF placed = placeVisually(layer.contentsGravity(), bounds.size(), points);
     const double top =
         context.yUp ? bounds.bottom() - placed.y() - placed.height() : bounds.top() + placed.y();
     placed.moveTo(bounds.left() + placed.x(), top);
-    drawImageUpright(context, image, placed);
+    return placed;
+}
+
+// The contents image repeated over the pattern area, cut to the bounds. A brush lets the
+// rasteriser fill only the pixels being painted, however large the area.
+void paintContentsPattern(PaintContext& context, const Layer& layer, const QImage& tile,
+                          const QRectF& bounds, Size area) {
+    if (!(area.width > 0 && area.height > 0)) return;
+    const QRectF placed = placeInBounds(context, layer, bounds,
+                                        QSizeF(area.width, area.height) / layer.contentsScale());
+    const QRectF shown = placed & bounds;
+    if (shown.isEmpty()) return;
+    // Points per contents pixel, across and down; the tile's first row lies at the visual top.
+    const double across = placed.width() / area.width, down = placed.height() / area.height;
+    QBrush brush(tile);
+    brush.setTransform(context.yUp ? QTransform(across, 0, 0, -down, placed.left(), placed.bottom())
+                                   : QTransform(across, 0, 0, down, placed.left(), placed.top()));
+    context.painter.fillRect(shown, brush);
+}
+
+void paintContents(PaintContext& context, const Layer& layer, const QRectF& bounds) {
+    const QImage& image = ImageAccess::toQImage(layer.contents());
+    if (image.isNull() || bounds.isEmpty()) return;
+    if (const auto& area = layer.contentsPatternArea()) {
+        paintContentsPattern(context, layer, image, bounds, *area);
+        return;
+    }
+    const QSizeF points = QSizeF(image.size()) / layer.contentsScale();
+    drawImageUpright(context, image, placeInBounds(context, layer, bounds, points));
 }
 
 void paintDrawnContent(PaintContext& context, const Layer& layer, const Rect& bounds) {
