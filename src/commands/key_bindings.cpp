@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keyboard table, stored under "userShortcuts" as a list of [name, key] pairs checked for
-// that shape when read, and the key map from shortcut text to command derived from it.
+// that shape when read, and the key map from shortcut text to command derived from it. A stored
+// element of any other form is not used, and is written back after the table's pairs.
 
 #include <array>
 #include <memory>
@@ -15,10 +16,10 @@ namespace {
 
 constexpr std::string_view kKey = "userShortcuts";
 
-const foundation::RecordShape& storedShape() {
-    static const auto shape = foundation::RecordShape::listOf(
-        foundation::RecordShape::listOf(foundation::RecordShape::string()));
-    return shape;
+// A stored element that gives an entry: a name and a key.
+bool isEntry(const platform::SettingValue& element) {
+    static const auto shape = foundation::RecordShape::listOf(foundation::RecordShape::string());
+    return shape.matches(element) && element.as<platform::SettingList>()->size() == 2;
 }
 
 struct TextHash {
@@ -79,6 +80,8 @@ class KeyPressSlots {
 
 struct State {
     std::optional<std::vector<ShortcutEntry>> table;
+    // The stored elements that give no entry, as they were stored.
+    platform::SettingList keptElements;
     std::unordered_map<std::string, CommandPtr, TextHash, std::equal_to<>> keyMap;
     KeyPressSlots pressSlots;
 };
@@ -99,14 +102,20 @@ const CommandPtr& lookUpPress(const platform::Event& event) {
     return found == keyMap.end() ? unbound : found->second;
 }
 
+// The stored table; the defaults when nothing is stored, or nothing stored gives an entry. A
+// stored empty list is an empty table.
 std::vector<ShortcutEntry> loadTable() {
-    const auto stored = foundation::Config::shared().getArchived(kKey, storedShape());
-    if (!stored) return Shortcuts::defaultShortcuts();
+    state().keptElements.clear();
+    const auto stored = foundation::Config::shared().value(kKey);
+    const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
+    if (list == nullptr) return Shortcuts::defaultShortcuts();
+    auto split = foundation::splitStoredRows(*list, isEntry, kKey);
+    state().keptElements = std::move(split.others);
+    if (split.rows.empty() && !list->empty()) return Shortcuts::defaultShortcuts();
     std::vector<ShortcutEntry> entries;
-    for (const auto& entry : *stored->as<platform::SettingList>()) {
+    for (const auto& entry : split.rows) {
         const auto& pair = *entry.as<platform::SettingList>();
-        if (pair.size() == 2)
-            entries.push_back({*pair[0].as<std::string>(), *pair[1].as<std::string>()});
+        entries.push_back({*pair[0].as<std::string>(), *pair[1].as<std::string>()});
     }
     return entries;
 }
@@ -155,7 +164,9 @@ bool Shortcuts::saveUserShortcuts() {
     for (const auto& entry : userShortcuts()) {
         list.emplace_back(platform::SettingList{entry.name, entry.key});
     }
-    if (!foundation::Config::shared().setArchived(list, storedShape(), kKey)) return false;
+    const auto& kept = state().keptElements;
+    list.insert(list.end(), kept.begin(), kept.end());
+    if (!foundation::Config::shared().set(list, kKey)) return false;
     rebuildKeyMap();
     Command::pruneUserCommands();
     return true;
@@ -199,6 +210,7 @@ std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
 
 void Shortcuts::forgetBindings() {
     state().table.reset();
+    state().keptElements.clear();
     state().pressSlots.clear();
     state().keyMap.clear();
     forgetMouseBindings();

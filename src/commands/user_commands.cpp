@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The user's script commands: stored under "userCommands" as a list of [name, script] pairs,
 // checked for that shape when read; the built-in "Move To Desktop" when nothing usable is stored.
+// A stored element of any other form is not used, and is written back after the commands.
 
 #include <optional>
 
@@ -13,15 +14,21 @@ namespace {
 
 constexpr std::string_view kKey = "userCommands";
 
-const foundation::RecordShape& storedShape() {
-    static const auto shape = foundation::RecordShape::listOf(
-        foundation::RecordShape::listOf(foundation::RecordShape::string()));
-    return shape;
+// A stored element that gives a command: a name and a script.
+bool isCommandPair(const platform::SettingValue& element) {
+    static const auto shape = foundation::RecordShape::listOf(foundation::RecordShape::string());
+    return shape.matches(element) && element.as<platform::SettingList>()->size() == 2;
 }
 
 std::optional<UserCommands>& store() {
     static std::optional<UserCommands> commands;
     return commands;
+}
+
+// The stored elements that give no command, as they were stored.
+platform::SettingList& keptElements() {
+    static platform::SettingList kept;
+    return kept;
 }
 
 CommandPtr scriptCommand(const std::string& name, const std::string& code) {
@@ -31,15 +38,19 @@ CommandPtr scriptCommand(const std::string& name, const std::string& code) {
 }  // namespace
 
 UserCommands Command::loadUserCommands() {
-    const auto stored = foundation::Config::shared().getArchived(kKey, storedShape());
-    if (!stored) {
+    keptElements().clear();
+    const auto stored = foundation::Config::shared().value(kKey);
+    const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
+    auto split =
+        list ? foundation::splitStoredRows(*list, isCommandPair, kKey) : foundation::StoredRows{};
+    keptElements() = std::move(split.others);
+    if (list == nullptr || (split.rows.empty() && !list->empty())) {
         const CommandPtr fallback = builtin(Builtin::moveToDesktop);
         return {{fallback->name(), fallback}};
     }
     UserCommands commands;
-    for (const auto& entry : *stored->as<platform::SettingList>()) {
+    for (const auto& entry : split.rows) {
         const auto& pair = *entry.as<platform::SettingList>();
-        if (pair.size() != 2) continue;
         const auto& name = *pair[0].as<std::string>();
         commands.insert_or_assign(name, scriptCommand(name, *pair[1].as<std::string>()));
     }
@@ -63,7 +74,8 @@ bool Command::saveUserCommands() {
         if (!command->code()) continue;
         list.emplace_back(platform::SettingList{command->name(), *command->code()});
     }
-    if (!foundation::Config::shared().setArchived(list, storedShape(), kKey)) return false;
+    list.insert(list.end(), keptElements().begin(), keptElements().end());
+    if (!foundation::Config::shared().set(list, kKey)) return false;
     Shortcuts::rebuildKeyMap();
     return true;
 }
@@ -97,6 +109,7 @@ void Command::pruneUserCommands() {
 
 void Command::forgetUserCommands() {
     store().reset();
+    keptElements().clear();
 }
 
 }  // namespace gm::commands

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/config.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/settings/settings_store.h"
@@ -60,6 +61,18 @@ void Config::assign(std::optional<T>& cache, T value, const std::function<Settin
 
 namespace {
 
+// What a stored number may be: one outside is held to the nearest end (navbarWidth: a width that
+// is not a number reads as its default).
+constexpr std::int64_t kMinColumns = 1;
+constexpr std::int64_t kMaxColumns = 20;
+constexpr double kDefaultNavbarWidth = 200;
+constexpr std::int64_t kMaxNavbarStyle = 2;
+
+double usableNavbarWidth(double stored) {
+    if (!std::isfinite(stored)) return kDefaultNavbarWidth;
+    return std::max(stored, kDefaultNavbarWidth);
+}
+
 template <class T>
 SettingValue asStored(T v) {
     return SettingValue(v);
@@ -74,8 +87,10 @@ void update(T current, const std::function<void(T&)>& change, const std::functio
 }  // namespace
 
 std::int64_t Config::thumbColumnNumber() {
-    return cached<std::int64_t>(
-        _thumbColumnNumber, [this] { return get<std::int64_t>(ConfigKey::thumbColumnNumber, 3); });
+    return cached<std::int64_t>(_thumbColumnNumber, [this] {
+        return std::clamp(get<std::int64_t>(ConfigKey::thumbColumnNumber, 3), kMinColumns,
+                          kMaxColumns);
+    });
 }
 void Config::setThumbColumnNumber(std::int64_t value) {
     assign<std::int64_t>(_thumbColumnNumber, value, asStored<std::int64_t>,
@@ -98,8 +113,9 @@ void Config::updateFixedWindowSize(const std::function<void(bool&)>& change) {
 }
 
 double Config::navbarWidth() {
-    return cached<double>(_navbarWidth,
-                          [this] { return get<double>(ConfigKey::navbarWidth, 200.0); });
+    return cached<double>(_navbarWidth, [this] {
+        return usableNavbarWidth(get<double>(ConfigKey::navbarWidth, kDefaultNavbarWidth));
+    });
 }
 // The cache keeps the exact width; the store keeps whole points.
 void Config::setNavbarWidth(double value) {
@@ -112,8 +128,10 @@ void Config::updateNavbarWidth(const std::function<void(double&)>& change) {
 }
 
 std::int64_t Config::navbarStyleFlag() {
-    return cached<std::int64_t>(
-        _navbarStyleFlag, [this] { return get<std::int64_t>(ConfigKey::navbarStyleFlag, 0); });
+    return cached<std::int64_t>(_navbarStyleFlag, [this] {
+        return std::clamp<std::int64_t>(get<std::int64_t>(ConfigKey::navbarStyleFlag, 0), 0,
+                                        kMaxNavbarStyle);
+    });
 }
 void Config::setNavbarStyleFlag(std::int64_t value) {
     assign<std::int64_t>(_navbarStyleFlag, value, asStored<std::int64_t>,

@@ -57,17 +57,20 @@ class Config : public Emitter {
     virtual std::optional<SettingValue> getArchived(std::string_view key,
                                                     const RecordShape& shape) const;
 
-    // Window settings: read once per instance, saved at once on every assignment.
-    std::int64_t thumbColumnNumber();
+    // Window settings: read once per instance, saved at once on every assignment. A stored
+    // number outside what its setting uses reads held to the nearest end of it.
+    std::int64_t thumbColumnNumber();  // 1 to 20
     void setThumbColumnNumber(std::int64_t value);
     void updateThumbColumnNumber(const std::function<void(std::int64_t&)>& change);
     bool fixedWindowSize();
     void setFixedWindowSize(bool value);
     void updateFixedWindowSize(const std::function<void(bool&)>& change);
-    double navbarWidth();  // points; stored rounded down
+    // Points, 200 or more (a stored width that is no finite number reads 200); stored rounded
+    // down.
+    double navbarWidth();
     void setNavbarWidth(double value);
     void updateNavbarWidth(const std::function<void(double&)>& change);
-    std::int64_t navbarStyleFlag();
+    std::int64_t navbarStyleFlag();  // 0 to 2
     void setNavbarStyleFlag(std::int64_t value);
     void updateNavbarStyleFlag(const std::function<void(std::int64_t&)>& change);
     std::int64_t soloInspectorPosition();
@@ -96,7 +99,7 @@ class Config : public Emitter {
     static void setTransparencyGrid(bool value);
     static std::uint64_t memoryMaxLimit();  // bytes
     static void setMemoryMaxLimit(std::uint64_t value);
-    static std::int64_t thumbnailScaleLevel();
+    static std::int64_t thumbnailScaleLevel();  // 0 to 100
     static void setThumbnailScaleLevel(std::int64_t value);
 
     // For tests: the next use of each application setting reads the store again.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The application settings of Config: one value per process, read at first use.
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -67,8 +68,14 @@ struct ApplicationSettings {
     ApplicationSetting<bool> deletePrompt{ConfigKey::deletePrompt, true};
     ApplicationSetting<std::uint64_t> memoryMaxLimit{ConfigKey::memoryMaxLimit,
                                                      std::uint64_t{2147483648}};
-    ApplicationSetting<std::int64_t> thumbnailScaleLevel{ConfigKey::thumbnailScaleLevel,
-                                                         std::int64_t{100}};
+    // A level from 0 to 100; a stored one outside is held to the nearest end.
+    ApplicationSetting<std::int64_t> thumbnailScaleLevel{
+        ConfigKey::thumbnailScaleLevel,
+        [](const Config& c) {
+            return std::clamp<std::int64_t>(
+                c.get<std::int64_t>(ConfigKey::thumbnailScaleLevel, 100), 0, 100);
+        },
+        [](std::int64_t v) { return SettingValue(v); }};
     ApplicationSetting<bool> singleWindow{ConfigKey::singleWindow, false};
     // On by default: a program left without windows is out of reach on this desktop. Files that
     // stored the switch keep it, and the absent key reads as what the program has always done.

@@ -2,6 +2,7 @@
 #include "foundation/record_shape.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace gm::foundation {
 
@@ -76,6 +77,30 @@ bool RecordShape::matchesRecord(const SettingMap& map) const {
         ++present;
     }
     return present == map.size();  // no entry that the shape does not name
+}
+
+StoredRows splitStoredRows(const platform::SettingList& list,
+                           const std::function<bool(const SettingValue&)>& takes,
+                           std::string_view key) {
+    StoredRows split;
+    std::size_t misshapen = 0;
+    for (const SettingValue& element : list) {
+        if (takes(element)) {
+            split.rows.push_back(element);
+            continue;
+        }
+        if (platform::unreadableCount(element) == 0) ++misshapen;
+        split.others.push_back(element);
+    }
+    if (misshapen > 0) {
+        std::fprintf(stderr,
+                     "[Settings] %zu %s of \"%.*s\" %s not of the form it takes; the others are "
+                     "used and %s kept as written\n",
+                     misshapen, misshapen == 1 ? "element" : "elements",
+                     static_cast<int>(key.size()), key.data(), misshapen == 1 ? "is" : "are",
+                     misshapen == 1 ? "it is" : "they are");
+    }
+    return split;
 }
 
 }  // namespace gm::foundation

@@ -7,8 +7,10 @@
 // subsystem that keeps records (the user's shortcuts and commands) defines its own shapes.
 // Value type: any thread.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/settings/setting_value.h"
@@ -59,5 +61,18 @@ struct RecordShape::Field {
 };
 
 inline constexpr const char* kRecordTypeKey = "$type";
+
+// A stored list as its reader takes it: the elements it takes, in order, and the others as they
+// were stored (elements the store could not read, and readable ones of another shape). The reader
+// uses the rows and writes the others back after its own, so that no save loses what it could not
+// take. Each readable element of another shape is named on standard error with the key (those the
+// store could not read it named when it read the file).
+struct StoredRows {
+    platform::SettingList rows;
+    platform::SettingList others;
+};
+StoredRows splitStoredRows(const platform::SettingList& list,
+                           const std::function<bool(const SettingValue&)>& takes,
+                           std::string_view key);
 
 }  // namespace gm::foundation

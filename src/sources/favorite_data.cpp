@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "foundation/record_shape.h"
 #include "foundation/weak_wrap.h"
 #include "imaging/image_ref_type.h"
 #include "imaging/promise_work.h"
@@ -24,6 +25,8 @@ using Paths = std::vector<std::string>;
 
 struct Favorites {
     std::map<std::int64_t, Paths> cache;
+    // The stored elements of each list that are no path, written back after the paths.
+    std::map<std::int64_t, platform::SettingList> kept;
     std::map<std::int64_t, foundation::WeakWrap<Scanner>> scanners;
     std::optional<std::string> refusedFile;
 };
@@ -41,17 +44,20 @@ std::string keyFor(std::int64_t tag) {
     return "favorite_tag_" + std::to_string(tag);
 }
 
-// The stored value as a list of paths; anything else reads as no favourites.
-Paths decode(const std::optional<platform::SettingValue>& stored) {
+// The stored value of a tag as its cached paths and its kept elements; a value that is no list
+// reads as no favourites.
+void decode(std::int64_t tag, const std::optional<platform::SettingValue>& stored) {
     const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
-    if (list == nullptr) return {};
-    Paths paths;
-    for (const platform::SettingValue& item : *list) {
-        const auto* text = item.as<std::string>();
-        if (text == nullptr) return {};
-        paths.push_back(*text);
-    }
-    return paths;
+    Paths& paths = favorites().cache[tag];
+    platform::SettingList& kept = favorites().kept[tag];
+    paths.clear();
+    kept.clear();
+    if (list == nullptr) return;
+    auto split = foundation::splitStoredRows(
+        *list, [](const platform::SettingValue& item) { return item.is<std::string>(); },
+        keyFor(tag));
+    for (const platform::SettingValue& item : split.rows) paths.push_back(*item.as<std::string>());
+    kept = std::move(split.others);
 }
 
 Paths& cached(std::int64_t tag) {
@@ -88,7 +94,7 @@ void undoRefusedSave(std::int64_t tag, const std::optional<platform::SettingValu
     } else {
         suite().remove(keyFor(tag), Notice::caller);
     }
-    favorites().cache[tag] = decode(stored);
+    decode(tag, stored);
     favorites().refusedFile = suite().filePath();
 }
 
@@ -97,7 +103,7 @@ void undoRefusedSave(std::int64_t tag, const std::optional<platform::SettingValu
 void FavoriteData::loadPaths(std::int64_t tag) {
     auto& cache = favorites().cache;
     if (cache.count(tag) != 0) return;
-    cache[tag] = decode(suite().value(keyFor(tag)));
+    decode(tag, suite().value(keyFor(tag)));
 }
 
 bool FavoriteData::save(std::int64_t tag) {
@@ -105,6 +111,8 @@ bool FavoriteData::save(std::int64_t tag) {
     if (found == favorites().cache.end()) return true;
     favorites().refusedFile.reset();
     platform::SettingList list(found->second.begin(), found->second.end());
+    const platform::SettingList& kept = favorites().kept[tag];
+    list.insert(list.end(), kept.begin(), kept.end());
     const auto stored = suite().value(keyFor(tag));
     if (!suite().set(keyFor(tag), std::move(list),
                      platform::SettingsStore::RefusalNotice::caller)) {
@@ -178,6 +186,7 @@ std::vector<std::string> FavoriteData::paths(std::int64_t tag) {
 
 void FavoriteData::clearCache() {
     favorites().cache.clear();
+    favorites().kept.clear();
 }
 
 void FavoriteData::validate(std::int64_t tag) {

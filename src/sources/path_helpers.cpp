@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sources/path_helpers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/files/directory_listing.h"
@@ -98,8 +99,11 @@ bool mayClimbTo(std::string_view folder, std::string_view parent) {
 }
 
 std::string shortDisplayPath(std::string_view path, double charWidth, double width) {
-    const auto limit = static_cast<std::ptrdiff_t>(width / charWidth);
-    if (limit >= static_cast<std::ptrdiff_t>(utf8Length(path))) return std::string(path);
+    const double quotient = width / charWidth;
+    // A quotient up to the path's length, or none at all (an endless width), leaves the path
+    // whole; below it the limit is a small whole number.
+    if (!(quotient < static_cast<double>(utf8Length(path)))) return std::string(path);
+    const auto limit = static_cast<std::ptrdiff_t>(std::max(quotient, -1.0));
     const Components parts = normalizedPathComponents(path);
     std::string result = parts.empty() ? std::string() : parts.back();
     bool leftOut = false;

@@ -2,6 +2,8 @@
 #include "command_fixture.h"
 #include "foundation/config.h"
 
+#include <QJsonArray>
+
 namespace gm::commands::testing {
 namespace {
 
@@ -42,11 +44,49 @@ TEST_F(BindingsTest, MalformedStoresFallBackAsTheyShould) {
     EXPECT_EQ(Shortcuts::userShortcuts(), (std::vector<ShortcutEntry>{{"Pin", "p"}}));
 
     storeTable({SettingList{"Pin", "p"}, SettingValue(std::int64_t{3})});
+    EXPECT_EQ(Shortcuts::userShortcuts(), (std::vector<ShortcutEntry>{{"Pin", "p"}}));
+
+    storeTable({SettingValue(std::int64_t{3}), SettingList{"Pin"}});
     EXPECT_EQ(Shortcuts::userShortcuts().size(), 15u);
 
     platform::SettingsStore::standard().set("userShortcuts", SettingValue("not a table"));
     Shortcuts::forgetBindings();
     EXPECT_EQ(Shortcuts::userShortcuts().size(), 15u);
+}
+
+// Stored elements that give no entry (a pair whose key the store could not read, an element it
+// could not read at all, a number, three texts) hide none of the table's entries, and every save
+// of the table writes them back after its entries as the file spelt them.
+TEST_F(BindingsTest, ElementsThatGiveNoEntryHideNoneAndAreKept) {
+    const QByteArray others[] = {
+        R"({"list":[{"string":"Pin"},{"int":"x"}]})",
+        R"({"colour":"red"})",
+        R"({"int":"3"})",
+        R"({"list":[{"string":"Rotate 90°"},{"string":"r"},{"string":"extra"}]})",
+    };
+    QByteArray table = R"({"list":[{"list":[{"string":"Zoom In"},{"string":"z"}]},)";
+    for (const QByteArray& other : others) table += other + ",";
+    table += R"({"list":[{"string":"Pin"},{"string":"p"}]}]})";
+    ::testing::internal::CaptureStderr();
+    writeSettingsFile(R"({"userShortcuts":)" + table + "}");
+    EXPECT_EQ(Shortcuts::userShortcuts(),
+              (std::vector<ShortcutEntry>{{"Zoom In", "z"}, {"Pin", "p"}}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("2 elements of \"userShortcuts\" in "), std::string::npos) << said;
+    EXPECT_NE(said.find("2 elements of \"userShortcuts\" are not"), std::string::npos) << said;
+    EXPECT_EQ(nameFor("z"), "Zoom In");
+    EXPECT_EQ(nameFor("p"), "Pin");
+
+    // Clearing a binding stores the entries, then what gave none.
+    Shortcuts::setUserShortcuts({{"Zoom In", ""}, {"Pin", "p"}});
+    QByteArray expected = R"([{"list":[{"string":"Zoom In"},{"string":""}]},)"
+                          R"({"list":[{"string":"Pin"},{"string":"p"}]})";
+    for (const QByteArray& other : others) expected += "," + other;
+    EXPECT_EQ(savedJson("userShortcuts").toObject()["list"].toArray(),
+              QJsonDocument::fromJson(expected + "]").array());
+    Shortcuts::forgetBindings();
+    EXPECT_EQ(Shortcuts::userShortcuts(),
+              (std::vector<ShortcutEntry>{{"Zoom In", ""}, {"Pin", "p"}}));
 }
 
 TEST_F(BindingsTest, ALaterEntryWinsTheKey) {

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "commands/command.h"
 #include "commands/shortcuts.h"
 #include "foundation/config.h"
@@ -17,6 +23,27 @@ class CommandTest : public ::testing::Test {
   protected:
     void SetUp() override { clearSettings(); }
     void TearDown() override { clearSettings(); }
+
+    // Writes the settings file by hand with these values (JSON of the file's form) and reads it
+    // again, as a file made by another tool would be read at a start.
+    static void writeSettingsFile(const QByteArray& values) {
+        auto& store = platform::SettingsStore::standard();
+        QFile file(QString::fromStdString(store.filePath()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"format":"glintmosaic-settings","version":1,"values":)" + values + "}");
+        file.close();
+        store.reload();
+        foundation::Config::forgetApplicationSettings();
+        Command::forgetUserCommands();
+        Shortcuts::forgetBindings();
+    }
+    // The JSON that the settings file holds under the key.
+    static QJsonValue savedJson(const char* key) {
+        QFile file(QString::fromStdString(platform::SettingsStore::standard().filePath()));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object()["values"].toObject()[key];
+    }
 
     static void clearSettings() {
         auto& store = platform::SettingsStore::standard();

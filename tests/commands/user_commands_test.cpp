@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "command_fixture.h"
 
+#include <QJsonArray>
+
 namespace gm::commands::testing {
 namespace {
 
@@ -44,6 +46,32 @@ TEST_F(UserCommandsTest, StoredShapesAreCheckedOnRead) {
         storeCommands(bad);
         EXPECT_EQ(names(), (std::vector<std::string>{"Move To Desktop"}));
     }
+}
+
+// Stored elements that give no command (one whose script the store could not read, one it could
+// not read at all, one of a single text) hide none of the commands, and a save writes them back
+// after the commands as the file spelt them.
+TEST_F(UserCommandsTest, ElementsThatGiveNoCommandHideNoneAndAreKept) {
+    const QByteArray others[] = {
+        R"({"list":[{"string":"B"},{"stringBytes":"@@"}]})",
+        R"({"list":5})",
+        R"({"list":[{"string":"C"}]})",
+    };
+    QByteArray list = R"({"list":[{"list":[{"string":"A"},{"string":"echo a"}]})";
+    for (const QByteArray& other : others) list += "," + other;
+    ::testing::internal::CaptureStderr();
+    writeSettingsFile(R"({"userCommands":)" + list + "]}}");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    ::testing::internal::GetCapturedStderr();
+
+    Command::addUserCommand("D", "echo d");
+    QByteArray expected = R"([{"list":[{"string":"A"},{"string":"echo a"}]},)"
+                          R"({"list":[{"string":"D"},{"string":"echo d"}]})";
+    for (const QByteArray& other : others) expected += "," + other;
+    EXPECT_EQ(savedJson("userCommands").toObject()["list"].toArray(),
+              QJsonDocument::fromJson(expected + "]").array());
+    Command::forgetUserCommands();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "D"}));
 }
 
 TEST_F(UserCommandsTest, AddingSavesTheWholeStore) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -145,6 +147,62 @@ TEST_F(ConfigTest, NumbersThatAreNotExactReadAsTheDefault) {
     Config::forgetApplicationSettings();
     plant(ConfigKey::deletePrompt, 0);
     EXPECT_FALSE(Config::deletePrompt());
+}
+
+// A stored number its setting cannot use (not finite, negative, past its range) reads as the
+// default or held to the range: every numeric key, read by a new window and a new process.
+TEST_F(ConfigTest, StoredNumbersOutsideTheirRangeReadHeldToIt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::string_view key;
+        SettingValue stored;
+        std::function<double()> read;
+        double expected;
+    };
+    const auto window = [](auto member) {
+        return [member] { return static_cast<double>((Config().*member)()); };
+    };
+    const auto columns = window(&Config::thumbColumnNumber);
+    const auto navWidth = window(&Config::navbarWidth);
+    const auto navStyle = window(&Config::navbarStyleFlag);
+    const auto inspector = window(&Config::soloInspectorPosition);
+    const auto level = [] { return static_cast<double>(Config::thumbnailScaleLevel()); };
+    const auto memory = [] { return static_cast<double>(Config::memoryMaxLimit()); };
+    const Case cases[] = {
+        {ConfigKey::thumbColumnNumber, 100000, columns, 20},
+        {ConfigKey::thumbColumnNumber, 0, columns, 1},
+        {ConfigKey::thumbColumnNumber, least, columns, 1},
+        {ConfigKey::thumbColumnNumber, 7, columns, 7},
+        {ConfigKey::navbarWidth, inf, navWidth, 200},
+        {ConfigKey::navbarWidth, -inf, navWidth, 200},
+        {ConfigKey::navbarWidth, nan, navWidth, 200},
+        {ConfigKey::navbarWidth, -30.0, navWidth, 200},
+        {ConfigKey::navbarWidth, 120, navWidth, 200},
+        {ConfigKey::navbarWidth, 260, navWidth, 260},
+        {ConfigKey::navbarStyleFlag, -1, navStyle, 0},
+        {ConfigKey::navbarStyleFlag, most, navStyle, 2},
+        {ConfigKey::navbarStyleFlag, 1, navStyle, 1},
+        {ConfigKey::soloInspectorPosition, least, inspector, static_cast<double>(least)},
+        {ConfigKey::soloInspectorPosition, 22, inspector, 22},
+        {ConfigKey::thumbnailScaleLevel, least, level, 0},
+        {ConfigKey::thumbnailScaleLevel, 1000, level, 100},
+        {ConfigKey::thumbnailScaleLevel, 40, level, 40},
+        {ConfigKey::memoryMaxLimit, std::numeric_limits<std::uint64_t>::max(), memory,
+         static_cast<double>(std::numeric_limits<std::uint64_t>::max())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + ::testing::PrintToString(c.expected));
+        SetUp();
+        plant(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+        const auto* real = c.stored.as<double>();
+        if (real == nullptr || !std::isnan(*real)) {
+            EXPECT_EQ(store().value(c.key), c.stored);  // reading writes nothing back
+        }
+    }
 }
 
 TEST_F(ConfigTest, NavbarWidthIsStoredRoundedDown) {

@@ -160,7 +160,7 @@ TEST_F(SettingsStoreTest, AnUnreadableValueReadsAsAbsentAndTheOthersAreKept) {
         R"({"bytes":"@@@"})",
         R"({"colour":"red"})",
         R"(7)",
-        R"({"list":[1]})",
+        R"({"list":{"a":1}})",
         R"({"map":{"a":{"bool":"yes"}}})",
     };
     for (const char* bad : unreadable) {
@@ -194,6 +194,60 @@ TEST_F(SettingsStoreTest, AnUnreadableValueReadsAsAbsentAndTheOthersAreKept) {
         EXPECT_EQ(SettingsStore(file).value("thumbColumnNumber"), SettingValue(4));
         EXPECT_EQ(SettingsStore(file).keys(),
                   (std::vector<std::string>{"name", "navbarWidth", "thumbColumnNumber"}));
+    }
+}
+
+// One element of a list that does not read spoils neither its list nor the file: the list reads
+// with it as an opaque element, it is named once, and every save writes it as the file spelt it,
+// also when the list is given again with it in a new place.
+TEST_F(SettingsStoreTest, AnUnreadableListElementIsKeptInItsListAsTheFileSpeltIt) {
+    const char* const unreadable[] = {
+        R"({"int":"x"})",
+        R"({"string":7})",
+        R"(7)",
+        R"("bare")",
+        R"(null)",
+        R"([{"string":"a"}])",
+        R"({"map":{"key":{"int":"x"},"name":{"string":"Zoom In"}}})",
+        R"({"list":[{"string":"Zoom In"},{"bool":"yes"}]})",
+    };
+    for (const char* bad : unreadable) {
+        SCOPED_TRACE(bad);
+        QTemporaryDir folder;
+        const std::string file = (folder.path() + "/s.json").toStdString();
+        const QByteArray list =
+            QByteArray(R"({"list":[{"string":"/a"},)") + bad + R"(,{"string":"/b"}]})";
+        const QByteArray bytes = QByteArray(R"({"format":"glintmosaic-settings","version":1,)") +
+                                 R"("values":{"favorites":)" + list + "}}";
+        write(file, bytes);
+        testing::internal::CaptureStderr();
+        SettingsStore store(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("\"favorites\""), said.rfind("\"favorites\"")) << said;
+        EXPECT_NE(said.find("1 element of \"favorites\""), std::string::npos) << said;
+        const auto value = store.value("favorites");
+        ASSERT_TRUE(value && value->is<SettingList>());
+        const SettingList& elements = *value->as<SettingList>();
+        ASSERT_EQ(elements.size(), 3u);
+        EXPECT_EQ(elements[0], SettingValue("/a"));
+        EXPECT_EQ(unreadableCount(elements[1]), 1u);  // it, or the one element inside it
+        EXPECT_EQ(unreadableCount(*value), 1u);
+        EXPECT_EQ(elements[2], SettingValue("/b"));
+        EXPECT_EQ(read(file), bytes);
+
+        const auto spelt = [&]() -> QJsonValue {
+            return QJsonDocument::fromJson(read(file)).object()["values"].toObject()["favorites"];
+        };
+        const QJsonValue asWritten = QJsonDocument::fromJson("[" + list + "]").array().first();
+        ASSERT_TRUE(store.set("other", 1));
+        EXPECT_EQ(spelt(), asWritten);
+        EXPECT_EQ(SettingsStore(file).value("favorites"), value);
+
+        ASSERT_TRUE(store.set("favorites", SettingList{"/c", elements[1]}));
+        const QJsonValue element = QJsonDocument::fromJson(QByteArray("[") + bad + "]").array()[0];
+        EXPECT_EQ(spelt().toObject()["list"].toArray()[1], element);
+        EXPECT_EQ(SettingsStore(file).value("favorites"),
+                  SettingValue(SettingList{"/c", elements[1]}));
     }
 }
 

@@ -217,6 +217,23 @@ TEST(Window, StoredFramesOfTheWrongShapeAreIgnored) {
     }
 }
 
+// A stored frame with an element the store could not read is not used, and stays as the file
+// spelt it until the window's frame changes.
+TEST(Window, AFrameWithAnUnreadableElementStaysUntilTheWindowMoves) {
+    ManualClockScope clock;
+    const SettingValue stored(SettingList{1.0, 2.0, SettingUnreadable{R"({"real":"wide"})"}, 5.0});
+    SettingsStore::standard().set("Window Frame Unread", stored);
+    auto window = std::make_shared<Window>(Rect{5, 5, 100, 100});
+    window->setFrameAutosaveName("Unread");
+    EXPECT_EQ(window->frame(), (Rect{5, 5, 100, 100}));
+    clock.clock.advance(1);
+    EXPECT_EQ(SettingsStore::standard().value("Window Frame Unread"), stored);
+    window->setFrame({6, 7, 110, 120});
+    clock.clock.advance(1);
+    EXPECT_EQ(SettingsStore::standard().value("Window Frame Unread"),
+              SettingValue(SettingList{6.0, 7.0, 110.0, 120.0}));
+}
+
 TEST(Window, AlphaIsKeptAndClamped) {
     auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
     window->setAlphaValue(0.25);

@@ -3,7 +3,8 @@
 # Whole-program scenarios on a private X server about closing and outside input: Esc closing
 # the last window (a picture's, a grid's) ends the program with status 0, a FIFO in place of
 # the settings file neither blocks the start nor is read, a settings or favourites file that
-# refuses a save is told in the window (and a star it refused is not kept), a settings file
+# refuses a save is told in the window (and a star it refused is not kept), an unreadable
+# element of the favourites and an endless side-bar width lose nothing, a settings file
 # that cannot be read is never written over, and a later launch with more paths
 # than one message carries hands them all to the running instance. Run in the plain and the
 # sanitizer builds alike.
@@ -112,6 +113,38 @@ check "and told once" no_warning_prompt
 check "the settings file is left as it was" test -p "$settings"
 end_program
 rm -f "$settings"
+
+# --- one bad element in the stored favourites, and a side-bar width that is no number ---
+# The favourites keep the two paths beside an unreadable element, and a new star writes all
+# three back with it; a stored endless width opens the side bar at its default width.
+printf '{"format":"glintmosaic-settings","version":1,"values":{"favorite_tag_0":{"list":[%s,%s,%s]}}}' \
+    "{\"string\":\"$pics/1-red.png\"}" '{"int":"x"}' "{\"string\":\"$pics/2-green.png\"}" >"$favorites"
+printf '%s' '{"format":"glintmosaic-settings","version":1,"values":{"navbarWidth":{"real":"inf"}}}' \
+    >"$settings"
+convert -size 400x300 xc:'#0000ff' "$work/blue.png"
+start_program "$work/blue.png"
+eventually centre_is '#0000ff'
+newest_window
+alone=$WIDTH
+key f
+side_bar_open() { newest_window && [ "$WIDTH" -eq $((alone + 200)) ]; }
+check "an endless stored width opens the side bar 200 points wide" eventually side_bar_open
+# The side bar's star button shows the favourites: a red and a green card.
+xdotool mousemove $((X + 144)) $((Y + 14)) click 1
+favourites_shown() {
+    [ "$(count_colour_in '#ff0000' 200 "$HEIGHT" "$X" "$Y")" -gt 200 ] &&
+        [ "$(count_colour_in '#00ff00' 200 "$HEIGHT" "$X" "$Y")" -gt 200 ]
+}
+check "the favourites beside an unreadable element are shown" eventually favourites_shown
+shot favourites_kept
+xdotool mousemove $((X + 400)) $((Y + 150)) click 3
+eventually menu_window
+xdotool mousemove $((X + 145)) $((Y + 14)) click 1
+starred() { [ "$(grep -c '"string"\|"int": "x"' "$favorites")" -eq 4 ]; }
+check "a new star keeps the unreadable element and the two paths" eventually starred
+check "the unreadable element is named" grep -q 'element of "favorite_tag_0"' "$child_log"
+end_program
+rm -f "$settings" "$favorites"
 
 # --- a settings file that cannot be read: over the size limit, and unreadable to a user ---
 # Closing the last grid window stores its display mode for the grids opened later.

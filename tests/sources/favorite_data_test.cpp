@@ -5,6 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <functional>
 
 #include "platform/dispatch/dispatch.h"
@@ -91,13 +97,61 @@ TEST_F(FavoriteDataTest, ContainsNeedsEveryPath) {
 
 TEST_F(FavoriteDataTest, StoredDataOfAnotherShapeReadsAsNoFavourites) {
     for (const SettingValue& odd :
-         {SettingValue("/a/plain/string"), SettingValue(SettingList{1, 2}),
-          SettingValue(SettingList{"/ok", 3})}) {
+         {SettingValue("/a/plain/string"), SettingValue(SettingList{1, 2})}) {
         suite().set(kKey, odd);
         FavoriteData::clearCache();
         EXPECT_TRUE(FavoriteData::paths().empty());
         EXPECT_EQ(stored(), odd);
     }
+}
+
+// The elements of a stored list that are no path (one the store could not read, one of another
+// kind) hide none of its favourites, and stay: a change writes them back after the paths, as the
+// file spelt them.
+TEST_F(FavoriteDataTest, ElementsThatAreNoPathHideNoFavouriteAndAreKept) {
+    const std::string folder = dir.makeFolder("f");
+    const std::string picture = dir.writeFile("p.jpg");
+    const std::string starred = dir.writeFile("q.jpg");
+    const auto path = [](const std::string& p) {
+        return QJsonObject{{"string", QString::fromStdString(p)}};
+    };
+    const QJsonObject unreadable{{"int", "x"}}, number{{"int", "3"}};
+    const auto fileWith = [](const QJsonArray& list) {
+        const QJsonObject values{{kKey, QJsonObject{{"list", list}}}};
+        return QJsonDocument(QJsonObject{{"format", "glintmosaic-settings"},
+                                         {"version", 1},
+                                         {"values", values}})
+            .toJson();
+    };
+    const std::string file = suite().filePath();
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(out).absolutePath()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(fileWith({path(folder), unreadable, path(picture), number}));
+    }
+    testing::internal::CaptureStderr();
+    suite().reload();
+    FavoriteData::clearCache();
+    EXPECT_EQ(FavoriteData::paths(), (std::vector<std::string>{folder, picture}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("1 element of \"favorite_tag_0\""), std::string::npos) << said;
+    EXPECT_NE(said.find("1 element of \"favorite_tag_0\" is not"), std::string::npos) << said;
+    EXPECT_TRUE(FavoriteData::contains({picture}));
+    const auto scanner = FavoriteData::scanner();
+    EXPECT_EQ(scanner->dirs()->size() + scanner->images()->size(), 2u);
+
+    EXPECT_EQ(FavoriteData::toggle({starred}), 1);
+    QFile in(QString::fromStdString(file));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QJsonValue saved =
+        QJsonDocument::fromJson(in.readAll()).object()["values"].toObject()[kKey];
+    EXPECT_EQ(saved.toObject()["list"].toArray(),
+              (QJsonArray{path(folder), path(picture), path(starred), unreadable, number}));
+    EXPECT_EQ(scanner->dirs()->size() + scanner->images()->size(), 3u);
+    suite().reload();
+    FavoriteData::clearCache();
+    EXPECT_EQ(FavoriteData::paths(), (std::vector<std::string>{folder, picture, starred}));
 }
 
 TEST_F(FavoriteDataTest, FavouritesSurviveARestartOfTheStore) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "sources/path_helpers.h"
 #include "sources_test_support.h"
@@ -77,6 +78,14 @@ const ShortCase kShortCases[] = {
     {"/Volumes/Photos", 120, "V../Photos"},
     {"/averyverylongname", 60, "averyverylongname"},
     {"/a/ééééééééé/b", 84, ".../b"},
+    // Widths no title has (from a stored setting): whole, or the last name alone.
+    {"/home/someone/Pictures/Holiday/beach", std::numeric_limits<double>::infinity(),
+     "/home/someone/Pictures/Holiday/beach"},
+    {"/home/someone/Pictures/Holiday/beach", std::numeric_limits<double>::quiet_NaN(),
+     "/home/someone/Pictures/Holiday/beach"},
+    {"/home/someone/Pictures/Holiday/beach", 1e300, "/home/someone/Pictures/Holiday/beach"},
+    {"/home/someone/Pictures/Holiday/beach", -std::numeric_limits<double>::infinity(), ".../beach"},
+    {"/home/someone/Pictures/Holiday/beach", -1e300, ".../beach"},
 };
 
 }  // namespace

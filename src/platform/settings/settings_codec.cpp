@@ -61,27 +61,47 @@ QJsonObject encodeMap(const SettingMap& map) {
     return object;
 }
 
+// An unreadable list element's JSON text, as it stood in the file.
+QString elementText(const QJsonValue& element) {
+    const QByteArray array = QJsonDocument(QJsonArray{element}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QJsonValue elementFromText(const std::string& text) {
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray("[") + QByteArray::fromStdString(text) + "]");
+    const QJsonArray array = document.array();
+    return array.size() == 1 ? array.first() : QJsonValue();
+}
+
 QJsonValue encode(const SettingValue& value) {
     struct Visitor {
-        QJsonObject operator()(bool v) const { return {{"bool", v}}; }
-        QJsonObject operator()(std::int64_t v) const { return {{"int", QString::number(v)}}; }
-        QJsonObject operator()(std::uint64_t v) const { return {{"uint", QString::number(v)}}; }
-        QJsonObject operator()(double v) const { return {{"real", encodeReal(v)}}; }
-        QJsonObject operator()(const std::string& v) const {
-            if (!isUtf8(v)) return {{"stringBytes", base64Of(v)}};
-            return {{"string", QString::fromStdString(v)}};
+        QJsonValue operator()(bool v) const { return QJsonObject{{"bool", v}}; }
+        QJsonValue operator()(std::int64_t v) const {
+            return QJsonObject{{"int", QString::number(v)}};
         }
-        QJsonObject operator()(const SettingBytes& v) const {
+        QJsonValue operator()(std::uint64_t v) const {
+            return QJsonObject{{"uint", QString::number(v)}};
+        }
+        QJsonValue operator()(double v) const { return QJsonObject{{"real", encodeReal(v)}}; }
+        QJsonValue operator()(const std::string& v) const {
+            if (!isUtf8(v)) return QJsonObject{{"stringBytes", base64Of(v)}};
+            return QJsonObject{{"string", QString::fromStdString(v)}};
+        }
+        QJsonValue operator()(const SettingBytes& v) const {
             const QByteArray raw(reinterpret_cast<const char*>(v.data()),
                                  static_cast<qsizetype>(v.size()));
-            return {{"bytes", QString::fromLatin1(raw.toBase64())}};
+            return QJsonObject{{"bytes", QString::fromLatin1(raw.toBase64())}};
         }
-        QJsonObject operator()(const SettingList& v) const {
+        QJsonValue operator()(const SettingList& v) const {
             QJsonArray array;
             for (const auto& item : v) array.append(encode(item));
-            return {{"list", array}};
+            return QJsonObject{{"list", array}};
         }
-        QJsonObject operator()(const SettingMap& v) const { return {{"map", encodeMap(v)}}; }
+        QJsonValue operator()(const SettingMap& v) const {
+            return QJsonObject{{"map", encodeMap(v)}};
+        }
+        QJsonValue operator()(const SettingUnreadable& v) const { return elementFromText(v.json); }
     };
     return std::visit(Visitor{}, value.value);
 }
@@ -123,10 +143,14 @@ std::optional<SettingValue> decodeBytes(const QJsonValue& v) {
 std::optional<SettingValue> decodeList(const QJsonValue& v, int depth) {
     if (!v.isArray()) return std::nullopt;
     SettingList list;
+    // An element that does not read spoils nothing else: it is kept as the file spells it.
     for (const QJsonValue& item : v.toArray()) {
         auto decoded = decode(item, depth + 1);
-        if (!decoded) return std::nullopt;
-        list.push_back(std::move(*decoded));
+        if (decoded) {
+            list.push_back(std::move(*decoded));
+        } else {
+            list.emplace_back(SettingUnreadable{elementText(item).toStdString()});
+        }
     }
     return SettingValue(std::move(list));
 }

@@ -8,7 +8,9 @@
 // UTF-8 (a path is bytes) is kept as {"stringBytes": "<base64>"}, and a map key that is not
 // UTF-8 as U+0000 followed by the base64 of its bytes, so that every byte comes back. An entry
 // whose value is not one of these (a mistyped tag, an integer spelt as no number) does not spoil
-// the others: it is kept aside as the file spells it and written back unchanged. Any thread.
+// the others: it is kept aside as the file spells it and written back unchanged. An element of
+// a list that is not one of these does not spoil its list: it reads as a `SettingUnreadable`
+// holding its JSON, which is written back as it stood. Any thread.
 
 #include <QByteArray>
 #include <optional>

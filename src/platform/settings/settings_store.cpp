@@ -206,6 +206,13 @@ void SettingsStore::load() {
             report("the value of \"" + key + "\" in " + _filePath +
                    " cannot be read; it reads as its default until it is set again");
         }
+        for (const auto& [key, value] : _values) {
+            const std::size_t count = unreadableCount(value);
+            if (count == 0) continue;
+            report(std::to_string(count) + (count == 1 ? " element" : " elements") + " of \"" +
+                   key + "\" in " + _filePath + " cannot be read; the others are used and " +
+                   (count == 1 ? "it is" : "they are") + " kept as written");
+        }
         return;
     }
     const QString aside = moveAside(path);

@@ -4,7 +4,9 @@
 // A suite of typed settings kept in memory and saved, after every change, as one JSON file under
 // $XDG_CONFIG_HOME/glintmosaic/ (written atomically, mode 0600). A file that is not a suite is
 // moved aside and the suite starts empty, so that the defaults are read; a value in a suite that
-// cannot be read is absent, and stays in the file as it was until its key is given a new value.
+// cannot be read is absent, and stays in the file as it was until its key is given a new value;
+// an element of a list that cannot be read is a `SettingUnreadable` in its list, which the list's
+// reader skips and writes back.
 // A file that cannot be read at all (unreadable, too large, not a regular file) is never written
 // over: the suite starts empty and its changes hold until the program ends. Any thread.
 

@@ -24,9 +24,9 @@ std::optional<double> number(const SettingValue& value) {
     return std::nullopt;
 }
 
-// A stored frame of another shape, or with an empty or endless size, reads as none.
-std::optional<Rect> savedFrame(const std::string& name) {
-    const auto stored = SettingsStore::standard().value(keyFor(name));
+// A stored frame of another shape, with an element that could not be read, or with an empty or
+// endless size, reads as none.
+std::optional<Rect> savedFrame(const std::optional<SettingValue>& stored) {
     const auto* list = stored ? stored->as<SettingList>() : nullptr;
     if (list == nullptr || list->size() != 4) return std::nullopt;
     double v[4];
@@ -44,9 +44,12 @@ std::optional<Rect> savedFrame(const std::string& name) {
 void Window::setFrameAutosaveName(std::string name) {
     _autosaveName = std::move(name);
     if (_autosaveName.empty()) return;
-    if (auto frame = savedFrame(_autosaveName)) {
+    const auto stored = SettingsStore::standard().value(keyFor(_autosaveName));
+    if (auto frame = savedFrame(stored)) {
         setFrame(*frame, false);
-    } else {
+    } else if (!stored || unreadableCount(*stored) == 0) {
+        // A frame with an element that could not be read stays as it is until the window's
+        // frame changes.
         scheduleFrameSave();
     }
 }
