@@ -89,19 +89,19 @@ TEST_F(SoloPointerTest, ADragStartedOnTheInspectorTableMovesThePanelAndStoresThe
     EXPECT_EQ(panel->frame().minY(), 10);
 }
 
-// A wheel notch pans a zoomed picture by a line of 16 points, as in the other scrolling views;
-// a touchpad pans by its own points.
-TEST_F(SoloPointerTest, AWheelNotchPansAZoomedPictureByALine) {
+// A wheel notch pans a zoomed picture by the desktop's lines per notch (three here) of 20 points,
+// as in the other scrolling views; a touchpad pans by its own points.
+TEST_F(SoloPointerTest, AWheelNotchPansAZoomedPictureByTheDesktopsLines) {
     show(gm::solo::testing::soloFixture("large.jpg"));
     view->setZoom(ZoomAnchor::center, 1);
     ASSERT_TRUE(view->isOverflow());
     const Rect start = view->imageFrame();
     pointer.wheel(at(*view), 0, -1);  // one notch toward the user: the picture moves up
-    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16);
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 60);
     pointer.wheel(at(*view), -2, 0);
-    EXPECT_EQ(view->imageFrame().minX(), start.minX() - 32);
+    EXPECT_EQ(view->imageFrame().minX(), start.minX() - 120);
     pointer.touchpadScroll(at(*view), 0, 5);
-    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16 - 5);
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 60 - 5);
 }
 
 }  // namespace
