@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/picture_body.h"
+#include "app/picture_window_content_view.h"
 #include "app_test_support.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/graphics/image_file.h"
+#include "platform/views/view_snapshot.h"
 #include "solo/solo_view.h"
 #include "sources/scanner_pool.h"
 #include "support/pointer_driver.h"
@@ -65,6 +69,17 @@ TEST_F(WindowPinchTest, APinchOverTheGridResizesTheWindowAboutItsCentre) {
         EXPECT_NEAR(after.midY(), before.midY(), 2) << step.magnification;
     }
     EXPECT_EQ(fixture.grid()->columns, columns) << "the grid keeps its columns";
+    // For review by eye: the window before and after a pinch out over its grid.
+    const std::string shots = std::string(GM_TEST_BINARY_DIR) + "/screenshots/app";
+    std::filesystem::create_directories(shots);
+    fixture.grid()->view()->layer()->setBackgroundColor(gm::platform::Color{0.45, 0.5, 0.55, 1});
+    const auto keep = [&](const std::string& name) {
+        gm::platform::writePng(gm::platform::renderView(*window.content(), 1),
+                               shots + "/" + name + ".png");
+    };
+    keep("grid-before-pinch");
+    pointer.pinch(at(*body), 0.4);
+    keep("grid-pinched-out");
 }
 
 TEST_F(WindowPinchTest, APinchOverAPictureZoomsThePicture) {
