@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/app_services.h"
+#include "app/picture_body.h"
+#include "app/picture_window.h"
 #include "foundation/config.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_ref_type.h"
@@ -26,6 +28,16 @@ void openPage(const std::string& address) {
 
 AppDelegate* gDelegate = nullptr;
 
+// A wheel turned over another program's window while this one is active: the key picture
+// window's body takes it as a wheel over itself.
+void forwardWheelToKeyWindow(const platform::Event& event) {
+    const auto key = platform::Window::keyWindow();
+    auto* window = dynamic_cast<PictureWindow*>(key.get());
+    if (window == nullptr) return;
+    const std::shared_ptr<PictureBody> body = window->picBody();
+    if (body) body->scrollWheel(event);
+}
+
 }  // namespace
 
 AppDelegate* AppDelegate::appShared() {
@@ -44,6 +56,9 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    _scrollMonitor = std::make_unique<widgets::GlobalEventMonitor>(
+        platform::maskOf(platform::EventType::scrollWheel), forwardWheelToKeyWindow);
+    _scrollMonitor->start();
     imaging::ImageRefPool::setMaxMemory(foundation::Config::memoryMaxLimit());
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/picture_controller.h"
 #include "commands/app_delegate_interface.h"
+#include "widgets/event_monitors.h"
 
 namespace gm::app {
 
@@ -67,6 +68,8 @@ class AppDelegate : public commands::AppDelegateInterface {
 
   private:
     std::vector<PictureControllerPtr> _picControllers;
+    // The wheel over other programs' windows, handed to the key picture window's body.
+    std::unique_ptr<widgets::GlobalEventMonitor> _scrollMonitor;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -120,6 +120,8 @@ class PictureWindow : public platform::Window,
     void cancelOperation();
     void keyDown(const platform::Event& event) override;
     void mouseDown(const platform::Event& event) override;
+    // A pinch that no view took resizes the window.
+    void magnifyWithEvent(const platform::Event& event) override { magnify(event.magnification); }
     void bodyMouseDown(const platform::Event& event);
     void bodyMouseDragged(const platform::Event& event);
     void bodyMouseUp(const platform::Event& event);

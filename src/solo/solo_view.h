@@ -110,6 +110,10 @@ class SoloView : public platform::View,
     void mouseDragged(const platform::Event& event) override;
     void mouseMoved(const platform::Event& event) override;
     void scrollWheel(const platform::Event& event) override;
+    // A pinch zooms at its place.
+    void magnifyWithEvent(const platform::Event& event) override {
+        magnify(event.locationInWindow, event.magnification);
+    }
 
     explicit SoloView(const platform::Rect& frame);
 

@@ -42,6 +42,7 @@ class CoverView : public platform::View {
     void mouseUp(const platform::Event&) override {}
     void mouseDragged(const platform::Event&) override {}
     void scrollWheel(const platform::Event&) override {}
+    void magnifyWithEvent(const platform::Event&) override {}
 
   private:
     void fadeTo(double alpha, Completion completion, double duration);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/config.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/graphics/image_file.h"
+#include "platform/views/view_snapshot.h"
 #include "platform/windows/window.h"
 #include "solo/picture_inspector.h"
 #include "solo/satellite_placement.h"
@@ -89,19 +93,47 @@ TEST_F(SoloPointerTest, ADragStartedOnTheInspectorTableMovesThePanelAndStoresThe
     EXPECT_EQ(panel->frame().minY(), 10);
 }
 
-// A wheel notch pans a zoomed picture by a line of 16 points, as in the other scrolling views;
-// a touchpad pans by its own points.
-TEST_F(SoloPointerTest, AWheelNotchPansAZoomedPictureByALine) {
+// A wheel notch pans a zoomed picture by the desktop's lines per notch (three here) of 20 points,
+// as in the other scrolling views; a touchpad pans by its own points.
+TEST_F(SoloPointerTest, AWheelNotchPansAZoomedPictureByTheDesktopsLines) {
     show(gm::solo::testing::soloFixture("large.jpg"));
     view->setZoom(ZoomAnchor::center, 1);
     ASSERT_TRUE(view->isOverflow());
     const Rect start = view->imageFrame();
     pointer.wheel(at(*view), 0, -1);  // one notch toward the user: the picture moves up
-    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16);
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 60);
     pointer.wheel(at(*view), -2, 0);
-    EXPECT_EQ(view->imageFrame().minX(), start.minX() - 32);
+    EXPECT_EQ(view->imageFrame().minX(), start.minX() - 120);
     pointer.touchpadScroll(at(*view), 0, 5);
-    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 16 - 5);
+    EXPECT_EQ(view->imageFrame().minY(), start.minY() + 60 - 5);
+}
+
+// A pinch at a place of the picture zooms in or out about that place: the point of the picture
+// under the fingers stays under them.
+TEST_F(SoloPointerTest, APinchZoomsAboutItsPlace) {
+    show(gm::solo::testing::soloFixture("large.jpg"));
+    const Point place{300, 500};  // in the view, y up
+    const auto underPlace = [&] {
+        const Rect f = view->imageFrame();
+        return Point{(place.x - f.minX()) / f.width(), (place.y - f.minY()) / f.height()};
+    };
+    struct Step {
+        double magnification;
+        bool grows;
+    };
+    for (const Step step : {Step{0.8, true}, Step{-0.3, false}}) {
+        const double before = view->currentRatio();
+        const Point fraction = underPlace();
+        pointer.pinch(at(*view, place), step.magnification);
+        EXPECT_EQ(view->currentRatio() > before, step.grows) << step.magnification;
+        EXPECT_NE(view->currentRatio(), before) << step.magnification;
+        EXPECT_NEAR(underPlace().x, fraction.x, 0.002) << step.magnification;
+        EXPECT_NEAR(underPlace().y, fraction.y, 0.002) << step.magnification;
+    }
+    pointer.pinch(at(*view, place), 0.8);
+    const std::string shots = std::string(GM_TEST_BINARY_DIR) + "/screenshots/solo";
+    std::filesystem::create_directories(shots);
+    gm::platform::writePng(gm::platform::renderView(*view, 1), shots + "/pinched-in.png");
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QMenu>
+#include <QNativeGestureEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -186,6 +188,23 @@ void PointerDriver::touchpadScroll(const Spot& spot, double dx, double dy) {
     event.setTimestamp(next(kWithinClick));
     QCoreApplication::sendEvent(spot.surface, &event);
     QApplication::processEvents();
+}
+
+void PointerDriver::pinch(const Spot& spot, double magnification, int steps) {
+    if (spot.surface == nullptr || steps < 1) return;
+    static const QPointingDevice touchpad(
+        "driven touchpad", 4711, QInputDevice::DeviceType::TouchPad,
+        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+    const auto send = [&](Qt::NativeGestureType type, double value) {
+        const QPointF local(spot.x, spot.y);
+        QNativeGestureEvent event(type, &touchpad, 2, local, local, globalOf(spot), value, {});
+        event.setTimestamp(next(kWithinClick));
+        QCoreApplication::sendEvent(spot.surface, &event);
+        QApplication::processEvents();
+    };
+    send(Qt::BeginNativeGesture, 0);
+    for (int i = 0; i < steps; ++i) send(Qt::ZoomNativeGesture, magnification / steps);
+    send(Qt::EndNativeGesture, 0);
 }
 
 void PointerDriver::keys(std::string_view sequence, QWindow* surface) {

@@ -67,6 +67,10 @@ class PointerDriver {
     void wheel(const Spot& spot, double notchesX, double notchesY);
     // A touchpad scroll by pixels (positive: content moves down or right).
     void touchpadScroll(const Spot& spot, double dx, double dy);
+    // A touchpad pinch as Qt reports one: a begin, `steps` zoom steps whose changes of scale
+    // add up to `magnification` (0.5 spreads the fingers by half again, negative pinches in),
+    // and an end.
+    void pinch(const Spot& spot, double magnification, int steps = 4);
     // Key combinations in the portable text form, one or more separated by ", " ("Ctrl+Shift+U",
     // "Esc", "Return"). Each is pressed and released on the surface that has the keyboard: the
     // open pop-up menu, else the focused window, else `surface`.

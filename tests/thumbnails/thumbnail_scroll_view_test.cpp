@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <algorithm>
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/views/scroll_metrics.h"
 #include "platform/windows/window.h"
 #include "solo/image_layer.h"
+#include "support/pointer_driver.h"
 #include "thumbnail_fakes.h"
 #include "thumbnails/thumbnail_image.h"
 #include "widgets/empty_background_layer.h"
@@ -291,6 +293,28 @@ TEST(ThumbnailGrid, WheelEventsWithModifiersOrSidewaysGoToTheNextResponder) {
         grid.view->scrollWheel(event);
         EXPECT_EQ(grid.view->scrollOffset().y != before, c.scrolls);
     }
+}
+
+// In a shown window, a wheel notch over the grid scrolls the desktop's lines per notch at 20
+// points a line; a touchpad scrolls its own pixels.
+TEST(ThumbnailGridUnderBar, AWheelNotchScrollsTheDesktopsLinesAndATouchpadItsPixels) {
+    GridUnderBar grid(300);
+    grid.window->makeKeyAndOrderFront();
+    gm::testing::PointerDriver pointer;
+    pointer.settle();
+    const auto offset = [&] { return grid.view->scrollOffset().y; };
+    const double start = offset();
+    for (const int lines : {3, 1, 6}) {
+        QApplication::setWheelScrollLines(lines);
+        pointer.wheel(gm::testing::at(*grid.view), 0, -2);  // toward the user: the rows move up
+        EXPECT_EQ(offset(), start + 2 * lines * 20) << lines;
+        pointer.wheel(gm::testing::at(*grid.view), 0, 2);
+        EXPECT_EQ(offset(), start) << lines;
+    }
+    QApplication::setWheelScrollLines(3);
+    pointer.touchpadScroll(gm::testing::at(*grid.view), 0, -7);
+    EXPECT_EQ(offset(), start + 7);
+    grid.window->close();
 }
 
 TEST(ThumbnailGrid, RevealScrollsTheCardBelowTheTopAndFlashesIt) {

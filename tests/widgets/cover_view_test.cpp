@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "icons/icons.h"
+#include "platform/windows/window.h"
+#include "support/pointer_driver.h"
 #include "widget_test_support.h"
 #include "widgets/cover_view.h"
 #include "widgets/icon_layer.h"
@@ -92,6 +94,56 @@ TEST(CoverView, InputEndsAtTheCoverAndTheCoverFollowsItsHost) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->frame(), (Rect{135, 105, 30, 30}));
     runFor(scope.clock, 0.2);
+}
+
+// What a pinch reaches in a shown window, driven as Qt reports one: the view under it that
+// takes pinches, else the window; never anything under a cover.
+class PinchWindow : public gm::platform::Window {
+  public:
+    using Window::Window;
+    int pinches = 0;
+    void magnifyWithEvent(const gm::platform::Event&) override { ++pinches; }
+};
+
+class PinchCatcher : public View {
+  public:
+    using View::View;
+    int pinches = 0;
+    double magnification = 0;
+    gm::platform::Point location;
+    void magnifyWithEvent(const gm::platform::Event& event) override {
+        ++pinches;
+        magnification += event.magnification;
+        location = event.locationInWindow;
+    }
+};
+
+TEST(CoverView, APinchEndsAtTheCoverAndOtherwiseReachesTheViewOrTheWindow) {
+    auto window = std::make_shared<PinchWindow>(Rect{40, 40, 400, 300});
+    window->setContentView(std::make_shared<View>());
+    auto catcher = std::make_shared<PinchCatcher>(Rect{0, 0, 200, 300});
+    auto plain = std::make_shared<View>(Rect{200, 0, 200, 300});
+    window->contentView()->addSubview(catcher);
+    window->contentView()->addSubview(plain);
+    window->makeKeyAndOrderFront();
+    gm::testing::PointerDriver pointer;
+    pointer.settle();
+
+    pointer.pinch(gm::testing::at(*catcher, gm::platform::Point{50, 80}), 0.4);
+    EXPECT_EQ(catcher->pinches, 4);
+    EXPECT_NEAR(catcher->magnification, 0.4, 1e-9);
+    EXPECT_EQ(catcher->location, (gm::platform::Point{50, 80}));
+    EXPECT_EQ(window->pinches, 0);
+
+    pointer.pinch(gm::testing::at(*plain), -0.2);
+    EXPECT_EQ(window->pinches, 4) << "a pinch no view takes ends at the window";
+
+    CoverView::showCover(*catcher, nullptr, {}, 0);
+    pointer.settle();
+    pointer.pinch(gm::testing::at(*catcher), 0.4);
+    EXPECT_EQ(catcher->pinches, 4);
+    EXPECT_EQ(window->pinches, 4);
+    window->close();
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(EventMonitorsTest, FreeingAStartedMonitorRemovesIt) {
     EXPECT_EQ(seen, 1);
 }
 
-TEST(EventMonitorsTest, GlobalMonitorWatchesNothing) {
+// A global monitor hears other programs' input only: the program's own wheel never reaches it.
+TEST(EventMonitorsTest, GlobalMonitorDoesNotSeeTheProgramsOwnEvents) {
     int seen = 0;
     GlobalEventMonitor monitor(maskOf(EventType::scrollWheel), [&](const Event&) { ++seen; });
     EXPECT_TRUE(monitor.start().isStarted());

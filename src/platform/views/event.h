@@ -29,6 +29,7 @@ enum class EventType {
     keyDown,
     keyUp,
     flagsChanged,
+    magnify,
 };
 
 // Command is Ctrl, Option is Alt, Control is Super (Meta), Shift is Shift.
@@ -78,6 +79,10 @@ struct Event {
     bool hasPreciseScrollingDeltas = false;
     ScrollPhase phase = ScrollPhase::none;
     ScrollPhase momentumPhase = ScrollPhase::none;
+
+    // Magnify (a touchpad pinch): the change of scale since the gesture's last event (0.1 grows
+    // by a tenth, negative shrinks).
+    double magnification = 0;
 
     // Keys: the key code of the key (the codes that key bindings use), the UTF-8 text it types
     // with and without the modifiers, and whether it is an auto-repeat.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/views/root_wheel_watch.h"
+
 namespace gm::platform {
 namespace {
 
@@ -25,6 +27,30 @@ MonitorId nextId() {
     return ++last;
 }
 
+// Hears the wheel over other programs' windows while a global monitor wants wheel events.
+std::unique_ptr<RootWheelWatch>& rootWheelWatch() {
+    static std::unique_ptr<RootWheelWatch> watch;
+    return watch;
+}
+
+void callGlobalMonitors(const Event& event) {
+    // A handler may add or remove monitors: walk a snapshot.
+    std::vector<EventMonitors::GlobalHandler> handlers;
+    for (const auto& m : monitors()) {
+        if (!m.local && matches(m.mask, event.type)) handlers.push_back(m.global);
+    }
+    for (const auto& handler : handlers) handler(event);
+}
+
+void updateRootWheelWatch() {
+    const bool wanted = std::any_of(monitors().begin(), monitors().end(), [](const Monitor& m) {
+        return !m.local && matches(m.mask, EventType::scrollWheel);
+    });
+    auto& watch = rootWheelWatch();
+    if (wanted && !watch) watch = std::make_unique<RootWheelWatch>(callGlobalMonitors);
+    if (!wanted) watch.reset();
+}
+
 }  // namespace
 
 void installApplicationMonitorFilter();
@@ -39,11 +65,13 @@ MonitorId EventMonitors::addLocal(EventMask mask, LocalHandler handler) {
 MonitorId EventMonitors::addGlobal(EventMask mask, GlobalHandler handler) {
     const MonitorId id = nextId();
     monitors().push_back({id, mask, nullptr, std::move(handler)});
+    updateRootWheelWatch();
     return id;
 }
 
 void EventMonitors::remove(MonitorId id) {
     std::erase_if(monitors(), [id](const Monitor& m) { return m.id == id; });
+    updateRootWheelWatch();
 }
 
 std::optional<Event> EventMonitors::filter(Event event) {

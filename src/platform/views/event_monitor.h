@@ -2,8 +2,10 @@
 #pragma once
 
 // Watchers of input events. A local monitor sees the program's own events before any view does
-// and may change or swallow them. A global monitor would see the events sent to other programs:
-// nothing here watches those, so global monitors are kept but never called. Main thread only.
+// and may change or swallow them. A global monitor sees events sent to other programs, only while
+// this program is active: the wheel turned over other windows, where the session lets it be
+// heard (X11; not Wayland), located in the active window's content; no other event type is ever
+// heard. Main thread only.
 
 #include <cstdint>
 #include <functional>

@@ -9,14 +9,15 @@
 namespace gm::platform {
 
 inline constexpr int kScrollerThickness = 10;
-// A wheel notch scrolls this many points per line it reports.
-inline constexpr double kWheelLineHeight = 16;
+// One line of a wheel's scroll, in points: the step Qt's own scroll areas take for a line.
+inline constexpr double kWheelLineHeight = 20;
 
-// How far a scroll event moves content, in points: a touchpad's own points, or a wheel's lines
-// at the line height. Positive x moves content right, positive y moves it down.
-inline Point scrollingDeltaInPoints(const Event& event) {
-    if (event.hasPreciseScrollingDeltas) return {event.scrollingDeltaX, event.scrollingDeltaY};
-    return {event.deltaX * kWheelLineHeight, event.deltaY * kWheelLineHeight};
-}
+// The lines one wheel notch scrolls: the desktop's setting (three where it says nothing).
+int wheelScrollLines();
+
+// How far a scroll event moves content, in points: a touchpad's own points, pixel for pixel, or
+// a wheel's notches times the desktop's lines per notch at the line height. Positive x moves
+// content right, positive y moves it down.
+Point scrollingDeltaInPoints(const Event& event);
 
 }  // namespace gm::platform

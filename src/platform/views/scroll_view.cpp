@@ -35,6 +35,9 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
         new Scrollers{new QScrollBar(Qt::Horizontal, owner), new QScrollBar(Qt::Vertical, owner)};
     applyScrollerLook(_scrollers->horizontal);
     applyScrollerLook(_scrollers->vertical);
+    // A wheel over a scroller itself turns Qt's lines per notch of this step.
+    _scrollers->horizontal->setSingleStep(static_cast<int>(kWheelLineHeight));
+    _scrollers->vertical->setSingleStep(static_cast<int>(kWheelLineHeight));
     QObject::connect(_scrollers->horizontal, &QScrollBar::valueChanged, [this](int value) {
         scrollTo({double(value), _offset.y});
     });
@@ -102,10 +105,7 @@ void ScrollView::placeDocument() {
 
 void ScrollView::scrollWheel(const Event& event) {
     // Positive deltas move the content down (and right): toward the document's start.
-    const double dx =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kWheelLineHeight;
-    const double dy =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kWheelLineHeight;
+    const auto [dx, dy] = scrollingDeltaInPoints(event);
     scrollTo({_offset.x - dx, _offset.y - dy});
 }
 

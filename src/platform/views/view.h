@@ -197,6 +197,8 @@ class View : public std::enable_shared_from_this<View> {
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
     virtual void flagsChanged(const Event& event);
+    // A touchpad pinch over the view; passed on up to the window unless a view takes it.
+    virtual void magnifyWithEvent(const Event& event);
     // Sends the event to the next responder (the superview's hook for its type, or at the top
     // the window), whatever this view's own hooks do with it.
     void handToNextResponder(const Event& event);

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -109,6 +110,16 @@ Event scrollEventFromQt(const QWheelEvent& event, const QWidget& host) {
         case Qt::NoScrollPhase:
             break;
     }
+    return out;
+}
+
+Event magnifyEventFromQt(const QNativeGestureEvent& event, const QWidget& host) {
+    Event out = baseEvent(event, EventType::magnify);
+    // The gesture reaches the widget under its place on screen with the window's position:
+    // the widget's own is read from the screen's.
+    out.locationInWindow = windowLocation(host, host.mapFromGlobal(event.globalPosition()));
+    out.magnification = event.value();
+    out.phase = ScrollPhase::changed;
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QUrl>
 #include <QWheelEvent>
@@ -245,6 +246,28 @@ void View::Host::wheelEvent(QWheelEvent* event) {
     const InputHold hold(target);
     deliverToView(target, scrollEventFromQt(*event, *this));
     event->accept();
+}
+
+bool View::Host::event(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture) return QWidget::event(event);
+    // A pinch comes as a begin, zoom steps and an end; the steps are the magnify events. The
+    // begin and end are taken here too, so that no widget beneath sees a part of the gesture.
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    switch (gesture->gestureType()) {
+        case Qt::ZoomNativeGesture: {
+            View& target = targetAt(mapFromGlobal(gesture->globalPosition()));
+            const InputHold hold(target);
+            deliverToView(target, magnifyEventFromQt(*gesture, *this));
+            break;
+        }
+        case Qt::BeginNativeGesture:
+        case Qt::EndNativeGesture:
+            break;
+        default:
+            return QWidget::event(event);
+    }
+    event->accept();
+    return true;
 }
 
 void View::Host::keyPressEvent(QKeyEvent* event) {

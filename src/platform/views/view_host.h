@@ -9,6 +9,7 @@
 #include "platform/views/view.h"
 
 class QInputEvent;
+class QNativeGestureEvent;
 class QDropEvent;
 class QPainter;
 
@@ -48,6 +49,8 @@ struct View::Host : public QWidget {
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Touchpad pinches, which Qt reports as native gestures.
+    bool event(QEvent* event) override;
 
   private:
     void press(QMouseEvent* event);
@@ -94,6 +97,8 @@ Event mouseEventFromQt(const QMouseEvent& event, const QWidget& host, EventType 
 Event crossingEvent(const QWidget& host, EventType type, QPointF position);
 Event scrollEventFromQt(const QWheelEvent& event, const QWidget& host);
 Event keyEventFromQt(const QKeyEvent& event, const QWidget& host, EventType type);
+// A zoom step of a pinch as a magnify event.
+Event magnifyEventFromQt(const QNativeGestureEvent& event, const QWidget& host);
 // A point of `host` (y-down widget pixels) in the window's content: points, y-up.
 Point windowLocation(const QWidget& host, QPointF position);
 // The program's own click count for a press.

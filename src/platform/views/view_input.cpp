@@ -53,6 +53,8 @@ void View::forwardToWindow(const Event& event) {
             return owner->keyDown(event);
         case EventType::keyUp:
             return owner->keyUp(event);
+        case EventType::magnify:
+            return owner->magnifyWithEvent(event);
         default:
             return;
     }
@@ -61,12 +63,12 @@ void View::forwardToWindow(const Event& event) {
 ViewHook viewHookFor(EventType type) {
     // One hook per EventType, in its order.
     static constexpr ViewHook kHooks[] = {
-        &View::mouseDown,      &View::mouseUp,      &View::mouseDragged,
-        &View::rightMouseDown, &View::rightMouseUp, &View::rightMouseDragged,
-        &View::otherMouseDown, &View::otherMouseUp, &View::otherMouseDragged,
-        &View::mouseMoved,     &View::mouseEntered, &View::mouseExited,
-        &View::scrollWheel,    &View::keyDown,      &View::keyUp,
-        &View::flagsChanged,
+        &View::mouseDown,      &View::mouseUp,          &View::mouseDragged,
+        &View::rightMouseDown, &View::rightMouseUp,     &View::rightMouseDragged,
+        &View::otherMouseDown, &View::otherMouseUp,     &View::otherMouseDragged,
+        &View::mouseMoved,     &View::mouseEntered,     &View::mouseExited,
+        &View::scrollWheel,    &View::keyDown,          &View::keyUp,
+        &View::flagsChanged,   &View::magnifyWithEvent,
     };
     return kHooks[static_cast<int>(type)];
 }
@@ -118,6 +120,9 @@ void View::keyUp(const Event& event) {
 }
 void View::flagsChanged(const Event& event) {
     forward(&View::flagsChanged, event);
+}
+void View::magnifyWithEvent(const Event& event) {
+    forward(&View::magnifyWithEvent, event);
 }
 
 void View::setAcceptsMouseMoved(bool accepts) {

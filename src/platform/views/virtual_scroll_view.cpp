@@ -124,10 +124,7 @@ void VirtualScrollView::endLiveScroll() {
 
 // Wheels report no phases on Linux: a burst of events is one live scroll, ended by a pause.
 void VirtualScrollView::scrollWheel(const Event& event) {
-    const double dx =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaX : event.deltaX * kWheelLineHeight;
-    const double dy =
-        event.hasPreciseScrollingDeltas ? event.scrollingDeltaY : event.deltaY * kWheelLineHeight;
+    const auto [dx, dy] = scrollingDeltaInPoints(event);
     liveScrollTo({_offset.x - dx, _offset.y - dy});
     armWheelEnd();
 }
@@ -186,7 +183,8 @@ void VirtualScrollView::tile() {
     const double extent = std::max(-_topInset, std::ceil(_contentSize.height - view.height));
     bar->setRange(-inset, static_cast<int>(std::min(extent, 2.0e9)));
     bar->setPageStep(std::max(1, h - inset));
-    bar->setSingleStep(static_cast<int>(kWheelLineHeight) * 3);
+    // A wheel over the scroller itself turns Qt's lines per notch of this step.
+    bar->setSingleStep(static_cast<int>(kWheelLineHeight));
     bar->setValue(static_cast<int>(std::lround(_offset.y)));
     bar->setVisible(_vertical && extent > -inset);
     bar->raise();

@@ -145,6 +145,8 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void mouseDown(const Event& event);
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
+    // A touchpad pinch that no view took.
+    virtual void magnifyWithEvent(const Event&) {}
 
     // The windows made and still alive, in the order they were first shown; the key window.
     static std::vector<std::shared_ptr<Window>> windows();
