@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "imaging/image_ref.h"
 #include "imaging/saturating.h"
@@ -26,6 +27,16 @@ platform::Image cachedImageFor(ImageRef& ref, std::int64_t index, const Request&
         maxPixel = ref.pixelSize().maxPixel(request.contain, request.level, *request.size);
     }
     return ref.cachedThumbnail(index, maxPixel);
+}
+
+// What a load work's check answers: the cached image for the request when there is one, so
+// that the work need not run.
+template <class Request>
+std::pair<bool, WorkResult> cachedResult(ImageRef* ref, std::int64_t index,
+                                         const Request& request) {
+    const platform::Image cached = ref ? cachedImageFor(*ref, index, request) : platform::Image();
+    if (cached.isNull()) return {false, {}};
+    return {true, cached};
 }
 
 // A load for the screen: the picture counts as shown while it is asked for.

@@ -45,11 +45,7 @@ std::shared_ptr<ImageSource> ImageSourceLoadCGImageWork::source() const {
 }
 
 std::pair<bool, WorkResult> ImageSourceLoadCGImageWork::check() {
-    const auto src = source();
-    const platform::Image cached =
-        src ? cachedImageFor(*src, _request.index, _request) : platform::Image();
-    if (cached.isNull()) return {false, {}};
-    return {true, cached};
+    return cachedResult(source().get(), _request.index, _request);
 }
 
 void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {

@@ -33,10 +33,7 @@ std::shared_ptr<ImageSVG> ImageSVGLoadCGImageWork::picture() const {
 }
 
 std::pair<bool, WorkResult> ImageSVGLoadCGImageWork::check() {
-    const auto svg = picture();
-    const platform::Image cached = svg ? cachedImageFor(*svg, 0, _request) : platform::Image();
-    if (cached.isNull()) return {false, {}};
-    return {true, cached};
+    return cachedResult(picture().get(), 0, _request);
 }
 
 void ImageSVGLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
