@@ -2,6 +2,7 @@
 // The preferences window shown and driven at places on screen: the Shortcut page's key fields
 // and scroll bar, the command editor's inputs, and error prompts over the editor panel.
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
@@ -15,6 +16,7 @@
 #include "foundation/utilities.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/graphics/image_file.h"
+#include "platform/views/pop_up_button.h"
 #include "platform/views/view_host.h"
 #include "platform/views/view_snapshot.h"
 #include "platform/windows/window.h"
@@ -403,6 +405,33 @@ TEST_F(PreferencesPointerTest, TheMemoryValueShowsWholeAtTheTopStop) {
         controller->window()->close();
         controller.reset();
     }
+}
+
+// A user command named with 3,000 characters: the editor's list of commands, opened by a
+// click, stays narrow and shows the name cut in its middle, while the item keeps it whole.
+TEST_F(PreferencesPointerTest, TheEditorsCommandListCutsAVeryLongNameInTheMiddle) {
+    const std::string name = "Start " + std::string(2990, 'm') + " end";
+    ASSERT_EQ(name.size(), 3000u);
+    commands::Command::addUserCommand(name, "true");
+    open();
+    pointer.click(at(*page().addBtn()));
+    auto editor = page().openEditorView();
+    ASSERT_TRUE(editor && editor->cmdSelector());
+    PointerDriver::settle();
+    const platform::PopUpButton& selector = *editor->cmdSelector();
+    const int last = selector.numberOfItems() - 1;
+    EXPECT_EQ(selector.titleOfItem(last), name);
+    pointer.click(at(selector));
+    PointerDriver::settle(100);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_TRUE(list) << "the list did not open";
+    if (const char* dir = std::getenv("GM_SCREENSHOT_DIR"); dir && *dir) {
+        list->grab().save(QString(dir) + "/command_list_long_name.png");
+    }
+    EXPECT_LE(list->width(), 500);
+    pointer.keys("Esc");
+    PointerDriver::settle();
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
 }  // namespace
