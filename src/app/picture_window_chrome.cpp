@@ -32,6 +32,14 @@ widgets::LabelIcon labelIcon(std::optional<icons::IconId> icon) {
     return widgets::LabelIcon(icons::Icons::named(*icon));
 }
 
+// "(count)  path": a title led by the position or the number of the window's pictures.
+std::string countedTitle(const std::string& count, const std::string& path) {
+    std::string title;
+    title.reserve(count.size() + path.size() + 4);
+    title.append("(").append(count).append(")  ").append(path);
+    return title;
+}
+
 }  // namespace
 
 // --- chrome ---
@@ -177,15 +185,16 @@ std::pair<std::string, std::optional<std::string>> PictureWindow::titleText() co
         const auto index = scanner->indexOfImage(picture);
         const auto count = scanner->images()->size();
         if (index && count > 0) {
-            title.first = "(" + std::to_string(*index + 1) + "/" + std::to_string(count) + ")  " +
-                          picture->path();
+            title.first =
+                countedTitle(std::to_string(*index + 1).append("/").append(std::to_string(count)),
+                             picture->path());
         }
     } else if (const auto& grid = _picBody->thumbView()) {
         const auto scanner = grid->scanner();
         if (!scanner) return title;
         title.second = scanner->url();
         title.first =
-            "(" + std::to_string(scanner->images()->size()) + ")  " + title.second.value_or("");
+            countedTitle(std::to_string(scanner->images()->size()), title.second.value_or(""));
     }
     return title;
 }

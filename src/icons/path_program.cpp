@@ -27,8 +27,8 @@ std::vector<double> readNumbers(std::string_view text, std::size_t count) {
 }  // namespace
 
 std::string PathProgramIssue::message() const {
-    const std::string where = " at offset " + std::to_string(offset);
-    const std::string name = "\"" + std::string(pathTagName(tag)) + "\"";
+    const std::string where = std::string(" at offset ").append(std::to_string(offset));
+    const std::string name = std::string("\"").append(pathTagName(tag)).append("\"");
     switch (error) {
         case PathProgramError::none:
             return "no error";

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_ref_requests.h"
 #include "imaging/image_source.h"
 #include "imaging/saturating.h"
 #include "platform/imageio/picture_source.h"
@@ -44,17 +45,7 @@ std::shared_ptr<ImageSource> ImageSourceLoadCGImageWork::source() const {
 }
 
 std::pair<bool, WorkResult> ImageSourceLoadCGImageWork::check() {
-    auto src = source();
-    if (!src) return {false, {}};
-    std::optional<std::int64_t> maxPixel = _request.maxPixel;
-    if (_request.size) {
-        // Never opens the file here: only an open source can tell its decode size.
-        if (!src->isLoaded()) return {false, {}};
-        maxPixel = src->pixelSize().maxPixel(_request.contain, _request.level, *_request.size);
-    }
-    auto cached = src->cachedThumbnail(_request.index, maxPixel);
-    if (cached.isNull()) return {false, {}};
-    return {true, cached};
+    return cachedResult(source().get(), _request.index, _request);
 }
 
 void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_ref_requests.h"
 #include "imaging/image_svg.h"
 #include "platform/imageio/svg_renderer.h"
 
@@ -32,17 +33,7 @@ std::shared_ptr<ImageSVG> ImageSVGLoadCGImageWork::picture() const {
 }
 
 std::pair<bool, WorkResult> ImageSVGLoadCGImageWork::check() {
-    auto svg = picture();
-    if (!svg) return {false, {}};
-    std::optional<std::int64_t> maxPixel = _request.maxPixel;
-    if (_request.size) {
-        // Never reads the file here.
-        if (!svg->isLoaded()) return {false, {}};
-        maxPixel = svg->pixelSize().maxPixel(_request.contain, _request.level, *_request.size);
-    }
-    auto cached = svg->cachedThumbnail(0, maxPixel);
-    if (cached.isNull()) return {false, {}};
-    return {true, cached};
+    return cachedResult(picture().get(), 0, _request);
 }
 
 void ImageSVGLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {

@@ -113,6 +113,11 @@ void GeneralPreferencesView::makeMemorySlider() {
         },
         {0, 12, bounds().width() - 20, 45}, 0, double(_memoryTickValues.size()),
         double(memorySliderIndex(_memoryTickValues, limit)));
+    // The stop at the top is the machine's memory, so the widest value differs by machine.
+    std::vector<std::string> shown{*_memorySlider->valueText()};
+    for (const std::uint64_t stop : _memoryTickValues)
+        shown.push_back(foundation::formatByteSize(stop));
+    _memorySlider->fitValueTexts(shown);
 }
 
 void GeneralPreferencesView::memorySliderChanged(platform::Slider& sender) {

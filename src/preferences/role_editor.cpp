@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "preferences/role_editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/fonts.h"
 #include "foundation/utilities.h"
 #include "platform/graphics/system_colors.h"
+#include "platform/workspace/applications.h"
 
 namespace gm::preferences {
 namespace {
@@ -22,10 +24,15 @@ std::shared_ptr<widgets::Button> makeButton(const char* text, const char* action
 
 // Shown in place of the boxes when the program runs without its installed desktop entry: the
 // desktop knows applications only by their entries, so there is nothing to make the default.
+// The user's folder of entries stands between the two parts.
 constexpr const char* kNoEntryLines[] = {
-    "Glintmosaic's desktop entry is not installed,",    "so it cannot be made the default viewer.",
-    "scripts/run.sh installs glintmosaic.desktop into", "~/.local/share/applications, and so does",
-    "scripts/install-desktop-entry.sh BUILD-FOLDER.",
+    "Glintmosaic's desktop entry is not installed,",
+    "so it cannot be made the default viewer.",
+    "scripts/run.sh installs glintmosaic.desktop into",
+};
+constexpr const char* kNoEntryLinesAfter[] = {
+    "and so does scripts/install-desktop-entry.sh",
+    "BUILD-FOLDER.",
 };
 
 }  // namespace
@@ -60,10 +67,15 @@ void RoleEditor::build() {
 void RoleEditor::showNoEntry() {
     widgets::Style style;
     style.font = foundation::systemFont12();
-    for (const char* line : kNoEntryLines) {
-        _noEntryLines.push_back(widgets::LabelLayer::make({}, localized(line), true, style));
+    const auto addLine = [&](const std::string& text) {
+        _noEntryLines.push_back(widgets::LabelLayer::make({}, text, true, style));
         layer()->addSublayer(_noEntryLines.back());
-    }
+    };
+    for (const char* line : kNoEntryLines) addLine(localized(line));
+    // The folder really looked in, which $XDG_DATA_HOME moves; a long one is cut in its middle.
+    addLine(platform::userApplicationsFolder() + ",");
+    _noEntryLines.back()->textLayer()->setTruncationMode(platform::TextTruncation::middle);
+    for (const char* line : kNoEntryLinesAfter) addLine(localized(line));
     for (const auto& box : _btnList) box->setHidden(true);
     _allBtn->setHidden(true);
 }
@@ -113,7 +125,8 @@ void RoleEditor::layout() {
     for (const auto& line : _noEntryLines) {
         const auto size = line->frame().size;
         lineTop -= size.height + 2;
-        line->setFrame({20, lineTop, size.width, size.height});
+        line->setFrame({20, lineTop, std::min(size.width, w - 40), size.height});
+        line->layoutSublayers();
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/slider_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/fonts.h"
@@ -56,6 +57,24 @@ std::shared_ptr<SliderView> SliderView::make(const std::string& valueText,
 
 void SliderView::setValueText(std::optional<std::string> text) {
     _valueLabel->setText(std::move(text));
+}
+
+void SliderView::fitValueTexts(const std::vector<std::string>& texts) {
+    // A little room beyond the advance widths: anti-aliased glyph edges and rounding of the
+    // text's pixel width must not cut a text that just fits.
+    constexpr double kValueMargin = 4;
+    double width = kValueWidth;
+    for (const auto& text : texts) {
+        width = std::max(width, std::ceil(_valueLabel->font().width(text)) + kValueMargin);
+    }
+    if (width == _valueLabel->frame().width()) return;
+    {
+        platform::TransactionScope scope;
+        platform::Transaction::setDisableActions(true);
+        _valueLabel->setFrame({_valueLabel->frame().origin, Size{width, kValueHeight}});
+    }
+    _valueLabel->layoutSublayers();
+    layout();
 }
 
 void SliderView::setTickLabels(std::vector<std::shared_ptr<LabelLayer>> labels) {

@@ -2,8 +2,9 @@
 #pragma once
 
 // A labelled horizontal slider: the slider across the top, the tick titles spread evenly under
-// it, and a value text centred under it. The slider's action goes straight to the caller; this
-// view never reacts to it. Flipped coordinates. Main thread only; make it with make().
+// it, and a value text centred under it, in a label at least kValueWidth wide. The slider's
+// action goes straight to the caller; this view never reacts to it. Flipped coordinates. Main
+// thread only; make it with make().
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ class SliderView : public platform::View {
     void setValue(double value) { _slider->setDoubleValue(value); }
     std::optional<std::string> valueText() const { return _valueLabel->text(); }
     void setValueText(std::optional<std::string> text);
+    // Widens the value label, when needed, so that each of `texts` shows whole: the caller
+    // names every value text its slider can show.
+    void fitValueTexts(const std::vector<std::string>& texts);
 
     const std::shared_ptr<platform::Slider>& slider() const { return _slider; }
     const std::shared_ptr<LabelLayer>& valueLabel() const { return _valueLabel; }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -135,6 +136,44 @@ TEST_F(MenuPointerTest, ThePointerOverAnIconRowButtonShowsItsHoverLook) {
     const QRect row(0, 0, over.width(), 28);
     EXPECT_NE(over.copy(row), before.copy(row));
     EXPECT_EQ(after.copy(row), before.copy(row));
+}
+
+// A user command named with 3,000 characters: the Customize submenu opened by a click stays
+// narrow, and the entry shows the name's start and end with the middle left out.
+TEST_F(MenuPointerTest, AVeryLongCommandNameIsCutInTheMiddleOfANarrowSubmenu) {
+    const std::string name = "Start of the name " + std::string(2966, 'm') + " end of the name";
+    ASSERT_EQ(name.size(), 3000u);
+    Command::addUserCommand(name, "true");
+    QString entry;
+    QImage look;
+    int width = 0;
+    pointer.whenMenuShown([&] {
+        QWidget* top = QApplication::activePopupWidget();
+        pointer.click(atMenuItem("Customize"));
+        PointerDriver::settle(100);
+        auto* submenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (submenu != nullptr && submenu != top) {
+            // Beside the command stored by default.
+            for (const QAction* action : submenu->actions()) {
+                if (action->text().startsWith("Start")) entry = action->text();
+            }
+            look = submenu->grab().toImage();
+            width = submenu->width();
+        }
+        pointer.keys("Esc, Esc");
+    });
+    ContextMenu::popUpForSolo(controller, picture);
+    ASSERT_FALSE(look.isNull()) << "the submenu did not open";
+    const QByteArray shots = qgetenv("GM_SCREENSHOT_DIR");
+    const QString dir = shots.isEmpty() ? folder.path() : QString(shots);
+    QDir().mkpath(dir);
+    look.save(dir + "/customize_submenu_long_name.png");
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 500);
+    EXPECT_TRUE(entry.startsWith("Start of the name m")) << entry.toStdString();
+    EXPECT_TRUE(entry.endsWith("m end of the name")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QChar(0x2026))) << entry.toStdString();
+    EXPECT_LT(entry.size(), 200);
 }
 
 }  // namespace

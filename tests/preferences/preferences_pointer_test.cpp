@@ -2,18 +2,26 @@
 // The preferences window shown and driven at places on screen: the Shortcut page's key fields
 // and scroll bar, the command editor's inputs, and error prompts over the editor panel.
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "commands/shortcuts.h"
+#include "foundation/fonts.h"
+#include "foundation/utilities.h"
 #include "platform/dispatch/dispatch.h"
+#include "platform/graphics/image_file.h"
+#include "platform/views/pop_up_button.h"
 #include "platform/views/view_host.h"
+#include "platform/views/view_snapshot.h"
 #include "platform/windows/window.h"
 #include "preferences/command_editor_view.h"
+#include "preferences/general_preferences_view.h"
 #include "preferences/preferences_controller.h"
 #include "preferences/shortcut_input.h"
 #include "preferences/shortcut_preferences_view.h"
@@ -36,8 +44,9 @@ using testing::PreferencesTest;
 
 class PreferencesPointerTest : public PreferencesTest {
   protected:
-    void open() {
-        controller = PreferencesController::make(PreferencesController::Page::Shortcut, 8ull << 30);
+    void open(PreferencesController::Page page = PreferencesController::Page::Shortcut,
+              std::uint64_t memory = 8ull << 30) {
+        controller = PreferencesController::make(page, memory);
         platform::drainMainQueue();
         controller->window()->makeKeyAndOrderFront();
         settle();
@@ -321,6 +330,108 @@ TEST_F(PreferencesPointerTest, TheShortcutScrollBarsThumbFollowsTheList) {
                  4);
     EXPECT_GT(scrollerShade(scroll, 30), scrollerShade(scroll, b.height() - 30))
         << "at the end of the list the thumb is at the bottom";
+}
+
+// The columns of `rect` (points of `view`) in which the rendered window shows any mark that
+// stands out from the colour at the rect's top-left corner: the first and the last, in points.
+std::pair<double, double> inkColumns(const platform::Image& image, double scale,
+                                     const platform::View& content, const platform::View& view,
+                                     platform::Rect rect) {
+    rect = view.convertRectToView(rect, &content);
+    const double top = content.isFlipped() ? rect.minY() : content.bounds().height() - rect.maxY();
+    const auto channelSum = [&](int x, int y) {
+        const std::uint32_t argb = image.pixel(x, y);
+        return int((argb >> 16) & 0xff) + int((argb >> 8) & 0xff) + int(argb & 0xff);
+    };
+    const int x0 = int(rect.minX() * scale);
+    const int x1 = int(rect.maxX() * scale);
+    const int y0 = int(top * scale);
+    const int y1 = int((top + rect.height()) * scale);
+    const int ground = channelSum(x0, y0);
+    int first = x1;
+    int last = x0 - 1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (std::abs(channelSum(x, y) - ground) < 120) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return {first / scale, (last + 1) / scale};
+}
+
+// Dragged to its right end, the memory slider shows the machine's whole memory as its value
+// text, uncut, on machines whose memory reads narrow or wide; the value stays centred under
+// the bar and clear of the tick titles.
+TEST_F(PreferencesPointerTest, TheMemoryValueShowsWholeAtTheTopStop) {
+    struct Machine {
+        std::uint64_t mebibytes;
+        const char* top;
+    };
+    for (const Machine machine :
+         {Machine{24064, "23.5GB"}, Machine{1024512, "1000.5GB"}, Machine{8192, "8GB"}}) {
+        SCOPED_TRACE(machine.top);
+        clearSettings();
+        open(PreferencesController::Page::General, machine.mebibytes * foundation::megabyte);
+        const auto& general = dynamic_cast<GeneralPreferencesView&>(*controller->rightView());
+        const widgets::SliderView& slider = *general.memorySlider();
+        const platform::Slider& bar = *slider.slider();
+        const platform::Rect track = bar.bounds();
+        const double knob = track.minX() + track.width() * bar.doubleValue() / bar.maxValue();
+        pointer.drag(at(bar, Point{knob, track.midY()}),
+                     at(bar, Point{track.maxX() + 5, track.midY()}));
+        settle();
+        EXPECT_EQ(bar.doubleValue(), bar.maxValue());
+        EXPECT_EQ(slider.valueText(), machine.top);
+
+        const auto& content = *controller->window()->contentView();
+        constexpr double kScale = 2;
+        const platform::Image image = platform::renderView(content, kScale);
+        if (const char* dir = std::getenv("GM_SCREENSHOT_DIR"); dir && *dir) {
+            platform::writePng(image, std::string(dir) + "/general_memory_top_" +
+                                          std::to_string(machine.mebibytes) + ".png");
+        }
+        const platform::Rect label = slider.valueLabel()->frame();
+        const auto [inkStart, inkEnd] = inkColumns(image, kScale, content, slider, label);
+        const double whole = foundation::systemFont14().width(machine.top);
+        EXPECT_GE(inkEnd - inkStart, whole - 3) << "the value is cut";
+        EXPECT_GT(inkStart, slider.convertRectToView(label, &content).minX());
+        EXPECT_NEAR(label.midX(), slider.bounds().midX(), 0.5);
+        for (const auto& tick : slider.tickLabels()) {
+            const platform::Rect title = tick->frame();
+            EXPECT_TRUE(title.maxX() <= label.minX() || title.minX() >= label.maxX())
+                << *tick->text();
+        }
+        controller->window()->close();
+        controller.reset();
+    }
+}
+
+// A user command named with 3,000 characters: the editor's list of commands, opened by a
+// click, stays narrow and shows the name cut in its middle, while the item keeps it whole.
+TEST_F(PreferencesPointerTest, TheEditorsCommandListCutsAVeryLongNameInTheMiddle) {
+    const std::string name = "Start " + std::string(2990, 'm') + " end";
+    ASSERT_EQ(name.size(), 3000u);
+    commands::Command::addUserCommand(name, "true");
+    open();
+    pointer.click(at(*page().addBtn()));
+    auto editor = page().openEditorView();
+    ASSERT_TRUE(editor && editor->cmdSelector());
+    PointerDriver::settle();
+    const platform::PopUpButton& selector = *editor->cmdSelector();
+    const int last = selector.numberOfItems() - 1;
+    EXPECT_EQ(selector.titleOfItem(last), name);
+    pointer.click(at(selector));
+    PointerDriver::settle(100);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_TRUE(list) << "the list did not open";
+    if (const char* dir = std::getenv("GM_SCREENSHOT_DIR"); dir && *dir) {
+        list->grab().save(QString(dir) + "/command_list_long_name.png");
+    }
+    EXPECT_LE(list->width(), 500);
+    pointer.keys("Esc");
+    PointerDriver::settle();
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ TextPlan textPlan(const QString& source, const QFont& font, Size bounds, bool wr
     return plan;
 }
 
+QString middleTruncated(const QString& text, const QFont& font, double width) {
+    const Size oneLine{width, QFontMetricsF(font).lineSpacing()};
+    return textPlan(text, font, oneLine, false, TextTruncation::middle, TextAlignment::left).text;
+}
+
 // As QPainter::drawText does it: carriage returns (and line breaks on a single line) read as
 // blanks, other line breaks end lines, each line on a whole pixel below the previous one with
 // the font's leading between them, and aligned by its own advance.

@@ -22,6 +22,10 @@ struct TextPlan {
 TextPlan textPlan(const QString& text, const QFont& font, Size bounds, bool wrapped,
                   TextTruncation truncation, TextAlignment alignment);
 
+// The text on one line, cut in its middle to fit `width` points, as a one-line layer that
+// truncates in the middle draws it; a text that fits is returned as it is.
+QString middleTruncated(const QString& text, const QFont& font, double width);
+
 // The lines of a plan laid out as QPainter::drawText lays them out in a rect `width` wide
 // (positions from the rect's top left), for finding characters and selections in them. The
 // layout keeps the plan's text with its line breaks made line separators.

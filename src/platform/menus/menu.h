@@ -21,6 +21,11 @@ class View;
 
 class Menu : public std::enable_shared_from_this<Menu> {
   public:
+    // Titles wider than this (points) show cut in the middle, as long texts do elsewhere: user
+    // commands and applications bring names of any length, and a menu is as wide as its
+    // widest entry. The pop-up lists of PopUpButton keep to it too.
+    static constexpr double kMaxTitleWidth = 400;
+
     explicit Menu(std::string title = {});
     virtual ~Menu();
     Menu(const Menu&) = delete;

@@ -7,6 +7,7 @@
 #include <QWidgetAction>
 
 #include "platform/graphics/image_qt.h"
+#include "platform/layers/text_layout_qt.h"
 #include "platform/menus/menu.h"
 #include "platform/views/view.h"
 #include "platform/views/view_host.h"
@@ -40,10 +41,11 @@ class ViewAction : public QWidgetAction {
 };
 
 // "&" marks a mnemonic in a menu title and a tab starts the shortcut column.
-QString actionText(const MenuItem& item) {
+QString actionText(const MenuItem& item, const QFont& font) {
     QString title = QString::fromStdString(item.title());
-    title.replace(QLatin1Char('&'), QStringLiteral("&&"))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    title = middleTruncated(title, font, Menu::kMaxTitleWidth);
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
     const std::string& keys = item.keyEquivalentDisplayText();
     if (!keys.empty()) title += QLatin1Char('\t') + QString::fromStdString(keys);
     return title;
@@ -66,7 +68,7 @@ QAction* buildAction(const std::shared_ptr<MenuItem>& item, QMenu* menu) {
         menu->addAction(action);
         return action;
     }
-    auto* action = menu->addAction(actionIcon(*item), actionText(*item));
+    auto* action = menu->addAction(actionIcon(*item), actionText(*item, menu->font()));
     if (item->state()) {
         action->setCheckable(true);
         action->setChecked(true);

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "platform/layers/text_layout_qt.h"
+#include "platform/menus/menu.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
@@ -22,7 +24,9 @@ PopUpButton::PopUpButton(const Rect& frame) : View(frame), _control(new QComboBo
 
 void PopUpButton::addItem(const std::string& title) {
     const QSignalBlocker quiet(_control);
-    _control->addItem(QString::fromStdString(title));
+    // The list shows the title cut to a menu's width; the item keeps it whole.
+    const QString whole = QString::fromStdString(title);
+    _control->addItem(middleTruncated(whole, _control->font(), Menu::kMaxTitleWidth), whole);
 }
 
 void PopUpButton::addSeparator() {
@@ -40,7 +44,7 @@ int PopUpButton::numberOfItems() const {
 }
 
 std::string PopUpButton::titleOfItem(int index) const {
-    return _control->itemText(index).toStdString();
+    return _control->itemData(index).toString().toStdString();
 }
 
 bool PopUpButton::isSeparator(int index) const {
@@ -54,7 +58,7 @@ std::optional<int> PopUpButton::indexOfSelectedItem() const {
 }
 
 std::string PopUpButton::titleOfSelectedItem() const {
-    return _control->currentText().toStdString();
+    return _control->currentData().toString().toStdString();
 }
 
 void PopUpButton::selectItemAtIndex(int index) {

@@ -109,4 +109,9 @@ const std::string& ownApplicationId() {
     return id;
 }
 
+std::string userApplicationsFolder() {
+    // GLib's own answer, read once per process, is the folder its application lookups use.
+    return std::string(g_get_user_data_dir()) + "/applications";
+}
+
 }  // namespace gm::platform

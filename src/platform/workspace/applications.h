@@ -34,4 +34,8 @@ bool launchApplication(const std::string& desktopFile, const std::vector<std::st
 // The desktop entry id of this program, which lists of applications leave out.
 const std::string& ownApplicationId();
 
+// The folder of the user's own desktop entries, where the desktop looks for them first:
+// "applications" in $XDG_DATA_HOME, or in ~/.local/share when that is not set.
+std::string userApplicationsFolder();
+
 }  // namespace gm::platform

@@ -43,21 +43,11 @@ void TableView::refreshAfterAppend() {
     const int last = static_cast<int>(subviews().size()) - 1;
     const bool measured =
         measuredRow == all.back().get() && _widestOfRow.size() == _columnsStyle.size();
-    std::vector<ColumnMeasure> columns;
-    std::vector<double> before;
-    columns.reserve(_columnsStyle.size());
-    before.reserve(_columnsStyle.size());
-    for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
-        const ColumnStyle& column = _columnsStyle[i];
-        before.push_back(column._width);
-        double widest = 0;
-        if (!column.width) widest = measured ? _widestOfRow[i] : widestCell(i, all, last);
-        columns.push_back({column.width,
-                           std::max(_measured[i], widest),
-                           {column.style.minWidth, column.style.maxWidth}});
-    }
-    rememberMeasures(columns);
-    if (applyWidths(resolveColumnWidths(columns, contentWidth()), before)) return layoutTable();
+    const bool changed = resizeColumns(
+        contentWidth(), true,
+        [&](std::size_t i) { return measured ? _widestOfRow[i] : widestCell(i, all, last); },
+        [&](std::size_t i) { return _measured[i]; });
+    if (changed) return layoutTable();
     // Every earlier row keeps its frame: only the new row's cells need placing.
     layoutRowCells(*all.back(), last);
 }

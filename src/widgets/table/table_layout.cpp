@@ -107,6 +107,19 @@ bool TableView::computeColumnWidths(std::optional<double> width,
         _widestOf = only->front().get();
         _widestOfRow.assign(_columnsStyle.size(), 0);
     }
+    return resizeColumns(
+        width, !only,
+        [&](std::size_t i) {
+            const double widest = fresh ? _measured[i] : widestCell(i, measured, firstIndex);
+            if (oneRow) _widestOfRow[i] = widest;
+            return widest;
+        },
+        [&](std::size_t i) { return only ? _columnsStyle[i]._width : 0.0; });
+}
+
+bool TableView::resizeColumns(std::optional<double> width, bool remember,
+                              const std::function<double(std::size_t)>& widest,
+                              const std::function<double(std::size_t)>& least) {
     std::vector<ColumnMeasure> columns;
     std::vector<double> before;
     columns.reserve(_columnsStyle.size());
@@ -114,13 +127,10 @@ bool TableView::computeColumnWidths(std::optional<double> width,
     for (std::size_t i = 0; i < _columnsStyle.size(); ++i) {
         const ColumnStyle& column = _columnsStyle[i];
         before.push_back(column._width);
-        double widest = 0;
-        if (!column.width) widest = fresh ? _measured[i] : widestCell(i, measured, firstIndex);
-        if (oneRow) _widestOfRow[i] = widest;
-        const double start = only ? column._width : 0;
-        columns.push_back({column.width, std::max(start, widest), limitsOf(column.style)});
+        const double measured = column.width ? 0 : widest(i);
+        columns.push_back({column.width, std::max(least(i), measured), limitsOf(column.style)});
     }
-    if (!only) rememberMeasures(columns);
+    if (remember) rememberMeasures(columns);
     return applyWidths(resolveColumnWidths(columns, width), before);
 }
 

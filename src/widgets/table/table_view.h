@@ -8,6 +8,7 @@
 // presses select rows and clicks are reported to a delegate. Flipped. Main thread only; make
 // it with std::make_shared.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -111,6 +112,12 @@ class TableView : public platform::View {
     void fillColumns();
     void setOwnHeight(double height);
     double widestCell(std::size_t column, const RowList& rows, int firstIndex);
+    // Resolves and applies the columns' widths, true when any changed: an automatic column
+    // takes `widest(i)` (never asked of a fixed one), but no less than `least(i)`. `remember`
+    // keeps the measures for the rows appended next.
+    bool resizeColumns(std::optional<double> width, bool remember,
+                       const std::function<double(std::size_t)>& widest,
+                       const std::function<double(std::size_t)>& least);
     bool applyWidths(const std::vector<double>& widths, const std::vector<double>& before);
     void rememberMeasures(const std::vector<ColumnMeasure>& columns);
     void forgetMeasures();

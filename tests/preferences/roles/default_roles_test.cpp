@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/workspace/default_handlers.h"
 #include "preferences/default_roles.h"
@@ -202,6 +203,10 @@ TEST_F(DefaultRolesTest, WithoutAnInstalledEntryNothingIsSetAndTheEditorSaysWhy)
     }
     EXPECT_NE(notice.find("glintmosaic.desktop"), std::string::npos) << notice;
     EXPECT_NE(notice.find("install-desktop-entry.sh"), std::string::npos) << notice;
+    // The folder named is the one the desktop looks in, which XDG_DATA_HOME moved here.
+    const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/applications,";
+    EXPECT_NE(notice.find(folder), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("~/.local/share"), std::string::npos) << notice;
 }
 
 TEST_F(DefaultRolesTest, TheBoxesSitInThreeColumns) {
