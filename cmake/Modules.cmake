@@ -36,6 +36,11 @@ function(gm_add_test name)
     if(ARG_APART)
         set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
+    # A batch includes its test files, so GCC takes their fixtures in anonymous namespaces for
+    # types of a header; each file still has its own.
+    if(GM_UNITY_TESTS)
+        target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
     target_link_libraries(test_${name} PRIVATE gm_test_main gm_warnings ${ARG_DEPS}
         GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
