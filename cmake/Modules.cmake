@@ -26,11 +26,21 @@ set(GM_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan.supp"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
 
-# gm_add_test(<name> SOURCES ... [DEPS ...])
-# One GoogleTest executable per module, run headless with a private settings folder.
+# gm_add_test(<name> SOURCES ... [DEPS ...] [APART ...])
+# One GoogleTest executable per module, run headless with a private settings folder. In batched
+# builds the test files are batched too; those listed after APART, whose file-local helpers share
+# names with another file's, are compiled one by one.
 function(gm_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;APART" ${ARGN})
     add_executable(test_${name} ${ARG_SOURCES})
+    if(ARG_APART)
+        set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    # A batch includes its test files, so GCC takes their fixtures in anonymous namespaces for
+    # types of a header; each file still has its own.
+    if(GM_UNITY_TESTS)
+        target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
     target_link_libraries(test_${name} PRIVATE gm_test_main gm_warnings ${ARG_DEPS}
         GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
