@@ -74,6 +74,10 @@ bool DefaultRoles::isDefault(Role role) const {
     return false;
 }
 
+std::optional<platform::MimeAppsListProblem> DefaultRoles::listProblem() const {
+    return platform::mimeAppsListProblem();
+}
+
 bool DefaultRoles::setDefaultHandler(const std::string& contentType, bool remove) const {
     if (!_ownId) return false;
     if (!remove) return platform::setDefaultHandlerForType(contentType, *_ownId);

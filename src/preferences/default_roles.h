@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/workspace/default_handlers.h"
+
 namespace gm::preferences {
 
 enum class Role { jpg = 0, png, gif, webp, heif, bmp, tiff, raw };
@@ -35,6 +37,9 @@ class DefaultRoles {
     void setRole(Role role, bool remove) const;
     // Whether the program is the default of any type of the role.
     bool isDefault(Role role) const;
+
+    // Why no default can be changed now: the user's list of defaults does not read.
+    std::optional<platform::MimeAppsListProblem> listProblem() const;
 
     bool setDefaultHandler(const std::string& contentType, bool remove) const;
     bool isDefaultHandler(const std::string& contentType) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/fonts.h"
 #include "foundation/utilities.h"
@@ -35,6 +36,21 @@ constexpr const char* kNoEntryLinesAfter[] = {
     "BUILD-FOLDER.",
 };
 
+// Shown in place of the boxes when the user's list of default applications does not read: the
+// desktop would take it for empty, so changing any default would write over the user's list.
+std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& problem) {
+    if (problem.line == 0) {
+        return {localized("Your list of default applications cannot be read:"), problem.file,
+                problem.detail, localized("Nothing was changed.")};
+    }
+    return {localized("Your list of default applications cannot be read:"),
+            problem.file,
+            "line " + std::to_string(problem.line) + ": " + problem.detail,
+            localized("is not a group, an entry or a comment."),
+            localized("Nothing was changed. Mend or remove that line,"),
+            localized("then open this panel again.")};
+}
+
 }  // namespace
 
 std::shared_ptr<RoleEditor> RoleEditor::make(std::function<void()> okCallback, DefaultRoles roles) {
@@ -59,25 +75,49 @@ void RoleEditor::build() {
     addSubview(_okBtn);
     addSubview(_allBtn);
     createButtons();
-    if (!_roles.ownId()) showNoEntry();
+    if (!_roles.ownId()) {
+        showNoEntry();
+    } else {
+        refuseUnreadableList();
+    }
     updateStates();
     layout();
 }
 
 void RoleEditor::showNoEntry() {
+    std::vector<std::string> lines;
+    for (const char* line : kNoEntryLines) lines.push_back(localized(line));
+    // The folder really looked in, which $XDG_DATA_HOME moves; a long one is cut in its middle.
+    const std::size_t folderLine = lines.size();
+    lines.push_back(platform::userApplicationsFolder() + ",");
+    for (const char* line : kNoEntryLinesAfter) lines.push_back(localized(line));
+    showNotice(lines, folderLine);
+}
+
+void RoleEditor::showNotice(const std::vector<std::string>& lines, std::size_t middleCutLine) {
+    for (const auto& line : _noticeLines) line->removeFromSuperlayer();
+    _noticeLines.clear();
     widgets::Style style;
     style.font = foundation::systemFont12();
-    const auto addLine = [&](const std::string& text) {
-        _noEntryLines.push_back(widgets::LabelLayer::make({}, text, true, style));
-        layer()->addSublayer(_noEntryLines.back());
-    };
-    for (const char* line : kNoEntryLines) addLine(localized(line));
-    // The folder really looked in, which $XDG_DATA_HOME moves; a long one is cut in its middle.
-    addLine(platform::userApplicationsFolder() + ",");
-    _noEntryLines.back()->textLayer()->setTruncationMode(platform::TextTruncation::middle);
-    for (const char* line : kNoEntryLinesAfter) addLine(localized(line));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto label = widgets::LabelLayer::make({}, lines[i], true, style);
+        // Sized to its text once; the panel's layout may narrow it, which cuts the text.
+        label->setAutoSizeToFit(false);
+        if (i == middleCutLine)
+            label->textLayer()->setTruncationMode(platform::TextTruncation::middle);
+        _noticeLines.push_back(label);
+        layer()->addSublayer(label);
+    }
     for (const auto& box : _btnList) box->setHidden(true);
     _allBtn->setHidden(true);
+    layout();
+}
+
+bool RoleEditor::refuseUnreadableList() {
+    const auto problem = _roles.listProblem();
+    if (!problem) return false;
+    showNotice(refusalLines(*problem));
+    return true;
 }
 
 void RoleEditor::createButtons() {
@@ -120,10 +160,11 @@ void RoleEditor::layout() {
         }
         _btnList[i]->setFrameOrigin({40 + offset, y});
     }
-    // The lines of the missing-entry notice fill the same grid rect, from its top down.
+    // The lines of a notice fill the same grid rect, from its top down; a line too long for
+    // the panel is cut at its end.
     double lineTop = h - 45;
-    for (const auto& line : _noEntryLines) {
-        const auto size = line->frame().size;
+    for (const auto& line : _noticeLines) {
+        const auto size = line->fitSize();
         lineTop -= size.height + 2;
         line->setFrame({20, lineTop, std::min(size.width, w - 40), size.height});
         line->layoutSublayers();
@@ -131,6 +172,7 @@ void RoleEditor::layout() {
 }
 
 void RoleEditor::clickAll() {
+    if (refuseUnreadableList()) return;
     const bool remove = _isAll;
     for (const RoleInfo& info : allRoles()) _roles.setRole(info.role, remove);
     updateStates();
@@ -142,6 +184,7 @@ void RoleEditor::clickOK() {
 }
 
 void RoleEditor::chooseRoleAction(platform::ButtonControl& sender) {
+    if (refuseUnreadableList()) return updateStates();
     if (const auto role = roleFromTag(sender.tag)) _roles.setRole(*role, !sender.isOn());
     updateStates();
 }

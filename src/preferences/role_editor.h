@@ -4,11 +4,13 @@
 // The "Default Files" panel: one check box per picture kind that makes the program the kind's
 // default viewer or hands the kind back, applied at once and read back from the desktop after
 // every click, so the boxes always show the desktop's real state. Main thread only; make it
-// with RoleEditor::make. Run without its installed desktop entry, it says so in place of the
-// boxes.
+// with RoleEditor::make. Run without its installed desktop entry, or with a list of default
+// applications that does not read (which it never changes), it says so in place of the boxes.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/views/button_control.h"
@@ -45,13 +47,18 @@ class RoleEditor : public PanelView, public widgets::ActionReceiver {
     void build();
     void createButtons();
     void showNoEntry();
+    // Shows lines of text in place of the boxes; the line at middleCutLine is cut in its middle
+    // when too long, the others at their end.
+    void showNotice(const std::vector<std::string>& lines, std::size_t middleCutLine = SIZE_MAX);
+    // Shows why nothing can be changed when the user's list does not read; true then.
+    bool refuseUnreadableList();
 
     bool _isAll = false;
     std::shared_ptr<widgets::LabelLayer> _title;
     std::shared_ptr<widgets::Button> _okBtn;
     std::shared_ptr<widgets::Button> _allBtn;
     std::vector<std::shared_ptr<platform::ButtonControl>> _btnList;
-    std::vector<std::shared_ptr<widgets::LabelLayer>> _noEntryLines;
+    std::vector<std::shared_ptr<widgets::LabelLayer>> _noticeLines;
     std::function<void()> _okCallback;
     DefaultRoles _roles;
 };

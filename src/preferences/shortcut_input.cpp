@@ -16,7 +16,11 @@ ShortcutInput::ShortcutInput(const platform::Rect& frame) : InputView(frame) {
 }
 
 std::optional<platform::Event> ShortcutInput::onPress(const platform::Event& event) {
-    const std::string text = commands::Shortcuts(event).text();
+    const commands::Shortcuts shortcut(event);
+    // A key with neither a sign nor characters (a volume key) names no shortcut: like a
+    // modifier pressed alone, it records nothing.
+    if (shortcut.key().empty()) return std::nullopt;
+    const std::string text = shortcut.text();
     const commands::CommandPtr bound = commands::Shortcuts::commandForKey(text);
     const bool clash =
         bound && !(targetCommand && commands::Command::equals(*bound, *targetCommand));

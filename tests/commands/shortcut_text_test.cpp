@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "command_fixture.h"
 #include "commands/shortcuts.h"
 #include "commands/symbol_code.h"
 #include "platform/views/view_host.h"
@@ -66,7 +67,16 @@ const KeyCase kKeys[] = {
     {Qt::Key_Backspace, kNone, "\b", "⌫"},
     {Qt::Key_Delete, kNone, "\x7f", "⌦"},
     {Qt::Key_Help, kNone, "", "?\u20DD"},
-    {Qt::Key_Insert, kNone, "", ""},  // no sign and no characters: binds nothing
+    // A PC keyboard's keys in the places of the help key and F13 to F15.
+    {Qt::Key_Insert, kNone, "", "?\u20DD"},
+    {Qt::Key_Insert, kCtrl, "", "⌘?\u20DD"},
+    {Qt::Key_Print, kNone, "", "F13"},
+    {Qt::Key_SysReq, kAlt, "", "⌥F13"},
+    {Qt::Key_ScrollLock, kNone, "", "F14"},
+    {Qt::Key_Pause, kShift, "", "⇧F15"},
+    {Qt::Key_Enter, Qt::KeypadModifier, "\r", "⌤"},
+    {Qt::Key_Enter, Qt::KeypadModifier | kCtrl, "\r", "⌘⌤"},
+    {Qt::Key_VolumeUp, kNone, "", ""},  // no sign and no characters: binds nothing
 };
 
 TEST(ShortcutTextTest, KeyEventsGiveTheirText) {
@@ -140,11 +150,34 @@ TEST(ShortcutTextTest, SymbolCodes) {
 
 TEST(ShortcutTextTest, DisplayTextsAreTheDesktops) {
     const std::pair<const char*, const char*> cases[] = {
-        {"⌘1", "Ctrl+1"},   {"⇧⌘A", "Ctrl+Shift+A"}, {"↑", "Up"},      {"⎵", "Space"},
-        {"⌫", "Backspace"}, {"⌥F5", "Alt+F5"},       {"⌃r", "Meta+R"}, {"=", "="},
-        {"", ""},           {"⇧⇥", "Shift+Tab"},
+        {"⌘1", "Ctrl+1"},   {"⇧⌘A", "Ctrl+Shift+A"}, {"↑", "Up"},        {"⎵", "Space"},
+        {"⌫", "Backspace"}, {"⌥F5", "Alt+F5"},       {"⌃r", "Meta+R"},   {"=", "="},
+        {"", ""},           {"⇧⇥", "Shift+Tab"},     {"?\u20DD", "Ins"}, {"⌘F13", "Ctrl+F13"},
+        {"⌤", "Enter"},     {"⇧⌤", "Shift+Enter"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(Shortcuts::displayText(text), shown) << text;
+}
+
+using SignedKeysTest = testing::CommandTest;
+
+// The keys with a sign of their own reach the command bound to that sign, as the picture
+// window looks them up.
+TEST_F(SignedKeysTest, PressesFindTheirCommands) {
+    Shortcuts::setUserShortcuts({{"Zoom In", "?\u20DD"},
+                                 {"Zoom Out", "F13"},
+                                 {"Next Picture", "⌤"},
+                                 {"Previous Picture", "F15"}});
+    const std::pair<platform::Event, const char*> presses[] = {
+        {keyEvent(Qt::Key_Insert, kNone, ""), "Zoom In"},
+        {keyEvent(Qt::Key_Print, kNone, ""), "Zoom Out"},
+        {keyEvent(Qt::Key_Enter, Qt::KeypadModifier, "\r"), "Next Picture"},
+        {keyEvent(Qt::Key_Pause, kNone, ""), "Previous Picture"},
+    };
+    for (const auto& [event, name] : presses) {
+        const CommandPtr command = Shortcuts::commandForEvent(event);
+        EXPECT_EQ(command ? command->name() : "", name);
+    }
+    EXPECT_FALSE(Shortcuts::commandForEvent(keyEvent(Qt::Key_VolumeUp, kNone, "")));
 }
 
 }  // namespace

@@ -104,6 +104,48 @@ TEST_F(PreferencesPointerTest, AClickOnAKeyFieldCapturesTheNextCombination) {
     EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "");
 }
 
+// Keys pressed into a key field: a PC keyboard's keys in the places of the help key and of F13
+// to F15 record those signs, keypad Enter its own, and a key that names nothing (a volume key)
+// leaves the field and the binding as they were, as a modifier alone does.
+TEST_F(PreferencesPointerTest, KeyFieldsRecordTheKeysThatNameOne) {
+    Shortcuts::setUserShortcuts({{"Zoom In", "+"}});
+    open();
+    const struct {
+        const char* keys;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Ins", "?\u20DD", "Ins"},
+        {"Print", "F13", "F13"},
+        {"ScrollLock", "F14", "F14"},
+        {"Pause", "F15", "F15"},
+        {"Num+Enter", "⌤", "Enter"},
+        {"Ctrl+Ins", "⌘?\u20DD", "Ctrl+Ins"},
+        {"Volume Up", "⌘?\u20DD", "Ctrl+Ins"},
+        {"Volume Mute", "⌘?\u20DD", "Ctrl+Ins"},
+        {"Ctrl+Volume Down", "⌘?\u20DD", "Ctrl+Ins"},
+    };
+    const auto input = keyInput(0);
+    ASSERT_TRUE(input);
+    pointer.click(at(*input));
+    for (const auto& c : cases) {
+        pointer.keys(c.keys);
+        EXPECT_EQ(input->shortcutText(), c.text) << c.keys;
+        EXPECT_EQ(input->string(), c.shown) << c.keys;
+        EXPECT_EQ(Shortcuts::userShortcuts()[0].key, c.text) << c.keys;
+    }
+    pointer.loneModifier(Qt::Key_Control);
+    EXPECT_EQ(input->shortcutText(), "⌘?\u20DD");
+
+    auto editor = openScriptEditor();
+    ASSERT_TRUE(editor);
+    pointer.click(at(*editor->keyInput()));
+    for (const auto& c : cases) {
+        pointer.keys(c.keys);
+        EXPECT_EQ(editor->keyInput()->shortcutText(), c.text) << c.keys;
+    }
+}
+
 // In the command editor, a click on the Name field and on the Key field puts the keyboard
 // there, not in the script.
 TEST_F(PreferencesPointerTest, TheEditorsNameAndKeyFieldsTakeTheKeyboardWhenClicked) {

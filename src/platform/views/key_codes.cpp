@@ -90,6 +90,14 @@ constexpr KeyRow kKeys[] = {
     {Qt::Key_F18, 0x4F},
     {Qt::Key_F19, 0x50},
     {Qt::Key_F20, 0x5A},
+    // A PC keyboard has Insert where the help key sits, and Print, Scroll Lock and Pause where
+    // F13, F14 and F15 are; Alt with Print makes SysReq. Insert comes first: it names the
+    // key in the desktop's form.
+    {Qt::Key_Print, 0x69},
+    {Qt::Key_SysReq, 0x69},
+    {Qt::Key_ScrollLock, 0x6B},
+    {Qt::Key_Pause, 0x71},
+    {Qt::Key_Insert, 0x72},
     {Qt::Key_Help, 0x72},
     {Qt::Key_Home, 0x73},
     {Qt::Key_PageUp, 0x74},
@@ -175,6 +183,8 @@ Qt::KeyboardModifiers qtModifiersFromFlags(ModifierFlags flags) {
 }
 
 QString shortcutCharacters(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    // Enter types a carriage return, which names no key: its sign stands for it.
+    if (qtKey == Qt::Key_Enter) return QString(QChar(kEnterSign));
     // Qt's keys below this value are Unicode characters; above it are the named special keys.
     constexpr int kFirstSpecialKey = 0x01000000;
     const bool chord = modifiers & (Qt::ControlModifier | Qt::MetaModifier);

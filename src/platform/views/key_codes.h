@@ -18,6 +18,8 @@ ModifierFlags modifierFlagsFromQt(Qt::KeyboardModifiers modifiers);
 Qt::KeyboardModifiers qtModifiersFromFlags(ModifierFlags flags);
 // The Qt key of a key code (the main keyboard's key, not the keypad's); 0 when none.
 int qtKeyForKeyCode(int keyCode);
+// The sign that names the keypad's Enter key in a shortcut.
+inline constexpr char16_t kEnterSign = u'\u2324';
 // The characters that name the key in a shortcut (Event::shortcutCharacters).
 QString shortcutCharacters(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
 

@@ -13,6 +13,7 @@ namespace {
 int qtKeyForCharacters(const QString& characters) {
     const auto codes = characters.toUcs4();
     if (codes.size() != 1) return 0;
+    if (codes.front() == kEnterSign) return Qt::Key_Enter;
     // Qt names a letter key by its upper-case letter.
     return static_cast<int>(QChar::toUpper(codes.front()));
 }

@@ -3,11 +3,17 @@
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gm::platform {
@@ -85,23 +91,78 @@ bool dropFromList(GKeyFile* keys, const char* group, const std::string& mimeType
 
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
-// The user's list as its bytes, or none when it is absent or cannot be read.
-std::optional<std::string> readUserList(const std::string& file) {
-    gchar* raw = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(file.c_str(), &raw, &length, nullptr)) return std::nullopt;
-    const std::unique_ptr<gchar, TextFree> owned(raw);
-    return std::string(raw, length);
-}
-
 // The list's entries with every line kept, or none when the text is not a key file.
-KeyFilePtr parseUserList(const std::string& text) {
+KeyFilePtr parseUserList(std::string_view text) {
     KeyFilePtr keys(g_key_file_new());
     if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), kKeepEverything,
                                    nullptr)) {
         return {};
     }
     return keys;
+}
+
+// The text's lines, each with its line break.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+// The first line (from 1) that GLib does not read, in a text that it does not read: a text
+// that reads up to one line reads up to every line before it, so the line is searched by
+// halves.
+int firstUnreadableLine(const std::vector<std::string_view>& lines) {
+    auto readsUpTo = [&](std::size_t count) {
+        if (count == 0) return true;
+        const std::string_view& last = lines[count - 1];
+        const std::size_t length = std::size_t(last.data() + last.size() - lines[0].data());
+        return parseUserList(std::string_view(lines[0].data(), length)) != nullptr;
+    };
+    std::size_t good = 0;
+    std::size_t bad = lines.size();
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (readsUpTo(middle) ? good : bad) = middle;
+    }
+    return int(std::max<std::size_t>(bad, 1));
+}
+
+std::string_view withoutLineBreak(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+// The user's list as it stands: absent, its text, or why it may not be changed.
+struct UserList {
+    std::optional<std::string> text;
+    std::optional<MimeAppsListProblem> problem;
+};
+
+UserList readUserList(const std::string& file) {
+    gchar* raw = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    if (!g_file_get_contents(file.c_str(), &raw, &length, &error)) {
+        const std::unique_ptr<GError, ErrorFree> owned(error);
+        if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) return {};
+        return {std::nullopt, MimeAppsListProblem{file, 0, error->message}};
+    }
+    const std::unique_ptr<gchar, TextFree> owned(raw);
+    UserList list{std::string(raw, length), std::nullopt};
+    if (!parseUserList(*list.text)) {
+        const auto lines = linesOf(*list.text);
+        const int line = firstUnreadableLine(lines);
+        const std::string_view text =
+            std::size_t(line) <= lines.size() ? withoutLineBreak(lines[line - 1]) : "";
+        list.problem = MimeAppsListProblem{file, line, std::string(text)};
+    }
+    return list;
 }
 
 std::vector<std::string> takeStrings(gchar** list) {
@@ -120,72 +181,145 @@ std::vector<std::string> keysOf(GKeyFile* keys, const std::string& group) {
     return takeStrings(g_key_file_get_keys(keys, group.c_str(), nullptr, nullptr));
 }
 
-std::unique_ptr<gchar, TextFree> rawValue(GKeyFile* keys, const std::string& group,
-                                          const std::string& key) {
-    return std::unique_ptr<gchar, TextFree>(
+std::optional<std::string> rawValue(GKeyFile* keys, const std::string& group,
+                                    const std::string& key) {
+    const std::unique_ptr<gchar, TextFree> value(
         g_key_file_get_value(keys, group.c_str(), key.c_str(), nullptr));
+    if (!value) return std::nullopt;
+    return std::string(value.get());
 }
 
-// Gives `mine` the entries of `theirs`, each in its old place: entries that went are taken out,
-// changed ones take the new value, new ones are appended. Comments stay where they were.
-void takeEntries(GKeyFile* mine, GKeyFile* theirs) {
-    for (const std::string& group : groupsOf(mine)) {
-        for (const std::string& key : keysOf(mine, group)) {
-            if (const auto value = rawValue(theirs, group, key)) {
-                g_key_file_set_value(mine, group.c_str(), key.c_str(), value.get());
+// A line of a key file as GLib reads it: a group's header with its name, an entry with its
+// key, or anything else (a comment or a blank line).
+struct KeyFileLine {
+    enum class Kind { other, group, entry } kind = Kind::other;
+    std::string name;
+};
+
+KeyFileLine readLine(std::string_view line) {
+    line = withoutLineBreak(line);
+    while (!line.empty() && g_ascii_isspace(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') return {};
+    if (line.front() == '[') {
+        return {KeyFileLine::Kind::group, std::string(line.substr(1, line.find(']') - 1))};
+    }
+    std::string_view key = line.substr(0, line.find('='));
+    while (!key.empty() && g_ascii_isspace(key.back())) key.remove_suffix(1);
+    return {KeyFileLine::Kind::entry, std::string(key)};
+}
+
+// The user's text with the entries of `theirs`: every line stays as the user wrote it but for
+// the entries that went (taken out) or changed (given the new value); new entries follow the
+// last entry of their group, and new groups come at the end.
+std::string mergedText(std::string_view userText, GKeyFile* theirs) {
+    const KeyFilePtr mine = parseUserList(userText);
+    struct Group {
+        std::size_t insertAt = 0;  // after the group's last entry kept, in `out`
+        std::set<std::string> keys;
+    };
+    std::map<std::string, Group> groups;
+    std::string out;
+    Group* group = nullptr;
+    std::string groupName;
+    for (const std::string_view line : linesOf(userText)) {
+        const KeyFileLine read = readLine(line);
+        if (read.kind == KeyFileLine::Kind::entry && group != nullptr) {
+            group->keys.insert(read.name);
+            const auto value = rawValue(theirs, groupName, read.name);
+            if (!value) continue;
+            if (value == rawValue(mine.get(), groupName, read.name)) {
+                out.append(withoutLineBreak(line)).push_back('\n');
             } else {
-                g_key_file_remove_key(mine, group.c_str(), key.c_str(), nullptr);
+                out.append(read.name).append("=").append(*value).push_back('\n');
             }
+            group->insertAt = out.size();
+            continue;
+        }
+        out.append(withoutLineBreak(line)).push_back('\n');
+        if (read.kind == KeyFileLine::Kind::group) {
+            groupName = read.name;
+            group = &groups[groupName];
+            group->insertAt = out.size();
         }
     }
-    for (const std::string& group : groupsOf(theirs)) {
-        for (const std::string& key : keysOf(theirs, group)) {
-            if (g_key_file_has_key(mine, group.c_str(), key.c_str(), nullptr)) continue;
-            if (const auto value = rawValue(theirs, group, key)) {
-                g_key_file_set_value(mine, group.c_str(), key.c_str(), value.get());
-            }
+    // From the last place back, so that the places before stay where they are.
+    std::vector<std::pair<std::size_t, std::string>> places;
+    for (const auto& [name, spot] : groups) places.emplace_back(spot.insertAt, name);
+    std::sort(places.rbegin(), places.rend());
+    for (const auto& [at, name] : places) {
+        std::string added;
+        for (const std::string& key : keysOf(theirs, name)) {
+            if (groups[name].keys.count(key) != 0) continue;
+            added.append(key).append("=").append(*rawValue(theirs, name, key)).push_back('\n');
+        }
+        out.insert(at, added);
+    }
+    for (const std::string& name : groupsOf(theirs)) {
+        if (groups.count(name) != 0 || keysOf(theirs, name).empty()) continue;
+        if (!out.empty()) out.push_back('\n');
+        out.append("[").append(name).append("]\n");
+        for (const std::string& key : keysOf(theirs, name)) {
+            out.append(key).append("=").append(*rawValue(theirs, name, key)).push_back('\n');
         }
     }
+    return out;
 }
 
-// The list as text, with no run of blank lines longer than one: GLib keeps blank lines as lines
-// of their group and adds one between groups, so a key added and removed again would leave
-// another blank line each time.
-std::string textOf(GKeyFile* keys) {
-    gsize length = 0;
-    const std::unique_ptr<gchar, TextFree> raw(g_key_file_to_data(keys, &length, nullptr));
-    std::string text;
-    for (gsize i = 0; i < length; ++i) {
-        const bool blankRun = raw.get()[i] == '\n' && text.size() >= 2 &&
-                              text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n';
-        if (!blankRun) text.push_back(raw.get()[i]);
-    }
-    return text;
-}
-
-bool writeUserList(const std::string& file, GKeyFile* keys) {
-    const std::string text = textOf(keys);
+bool writeUserList(const std::string& file, const std::string& text) {
     GError* error = nullptr;
     const gboolean done =
         g_file_set_contents(file.c_str(), text.data(), gssize(text.size()), &error);
     return succeeded(done, error);
 }
 
-// GIO writes the user's list again from its entries alone and drops the user's comments. Runs a
-// change of GIO's, then puts the list back as the user wrote it with GIO's entries in it.
+// The user's list when it is a link (a dotfiles folder's, say): the link's own text and the
+// file it leads to.
+struct ListLink {
+    std::string text;
+    std::string target;
+};
+
+std::optional<ListLink> linkOf(const std::string& file) {
+    const std::unique_ptr<gchar, TextFree> text(g_file_read_link(file.c_str(), nullptr));
+    if (!text) return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> target(realpath(file.c_str(), nullptr),
+                                                             &std::free);
+    if (!target) return std::nullopt;
+    return ListLink{text.get(), target.get()};
+}
+
+// Writes the list where it is read from: at the target of the link it was, and the link is
+// put back when GIO wrote a file in its place.
+bool writeUserList(const std::string& file, const std::string& text,
+                   const std::optional<ListLink>& link) {
+    if (!link) return writeUserList(file, text);
+    if (!writeUserList(link->target, text)) return false;
+    if (g_file_test(file.c_str(), G_FILE_TEST_IS_SYMLINK)) return true;
+    const std::string made = file + ".glintmosaic-link";
+    g_unlink(made.c_str());
+    return symlink(link->text.c_str(), made.c_str()) == 0 &&
+           g_rename(made.c_str(), file.c_str()) == 0;
+}
+
+// GIO writes the user's list again from its entries alone and drops the user's comments, and
+// writes a file in place of a link; a list it cannot read it takes for empty and writes over.
+// Runs a change of GIO's only on a list that reads, then puts the list back as the user wrote
+// it, where the user keeps it, with GIO's entries in it.
 template <class Change>
-auto keepingUsersLines(Change change) {
+bool keepingUsersLines(Change change) {
     const std::string file = userMimeAppsList();
-    const auto beforeText = readUserList(file);
-    const KeyFilePtr before = beforeText ? parseUserList(*beforeText) : nullptr;
-    auto result = change();
-    if (!before) return result;
-    const auto afterText = readUserList(file);
-    const KeyFilePtr after = afterText ? parseUserList(*afterText) : nullptr;
-    // Nothing written (a refused change), or a list that does not read: left as it is.
-    if (!after || afterText == beforeText) return result;
-    takeEntries(before.get(), after.get());
-    writeUserList(file, before.get());
+    const UserList before = readUserList(file);
+    if (before.problem) return false;
+    const auto link = linkOf(file);
+    const bool result = change();
+    if (!before.text) return result;
+    const UserList after = readUserList(file);
+    // A list that does not read now is left as it is.
+    if (!after.text || after.problem) return result;
+    const bool linkReplaced = link && !g_file_test(file.c_str(), G_FILE_TEST_IS_SYMLINK);
+    if (after.text == before.text && !linkReplaced) return result;
+    const KeyFilePtr theirs = parseUserList(*after.text);
+    writeUserList(file, mergedText(*before.text, theirs.get()), link);
     return result;
 }
 
@@ -240,22 +374,23 @@ bool resetHandlersForType(const std::string& mimeType) {
 
 bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& applicationId) {
     const std::string file = userMimeAppsList();
-    const std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
-    GError* error = nullptr;
-    if (!g_key_file_load_from_file(keys.get(), file.c_str(), kKeepEverything, &error)) {
-        // Without the user's list there is no entry of this program's to remove.
-        const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-        g_error_free(error);
-        return missing;
-    }
+    const UserList list = readUserList(file);
+    if (list.problem) return false;
+    // Without the user's list there is no entry of this program's to remove.
+    if (!list.text) return true;
+    const KeyFilePtr keys = parseUserList(*list.text);
     bool changed = false;
     for (const char* group : {kDefaultGroup, kAddedGroup}) {
         changed = dropFromList(keys.get(), group, mimeType, applicationId) || changed;
     }
     if (!changed) return true;
-    if (!writeUserList(file, keys.get())) return false;
+    if (!writeUserList(file, mergedText(*list.text, keys.get()), linkOf(file))) return false;
     forgetCachedAssociations();
     return true;
+}
+
+std::optional<MimeAppsListProblem> mimeAppsListProblem() {
+    return readUserList(userMimeAppsList()).problem;
 }
 
 bool isApplicationInstalled(const std::string& applicationId) {

@@ -3,7 +3,9 @@
 
 // Which application the desktop opens a MIME type with, and changing it. Applications are named
 // by their desktop entry ids ("org.example.Viewer.desktop"); every change goes through GIO,
-// which writes the user's own mimeapps.list. Main thread only.
+// which writes the user's own mimeapps.list, and keeps the user's lines. A list that is there
+// but does not read is never changed: GIO would take it for empty and write over it. Main
+// thread only.
 
 #include <optional>
 #include <string>
@@ -11,19 +13,30 @@
 
 namespace gm::platform {
 
+// Why the user's mimeapps.list may not be changed: it could not be read, or one of its lines
+// is none of a group header, an entry or a comment.
+struct MimeAppsListProblem {
+    std::string file;
+    int line = 0;        // from 1; 0 when the file itself could not be read
+    std::string detail;  // that line as it stands (its bytes), or why the file could not be read
+};
+
+// The problem of the user's list, or none when it reads or is absent.
+std::optional<MimeAppsListProblem> mimeAppsListProblem();
 // The application the desktop opens the type with, or none.
 std::optional<std::string> defaultHandlerForType(const std::string& mimeType);
 // Every application registered for the type, in the desktop's order of preference: the
 // default first.
 std::vector<std::string> handlersForType(const std::string& mimeType);
-// Makes the installed application the type's default; false when it is not installed or GIO
-// refused.
+// Makes the installed application the type's default; false when it is not installed, the
+// user's list does not read, or GIO refused.
 bool setDefaultHandlerForType(const std::string& mimeType, const std::string& applicationId);
-// Removes the user's own choices for the type, the default among them; false when GIO refused.
+// Removes the user's own choices for the type, the default among them; false when the user's
+// list does not read.
 bool resetHandlersForType(const std::string& mimeType);
 // Takes the application out of the type's default and added entries of the user's list, and
 // leaves every other entry (other applications', the removed associations) as it was; false
-// when the list could not be written.
+// when the list does not read or could not be written.
 bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& applicationId);
 // Whether a desktop entry of that id is installed where the desktop looks.
 bool isApplicationInstalled(const std::string& applicationId);

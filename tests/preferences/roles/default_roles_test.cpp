@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
@@ -30,10 +32,26 @@ class DefaultRolesTest : public ::testing::Test {
         }
     }
 
+    static QString mimeappsPath() {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+    }
     static std::string mimeapps() {
-        QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list");
+        QFile file(mimeappsPath());
         if (!file.open(QIODevice::ReadOnly)) return {};
         return file.readAll().toStdString();
+    }
+    static void writeMimeapps(const std::string& text) {
+        QFile file(mimeappsPath());
+        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+    }
+    // The notice lines the editor shows in place of its boxes.
+    static std::vector<std::shared_ptr<widgets::LabelLayer>> noticeOf(RoleEditor& editor) {
+        std::vector<std::shared_ptr<widgets::LabelLayer>> lines;
+        for (const auto& layer : editor.layer()->sublayers()) {
+            auto label = std::dynamic_pointer_cast<widgets::LabelLayer>(layer);
+            if (label && label->text() && *label->text() != "Default Files") lines.push_back(label);
+        }
+        return lines;
     }
 
     DefaultRoles roles{kOwn};
@@ -207,6 +225,143 @@ TEST_F(DefaultRolesTest, WithoutAnInstalledEntryNothingIsSetAndTheEditorSaysWhy)
     const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/applications,";
     EXPECT_NE(notice.find(folder), std::string::npos) << notice;
     EXPECT_EQ(notice.find("~/.local/share"), std::string::npos) << notice;
+}
+
+// A list GLib does not read is taken by GIO for empty: a change would write GIO's entries alone
+// over the user's. Such a list is left as it is, and the editor names the file and the line.
+TEST_F(DefaultRolesTest, AListThatDoesNotReadIsNeverChanged) {
+    const std::string unreadable =
+        "# my defaults\n[Default Applications]\ntext/plain=org.example.Text.desktop\n"
+        "application/pdf=org.example.Pdf.desktop\nthis line has no equals sign\n"
+        "[Added Associations]\ntext/plain=org.example.Text.desktop;\n";
+    writeMimeapps(unreadable);
+    struct Restore {
+        ~Restore() { QFile::remove(mimeappsPath()); }
+    } restore;
+
+    auto editor = RoleEditor::make(nullptr, roles);
+    const auto notice = noticeOf(*editor);
+    ASSERT_GE(notice.size(), 3u);
+    EXPECT_EQ(notice[1]->text(), mimeappsPath().toStdString());
+    EXPECT_EQ(notice[2]->text(), "line 5: this line has no equals sign");
+    for (const auto& box : editor->btnList()) EXPECT_TRUE(box->isHidden());
+    for (const auto& label : notice) {
+        EXPECT_LE(label->frame().maxX(), editor->bounds().width() - 20);
+        EXPECT_GT(label->frame().minY(), editor->allBtn()->frame().maxY());
+    }
+    editor->clickAll();
+    editor->btnList()[1]->performClick();
+    EXPECT_EQ(mimeapps(), unreadable);
+
+    EXPECT_FALSE(platform::setDefaultHandlerForType("image/png", kOwn));
+    EXPECT_FALSE(platform::resetHandlersForType("image/png"));
+    EXPECT_FALSE(platform::removeOwnHandlerEntries("image/png", kOwn));
+    roles.setRole(Role::bmp, true);
+    EXPECT_EQ(mimeapps(), unreadable);
+
+    // Mended, the list is changed again, and the editor shows its boxes.
+    writeMimeapps("[Default Applications]\ntext/plain=org.example.Text.desktop\n");
+    EXPECT_FALSE(platform::mimeAppsListProblem());
+    EXPECT_TRUE(noticeOf(*RoleEditor::make(nullptr, roles)).empty());
+    EXPECT_TRUE(platform::setDefaultHandlerForType("image/png", kOwn));
+    EXPECT_NE(mimeapps().find("text/plain=org.example.Text.desktop"), std::string::npos);
+}
+
+TEST_F(DefaultRolesTest, TheLineThatDoesNotReadIsNamed) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"a/b=c.desktop;\n", 1, "a/b=c.desktop;"},  // an entry before any group
+        {"# c\n\n[Default Applications\nx/y=z\n", 3, "[Default Applications"},
+        {"[Default Applications]\r\nx/y=z\r\nno sign\r\n", 3, "no sign"},
+        {"[Default Applications]\nx/y=z\n[A]\n[B]\nlast", 5, "last"},
+    };
+    struct Restore {
+        ~Restore() { QFile::remove(mimeappsPath()); }
+    } restore;
+    for (const Case& c : cases) {
+        writeMimeapps(c.text);
+        const auto problem = platform::mimeAppsListProblem();
+        ASSERT_TRUE(problem) << c.text;
+        EXPECT_EQ(problem->file, mimeappsPath().toStdString());
+        EXPECT_EQ(problem->line, c.line) << c.text;
+        EXPECT_EQ(problem->detail, c.detail) << c.text;
+    }
+    // A folder in the list's place cannot be read at all.
+    QFile::remove(mimeappsPath());
+    ASSERT_TRUE(QDir().mkdir(mimeappsPath()));
+    const auto problem = platform::mimeAppsListProblem();
+    EXPECT_TRUE(problem && problem->line == 0 && !problem->detail.empty());
+    EXPECT_FALSE(platform::setDefaultHandlerForType("image/png", kOwn));
+    EXPECT_TRUE(QFileInfo(mimeappsPath()).isDir());
+    QDir().rmdir(mimeappsPath());
+}
+
+// GIO's new entries join their group after its last entry: the user's blank lines stay as
+// many as they were, and no line of the user's moves.
+TEST_F(DefaultRolesTest, SelectAllAndCancelAllAddNoBlankLines) {
+    const std::string sound =
+        "# my defaults\n[Default Applications]\ntext/plain=org.example.Text.desktop\n"
+        "application/pdf=org.example.Pdf.desktop\n\n[Added Associations]\n"
+        "text/plain=org.example.Text.desktop;\n";
+    writeMimeapps(sound);
+    auto blankLines = [](const std::string& text) {
+        int count = 0;
+        for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+            if (text[at] == '\n') ++count;
+            if (text.find('\n', at) == std::string::npos) break;
+        }
+        return count;
+    };
+    // GIO reads the list again after a change it makes itself. With no entries of the user's,
+    // the program is every type's default, so the first press hands all back and the second
+    // claims all: both add entries.
+    platform::resetHandlersForType("image/x-unrelated");
+    auto editor = RoleEditor::make(nullptr, roles);
+    for (const bool all : {false, true}) {
+        editor->clickAll();
+        EXPECT_EQ(editor->isAll(), all);
+        const std::string after = mimeapps();
+        EXPECT_EQ(blankLines(after), blankLines(sound)) << after;
+        EXPECT_EQ(after.rfind("# my defaults\n[Default Applications]\n"
+                              "text/plain=org.example.Text.desktop\n"
+                              "application/pdf=org.example.Pdf.desktop\nimage/",
+                              0),
+                  0u)
+            << after;
+        EXPECT_NE(after.find("\n\n[Added Associations]\ntext/plain=org.example.Text.desktop;\n"
+                             "image/"),
+                  std::string::npos)
+            << after;
+    }
+}
+
+TEST_F(DefaultRolesTest, AListThatIsALinkIsWrittenAtItsTarget) {
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/dotfiles";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile file(folder + "/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "# kept in my dotfiles\n[Default Applications]\nimage/png=other-viewer.desktop;\n");
+    }
+    QFile::remove(mimeappsPath());
+    ASSERT_TRUE(QFile::link("dotfiles/mimeapps.list", mimeappsPath()));
+    struct Restore {
+        ~Restore() { QFile::remove(mimeappsPath()); }
+    } restore;
+    platform::resetHandlersForType("image/x-unrelated");
+    roles.setRole(Role::png, false);
+    roles.setRole(Role::bmp, false);
+    roles.setRole(Role::bmp, true);
+    EXPECT_EQ(QFileInfo(mimeappsPath()).symLinkTarget(), folder + "/mimeapps.list");
+    const std::string target = mimeapps();
+    EXPECT_NE(target.find("# kept in my dotfiles"), std::string::npos) << target;
+    EXPECT_NE(target.find("image/png=glintmosaic.desktop"), std::string::npos) << target;
+    EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOwn);
 }
 
 TEST_F(DefaultRolesTest, TheBoxesSitInThreeColumns) {
