@@ -140,6 +140,9 @@ class PictureWindow : public platform::Window,
     void windowDidBecomeKey(platform::Window&) override;
     void windowDidResignKey(platform::Window&) override;
     void windowDidResize(platform::Window&) override;
+    void windowWillStartLiveResize(platform::Window&, Point mouse) override;
+    Size windowWillResize(platform::Window&, Size proposed) override;
+    void windowDidEndLiveResize(platform::Window&) override;
     void windowWillClose(platform::Window&) override;
 
     // --- side bar ---

@@ -209,6 +209,18 @@ platform::Size PictureWindow::liveResizeSize(Size proposed) const {
     return sizing::liveResizeSize(geometry(), _isUserResize, _isUserResizeByDiagonal, proposed);
 }
 
+void PictureWindow::windowWillStartLiveResize(platform::Window&, Point mouse) {
+    liveResizeStarted(mouse);
+}
+
+platform::Size PictureWindow::windowWillResize(platform::Window&, Size proposed) {
+    return liveResizeSize(proposed);
+}
+
+void PictureWindow::windowDidEndLiveResize(platform::Window&) {
+    liveResizeEnded();
+}
+
 void PictureWindow::liveResizeEnded() {
     auto* controller = owner();
     if (_isUserResize && controller) controller->setLiveWindowResize(frame().size);

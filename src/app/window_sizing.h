@@ -60,7 +60,8 @@ struct MovePlace {
 MovePlace movePlace(const Rect& mainVisible, foundation::WindowPosition position, bool fitColumn,
                     Size current, double pictureRatio);
 
-// The window size for a proposed live-resize size, following the picture's aspect ratio.
+// The window size for a proposed live-resize size, following the picture's aspect ratio, and
+// never below the window's minimum in either dimension.
 Size liveResizeSize(const WindowGeometry& g, bool userResize, bool byDiagonal, Size proposed);
 // Whether a live resize that starts with the pointer at `mouse` (screen) started at a corner.
 bool isDiagonalResize(const Rect& frame, Point mouse);

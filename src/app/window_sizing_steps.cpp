@@ -75,6 +75,13 @@ Size liveResizeSize(const WindowGeometry& g, bool userResize, bool byDiagonal, S
     } else {
         b.width = b.height * r;
     }
+    // Below the window's minimum the picture's shape holds: the smallest size of that shape
+    // the minimum allows.
+    const Size least = bodySizeForWindowSize(g, g.minSize);
+    if (b.width > 0 && b.height > 0) {
+        const double grow = std::max({1.0, least.width / b.width, least.height / b.height});
+        b = {b.width * grow, b.height * grow};
+    }
     return windowSizeForBodySize(g, b);
 }
 

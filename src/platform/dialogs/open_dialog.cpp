@@ -68,6 +68,10 @@ void showOpenDialog(const std::shared_ptr<Window>& parent,
         if (done && !paths.empty()) done(std::move(paths));
     });
     dialog->show();
+    // Without a window manager nothing hands a new window the keyboard: the dialog takes it
+    // itself, so that typing goes into it and not to the window behind.
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 }  // namespace gm::platform

@@ -31,6 +31,14 @@ class WindowDelegate {
     // once or animated, are not reported.
     virtual void windowDidResize(Window&) {}
     virtual void windowDidMove(Window&) {}
+    // A live resize: the user drags an edge or a corner, pressed at `mouse` (screen points,
+    // y-up). Each size the drag proposes goes through windowWillResize, whose answer the window
+    // takes (moved so that the edges not dragged stay), and is told as a resize; the release
+    // ends it. Where the window system resizes windows itself (native Wayland) none of the
+    // three is called and only windowDidResize is told.
+    virtual void windowWillStartLiveResize(Window&, Point /*mouse*/) {}
+    virtual Size windowWillResize(Window&, Size proposed) { return proposed; }
+    virtual void windowDidEndLiveResize(Window&) {}
     // The window entered or left full screen, by the program's request or the window manager's
     // (its own key binding, or another program setting the window's state).
     virtual void windowDidEnterFullScreen(Window&) {}
@@ -134,6 +142,8 @@ class Window : public std::enable_shared_from_this<Window> {
     bool isFullScreen() const;
     // Starts moving the window with the pointer (from a press).
     void performWindowDrag();
+    // Whether the user is dragging an edge or a corner of the window now.
+    bool inLiveResize() const { return _liveResize != nullptr; }
 
     void setDelegate(std::weak_ptr<WindowDelegate> delegate) { _delegate = std::move(delegate); }
     std::shared_ptr<WindowDelegate> delegate() const { return _delegate.lock(); }
@@ -160,7 +170,12 @@ class Window : public std::enable_shared_from_this<Window> {
 
   private:
     struct FrameAnimation;
+    struct LiveResize;
     void applyFrame(const Rect& frame);
+    // The user's drag of the edges `edges` (Qt::Edges) from `mouse` (screen points, y-up).
+    void startLiveResize(int edges, Point mouse);
+    void dragLiveResize(Point mouse);
+    void endLiveResize();
     void frameChangedByUser(bool moved, bool resized);
     void windowStateChanged();
     void finishFrameAnimation();
@@ -187,6 +202,7 @@ class Window : public std::enable_shared_from_this<Window> {
     std::shared_ptr<View> _contentView;
     std::weak_ptr<WindowDelegate> _delegate;
     std::unique_ptr<FrameAnimation> _frameAnimation;
+    std::unique_ptr<LiveResize> _liveResize;
     std::uint64_t _frameAnimationSerial = 0;
     std::string _autosaveName;
     std::uint64_t _frameSaveTimer = 0;  // a pending save of the frame (0: none)

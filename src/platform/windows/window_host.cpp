@@ -10,12 +10,16 @@
 
 #include "platform/views/event_monitor.h"
 #include "platform/views/view_host.h"
+#include "platform/windows/screen_coordinates.h"
 
 namespace gm::platform {
 namespace {
 
 // Pixels along each edge that resize the window instead of reaching its views.
 constexpr double kEdgeWidth = 5;
+// How far along the sides from the top and the bottom corners a press takes the corner.
+constexpr double kTopCorner = 12;
+constexpr double kBottomCorner = 15;
 
 Qt::CursorShape cursorFor(Qt::Edges edges) {
     const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
@@ -121,26 +125,76 @@ void Window::Host::mousePressEvent(QMouseEvent* event) {
     deliver(mouseEventFromQt(*event, *this, EventType::leftMouseDown, countClick(*event)));
 }
 
+// An edge strip near a corner takes both edges: the corner zones reach 12 points from the top
+// corners and 15 from the bottom ones along each side, as the picture windows' live-resize rules
+// count them.
 Qt::Edges Window::Host::edgesAt(QPointF global) const {
     Qt::Edges edges;
     if (!window.isResizable() || isMaximized() || isFullScreen()) return edges;
     const QRectF r = frameGeometry();
     if (!r.contains(global)) return edges;
-    if (global.x() < r.left() + kEdgeWidth) edges |= Qt::LeftEdge;
-    if (global.x() >= r.right() - kEdgeWidth) edges |= Qt::RightEdge;
-    if (global.y() < r.top() + kEdgeWidth) edges |= Qt::TopEdge;
-    if (global.y() >= r.bottom() - kEdgeWidth) edges |= Qt::BottomEdge;
+    const double x = global.x() - r.left();
+    const double y = global.y() - r.top();
+    const bool left = x < kEdgeWidth;
+    const bool right = x >= r.width() - kEdgeWidth;
+    const bool top = y < kEdgeWidth;
+    const bool bottom = y >= r.height() - kEdgeWidth;
+    if (left) edges |= Qt::LeftEdge;
+    if (right) edges |= Qt::RightEdge;
+    if (top) edges |= Qt::TopEdge;
+    if (bottom) edges |= Qt::BottomEdge;
+    const bool nearTop = y < kTopCorner;
+    const bool nearBottom = !nearTop && y > r.height() - kBottomCorner;
+    if ((left || right) && nearTop) edges |= Qt::TopEdge;
+    if ((left || right) && nearBottom) edges |= Qt::BottomEdge;
+    const double corner = top ? kTopCorner : kBottomCorner;
+    if ((top || bottom) && x < corner) edges |= Qt::LeftEdge;
+    if ((top || bottom) && x > r.width() - corner) edges |= Qt::RightEdge;
     return edges;
 }
 
+Point Window::Host::screenPoint(QPointF global) {
+    return screenRectFromQt({global.x(), global.y(), 0, 0}, mainScreenQtGeometry()).origin;
+}
+
+// The drag of an edge after its press: every move resizes, the release (or a move without the
+// button, when the release went elsewhere) ends it. None of it reaches the views.
+bool Window::Host::continueLiveResize(QMouseEvent& mouse) {
+    const auto self = window.weak_from_this().lock();  // the delegate may let the window go
+    const Point at = screenPoint(mouse.globalPosition());
+    switch (mouse.type()) {
+        case QEvent::MouseMove:
+            if (mouse.buttons() & Qt::LeftButton) {
+                window.dragLiveResize(at);
+            } else {
+                window.endLiveResize();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mouse.button() != Qt::LeftButton) return true;
+            window.dragLiveResize(at);
+            window.endLiveResize();
+            return true;
+        default:
+            return true;
+    }
+}
+
 // Sees the input of every widget of this window before it does: presses on the edges start a
-// system resize, and the pointer shows the resize cursor over them.
+// live resize, and the pointer shows the resize cursor over them. Where the program places its
+// windows (X11) it resizes the window itself, asking its delegate for each size, with or without
+// a window manager; elsewhere the window system takes the drag.
 bool Window::Host::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress) return false;
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) {
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
+    if (window.inLiveResize()) return continueLiveResize(*mouse);
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress) return false;
     const Qt::Edges edges = mouse->buttons() == Qt::NoButton || type == QEvent::MouseButtonPress
                                 ? edgesAt(mouse->globalPosition())
                                 : Qt::Edges();
@@ -152,7 +206,9 @@ bool Window::Host::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (!edges || mouse->button() != Qt::LeftButton || windowHandle() == nullptr) return false;
-    return windowHandle()->startSystemResize(edges);
+    if (!supportsPlacement()) return windowHandle()->startSystemResize(edges);
+    window.startLiveResize(int(edges), screenPoint(mouse->globalPosition()));
+    return true;
 }
 
 }  // namespace gm::platform

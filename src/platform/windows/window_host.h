@@ -32,6 +32,8 @@ struct Window::Host : public QWidget {
   private:
     void deliver(const Event& event);
     Qt::Edges edgesAt(QPointF global) const;
+    bool continueLiveResize(QMouseEvent& mouse);
+    static Point screenPoint(QPointF global);
     bool _edgeCursor = false;
 };
 
@@ -41,6 +43,14 @@ struct Window::FrameAnimation {
     Rect to;
     double start = 0;
     std::function<void()> completion;
+};
+
+// The user's drag of a window's edges: the edges dragged (Qt::Edges), where the press was and
+// the frame then (y-up screen points).
+struct Window::LiveResize {
+    int edges = 0;
+    Point start;
+    Rect startFrame;
 };
 
 // The main screen's geometry in Qt's coordinates.
