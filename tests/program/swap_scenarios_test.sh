@@ -219,4 +219,34 @@ end_program
 unset GM_SLOW_MOTION
 stop_window_manager
 
+# --- an error bounce: the window bounces with its chrome as it was, no window buttons alone (in
+# slow motion, for frames enough) ---
+rm -rf "$XDG_CONFIG_HOME/glintmosaic"
+export GM_SLOW_MOTION=10
+start_program "$pics/blue.png"
+check "the first picture shows alone" centre_becomes '#0000ff'
+eventually window_rests
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.5
+# The close button's red dot anywhere over the window's top left corner, which the bounce moves
+# up to 30 points.
+button_dots_in() {
+    pixels_of "$1" '#fc5f57' "90x80+$X+$((Y > 40 ? Y - 40 : 0))"
+}
+record bounce 4 100 Up
+bounce_shows_no_buttons() {
+    local frame dots seen=0
+    for frame in "${frames[@]}"; do
+        seen=$((seen + 1))
+        dots=$(button_dots_in "$frame")
+        [ "$dots" -lt 20 ] || { echo "  $(basename "$frame"): $dots pixels of the close button"; cp "$frame" "$work/bounce_buttons.png"; return 1; }
+    done
+    [ "$seen" -gt 2 ] || { echo "  $seen frames"; return 1; }
+}
+check "the error bounce shows no window buttons" bounce_shows_no_buttons
+[ "${#frames[@]}" -gt 2 ] && cp "${frames[$(( ${#frames[@]} / 2 ))]}" "$work/bounce.png" &&
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/bounce.png" "$shots/"
+end_program
+unset GM_SLOW_MOTION
+
 finish_scenarios swap
