@@ -3,8 +3,9 @@
 # Whole-program scenarios where the pointer must reach a control at its place on screen, on a
 # private X server, driven with xdotool and read from screenshots and the settings file: the
 # next-picture button of a context menu's icon row, the side bar's favourites button under the
-# title bar, a grid card dragged onto the side bar, and shortcuts (Esc among them) captured by
-# clicking a key field in Preferences → Shortcut.
+# title bar, a grid card dragged onto the side bar, shortcuts (Esc among them) captured by
+# clicking a key field in Preferences → Shortcut, and the toolbar's Pin on a grid and an empty
+# window, with no window manager and under openbox.
 #   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.

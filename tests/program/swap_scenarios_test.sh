@@ -3,9 +3,10 @@
 # Whole-program scenarios of the window swap on a private 1024 x 768 X server, read from the
 # screen grabbed frame by frame while a picture shown alone turns into its folder's grid (the
 # backtick): the new window shows whole, at its own frame and with its tool bar, in every frame
-# it is seen, and the old window flies into its picture's card and ends over it. Slower time
-# (GM_SLOW_MOTION) gives the flight enough frames on a busy machine; a run at the real pace
-# checks the first frames of the new window once more.
+# it is seen, and the old window flies into its picture's card and ends over it, also under
+# openbox, where the toolbar's Solo Display then grows the picture out of its card; an error
+# bounce shows no window buttons. Slower time (GM_SLOW_MOTION) gives the flight enough frames on
+# a busy machine; a run at the real pace checks the first frames of the new window once more.
 #   swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
 # Exits 77 (skipped) only when Xvfb is not installed.
 set -u
