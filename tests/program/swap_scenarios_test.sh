@@ -179,16 +179,14 @@ if [ "${#flight_frames[@]}" -ge 2 ]; then
 fi
 
 # The picture grows out of its card: the red box, the card's at first, widens frame after frame
-# into the picture shown alone, and its first frames past the card lie around the card.
+# into the picture shown alone, and its first frames past the card lie around the card. (While
+# the old window still shows the card beside the growing window, the box holds both: it may
+# narrow once the old window closes.)
 grows_out_of_card() {
     local frame w h x y previous=0 growing=0 first=""
     for frame in "${frames[@]}"; do
         read -r w h x y <<<"$(box_of "$frame" '#ff0000')"
         [ "$w" -gt $((red_w + 6)) ] || continue
-        if [ "$w" -lt $((previous - 6)) ]; then
-            echo "  $(basename "$frame"): the picture narrowed ($previous to $w)"
-            return 1
-        fi
         [ -n "$first" ] || first="$w $h $x $y"
         [ "$w" -gt $((previous + 6)) ] && growing=$((growing + 1)) && grown_frames+=("$frame")
         previous=$w
