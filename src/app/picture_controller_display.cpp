@@ -153,7 +153,12 @@ void PictureController::swapWindow(const WindowPortPtr& newWindow, Completion co
     const Rect oldFrame = old->frame();
     const Rect newFrame = newWindow->frame();
     const SwapFrames frames = swapFrames(oldFrame, newFrame, animate, popFacts(*old, *newWindow));
-    if (frames.oldAbove) old->orderFront();
+    if (frames.oldAbove) {
+        // A window manager raises the window it makes active after this: the old window must
+        // stay above the new one for its whole flight all the same.
+        old->orderFront();
+        old->keepAbove();
+    }
     if (rectsDiffer(frames.oldTarget, oldFrame)) old->prepareSwapSnapshot();
     old->animateTo(frames.oldTarget, frames.oldTargetAlpha, kOldDuration, [old] { old->close(); });
     if (rectsDiffer(frames.newStart, newFrame)) newWindow->setFrame(frames.newStart, true);

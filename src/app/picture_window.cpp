@@ -134,7 +134,7 @@ void PictureWindow::layoutContent() {
 
 void PictureWindow::updateMinSize() {
     // Frozen for a swap, the window may fly into a card smaller than any body.
-    if (!_content->layer()->contents().isNull()) return setMinSize({1, 1});
+    if (isFrozenForSwap()) return setMinSize({1, 1});
     auto navView = _picNav ? _picNav->view() : nullptr;
     if (!navView || navView->isHidden()) return setMinSize(minimumWindowSize);
     // The bar's width joins the minimum only as far as the window has already grown by it: a
@@ -282,12 +282,16 @@ void PictureWindow::magnify(double magnification) {
 
 // --- main-window and full-screen changes ---
 
-void PictureWindow::windowDidBecomeKey(platform::Window&) {
+// The chrome follows the active place alone: a window animation that takes the keys for its run
+// (a bounce, a swap) changes nothing shown. A window frozen for a swap keeps its title bar hidden.
+void PictureWindow::windowDidBecomeMain(platform::Window&) {
+    if (isFrozenForSwap()) return;
     updateChrome();
     updateTitleBarVisibility();
 }
 
-void PictureWindow::windowDidResignKey(platform::Window&) {
+void PictureWindow::windowDidResignMain(platform::Window&) {
+    if (isFrozenForSwap()) return;
     // An inactive window shows its buttons, and its toolbar only while hovered.
     setToolBarAutoHidden(true);
     setTitleBarHidden(false);

@@ -137,8 +137,8 @@ class PictureWindow : public platform::Window,
     // --- full screen and main-window changes ---
     void windowDidEnterFullScreen(platform::Window&) override;
     void windowDidExitFullScreen(platform::Window&) override;
-    void windowDidBecomeKey(platform::Window&) override;
-    void windowDidResignKey(platform::Window&) override;
+    void windowDidBecomeMain(platform::Window&) override;
+    void windowDidResignMain(platform::Window&) override;
     void windowDidResize(platform::Window&) override;
     void windowWillStartLiveResize(platform::Window&, Point mouse) override;
     Size windowWillResize(platform::Window&, Size proposed) override;
@@ -174,7 +174,9 @@ class PictureWindow : public platform::Window,
     void setProgramFrame(const Rect& frame, bool animate);
 
     // --- window swap support ---
+    // Freezes the content, without the title bar, into a still picture for the swap's flight.
     void prepareSwapSnapshot();
+    bool isFrozenForSwap() const;
     std::optional<Rect> screenRectOfCard(const GridCard& card) const;
     std::optional<Rect> screenRectOfSolo() const;
 

@@ -162,7 +162,8 @@ void PictureWindow::updateToolBarVisibility() {
 }
 
 void PictureWindow::pointerMoved() {
-    if (!isVisible()) return;
+    // A window frozen for a swap takes no pointer moves: its title bar stays hidden.
+    if (!isVisible() || isFrozenForSwap()) return;
     if (_titleBarAutoHidden || isFullScreen()) {
         const bool inside = pointerInHoverStrip();
         if (inside == isTitleBarHidden()) setTitleBarHidden(!inside);

@@ -67,6 +67,7 @@ class PictureWindowPort final : public WindowPort {
     // The platform cannot tell a minimised window; a hidden one counts as closed.
     bool isMiniaturized() override { return false; }
     void close() override { _w->close(); }
+    void keepAbove() override { _w->keepAbove(); }
     void animateTo(const Rect& frame, double alpha, double duration,
                    std::function<void()> end) override {
         foundation::Tween::animateWindow(_w, std::move(end), frame, alpha, duration);

@@ -230,14 +230,20 @@ void PictureWindow::liveResizeEnded() {
 // --- window swap support ---
 
 void PictureWindow::prepareSwapSnapshot() {
-    if (!_content->layer()->contents().isNull()) return;
-    platform::Image image = platform::renderView(*_content, 2);
-    if (image.isNull()) return;
-    _content->layer()->setContents(std::move(image));
+    if (isFrozenForSwap()) return;
+    // The title bar, with its buttons and toolbar, is the window's frame and not its content:
+    // the still picture leaves it out, and it stays hidden for the flight.
     setTitleBarHidden(true);
+    platform::Image image = platform::renderView(*_content, 2);
+    if (image.isNull()) return updateTitleBarVisibility();
+    _content->layer()->setContents(std::move(image));
     _picBody->removeFromSuperview();
     if (_picNav) _picNav->view()->removeFromSuperview();
     updateMinSize();
+}
+
+bool PictureWindow::isFrozenForSwap() const {
+    return !_content->layer()->contents().isNull();
 }
 
 std::optional<platform::Rect> PictureWindow::screenRectOfCard(const GridCard& card) const {

@@ -94,6 +94,8 @@ class WindowPort {
     virtual bool isVisible() = 0;
     virtual bool isMiniaturized() = 0;
     virtual void close() = 0;
+    // Keeps the shown window above the others until it closes, under a window manager too.
+    virtual void keepAbove() {}
     // Animates frame and opacity over the duration, then runs `end`.
     virtual void animateTo(const Rect& frame, double alpha, double duration,
                            std::function<void()> end) = 0;

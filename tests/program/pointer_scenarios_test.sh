@@ -3,8 +3,9 @@
 # Whole-program scenarios where the pointer must reach a control at its place on screen, on a
 # private X server, driven with xdotool and read from screenshots and the settings file: the
 # next-picture button of a context menu's icon row, the side bar's favourites button under the
-# title bar, a grid card dragged onto the side bar, and shortcuts (Esc among them) captured by
-# clicking a key field in Preferences → Shortcut.
+# title bar, a grid card dragged onto the side bar, shortcuts (Esc among them) captured by
+# clicking a key field in Preferences → Shortcut, and the toolbar's Pin on a grid and an empty
+# window, with no window manager and under openbox.
 #   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -319,5 +320,55 @@ check "the inspector's × hides it" eventually inspector_gone
 check "the program lives on after the inspector's ×" alive
 shot inspector_closed
 end_program
+
+# ======================================================================================
+# The Pin item of a grid's and an empty window's toolbar, with no window manager and under
+# openbox: pinned and unpinned, the window stays the active one and keeps its title and toolbar
+# with the pointer over its middle (an inactive window shows its buttons alone there).
+# ======================================================================================
+# The title bar right of the window buttons, left of the Pin item (whose face changes). The
+# window is looked up afresh each time: a pin gives it a new window-system window.
+title_strip() {  # title_strip <name>
+    newest_window
+    import -window root -crop "$((WIDTH - 120))x26+$((X + 76))+$Y" +repage "$work/$1.png"
+}
+# The pixels of the title bar that differ from how it looked before the pin.
+strip_differs_by() { compare -metric AE -fuzz 10% "$work/$1.png" "$work/$2.png" null: 2>&1; }
+strip_as_before() {  # strip_as_before <name>: the title bar looks as before the pin
+    title_strip "$1"
+    [ "$(strip_differs_by before_pin "$1")" -lt 40 ]
+}
+pointer_over_middle() { newest_window; xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); }
+title_marks_in() {  # dark pixels of a title strip: the title and the toolbar's icons
+    convert "$work/$1.png" -colorspace gray -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+pin_keeps_the_chrome() {  # pin_keeps_the_chrome <label> <program arguments...>
+    local label=$1
+    shift
+    start_program "$@"
+    eventually window_rests || echo "  the $label window did not come to rest"
+    pointer_over_middle
+    sleep 0.5
+    title_strip before_pin
+    check "the $label window shows its title and toolbar ($(title_marks_in before_pin) marks)" \
+        [ "$(title_marks_in before_pin)" -gt 30 ]
+    local state
+    for state in pinned unpinned; do
+        newest_window
+        # The Pin item is the toolbar's last, at its right end.
+        xdotool mousemove $((X + WIDTH - 17)) $((Y + 15)) click 1
+        sleep 0.3
+        pointer_over_middle
+        check "the $state $label window keeps its title and toolbar" eventually strip_as_before "$state"
+        shot "pin_${label}_${wm_name}_$state"
+    done
+    end_program
+}
+for wm_name in none openbox; do
+    [ "$wm_name" = none ] || start_window_manager "$wm_name"
+    pin_keeps_the_chrome grid "$pics"
+    pin_keeps_the_chrome empty
+    stop_window_manager
+done
 
 finish_scenarios

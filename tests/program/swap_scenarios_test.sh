@@ -5,9 +5,10 @@
 # backtick): the new window shows whole, at its own frame, with its cards laid out and its tool
 # bar, in every frame it is seen (a card may still show its blank face and loading spinner: the
 # window does not wait for thumbnails), and the old window flies into its picture's card and
-# ends over it. Slower time
-# (GM_SLOW_MOTION) gives the flight enough frames on a busy machine; a run at the real pace
-# checks the first frames of the new window once more.
+# ends over it, also under openbox, where the toolbar's Solo Display then grows the picture out
+# of its card; an error bounce shows no window buttons. Slower time (GM_SLOW_MOTION) gives the
+# flight enough frames on a busy machine; a run at the real pace checks the first frames of the
+# new window once more.
 #   swap_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
 # Exits 77 (skipped) only when Xvfb is not installed.
 set -u
@@ -28,7 +29,8 @@ done
 
 grid_back='#cccccc'   # the grid's background below its cards
 
-# record <name> <seconds> <interval ms> <key>: grabs the screen while the key is pressed.
+# record <name> <seconds> <interval ms> <key>: grabs the screen while the key is pressed (or,
+# for "click", while the pointer clicks where it is).
 record() {
     local folder="$work/$1"
     mkdir -p "$folder"
@@ -36,7 +38,7 @@ record() {
     local recording=$!
     local until=$((SECONDS + patience))
     while [ ! -e "$folder/recording" ] && [ "$SECONDS" -lt "$until" ]; do sleep 0.05; done
-    key "$4"
+    if [ "$4" = click ]; then xdotool click 1; else key "$4"; fi
     wait "$recording" || fail "the frame recorder failed"
     frames=("$folder"/frame-*.png)
 }
@@ -159,5 +161,94 @@ record real 2.5 0 grave
 settle_grid || fail "the grid window never settled at the real pace"
 check "the new window shows whole at its frame in every frame" every_grid_frame_whole
 end_program
+
+# --- under a window manager, which raises the window it makes active: the old window still flies
+# above the new one into its card, and the tool bar's Solo Display on the grid grows the picture
+# out of its card ---
+start_window_manager openbox
+export GM_SLOW_MOTION=10
+rm -rf "$XDG_CONFIG_HOME/glintmosaic"
+start_program "$pics/red.png"
+check "the picture shows alone under openbox" centre_becomes '#ff0000'
+eventually window_rests
+record openbox 6 100 grave
+settle_grid || fail "the grid window never settled under openbox"
+flight_frames=()
+check "under openbox the old window flies above the new one into its card" flies_into_card
+if [ "${#flight_frames[@]}" -ge 2 ]; then
+    cp "${flight_frames[$(( ${#flight_frames[@]} / 3 ))]}" "$work/flight_openbox_1.png"
+    cp "${flight_frames[$(( ${#flight_frames[@]} * 2 / 3 ))]}" "$work/flight_openbox_2.png"
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work"/flight_openbox_[12].png "$shots/"
+fi
+
+# The picture grows out of its card: the red box, the card's at first, widens frame after frame
+# into the picture shown alone, and its first frames past the card lie around the card. (While
+# the old window still shows the card beside the growing window, the box holds both: it may
+# narrow once the old window closes.)
+grows_out_of_card() {
+    local frame w h x y previous=0 growing=0 first=""
+    for frame in "${frames[@]}"; do
+        read -r w h x y <<<"$(box_of "$frame" '#ff0000')"
+        [ "$w" -gt $((red_w + 6)) ] || continue
+        [ -n "$first" ] || first="$w $h $x $y"
+        [ "$w" -gt $((previous + 6)) ] && growing=$((growing + 1)) && grown_frames+=("$frame")
+        previous=$w
+    done
+    [ "$growing" -ge 2 ] || { echo "  $growing frames of the growth"; return 1; }
+    read -r w h x y <<<"$first"
+    local card_mid_x=$((red_x + red_w / 2)) card_mid_y=$((red_y + red_h / 2))
+    [ "$x" -le "$card_mid_x" ] && [ $((x + w)) -ge "$card_mid_x" ] &&
+        [ "$y" -le "$card_mid_y" ] && [ $((y + h)) -ge "$card_mid_y" ] ||
+        { echo "  the first grown frame ($first) does not cover the card's middle"; return 1; }
+}
+grown_frames=()
+eventually window_rests
+newest_window
+# Solo Display is the tool bar's fourth item from the left of its row: 258 points left of the
+# window's right edge, in the middle of the title bar.
+xdotool mousemove $((X + WIDTH - 258)) $((Y + 15))
+sleep 0.5
+shot solo_display_hover
+record solo 6 100 click
+check "the tool bar's Solo Display grows the picture out of its card" grows_out_of_card
+check "the picture then shows alone" centre_becomes '#ff0000'
+if [ "${#grown_frames[@]}" -ge 2 ]; then
+    cp "${grown_frames[$(( ${#grown_frames[@]} / 3 ))]}" "$work/grow_out_of_card_1.png"
+    cp "${grown_frames[$(( ${#grown_frames[@]} * 2 / 3 ))]}" "$work/grow_out_of_card_2.png"
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work"/grow_out_of_card_[12].png "$shots/"
+fi
+end_program
+unset GM_SLOW_MOTION
+stop_window_manager
+
+# --- an error bounce: the window bounces with its chrome as it was, no window buttons alone (in
+# slow motion, for frames enough) ---
+rm -rf "$XDG_CONFIG_HOME/glintmosaic"
+export GM_SLOW_MOTION=10
+start_program "$pics/blue.png"
+check "the first picture shows alone" centre_becomes '#0000ff'
+eventually window_rests
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.5
+# The close button's red dot anywhere over the window's top left corner, which the bounce moves
+# up to 30 points.
+button_dots_in() {
+    pixels_of "$1" '#fc5f57' "90x80+$X+$((Y > 40 ? Y - 40 : 0))"
+}
+record bounce 4 100 Up
+bounce_shows_no_buttons() {
+    local frame dots seen=0
+    for frame in "${frames[@]}"; do
+        seen=$((seen + 1))
+        dots=$(button_dots_in "$frame")
+        [ "$dots" -lt 20 ] || { echo "  $(basename "$frame"): $dots pixels of the close button"; cp "$frame" "$work/bounce_buttons.png"; return 1; }
+    done
+    [ "$seen" -gt 2 ] || { echo "  $seen frames"; return 1; }
+}
+check "the error bounce shows no window buttons" bounce_shows_no_buttons
+[ "${#frames[@]}" -gt 2 ] && cp "${frames[$(( ${#frames[@]} / 2 ))]}" "$work/bounce.png" &&
+    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/bounce.png" "$shots/"
+end_program
+unset GM_SLOW_MOTION
 
 finish_scenarios swap

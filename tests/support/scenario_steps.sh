@@ -146,6 +146,32 @@ colour_box() {
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
 
+# Starts a window manager (openbox or matchbox-window-manager) on the private server and waits
+# until it has taken charge of the screen; it ends with the server, or with stop_window_manager.
+wm_pid=""
+start_window_manager() {
+    local tool
+    for tool in "$1" xprop; do
+        command -v "$tool" >/dev/null || fail "missing $tool (scripts/install-deps.sh installs it)"
+    done
+    case "$1" in
+        openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+        *) "$1" >"$work/wm.log" 2>&1 & ;;
+    esac
+    wm_pid=$!
+    wm_in_charge() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    eventually wm_in_charge || fail "$1 did not start: $(cat "$work/wm.log")"
+}
+stop_window_manager() {
+    [ -n "$wm_pid" ] || return 0
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+    # A window manager leaves its mark on the root window; the next one, or none, starts clean.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    return 0
+}
+
 # Ends the script: fails it when a check failed, else says all passed ("all <kind> scenarios
 # passed" when given a kind).
 finish_scenarios() {

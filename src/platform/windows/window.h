@@ -25,6 +25,11 @@ class WindowDelegate {
     virtual ~WindowDelegate() = default;
     virtual bool windowShouldClose(Window&) { return true; }
     virtual void windowWillClose(Window&) {}
+    // The window system made the window the active one, or another window took that place.
+    virtual void windowDidBecomeMain(Window&) {}
+    virtual void windowDidResignMain(Window&) {}
+    // The window took or lost the keys: with the active place, and also by the program's own
+    // word (a window animation resigns its window for its run), which leaves the active look.
     virtual void windowDidBecomeKey(Window&) {}
     virtual void windowDidResignKey(Window&) {}
     // The user or the window system resized or moved the window: frames the program sets, at
@@ -116,6 +121,10 @@ class Window : public std::enable_shared_from_this<Window> {
     WindowLevel level() const { return _level; }
     // A shown window stays shown, and stays the active window when it was.
     void setLevel(WindowLevel level);
+    // Keeps the shown window above the others from now on, also above a window that the window
+    // manager makes active later, without changing its level: for a window about to close (the
+    // old window of a swap, flying over the new one).
+    void keepAbove();
     bool isVisible() const;
     bool isKeyWindow() const;
     void makeKeyAndOrderFront();
@@ -181,6 +190,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void finishFrameAnimation();
     void stepFrameAnimation(std::uint64_t serial);
     void registerShown();
+    void activeChanged(bool active);
     void scheduleFrameSave();
     void saveFrameNow();
     friend struct Host;
@@ -195,8 +205,9 @@ class Window : public std::enable_shared_from_this<Window> {
     bool _movableByBackground = false;
     bool _opaque = true;
     bool _hasShadow = false;
-    bool _fullScreen = false;       // as last told to the delegate
-    bool _delegateSeesKey = false;  // the delegate was last told the window became key
+    bool _fullScreen = false;        // as last told to the delegate
+    bool _delegateSeesKey = false;   // the delegate was last told the window became key
+    bool _delegateSeesMain = false;  // the delegate was last told the window became main
     std::string _title;
     WindowLevel _level = WindowLevel::normal;
     std::shared_ptr<View> _contentView;

@@ -65,8 +65,8 @@ void Window::setWillCloseObserver(std::function<void(Window&)> observer) {
 }
 
 bool Window::Host::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) window.becomeKeyWindow();
-    if (event->type() == QEvent::WindowDeactivate) window.resignKeyWindow();
+    if (event->type() == QEvent::WindowActivate) window.activeChanged(true);
+    if (event->type() == QEvent::WindowDeactivate) window.activeChanged(false);
     return QWidget::event(event);
 }
 

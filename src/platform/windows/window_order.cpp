@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Window order, key status, closing and the frame animation.
 
+#include <QApplication>
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -71,6 +73,16 @@ void Window::setLevel(WindowLevel level) {
     if (!active) return;
     _host->raise();
     _host->activateWindow();
+    // The widget was told it stopped being active as its old window-system window went; Qt keeps
+    // its focus window across the new one and so never tells the widget that it is active again.
+    if (QGuiApplication::focusWindow() == _host->windowHandle() && !_host->isActiveWindow()) {
+        QApplication::setActiveWindow(_host);
+    }
+}
+
+void Window::keepAbove() {
+    // On the window-system window as it is: the widget's flag would make a new one.
+    if (QWindow* handle = _host->windowHandle()) handle->setFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 bool Window::isVisible() const {
@@ -117,6 +129,22 @@ void Window::prepareToShow() {
 
 void Window::orderOut() {
     _host->hide();
+}
+
+// The window system made the window the active one or took that from it: the delegate is told
+// it became main and key, or that it resigned both.
+void Window::activeChanged(bool active) {
+    if (active) {
+        if (!_delegateSeesMain) {
+            _delegateSeesMain = true;
+            if (auto d = delegate()) d->windowDidBecomeMain(*this);
+        }
+        return becomeKeyWindow();
+    }
+    resignKeyWindow();
+    if (!_delegateSeesMain) return;
+    _delegateSeesMain = false;
+    if (auto d = delegate()) d->windowDidResignMain(*this);
 }
 
 void Window::becomeKeyWindow() {
