@@ -6,6 +6,14 @@ target_compile_options(gm_warnings INTERFACE
     $<$<BOOL:${GM_WERROR}>:-Werror>)
 target_compile_definitions(gm_warnings INTERFACE QT_NO_KEYWORDS)
 
+# The same for test files; in a batch a file's local names would be taken for shadows of another
+# file's, so batched tests leave shadows to the file-by-file builds.
+add_library(gm_test_warnings INTERFACE)
+target_compile_options(gm_test_warnings INTERFACE
+    -Wall -Wextra $<$<NOT:$<BOOL:${GM_UNITY_TESTS}>>:-Wshadow> -Wnon-virtual-dtor -Wsuggest-override
+    $<$<BOOL:${GM_WERROR}>:-Werror>)
+target_compile_definitions(gm_test_warnings INTERFACE QT_NO_KEYWORDS)
+
 # gm_add_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # Makes the static library gm_<name>; headers are included as "<name>/file.h".
 function(gm_add_module name)
@@ -41,7 +49,7 @@ function(gm_add_test name)
     if(GM_UNITY_TESTS)
         target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
-    target_link_libraries(test_${name} PRIVATE gm_test_main gm_warnings ${ARG_DEPS}
+    target_link_libraries(test_${name} PRIVATE gm_test_main gm_test_warnings ${ARG_DEPS}
         GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # GoogleTest's headers dominate the compile time of small test files.
