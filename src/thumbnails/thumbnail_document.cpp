@@ -112,8 +112,20 @@ platform::Size ThumbnailDocument::boundsSize() const {
     return documentFrame().size;
 }
 
+namespace {
+std::function<double()>& documentWorkTimeSource() {
+    static std::function<double()> source;
+    return source;
+}
+}  // namespace
+
+void ThumbnailDocument::setAverageWorkTimeSource(std::function<double()> source) {
+    documentWorkTimeSource() = std::move(source);
+}
+
 double ThumbnailDocument::averageWorkTime() const {
-    return imaging::WorkQueue::shared().averageWorkTime();
+    const auto& source = documentWorkTimeSource();
+    return source ? source() : imaging::WorkQueue::shared().averageWorkTime();
 }
 
 std::uint64_t ThumbnailDocument::memoryBudget() const {

@@ -208,6 +208,13 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     double documentHeight() const override { return _contentHeight; }
     double averageWorkTime() const override;
     std::uint64_t memoryBudget() const override;
+
+  public:
+    // Where the grid's display bands read the shared queue's mean work time (seconds); tests
+    // put a fixed one in its place, and none restores the queue's own.
+    static void setAverageWorkTimeSource(std::function<double()> source);
+
+  private:
     std::shared_ptr<const CardFrameIndex> frameIndex() const override { return _frameIndex; }
 
     struct HeldCard {

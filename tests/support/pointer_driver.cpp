@@ -192,12 +192,14 @@ void PointerDriver::touchpadScroll(const Spot& spot, double dx, double dy) {
 
 void PointerDriver::pinch(const Spot& spot, double magnification, int steps) {
     if (spot.surface == nullptr || steps < 1) return;
-    static const QPointingDevice touchpad(
+    // Owned by the application: a device outliving it crashes the process as it exits.
+    static const QPointingDevice* const touchpad = new QPointingDevice(
         "driven touchpad", 4711, QInputDevice::DeviceType::TouchPad,
-        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0, QString(),
+        QPointingDeviceUniqueId(), QCoreApplication::instance());
     const auto send = [&](Qt::NativeGestureType type, double value) {
         const QPointF local(spot.x, spot.y);
-        QNativeGestureEvent event(type, &touchpad, 2, local, local, globalOf(spot), value, {});
+        QNativeGestureEvent event(type, touchpad, 2, local, local, globalOf(spot), value, {});
         event.setTimestamp(next(kWithinClick));
         QCoreApplication::sendEvent(spot.surface, &event);
         QApplication::processEvents();

@@ -30,12 +30,18 @@ std::vector<ThumbnailItem> itemsOf(const testing::FakePictures& pictures) {
 struct Grid {
     explicit Grid(int n, std::int64_t columns = 3, imaging::PixelSize size = {400, 300})
         : pictures(makePictures(n, size)) {
+        // The display bands follow the shared queue's mean work time, which the real decodes
+        // of earlier tests in this process set: a fixed one keeps the grid's bands the same.
+        ThumbnailDocument::setAverageWorkTimeSource([] { return 0.01; });
         view = std::make_shared<ThumbnailScrollView>(platform::Rect(0, 0, 600, 400));
         view->document()->setCardColumn(columns);
         view->reloadItems(itemsOf(pictures), 0);
         time.clock.fireFrame();
         time.clock.advance(DisplayScheduler::refreshDelay);
     }
+    ~Grid() { ThumbnailDocument::setAverageWorkTimeSource(nullptr); }
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
     const std::vector<ThumbnailCardPtr>& cards() const { return view->document()->cards(); }
     std::size_t shown() const {
         return std::count_if(cards().begin(), cards().end(),
