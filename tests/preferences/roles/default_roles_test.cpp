@@ -317,11 +317,13 @@ TEST_F(DefaultRolesTest, SelectAllAndCancelAllAddNoBlankLines) {
         return count;
     };
     // GIO reads the list again after a change it makes itself. With no entries of the user's,
-    // the program is every type's default, so the first press hands all back and the second
-    // claims all: both add entries.
+    // GIO picks between the two viewers declaring a type in the order it happens to read their
+    // folder, so the program may or may not start as every type's default. Either way one press
+    // hands all back and the other claims all, and both add entries.
     platform::resetHandlersForType("image/x-unrelated");
     auto editor = RoleEditor::make(nullptr, roles);
-    for (const bool all : {false, true}) {
+    const bool atFirst = editor->isAll();
+    for (const bool all : {!atFirst, atFirst}) {
         editor->clickAll();
         EXPECT_EQ(editor->isAll(), all);
         const std::string after = mimeapps();
