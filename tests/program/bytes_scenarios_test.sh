@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios for names that are bytes, not text, on a private X server: a picture
 # whose name is not UTF-8 (and one whose name holds a line break) shows, and Delete moves it to a
-# private trash whose entry names it percent-encoded on one line; an archive entry named with
-# backslashes shows its picture.
+# private trash whose entry names it percent-encoded on one line (the second after a confirmation
+# that shows the picture); an archive entry named with backslashes shows its picture.
 #   bytes_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -51,10 +51,23 @@ check "Delete moves the picture whose name is not UTF-8 to the trash" \
 shot bytes_deleted
 end_program
 
-# --- a name with a line break ---
+# --- a name with a line break: the confirmation shows its picture, then it goes to the trash ---
+cat >"$XDG_CONFIG_HOME/glintmosaic/settings.json" <<'JSON'
+{"format": "glintmosaic-settings", "version": 1, "values": {"deletePrompt": {"bool": true}}}
+JSON
+# The confirmation: a second window of the program whose picture (a card of about 100 x 75
+# pixels) is the picture's own colour, not the warning sign shown for a picture it lacks.
+confirmation_shows_picture() {
+    newest_window && [ "$window" != "$first_window" ] &&
+        [ "$(count_colour '#00ffff')" -gt 4000 ]
+}
 start_program "$pics/$broken"
 check "a picture whose name holds a line break shows" centre_becomes '#00ffff'
 key BackSpace
+check "the Delete confirmation shows the picture whose name holds a line break" \
+    eventually confirmation_shows_picture
+shot line_break_confirmation
+key Return
 check "Delete moves the picture whose name holds a line break to the trash" \
     eventually trashed_as "$broken" 'line%0Abreak.png'
 shot line_break_deleted
