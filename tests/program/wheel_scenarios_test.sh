@@ -59,7 +59,7 @@ rests_on() { eventually shows "$1" && eventually window_rests && shows "$1"; }
 # round <label> <over>: <over> is "root" for a notch over the bare root window first (a window
 # manager may take the wheel over its root for itself: openbox turns desktops with it).
 round() {
-    local label=$1 over=$2
+    local label=$1 over=$2 after_own
     start_program "$pics/1-red.png"
     check "$label: the red picture shows" eventually shows '#ff0000'
     eval "$(xdotool getwindowgeometry --shell "$first_window")"
@@ -70,29 +70,38 @@ round() {
     [ -n "$other" ] || fail "$label: xlogo showed no window"
     [ "$X" -gt 220 ] || [ "$Y" -gt 220 ] || fail "$label: the picture window lies over xlogo's corner"
 
-    # The other program has the focus: its notch is its own, and is lost for this program (the
-    # next step would show blue, not green, had it been taken).
+    # The other program has the focus: its notch is its own, and is lost for this program. The
+    # program is stopped meanwhile, so that it hears of the focus leaving and coming back only
+    # after the notch, as a busy program would. A notch over its own window then steps once
+    # (twice, to blue, had the other program's notch been taken: the pause keeps the two notches
+    # further apart than the wheel's half second of repeat, so that each would count).
+    kill -STOP "$child_pid"
     focus "$other"
     xdotool mousemove 100 100 click 5
     focus "$first_window"
+    kill -CONT "$child_pid"
+    sleep 0.7
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
+    check "$label: a notch over another program while it had the focus is lost, however late heard" \
+        rests_on '#00ff00'
     if [ "$over" = root ]; then
-        # A notch down over the bare root window, far from both windows: the next picture.
-        xdotool mousemove 1270 890 click 5
-        check "$label: a notch over the root window while active steps once" rests_on '#00ff00'
+        # A notch up over the bare root window, far from both windows: the previous picture.
+        xdotool mousemove 1270 890 click 4
+        check "$label: a notch over the root window while active steps once" rests_on '#ff0000'
         shot "wheel_over_root_${label}"
         xdotool mousemove 100 100 click 5
-        check "$label: a notch over another program's window while active steps" rests_on '#0000ff'
-        # Over the program's own window Qt brings the wheel: one step back, not two.
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 4
-        check "$label: a notch over its own window steps once" rests_on '#00ff00'
+        check "$label: a notch over another program's window while active steps" rests_on '#00ff00'
+        after_own='#0000ff'
     else
-        xdotool mousemove 100 100 click 5
+        xdotool mousemove 100 100 click 4
         check "$label: a notch over another program's window while active steps once" \
-            rests_on '#00ff00'
+            rests_on '#ff0000'
         shot "wheel_over_other_${label}"
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 4
-        check "$label: a notch over its own window steps once" rests_on '#ff0000'
+        after_own='#00ff00'
     fi
+    # Over the program's own window Qt brings the wheel: one step, not two.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
+    check "$label: a notch over its own window steps once" rests_on "$after_own"
     end_program
     kill "$other_pid" 2>/dev/null && wait "$other_pid" 2>/dev/null
     other_pid=""

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <set>
 
 #include "platform/views/key_codes.h"
 #include "platform/views/view_host.h"
@@ -35,20 +36,31 @@ struct RootWheelWatch::State {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
     std::uint8_t inputOpcode = 0;
+    // The program's window that holds the input focus, as this connection's events tell it, in
+    // order with the button presses: a notch turned after the focus left is seen after that
+    // leaving, however late the application hears of it.
+    xcb_window_t focus = XCB_NONE;
+    // The windows whose focus changes this connection asked for.
+    std::set<xcb_window_t> watched;
     // Owned by the application too, which may end first.
     QPointer<QSocketNotifier> notifier;
     QMetaObject::Connection stateChanges;
+    QMetaObject::Connection focusChanges;
 
     ~State() {
         QObject::disconnect(stateChanges);
+        QObject::disconnect(focusChanges);
         delete notifier.data();
         if (connection) xcb_disconnect(connection);
     }
 
     bool open();
     void select(bool active);
+    void watchFocus();
     void readEvents();
     void handle(const xcb_generic_event_t& event);
+    void focusChanged(const xcb_focus_in_event_t& event, bool in);
+    bool holdsFocus() const;
     xcb_window_t topLevelOf(xcb_window_t window) const;
     bool overOwnWindow() const;
 };
@@ -75,6 +87,8 @@ bool RootWheelWatch::State::open() {
     stateChanges = QObject::connect(
         qGuiApp, &QGuiApplication::applicationStateChanged,
         [this](Qt::ApplicationState state) { select(state == Qt::ApplicationActive); });
+    focusChanges = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                                    [this](QWindow*) { watchFocus(); });
     select(QGuiApplication::applicationState() == Qt::ApplicationActive);
     return true;
 }
@@ -90,7 +104,36 @@ void RootWheelWatch::State::select(bool active) {
     mask.head.mask_len = 1;
     mask.bits = active ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0;
     xcb_input_xi_select_events(connection, root, 1, &mask.head);
+    watchFocus();
+}
+
+// Asks for the focus changes of every window of the program not yet watched. Those already
+// watched tell their own changes in order; of a window watched only now the application's word
+// that it holds the focus is the best there is.
+void RootWheelWatch::State::watchFocus() {
+    const std::uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    QWindow* focused = QGuiApplication::focusWindow();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() == nullptr) continue;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (!watched.insert(id).second) continue;
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
+        if (active && window == focused) focus = id;
+    }
     xcb_flush(connection);
+}
+
+// A grab (a menu's, say) leaves the focus where it is, and a change inside the window or of
+// the pointer's root focus says nothing of which window holds it.
+void RootWheelWatch::State::focusChanged(const xcb_focus_in_event_t& event, bool in) {
+    if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB) return;
+    if (event.detail == XCB_NOTIFY_DETAIL_POINTER) return;
+    if (in) {
+        focus = event.event;
+    } else if (event.detail != XCB_NOTIFY_DETAIL_INFERIOR && focus == event.event) {
+        focus = XCB_NONE;
+    }
 }
 
 void RootWheelWatch::State::readEvents() {
@@ -103,14 +146,20 @@ void RootWheelWatch::State::readEvents() {
 }
 
 void RootWheelWatch::State::handle(const xcb_generic_event_t& event) {
-    if ((event.response_type & 0x7f) != XCB_GE_GENERIC) return;
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+        focusChanged(reinterpret_cast<const xcb_focus_in_event_t&>(event), type == XCB_FOCUS_IN);
+        return;
+    }
+    if (type != XCB_GE_GENERIC) return;
     const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
     if (generic.extension != inputOpcode || generic.event_type != XCB_INPUT_RAW_BUTTON_PRESS) {
         return;
     }
     const auto& press = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event);
     const auto notch = notchOfButton(static_cast<int>(press.detail));
-    if (!notch || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    if (!notch || !holdsFocus()) return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
     QWidget* active = QApplication::activeWindow();
     // Over the program's own windows Qt delivers the wheel itself.
     if (active == nullptr || overOwnWindow()) return;
@@ -122,6 +171,17 @@ void RootWheelWatch::State::handle(const xcb_generic_event_t& event) {
     out.deltaX = out.scrollingDeltaX = notch->x;
     out.deltaY = out.scrollingDeltaY = notch->y;
     deliver(out);
+}
+
+// Whether the window last known to take the focus is still one of the program's.
+bool RootWheelWatch::State::holdsFocus() const {
+    if (focus == XCB_NONE) return false;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() != nullptr && static_cast<xcb_window_t>(window->winId()) == focus) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The child of the root that holds the window: the window itself, or its manager's frame.

@@ -5,7 +5,9 @@
 // the active one, for the global monitors. On X11 it reads the X input extension's raw button
 // events on the root window over a connection of its own, which needs no grab and changes
 // nothing for other programs; it selects only the raw button presses, keeps only the wheel's
-// buttons (4 to 7), and selects nothing while the program is not active. Elsewhere (Wayland)
+// buttons (4 to 7), and selects nothing while the program is not active. Which of the program's
+// windows holds the focus it learns on the same connection, so that a notch turned after the
+// focus left is known as such however late the application hears of it. Elsewhere (Wayland)
 // nothing can be heard. Main thread only.
 
 #include <functional>
