@@ -42,6 +42,7 @@ echo "== tests (asan preset)"
 run_tests asan
 
 if compgen -G "fuzz/*/CMakeLists.txt" >/dev/null; then
-  GM_FUZZ_SECONDS=$fuzz_seconds ./scripts/fuzz.sh
+  # One target a core: each still fuzzes for its full time.
+  GM_FUZZ_SECONDS=$fuzz_seconds GM_FUZZ_JOBS=$jobs ./scripts/fuzz.sh
 fi
 echo "== all tests passed"
