@@ -46,28 +46,37 @@ ImageRefPtr picture(const std::string& path) {
     return ref;
 }
 
-// A fresh reference each time: the pool would hand out the same object with its cache.
+// The picture with nothing decoded: the pool hands out the same object, with its cache, to
+// whoever still holds it (a view of an earlier test, say).
 ImageRefPtr loaded(const std::string& path) {
     auto ref = picture(path);
+    ref->clearThumbnails(true);
     ref->load();
     return ref;
 }
 
+// Lets every decode still running on a worker, and every answer still queued for the main
+// thread, end.
+void settle() {
+    gm::platform::runMainUntil(
+        [] {
+            return gm::imaging::WorkQueue::shared().runningPool().empty() &&
+                   gm::imaging::WorkQueue::shared().waitingPool().empty() &&
+                   gm::platform::workersIdle();
+        },
+        30);
+    gm::platform::drainMainQueue();
+}
+
 class ImageLayerTest : public ::testing::Test {
   protected:
-    // Nothing of a test outlives it: a decode still running on a worker, or its answer still
-    // queued for the main thread, would keep the picture and its decoded image alive, and the
-    // pool would hand that same picture to the next test.
+    // Nothing of another test reaches into one: a decode an earlier test left running would
+    // store its image in the cache of a picture this one starts clean, and one of this test's
+    // would keep the picture and its decoded image alive for the next.
+    void SetUp() override { settle(); }
     void TearDown() override {
         layer = nullptr;
-        gm::platform::runMainUntil(
-            [] {
-                return gm::imaging::WorkQueue::shared().runningPool().empty() &&
-                       gm::imaging::WorkQueue::shared().waitingPool().empty() &&
-                       gm::platform::workersIdle();
-            },
-            30);
-        gm::platform::drainMainQueue();
+        settle();
     }
     std::shared_ptr<ImageLayer> layer = ImageLayer::make();
 };
