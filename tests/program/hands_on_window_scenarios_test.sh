@@ -132,6 +132,9 @@ panel_shown() {
     return 1
 }
 no_panel() { ! panel_shown; }
+# The panel holds the keyboard: it takes it a moment after it shows (once the program hears that
+# the window is on screen), and what is typed before then still goes where the focus was.
+panel_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$panel" ]; }
 alive() { kill -0 "$child_pid" 2>/dev/null; }
 # The newest window of the program shows the blue picture.
 blue_shows() {
@@ -145,6 +148,7 @@ picture_window
 before="$X $Y $WIDTH $HEIGHT"
 key ctrl+o
 check "Ctrl+O shows the open panel" eventually panel_shown
+check "the open panel takes the keyboard" eventually panel_focused
 xdotool type --delay 20 "fi-"
 sleep 0.5
 shot panel_typed_keys
@@ -156,6 +160,7 @@ check "f, i and - typed into the panel leave the picture window as it was" \
     eval '[ "$X $Y $WIDTH $HEIGHT" = "$before" ]'
 key ctrl+o
 check "Ctrl+O shows the open panel again" eventually panel_shown
+check "the open panel takes the keyboard again" eventually panel_focused
 xdotool type --delay 20 "$pics/2-blue.png"
 sleep 0.5
 shot panel_typed_path
