@@ -28,7 +28,7 @@ class CommandTest : public ::testing::Test {
     // again, as a file made by another tool would be read at a start.
     static void writeSettingsFile(const QByteArray& values) {
         auto& store = platform::SettingsStore::standard();
-        QFile file(QString::fromStdString(store.filePath()));
+        QFile file(QFile::decodeName(QByteArray::fromStdString(store.filePath())));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"format":"glintmosaic-settings","version":1,"values":)" + values + "}");
@@ -40,7 +40,7 @@ class CommandTest : public ::testing::Test {
     }
     // The JSON that the settings file holds under the key.
     static QJsonValue savedJson(const char* key) {
-        QFile file(QString::fromStdString(platform::SettingsStore::standard().filePath()));
+        QFile file(QFile::decodeName(QByteArray::fromStdString(platform::SettingsStore::standard().filePath())));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(file.readAll()).object()["values"].toObject()[key];
     }
