@@ -28,7 +28,7 @@ class CommandTest : public ::testing::Test {
     // again, as a file made by another tool would be read at a start.
     static void writeSettingsFile(const QByteArray& values) {
         auto& store = platform::SettingsStore::standard();
-        QFile file(QFile::decodeName(QByteArray::fromStdString(store.filePath())));
+        QFile file(settingsFileName());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"format":"glintmosaic-settings","version":1,"values":)" + values + "}");
@@ -40,9 +40,15 @@ class CommandTest : public ::testing::Test {
     }
     // The JSON that the settings file holds under the key.
     static QJsonValue savedJson(const char* key) {
-        QFile file(QFile::decodeName(QByteArray::fromStdString(platform::SettingsStore::standard().filePath())));
+        QFile file(settingsFileName());
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(file.readAll()).object()["values"].toObject()[key];
+    }
+
+    // The settings file under its name's bytes, whatever their encoding.
+    static QString settingsFileName() {
+        return QFile::decodeName(
+            QByteArray::fromStdString(platform::SettingsStore::standard().filePath()));
     }
 
     static void clearSettings() {

@@ -123,9 +123,9 @@ TEST_F(FavoriteDataTest, ElementsThatAreNoPathHideNoFavouriteAndAreKept) {
                                          {"values", values}})
             .toJson();
     };
-    const std::string file = suite().filePath();
+    const QString file = QFile::decodeName(QByteArray::fromStdString(suite().filePath()));
     {
-        QFile out(QFile::decodeName(QByteArray::fromStdString(file)));
+        QFile out(file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(out).absolutePath()));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(fileWith({path(folder), unreadable, path(picture), number}));
@@ -142,7 +142,7 @@ TEST_F(FavoriteDataTest, ElementsThatAreNoPathHideNoFavouriteAndAreKept) {
     EXPECT_EQ(scanner->dirs()->size() + scanner->images()->size(), 2u);
 
     EXPECT_EQ(FavoriteData::toggle({starred}), 1);
-    QFile in(QFile::decodeName(QByteArray::fromStdString(file)));
+    QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QJsonValue saved =
         QJsonDocument::fromJson(in.readAll()).object()["values"].toObject()[kKey];
