@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of the single-picture view on a private X server, driven with xdotool
-# and read from screenshots: zooming out step by step stops at a small but visible picture, a
-# strip's mini-map can be seen, a picture file replaced on disk is shown and listed afresh, and
-# an animated GIF plays on past a damaged frame.
+# and read from screenshots: zooming out step by step stops at five points a side, a strip's
+# mini-map can be seen, a picture file replaced on disk is shown and listed afresh, and an
+# animated GIF plays on past a damaged frame.
 #   solo_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -16,8 +16,9 @@ shots=${2:-${GM_PROGRAM_SHOTS:-}}
 start_private_x 1920x1080
 
 pics="$work/pics"
-mkdir -p "$pics" "$work/strip"
+mkdir -p "$pics" "$work/strip" "$work/big"
 convert -size 1600x1200 xc:'#ff0000' "$pics/red.png"
+convert -size 6000x4000 xc:'#ff0000' "$work/big/big.png"
 # A strip of ratio 100 in pure magenta.
 convert -size 12000x120 xc:'#ff00ff' "$work/strip/strip.png"
 mkdir -p "$XDG_CONFIG_HOME/glintmosaic"
@@ -31,20 +32,23 @@ JSON
 at_least() { [ "$(count_colour "$1" 3)" -ge "$2" ]; }
 between() { local n; n=$(count_colour "$1" 3); [ "$n" -ge "$2" ] && [ "$n" -le "$3" ]; }
 
-# --- zooming out step by step: it stops at 100 x 75 points, never a speck ---
-start_program "$pics/red.png"
+# --- zooming out step by step: a 6000 x 4000 picture stops at 7 x 5 points ---
+start_program "$work/big/big.png"
 check "the picture shows" eventually at_least '#ff0000' 100000
-for _ in 1 2 3 4 5 6 7 8; do
+for _ in $(seq 10); do
     key minus
     sleep 0.3
 done
-# The window follows the picture down to its smallest size; the picture stops at 100 x 75.
-settled() { between '#ff0000' 7000 8000; }
-check "zooming out stops at a 100 x 75 picture" eventually settled
+# The window shrinks to its smallest size around the picture, which keeps 5 points on its
+# shorter side: 7 x 5 points placed at half a point, whole red pixels for 6 x 4 of them.
+settled() { between '#ff0000' 20 40; }
+check "zooming out stops at a 7 x 5 picture" eventually settled
 shot zoomed_out
 key minus
 sleep 0.5
 check "one more step changes nothing" settled
+key equal
+check "a step in from there shows it larger" eventually at_least '#ff0000' 100000
 end_program
 
 # --- a strip opens at one point per pixel with a mini-map 20 points high ---
