@@ -147,6 +147,9 @@ void PictureWindow::setToolBarHidden(bool hidden) {
     const bool wasShown = !_toolBar->isHidden();
     _toolBar->setHidden(hidden);
     if (hidden && wasShown) _toolBar->viewDidHide();
+    // A hidden bar's title is left as it was (pictures may have been stepped through meanwhile):
+    // it names what the window shows again as it comes back.
+    if (!hidden && !wasShown) updateTitle();
 }
 
 void PictureWindow::updateToolBarVisibility() {

@@ -149,6 +149,7 @@ void ImageSVG::reload() {
     forgetText();
     emptyThumbnailCache();
     load();
+    emit(ImageRefChangeType::reloaded, {});
 }
 
 void ImageSVG::unload(const AnyObject& holder) {

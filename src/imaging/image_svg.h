@@ -35,7 +35,9 @@ class ImageSVG : public ImageRef {
     std::string html();
 
     ImageRefPtr load() override;
-    // Reads the text again; keeps the pixel size and tells nobody.
+    // Reads the text again and tells the listeners, as a raster picture does: a view of a
+    // picture deleted or rewritten on disk draws it again (and finds it gone). Keeps the pixel
+    // size.
     void reload() override;
     void unload(const AnyObject& holder) override;
 

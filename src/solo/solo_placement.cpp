@@ -15,16 +15,6 @@ double clampRatio(double ratio, const std::optional<PixelSize>& picture) {
     return clamped;
 }
 
-double steppedRatio(double current, double delta, const std::optional<PixelSize>& picture) {
-    const double target = current + delta;
-    if (delta >= 0 || !picture) return target;
-    const double longer = std::max(picture->width(), picture->height());
-    const double shorter = std::min(picture->width(), picture->height());
-    if (!(shorter > 0)) return target;
-    const double smallest = std::max(kMinStepLongSide / longer, kMinStepShortSide / shorter);
-    return std::max(target, std::min(current, smallest));
-}
-
 namespace {
 
 // A window sized for a picture rounds its width and height apart, and a fit is floored to whole

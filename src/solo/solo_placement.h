@@ -23,22 +23,12 @@ using platform::Size;
 // The most points one picture pixel may take, and the fewest points a side may shrink to.
 inline constexpr double kMaxZoomRatio = 20;
 inline constexpr double kMinSidePoints = 5;
-// Zoom steps out stop where the picture's longer side reaches the first and its shorter side the
-// second of these.
-inline constexpr double kMinStepLongSide = 100;
-inline constexpr double kMinStepShortSide = 20;
 // A picture must pass the view by more than this on one axis to overflow it.
 inline constexpr double kOverflowSlack = 3;
 
 // 0 (fit) and ratios of at least 1 are capped at 20; smaller ratios are raised so that neither
 // side is below 5 points, or give 0 without a picture.
 double clampRatio(double ratio, const std::optional<PixelSize>& picture);
-
-// The ratio a zoom step of `delta` gives from `current`. Steps keep their size, but a step out
-// stops at the smallest sensible zoom: the picture's longer side at 100 points and its shorter
-// side at 20, or where it already is when it is smaller than that. Past it a step would leave a
-// speck of a few points (a ratio at or below zero meets the clamp's 5-point minimum).
-double steppedRatio(double current, double delta, const std::optional<PixelSize>& picture);
 
 // The picture's size on screen: scaled by the ratio, or fitted by the mode when the ratio is 0.
 Size displaySize(const PixelSize& picture, double zoomRatio, PixelSize::FillMode mode, Size bounds);

@@ -132,7 +132,7 @@ double SoloView::clampRatio(double ratio) const {
 }
 
 void SoloView::zoomBy(std::optional<platform::Point> windowPoint, double delta) {
-    zoomTo(windowPoint, steppedRatio(currentRatio(), delta, pictureSize()));
+    zoomTo(windowPoint, currentRatio() + delta);
 }
 
 void SoloView::zoomTo(std::optional<platform::Point> windowPoint, double ratio) {
@@ -180,7 +180,7 @@ void SoloView::notifyZoomChanged() {
 
 void SoloView::magnify(platform::Point windowPoint, double magnification) {
     if (isBad() || !_imageRef) return;
-    zoomTo(windowPoint, steppedRatio(currentRatio(), magnification, pictureSize()));
+    zoomTo(windowPoint, currentRatio() + magnification);
 }
 
 platform::Rect SoloView::dragHandleRect() const {

@@ -189,6 +189,65 @@ TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheT
     pointer.warp(at(body, Point{body.bounds().midX(), top + 40}));
 }
 
+// Beside the side bar the toolbar over a picture hides while the pointer is away: a step made
+// meanwhile, in the active window or in one that another window has taken the keys from, shows
+// in the title as the pointer brings the bar back, and after the window is active again.
+TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBack) {
+    const auto paths = picturePaths(folder, 30);
+    window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
+    settle();
+    for (Rect before; before != window.frame();) {
+        before = window.frame();
+        PointerDriver::settle(100);
+    }
+    const auto& body = *window.picBody();
+    const auto spot = [&](double dy) {
+        return at(body, Point{body.bounds().midX(), body.bounds().height() + dy});
+    };
+    pointer.warp(spot(-17));
+    ASSERT_TRUE(window.toolBar() && !window.toolBar()->isHidden());
+    ASSERT_NE(window.toolBar()->titleLayer()->string().find(paths[0]), std::string::npos);
+    auto other = std::make_shared<gm::platform::Window>(Rect{50, 50, 200, 200});
+    struct Case {
+        const char* name;
+        bool otherActive;     // another window has the keys while the picture is stepped
+        bool activateBefore;  // this window is active again before the pointer comes back
+    };
+    const Case cases[] = {
+        {"in the active window", false, false},
+        {"while another window is active", true, false},
+        {"then active again", true, true},
+    };
+    std::size_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++index;
+        pointer.warp(at(body));  // over the picture: the bar hides
+        if (c.otherActive) {
+            other->makeKeyAndOrderFront();
+            for (int i = 0; i < 100 && !other->isKeyWindow(); ++i) PointerDriver::settle(10);
+            ASSERT_TRUE(other->isKeyWindow());
+        }
+        ASSERT_TRUE(window.toolBar()->isHidden());
+        window.show(list, picture(paths[index]), DisplayMode::solo, {}, AnimateFlags::none);
+        settle();
+        PointerDriver::settle(100);
+        ASSERT_EQ(window.picBody()->soloView()->imageRef()->path(), paths[index]);
+        if (c.activateBefore) {
+            window.makeKeyAndOrderFront();
+            for (int i = 0; i < 100 && !window.isKeyWindow(); ++i) PointerDriver::settle(10);
+            ASSERT_TRUE(window.isKeyWindow());
+            PointerDriver::settle(50);
+        }
+        pointer.warp(spot(-17));
+        ASSERT_FALSE(window.toolBar()->isHidden());
+        const std::string expected = "(" + std::to_string(index + 1) + "/30)  " + paths[index];
+        EXPECT_EQ(window.toolBar()->titleLayer()->string(), expected);
+        EXPECT_EQ(window.toolBar()->titleUrl(), paths[index]);
+    }
+    other->close();
+}
+
 // A card dragged out of the grid takes its file along and leaves the window where it was, also
 // when a busy program sees the drag's first move only once the pointer is far from the card.
 TEST_F(SideBarPointerTest, ACardDraggedOutOfTheGridDoesNotMoveTheWindow) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <fstream>
 
 #include "imaging/image_fixtures.h"
@@ -89,6 +90,54 @@ TEST(ImageSVGTest, TextIsReadOnceAndAgainAfterReload) {
     EXPECT_EQ(svg->pixelSize(), PixelSize(1000, 500));
     svg->unload(nullptr);
     EXPECT_FALSE(svg->isLoaded());
+}
+
+class SvgReloadListener final : public ImageRefListener {
+  public:
+    void imageRefChanged(const ImageRefPtr&, ImageRefChangeType type, const std::any&) override {
+        if (type == ImageRefChangeType::reloaded) ++reloads;
+    }
+    int reloads = 0;
+};
+
+// The views of a picture hear of its reload as they do of a raster picture's: a picture rewritten
+// on disk draws its new text, and one deleted draws nothing, which tells its view it has gone.
+TEST(ImageSVGTest, AReloadTellsTheListenersWhatTheFileHoldsNow) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> after;  // none: the file is deleted
+        bool draws;
+    };
+    const Case cases[] = {
+        {"rewritten",
+         std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" )"
+                     R"(height="500"><rect width="1000" height="500" )"
+                     R"(fill="#0000ff"/></svg>)"),
+         true},
+        {"deleted", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = testing::scratchFolder();
+        const std::string path = writeText(folder, "told.svg", kGreen);
+        auto svg = openSvg(path);
+        ASSERT_EQ(render(svg, 100).pixel(50, 25), 0xff00ff00u);
+        auto listener = std::make_shared<SvgReloadListener>();
+        svg->addListener(listener);
+        if (c.after) {
+            writeText(folder, "told.svg", *c.after);
+        } else {
+            std::filesystem::remove(path);
+        }
+        svg->reload();
+        EXPECT_TRUE(platform::runMainUntil([&] { return listener->reloads > 0; }, 5));
+        EXPECT_EQ(listener->reloads, 1);
+        const platform::Image image = render(svg, 100);
+        EXPECT_EQ(image.isNull(), !c.draws);
+        if (c.draws && !image.isNull()) {
+            EXPECT_EQ(image.pixel(50, 25), 0xff0000ffu);
+        }
+    }
 }
 
 TEST(ImageSVGTest, PageWrapsTheTextUnchanged) {

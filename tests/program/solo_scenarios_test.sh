@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of the single-picture view on a private X server, driven with xdotool
-# and read from screenshots: zooming out step by step stops at a small but visible picture, a
-# strip's mini-map can be seen, a picture file replaced on disk is shown and listed afresh, and
-# an animated GIF plays on past a damaged frame.
+# and read from screenshots: zooming out step by step stops at five points a side, a strip's
+# mini-map can be seen, a picture file replaced on disk is shown and listed afresh, a shown SVG
+# picture deleted on disk gives way (alone with the side bar, and over the grid), and an
+# animated GIF plays on past a damaged frame.
 #   solo_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -16,8 +17,9 @@ shots=${2:-${GM_PROGRAM_SHOTS:-}}
 start_private_x 1920x1080
 
 pics="$work/pics"
-mkdir -p "$pics" "$work/strip"
+mkdir -p "$pics" "$work/strip" "$work/big"
 convert -size 1600x1200 xc:'#ff0000' "$pics/red.png"
+convert -size 6000x4000 xc:'#ff0000' "$work/big/big.png"
 # A strip of ratio 100 in pure magenta.
 convert -size 12000x120 xc:'#ff00ff' "$work/strip/strip.png"
 mkdir -p "$XDG_CONFIG_HOME/glintmosaic"
@@ -31,20 +33,23 @@ JSON
 at_least() { [ "$(count_colour "$1" 3)" -ge "$2" ]; }
 between() { local n; n=$(count_colour "$1" 3); [ "$n" -ge "$2" ] && [ "$n" -le "$3" ]; }
 
-# --- zooming out step by step: it stops at 100 x 75 points, never a speck ---
-start_program "$pics/red.png"
+# --- zooming out step by step: a 6000 x 4000 picture stops at 7 x 5 points ---
+start_program "$work/big/big.png"
 check "the picture shows" eventually at_least '#ff0000' 100000
-for _ in 1 2 3 4 5 6 7 8; do
+for _ in $(seq 10); do
     key minus
     sleep 0.3
 done
-# The window follows the picture down to its smallest size; the picture stops at 100 x 75.
-settled() { between '#ff0000' 7000 8000; }
-check "zooming out stops at a 100 x 75 picture" eventually settled
+# The window shrinks to its smallest size around the picture, which keeps 5 points on its
+# shorter side: 7 x 5 points placed at half a point, whole red pixels for 6 x 4 of them.
+settled() { between '#ff0000' 20 40; }
+check "zooming out stops at a 7 x 5 picture" eventually settled
 shot zoomed_out
 key minus
 sleep 0.5
 check "one more step changes nothing" settled
+key equal
+check "a step in from there shows it larger" eventually at_least '#ff0000' 100000
 end_program
 
 # --- a strip opens at one point per pixel with a mini-map 20 points high ---
@@ -68,6 +73,42 @@ check "the grid's card shows the picture" eventually at_least '#0000ff' 1000
 convert -size 1600x1200 xc:'#ffff00' "$work/next.png" && mv -f "$work/next.png" "$pics/red.png"
 check "the grid's card shows the replaced picture" eventually at_least '#ffff00' 1000
 shot replaced_in_grid
+end_program
+
+# --- a shown SVG picture deleted on disk gives way, as a raster picture does ---
+# s1, s2 and s9 in orange, green and blue.
+svg_folder() {
+    rm -rf "$work/svgs" && mkdir -p "$work/svgs"
+    local n colour
+    for n in 1 2 9; do
+        case $n in 1) colour='#ff8000' ;; 2) colour='#00ff00' ;; 9) colour='#0000ff' ;; esac
+        printf '<svg xmlns="http://www.w3.org/2000/svg" width="600" height="400">%s</svg>' \
+            "<rect width=\"600\" height=\"400\" fill=\"$colour\"/>" >"$work/svgs/s$n.svg"
+    done
+}
+no_green() { [ "$(count_colour '#00ff00' 3)" -eq 0 ]; }
+svg_folder
+start_program "$work/svgs/s2.svg"
+check "the SVG picture shows" eventually at_least '#00ff00' 100000
+key f
+check "the side bar lists the three pictures" eventually at_least '#0000ff' 100
+rm "$work/svgs/s2.svg"
+# The folder's current picture, s9, takes its place, and the side bar lists s1 and s9.
+check "a deleted SVG alone gives way to the next picture" eventually at_least '#0000ff' 100000
+check "neither the picture nor the side bar shows the deleted SVG" eventually no_green
+shot svg_deleted_alone
+end_program
+svg_folder
+start_program "$work/svgs"
+check "the grid shows the SVG cards" eventually at_least '#00ff00' 1000
+read -r w h x y < <(colour_box '#00ff00')
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+# Opened over the grid it covers the cards beside it.
+check "a click opens the SVG over the grid" eventually at_least '#00ff00' 180000
+rm "$work/svgs/s2.svg"
+grid_without_s2() { at_least '#ff8000' 1000 && at_least '#0000ff' 1000 && no_green; }
+check "a deleted SVG over the grid gives way to the grid" eventually grid_without_s2
+shot svg_deleted_over_grid
 end_program
 
 # --- a GIF whose second frame is damaged plays on to its third ---

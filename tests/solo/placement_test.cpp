@@ -28,32 +28,6 @@ TEST(ClampRatio, CapsAtTwentyAndKeepsFivePointsPerSide) {
     }
 }
 
-TEST(SteppedRatio, AStepOutStopsWhereThePictureWouldTurnIntoASpeck) {
-    const PixelSize photo(3000, 2000);
-    struct Case {
-        double current;
-        double delta;
-        std::optional<PixelSize> picture;
-        double expected;
-    };
-    const Case cases[] = {
-        {0.53, -0.2, photo, 0.33},          // steps keep their size while there is room
-        {0.53, 0.2, photo, 0.73},           // in, whatever the size
-        {0.13, -0.2, photo, 100.0 / 3000},  // past zero: the longer side stops at 100 points
-        {0.04, -0.001, photo, 0.039},       // a small wheel step above the floor
-        {100.0 / 3000, -0.2, photo, 100.0 / 3000},  // at the floor nothing moves
-        {0.02, -0.2, photo, 0.02},                  // already smaller (a pinch): it stays
-        {1, -0.2, PixelSize(64, 64), 1},            // an icon shown at its size does not shrink
-        {0.3, -0.2, PixelSize(2000, 20000), 0.1},   // a tall picture: its height counts
-        {0.13, -0.2, PixelSize(20000, 200), 0.1},   // a strip keeps 20 points across
-        {0.3, -0.5, std::nullopt, -0.2},            // without a picture the clamp decides
-    };
-    for (const Case& c : cases) {
-        EXPECT_NEAR(steppedRatio(c.current, c.delta, c.picture), c.expected, 1e-12)
-            << c.current << " " << c.delta;
-    }
-}
-
 TEST(DisplaySize, FitsByModeAtRatioZeroAndScalesOtherwise) {
     const PixelSize picture(2000, 1000);
     EXPECT_EQ(displaySize(picture, 0, PixelSize::FillMode::containIn, {1000, 800}),

@@ -98,23 +98,23 @@ TEST_F(SoloViewTest, AFittedPictureIsCentredAndZoomStepsKeepTheAnchor) {
     EXPECT_FALSE(view->overviewLayer());
 }
 
-TEST_F(SoloViewTest, ZoomingOutStepByStepNeverShrinksThePictureToASpeck) {
+TEST_F(SoloViewTest, ZoomingOutStepByStepStopsAtFivePointsASide) {
     view->setSoloDelegate(delegate);
     ASSERT_TRUE(show(soloFixture("large.jpg")));  // 1600 x 1200, fitted at 0.625
-    std::vector<double> widths;
+    std::vector<Size> sizes;
     for (int step = 0; step < 6; ++step) {
         view->zoomBy(std::nullopt, -0.2);  // Zoom Out
-        widths.push_back(view->imageFrame().width());
+        sizes.push_back(view->imageFrame().size);
     }
-    // 0.425, 0.225, then 0.025 would leave 40 x 30 points: it stops at 100 points wide.
-    EXPECT_EQ(widths, (std::vector<double>{680, 359, 100, 100, 100, 100}));
-    EXPECT_EQ(view->imageFrame().height(), 75);
-    EXPECT_EQ(delegate->zooms, 3);  // the steps that changed nothing told nobody
-    // A pinch out takes the same stop.
+    // Each step takes 0.2 off the ratio on screen; past zero the clamp keeps the shorter side at
+    // 5 points.
+    EXPECT_EQ(sizes, (std::vector<Size>{{680, 510}, {359, 270}, {38, 29}, {6, 5}, {6, 5}, {6, 5}}));
+    EXPECT_EQ(delegate->zooms, 4);  // the steps that changed nothing told nobody
+    // A pinch out stops at the same clamp, and a step in starts from the size on screen.
     view->magnify({500, 400}, -1);
-    EXPECT_EQ(view->imageFrame().width(), 100);
+    EXPECT_EQ(view->imageFrame().size, (Size{6, 5}));
     view->zoomBy(std::nullopt, 0.2);
-    EXPECT_NEAR(view->currentRatio(), 0.2625, 1e-9);
+    EXPECT_NEAR(view->currentRatio(), 6.0 / 1600 + 0.2, 1e-9);
 }
 
 TEST_F(SoloViewTest, HoldZoomsAroundThePointAndReleaseRestoresExactly) {
