@@ -308,6 +308,32 @@ TEST_F(PreferencesPointerTest, AModifierAloneInAKeyFieldRecordsNothing) {
     controller.reset();
 }
 
+// Clearing a row's key with its clear button, beside a stored row kept unread (its key could
+// not be read), keeps the user command that row names, and its script.
+TEST_F(PreferencesPointerTest, ClearingAKeyKeepsTheCommandOfARowKeptUnread) {
+    using platform::SettingList;
+    auto& store = platform::SettingsStore::standard();
+    store.set("userShortcuts",
+              SettingList{SettingList{"Zoom In", "z"},
+                          SettingList{"MyScript", platform::SettingUnreadable{R"({"int":"x"})"}},
+                          SettingList{"Other", "o"}});
+    store.set("userCommands", SettingList{SettingList{"MyScript", "echo mine"},
+                                          SettingList{"Other", "echo other"}});
+    Shortcuts::forgetBindings();
+    commands::Command::forgetUserCommands();
+    open();
+    const auto input = keyInput(0);
+    ASSERT_TRUE(input && input->cancelButton());
+    const platform::Rect clear = input->cancelButton()->frame();
+    pointer.click(at(*input, Point{clear.midX(), clear.midY()}));
+    EXPECT_EQ(Shortcuts::userShortcuts()[0], (ShortcutEntry{"Zoom In", ""}));
+    commands::Command::forgetUserCommands();
+    const auto& kept = commands::Command::userCommands();
+    ASSERT_TRUE(kept.contains("MyScript"));
+    EXPECT_EQ(kept.at("MyScript")->code(), "echo mine");
+    EXPECT_TRUE(kept.contains("Other"));
+}
+
 // A right click on a key field, a row's or the command editor's, opens no text menu (whose
 // Paste would show text that the row never stores): the field keeps its key, still holds the
 // keyboard and records the next combination.
