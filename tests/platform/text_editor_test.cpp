@@ -156,7 +156,7 @@ TEST_F(TextEditor, AnEditorThatTakesNoUserTextShowsOnlyWhatWasSet) {
             menu->close();
         }
     });
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
     QCoreApplication::sendEvent(view->editor(), &menu);
     QTest::qWait(150);
     EXPECT_FALSE(menuShown);

@@ -369,7 +369,9 @@ TEST_F(PreferencesPointerTest, ARightClickOnAKeyFieldOpensNoTextMenu) {
         EXPECT_TRUE(input->isFocused());
         pointer.keys("Ctrl+Shift+Y");
         EXPECT_EQ(input->shortcutText(), "⇧⌘Y");
-        if (!inEditor) EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "⇧⌘Y");
+        if (!inEditor) {
+            EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "⇧⌘Y");
+        }
     }
 }
 
