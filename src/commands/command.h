@@ -75,7 +75,8 @@ class Command {
     static void addUserCommand(const std::string& name, const std::string& code);
     static void updateUserCommand(const Command& command, const std::string& name,
                                   const std::string& code);
-    // Drops the user commands that no shortcut entry names.
+    // Drops the user commands that no shortcut entry names, nor any stored element that the
+    // keyboard table kept unread.
     static void pruneUserCommands();
     // For tests: the next use of the store reads the settings again.
     static void forgetUserCommands();

@@ -208,6 +208,16 @@ std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
     return std::nullopt;
 }
 
+bool Shortcuts::namesCommand(const Command& command) {
+    if (keyForCommand(command)) return true;
+    for (const platform::SettingValue& element : state().keptElements) {
+        const auto* list = element.as<platform::SettingList>();
+        const auto* name = list && !list->empty() ? list->front().as<std::string>() : nullptr;
+        if (name && *name == command.name()) return true;
+    }
+    return false;
+}
+
 void Shortcuts::forgetBindings() {
     state().table.reset();
     state().keptElements.clear();

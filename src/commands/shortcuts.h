@@ -66,6 +66,9 @@ class Shortcuts {
     static CommandPtr commandForEvent(const platform::Event& event);
     // The key of the first entry naming the command; none when no entry names it.
     static std::optional<std::string> keyForCommand(const Command& command);
+    // Whether an entry names the command, or a stored element kept unread does: one that
+    // starts with the command's name (its key could not be read, say).
+    static bool namesCommand(const Command& command);
 
     // --- mouse bindings ---
     static CommandPtr mouseAction(MouseBinding binding);

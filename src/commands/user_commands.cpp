@@ -102,7 +102,7 @@ void Command::updateUserCommand(const Command& command, const std::string& name,
 void Command::pruneUserCommands() {
     UserCommands kept;
     for (const auto& [name, command] : userCommands()) {
-        if (Shortcuts::keyForCommand(*command)) kept.emplace(name, command);
+        if (Shortcuts::namesCommand(*command)) kept.emplace(name, command);
     }
     if (kept.size() < userCommands().size()) setUserCommands(std::move(kept));
 }

@@ -97,7 +97,11 @@ class Config : public Emitter {
     static void setAutoExit(bool value);
     static bool transparencyGrid();
     static void setTransparencyGrid(bool value);
-    static std::uint64_t memoryMaxLimit();  // bytes
+    // Bytes, held to the limits this machine offers (memoryLimitRange): a limit stored on a
+    // larger machine, or a stray 0, never sets a pool that holds nothing or more than there is.
+    static std::uint64_t memoryMaxLimit();
+    // Bytes as stored (the default when nothing readable is).
+    static std::uint64_t storedMemoryMaxLimit();
     static void setMemoryMaxLimit(std::uint64_t value);
     static std::int64_t thumbnailScaleLevel();  // 0 to 100
     static void setThumbnailScaleLevel(std::int64_t value);

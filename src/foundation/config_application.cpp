@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "foundation/config.h"
+#include "foundation/utilities.h"
+#include "platform/application/machine.h"
 
 namespace gm::foundation {
 namespace {
@@ -139,6 +141,10 @@ void Config::setTransparencyGrid(bool value) {
     settings().transparencyGrid.set(value);
 }
 std::uint64_t Config::memoryMaxLimit() {
+    static const MemoryLimitRange range = memoryLimitRange(platform::physicalMemory());
+    return std::clamp(storedMemoryMaxLimit(), range.lowest, range.highest);
+}
+std::uint64_t Config::storedMemoryMaxLimit() {
     return settings().memoryMaxLimit.get();
 }
 void Config::setMemoryMaxLimit(std::uint64_t value) {

@@ -59,6 +59,13 @@ std::string formatByteSize(std::uint64_t bytes) {
     return text;
 }
 
+MemoryLimitRange memoryLimitRange(std::uint64_t physicalBytes) {
+    constexpr std::uint64_t kLowest = 512 * megabyte;
+    if (physicalBytes == 0) physicalBytes = 2 * gigabyte;
+    const std::uint64_t highest = physicalBytes / megabyte * megabyte;
+    return {std::min(kLowest, highest), highest};
+}
+
 std::uint64_t fileSize(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {

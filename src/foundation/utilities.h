@@ -41,6 +41,15 @@ std::string oneLineText(std::string_view text);
 // "512MB" below a gigabyte; "1GB", "1.5GB" and so on from there.
 std::string formatByteSize(std::uint64_t bytes);
 
+// The memory limits of decoded pictures offered on a machine with this much memory (2 GiB when
+// the machine does not say): from 512 MiB, or the whole memory when that is less, up to the
+// whole memory in whole MiB.
+struct MemoryLimitRange {
+    std::uint64_t lowest = 0;
+    std::uint64_t highest = 0;
+};
+MemoryLimitRange memoryLimitRange(std::uint64_t physicalBytes);
+
 // The size in bytes of the item at `path` (a symbolic link is followed); 0, with one
 // "Error: " line on standard output, when it cannot be read.
 std::uint64_t fileSize(const std::string& path);

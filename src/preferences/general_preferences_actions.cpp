@@ -101,7 +101,11 @@ void GeneralPreferencesView::setButtonImage(platform::ButtonControl& button, boo
 
 void GeneralPreferencesView::makeMemorySlider() {
     _memoryTickValues = memoryStops(_physicalMemory);
-    const std::uint64_t limit = Config::memoryMaxLimit();
+    // The limit shown is the one the pool keeps, held to the stops; a stored limit above every
+    // stop (from a larger machine) still puts the knob at the top.
+    const std::uint64_t stored = Config::storedMemoryMaxLimit();
+    const std::uint64_t limit =
+        std::clamp(stored, _memoryTickValues.front(), _memoryTickValues.back());
     const std::string top = std::to_string(_memoryTickValues.back() / foundation::gigabyte) + "GB";
     std::weak_ptr<View> weak = weak_from_this();
     _memorySlider = widgets::SliderView::make(
@@ -112,7 +116,7 @@ void GeneralPreferencesView::makeMemorySlider() {
             }
         },
         {0, 12, bounds().width() - 20, 45}, 0, double(_memoryTickValues.size()),
-        double(memorySliderIndex(_memoryTickValues, limit)));
+        double(memorySliderIndex(_memoryTickValues, stored)));
     // The stop at the top is the machine's memory, so the widest value differs by machine.
     std::vector<std::string> shown{*_memorySlider->valueText()};
     for (const std::uint64_t stop : _memoryTickValues)

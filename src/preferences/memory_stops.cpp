@@ -10,7 +10,6 @@
 namespace gm::preferences {
 namespace {
 
-using foundation::gigabyte;
 using foundation::megabyte;
 
 constexpr std::uint64_t kCoarseStep = 512;  // MiB
@@ -21,8 +20,7 @@ constexpr std::uint64_t kFineCount = 7;
 }  // namespace
 
 std::vector<std::uint64_t> memoryStops(std::uint64_t physicalBytes) {
-    if (physicalBytes == 0) physicalBytes = 2 * gigabyte;
-    const std::uint64_t p = physicalBytes / megabyte;
+    const std::uint64_t p = foundation::memoryLimitRange(physicalBytes).highest / megabyte;
     std::vector<std::uint64_t> stops;
     // Stops at or above the machine's memory would offer more than there is.
     for (std::uint64_t i = 1; i <= kCoarseCount && kCoarseStep * i < p; ++i) {

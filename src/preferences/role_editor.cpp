@@ -38,6 +38,9 @@ constexpr const char* kNoEntryLinesAfter[] = {
 
 // Shown in place of the boxes when the user's list of default applications does not read: the
 // desktop would take it for empty, so changing any default would write over the user's list.
+// The file's name is the second line.
+constexpr std::size_t kRefusalFileLine = 1;
+
 std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& problem) {
     if (problem.line == 0) {
         return {localized("Your list of default applications cannot be read:"), problem.file,
@@ -46,7 +49,8 @@ std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& probl
     return {localized("Your list of default applications cannot be read:"),
             problem.file,
             "line " + std::to_string(problem.line) + ": " + problem.detail,
-            localized("is not a group, an entry or a comment."),
+            localized(problem.entryBeforeGroup ? "is an entry, but no group comes before it."
+                                               : "is not a group, an entry or a comment."),
             localized("Nothing was changed. Mend or remove that line,"),
             localized("then open this panel again.")};
 }
@@ -116,7 +120,8 @@ void RoleEditor::showNotice(const std::vector<std::string>& lines, std::size_t m
 bool RoleEditor::refuseUnreadableList() {
     const auto problem = _roles.listProblem();
     if (!problem) return false;
-    showNotice(refusalLines(*problem));
+    // A long path keeps its file's name: it is cut in its middle.
+    showNotice(refusalLines(*problem), kRefusalFileLine);
     return true;
 }
 
@@ -161,7 +166,7 @@ void RoleEditor::layout() {
         _btnList[i]->setFrameOrigin({40 + offset, y});
     }
     // The lines of a notice fill the same grid rect, from its top down; a line too long for
-    // the panel is cut at its end.
+    // the panel is cut (at its end, or in its middle for a path).
     double lineTop = h - 45;
     for (const auto& line : _noticeLines) {
         const auto size = line->fitSize();

@@ -13,6 +13,8 @@ ShortcutInput::ShortcutInput(const platform::Rect& frame) : InputView(frame) {
     setPlaceholder("Press");
     scrollView()->setCaretHidden(true);
     scrollView()->setTakesEveryKey(true);
+    // Only a recorded key is ever shown.
+    scrollView()->setAcceptsUserText(false);
 }
 
 std::optional<platform::Event> ShortcutInput::onPress(const platform::Event& event) {

@@ -4,10 +4,10 @@
 // A one-line input that records a key combination instead of text: each key press, Tab, Esc
 // and Return included, replaces the shortcut text (the signs that key bindings are stored
 // under) and shows it in the desktop's form ("Ctrl+Shift+A"), in the warning colour with a
-// beep when another command has that key already. A key that names nothing (a modifier or a
-// volume key alone) leaves the text as it was. It never inserts what is typed and never
-// decides whether a clash is allowed. Main thread only; make it with
-// InputView::make<ShortcutInput>.
+// beep when another command has that key already. A key that names nothing (a modifier, a
+// volume key or the Menu key alone) leaves the text as it was. It never inserts what is typed,
+// pasted or dropped, opens no text menu, and never decides whether a clash is allowed. Main thread
+// only; make it with InputView::make<ShortcutInput>.
 
 #include <optional>
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include <QTemporaryDir>
 
@@ -12,7 +14,11 @@
 #include "app/app_services.h"
 #include "controller_fakes.h"
 #include "foundation/config.h"
+#include "foundation/utilities.h"
+#include "imaging/image_ref_pool.h"
+#include "platform/application/machine.h"
 #include "platform/files/file_path.h"
+#include "platform/settings/settings_store.h"
 
 namespace gm::app::controller_testing {
 namespace {
@@ -202,6 +208,30 @@ TEST_F(OpenRoutingTest, DeleteConfirmationStoresTheBoxWhicheverButton) {
     }
     AppServices::current() = saved;
     foundation::Config::setDeletePrompt(true);
+}
+
+// The launch gives the picture pool the stored memory limit held to what the machine offers:
+// a stray 0 sets no pool that holds nothing, a limit from a far larger machine no boundless one,
+// and the file keeps what it holds.
+TEST_F(OpenRoutingTest, TheLaunchGivesThePoolTheStoredLimitHeld) {
+    const std::uint64_t before = imaging::ImageRefPool::maxMemory();
+    const auto machine = foundation::memoryLimitRange(platform::physicalMemory());
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, machine.lowest}, {most, machine.highest}, {machine.lowest, machine.lowest}};
+    auto& store = platform::SettingsStore::standard();
+    for (const auto& [stored, held] : cases) {
+        SCOPED_TRACE(stored);
+        store.set(foundation::ConfigKey::memoryMaxLimit, platform::SettingValue(stored));
+        foundation::Config::forgetApplicationSettings();
+        delegate->applicationDidFinishLaunching();
+        EXPECT_EQ(imaging::ImageRefPool::maxMemory(), held);
+        EXPECT_EQ(store.value(foundation::ConfigKey::memoryMaxLimit),
+                  platform::SettingValue(stored));
+    }
+    store.remove(foundation::ConfigKey::memoryMaxLimit);
+    foundation::Config::forgetApplicationSettings();
+    imaging::ImageRefPool::setMaxMemory(before);
 }
 
 }  // namespace

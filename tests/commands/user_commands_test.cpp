@@ -112,5 +112,34 @@ TEST_F(UserCommandsTest, PruningKeepsWhatTheTableNames) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
 }
 
+// A row of the keyboard table that is kept unread (its key, or a third text, could not be taken)
+// still names its command: clearing another row's key keeps that command and its script, in
+// memory and in the file. A row whose name cannot be read names nothing.
+TEST_F(UserCommandsTest, PruningKeepsWhatAnUnreadRowNames) {
+    ::testing::internal::CaptureStderr();
+    writeSettingsFile(R"({"userShortcuts":{"list":[)"
+                      R"({"list":[{"string":"Zoom In"},{"string":"z"}]},)"
+                      R"({"list":[{"string":"MyScript"},{"int":"x"}]},)"
+                      R"({"list":[{"string":"Third"},{"string":"t"},{"string":"extra"}]},)"
+                      R"({"list":[{"int":"x"},{"string":"Unnamed"}]},)"
+                      R"({"list":[{"string":"Other"},{"string":"o"}]}]},)"
+                      R"("userCommands":{"list":[)"
+                      R"({"list":[{"string":"MyScript"},{"string":"echo mine"}]},)"
+                      R"({"list":[{"string":"Third"},{"string":"echo third"}]},)"
+                      R"({"list":[{"string":"Unnamed"},{"string":"echo unnamed"}]},)"
+                      R"({"list":[{"string":"Other"},{"string":"echo other"}]}]}})");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third", "Unnamed"}));
+
+    auto table = Shortcuts::userShortcuts();
+    ASSERT_EQ(table, (std::vector<ShortcutEntry>{{"Zoom In", "z"}, {"Other", "o"}}));
+    table[0].key = "";
+    Shortcuts::setUserShortcuts(table);
+    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third"}));
+    Command::forgetUserCommands();
+    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third"}));
+    EXPECT_EQ(Command::userCommands().at("MyScript")->code(), "echo mine");
+}
+
 }  // namespace
 }  // namespace gm::commands::testing

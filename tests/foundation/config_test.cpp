@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "foundation/config.h"
+#include "foundation/utilities.h"
+#include "platform/application/machine.h"
 #include "platform/settings/settings_store.h"
 
 using namespace gm::foundation;
@@ -171,6 +173,7 @@ TEST_F(ConfigTest, StoredNumbersOutsideTheirRangeReadHeldToIt) {
     const auto inspector = window(&Config::soloInspectorPosition);
     const auto level = [] { return static_cast<double>(Config::thumbnailScaleLevel()); };
     const auto memory = [] { return static_cast<double>(Config::memoryMaxLimit()); };
+    const MemoryLimitRange machine = memoryLimitRange(gm::platform::physicalMemory());
     const Case cases[] = {
         {ConfigKey::thumbColumnNumber, 100000, columns, 20},
         {ConfigKey::thumbColumnNumber, 0, columns, 1},
@@ -190,8 +193,11 @@ TEST_F(ConfigTest, StoredNumbersOutsideTheirRangeReadHeldToIt) {
         {ConfigKey::thumbnailScaleLevel, least, level, 0},
         {ConfigKey::thumbnailScaleLevel, 1000, level, 100},
         {ConfigKey::thumbnailScaleLevel, 40, level, 40},
+        // The memory limit is held to what the machine offers, from 512 MiB to its memory.
         {ConfigKey::memoryMaxLimit, std::numeric_limits<std::uint64_t>::max(), memory,
-         static_cast<double>(std::numeric_limits<std::uint64_t>::max())},
+         static_cast<double>(machine.highest)},
+        {ConfigKey::memoryMaxLimit, std::uint64_t{0}, memory, static_cast<double>(machine.lowest)},
+        {ConfigKey::memoryMaxLimit, std::uint64_t{512 * megabyte}, memory, 512.0 * megabyte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + ::testing::PrintToString(c.expected));
@@ -236,7 +242,7 @@ TEST_F(ConfigTest, ApplicationSettingsAreReadOncePerProcess) {
     Config::setDisplayMode(DisplayMode::masonry);
     EXPECT_EQ(store().value(ConfigKey::displayMode), SettingValue(2));
     Config::setMemoryMaxLimit(std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(Config::memoryMaxLimit(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(Config::storedMemoryMaxLimit(), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(store().value(ConfigKey::memoryMaxLimit),
               SettingValue(std::numeric_limits<std::uint64_t>::max()));
 }

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The text editor view: the client's key filter, Return in one-line and many-line editors,
 // edits reported once each and never for programmatic text, pastes kept to one bounded line,
-// focus through the window, and wheels passed on while the text fits.
+// an editor that takes no text from the user, focus through the window, and wheels passed on
+// while the text fits.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
@@ -118,6 +125,46 @@ TEST_F(TextEditor, APasteIntoAOneLineEditorKeepsOneBoundedLine) {
     EXPECT_EQ(view->editor()->document()->characterCount() - 1,
               TextEditorView::kSingleLinePasteLimit);
     EXPECT_EQ(client.edits, 2);
+}
+
+// An editor that takes no text from the user shows only what its owner set: a paste, a drop
+// and an input method's text put nothing in, no input method is asked for, and no text menu
+// opens. Allowed again, the same paste goes in.
+TEST_F(TextEditor, AnEditorThatTakesNoUserTextShowsOnlyWhatWasSet) {
+    view->setSingleLine(true);
+    view->setAcceptsUserText(false);
+    view->setString("Ctrl+U");
+    QApplication::clipboard()->setText("hello");
+    view->editor()->paste();
+    QMimeData dropped;
+    dropped.setText("dropped");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->editor()->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->editor()->viewport(), &drop);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("é"));
+    QCoreApplication::sendEvent(view->editor(), &composed);
+    EXPECT_EQ(view->string(), "Ctrl+U");
+    EXPECT_EQ(client.edits, 0);
+    EXPECT_FALSE(view->editor()->inputMethodQuery(Qt::ImEnabled).toBool());
+    // A text menu that opened would run its own loop: it is closed from there and counted.
+    bool menuShown = false;
+    QTimer::singleShot(100, [&menuShown] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            menu->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QCoreApplication::sendEvent(view->editor(), &menu);
+    QTest::qWait(150);
+    EXPECT_FALSE(menuShown);
+
+    view->setAcceptsUserText(true);
+    view->editor()->paste();
+    EXPECT_NE(view->string().find("hello"), std::string::npos);
+    EXPECT_EQ(client.edits, 1);
 }
 
 TEST_F(TextEditor, FocusComesThroughTheWindowAndIsRefusedWhenNotEditable) {

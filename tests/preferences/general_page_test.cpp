@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "preferences/general_preferences_view.h"
 
+#include <limits>
+
 #include "foundation/utilities.h"
 #include "imaging/image_ref_pool.h"
 #include "platform/views/view_snapshot.h"
@@ -133,6 +135,29 @@ TEST_F(GeneralPageTest, ALimitAboveEveryStopStartsAtTheEnd) {
     Config::setMemoryMaxLimit(32 * gigabyte);
     auto page = open(16 * gigabyte);
     EXPECT_EQ(page->memorySlider()->value(), page->memorySlider()->slider()->maxValue());
+}
+
+// A stored limit outside the stops (a stray 0, one from a far larger machine) shows the limit
+// the pool keeps, held to the stops, with the knob at that end; the file keeps what it holds
+// until the knob is moved.
+TEST_F(GeneralPageTest, AStoredLimitOutsideTheStopsShowsHeldToThem) {
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const struct {
+        std::uint64_t stored;
+        const char* shown;
+        double knob;
+    } cases[] = {{0, "512MB", 0}, {1, "512MB", 0}, {most, "16GB", 20}, {3 * gigabyte, "3GB", 5}};
+    auto& store = platform::SettingsStore::standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store.set(foundation::ConfigKey::memoryMaxLimit, platform::SettingValue(c.stored));
+        Config::forgetApplicationSettings();
+        auto page = open(16 * gigabyte);
+        EXPECT_EQ(page->memorySlider()->valueText(), c.shown);
+        EXPECT_EQ(page->memorySlider()->value(), c.knob);
+        EXPECT_EQ(store.value(foundation::ConfigKey::memoryMaxLimit),
+                  platform::SettingValue(c.stored));
+    }
 }
 
 TEST_F(GeneralPageTest, TheThumbnailSliderStoresTheInverseLevel) {

@@ -3,6 +3,7 @@
 // and scroll bar, the command editor's inputs, and error prompts over the editor panel.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QPixmap>
 
@@ -38,7 +39,9 @@ namespace {
 using commands::ShortcutEntry;
 using commands::Shortcuts;
 using gm::testing::at;
+using gm::testing::atMenuItem;
 using gm::testing::PointerDriver;
+using gm::testing::Spot;
 using platform::Point;
 using testing::PreferencesTest;
 
@@ -303,6 +306,73 @@ TEST_F(PreferencesPointerTest, AModifierAloneInAKeyFieldRecordsNothing) {
     EXPECT_EQ(input->shortcutText(), "⇧⌘U");
     controller->window()->close();
     controller.reset();
+}
+
+// Clearing a row's key with its clear button, beside a stored row kept unread (its key could
+// not be read), keeps the user command that row names, and its script.
+TEST_F(PreferencesPointerTest, ClearingAKeyKeepsTheCommandOfARowKeptUnread) {
+    using platform::SettingList;
+    auto& store = platform::SettingsStore::standard();
+    store.set("userShortcuts",
+              SettingList{SettingList{"Zoom In", "z"},
+                          SettingList{"MyScript", platform::SettingUnreadable{R"({"int":"x"})"}},
+                          SettingList{"Other", "o"}});
+    store.set("userCommands", SettingList{SettingList{"MyScript", "echo mine"},
+                                          SettingList{"Other", "echo other"}});
+    Shortcuts::forgetBindings();
+    commands::Command::forgetUserCommands();
+    open();
+    const auto input = keyInput(0);
+    ASSERT_TRUE(input && input->cancelButton());
+    const platform::Rect clear = input->cancelButton()->frame();
+    pointer.click(at(*input, Point{clear.midX(), clear.midY()}));
+    EXPECT_EQ(Shortcuts::userShortcuts()[0], (ShortcutEntry{"Zoom In", ""}));
+    commands::Command::forgetUserCommands();
+    const auto& kept = commands::Command::userCommands();
+    ASSERT_TRUE(kept.contains("MyScript"));
+    EXPECT_EQ(kept.at("MyScript")->code(), "echo mine");
+    EXPECT_TRUE(kept.contains("Other"));
+}
+
+// A right click on a key field, a row's or the command editor's, opens no text menu (whose
+// Paste would show text that the row never stores): the field keeps its key, still holds the
+// keyboard and records the next combination.
+TEST_F(PreferencesPointerTest, ARightClickOnAKeyFieldOpensNoTextMenu) {
+    Shortcuts::setUserShortcuts({{"Zoom In", "⌘="}});
+    open();
+    QApplication::clipboard()->setText("hello");
+    for (const bool inEditor : {false, true}) {
+        SCOPED_TRACE(inEditor ? "the editor's" : "the row's");
+        if (inEditor) {
+            pointer.click(at(*page().addBtn()));
+            PointerDriver::settle();
+        }
+        const auto editor = page().openEditorView();
+        const auto input = inEditor && editor ? editor->keyInput() : keyInput(0);
+        ASSERT_TRUE(input);
+        pointer.click(at(*input));
+        const std::string shown = input->string();
+        bool menuShown = false;
+        // A menu that opened runs its own loop: its Paste is chosen from there.
+        pointer.whenMenuShown(
+            [&] {
+                menuShown = true;
+                for (const char* paste : {"&Paste\tCtrl+V", "&Paste"}) {
+                    if (const Spot item = atMenuItem(paste); item.surface) pointer.click(item);
+                }
+            },
+            2000, 300);
+        pointer.click(at(*input), gm::testing::MouseButton::right);
+        PointerDriver::settle(400);
+        EXPECT_FALSE(menuShown);
+        EXPECT_EQ(input->string(), shown);
+        EXPECT_TRUE(input->isFocused());
+        pointer.keys("Ctrl+Shift+Y");
+        EXPECT_EQ(input->shortcutText(), "⇧⌘Y");
+        if (!inEditor) {
+            EXPECT_EQ(Shortcuts::userShortcuts()[0].key, "⇧⌘Y");
+        }
+    }
 }
 
 // The horizontal span, in the view's points, of the dark (text) pixels drawn in a box of the

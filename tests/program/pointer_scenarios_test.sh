@@ -4,7 +4,8 @@
 # private X server, driven with xdotool and read from screenshots and the settings file: the
 # next-picture button of a context menu's icon row, the side bar's favourites button under the
 # title bar, a grid card dragged onto the side bar, shortcuts (Esc among them) captured by
-# clicking a key field in Preferences → Shortcut, and the toolbar's Pin on a grid and an empty
+# clicking a key field in Preferences → Shortcut, which shows nothing but the key it recorded (no
+# text menu, no paste, the Menu key opens nothing), and the toolbar's Pin on a grid and an empty
 # window, with no window manager and under openbox.
 #   pointer_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
@@ -15,6 +16,7 @@ shots=${2:-${GM_PROGRAM_SHOTS:-}}
 
 # shellcheck source=../support/scenario_steps.sh
 . "$(dirname "$0")/../support/scenario_steps.sh"
+command -v xclip >/dev/null || fail "missing xclip (scripts/install-deps.sh installs it)"
 start_private_x 1280x900
 
 pics="$work/pics"
@@ -216,6 +218,49 @@ escape_captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep
 check "Esc into the focused key field is captured and stored for its row" eventually escape_captured
 check "the Preferences window stays open after Esc into a key field" window_named "Preferences — Glintmosaic"
 shot shortcut_escape_captured
+# The key field shows only the key it recorded. With text on the clipboard and in the selection,
+# a right click on it opens no text menu (whose Paste showed text the row never stores), a middle
+# click pastes nothing, and the Menu key opens no menu either, so the combination pressed next
+# is recorded.
+printf 'hello' | xclip -selection clipboard
+printf 'hello' | xclip -selection primary
+# A window of the program's other than the picture and the Preferences windows (a pop-up menu).
+popup_shown() {
+    local id name
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        name=$(xdotool getwindowname "$id" 2>/dev/null)
+        [ "$name" = "Preferences — Glintmosaic" ] && continue
+        return 0
+    done
+    return 1
+}
+no_popup() { ! popup_shown; }
+field_look() {  # field_look <name>: the inside of the first row's key field, kept as a picture
+    import -window root -crop "90x18+$((field_x + 3))+$((field_y + 3))" +repage "$work/$1.png"
+}
+looks_as() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = "0" ]; }
+field_look field_before
+xdotool mousemove $((field_x + 20)) $((field_y + 10)) click 3
+sleep 1
+check "a right click on a key field opens no text menu" no_popup
+# Where one opened, its Paste is chosen, as a user would.
+popup_shown && key p && sleep 0.5
+field_look field_right_clicked
+check "the key field shows its key alone after the right click" looks_as field_before field_right_clicked
+shot key_field_right_clicked
+xdotool click 2
+sleep 0.5
+field_look field_middle_clicked
+check "a middle click pastes nothing into the key field" looks_as field_before field_middle_clicked
+shot key_field_after_paste
+key Menu
+sleep 1
+check "the Menu key in a key field opens no menu" no_popup
+key ctrl+shift+y
+after_menu_key() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘Y'; }
+check "the combination after the Menu key is recorded for the row" eventually after_menu_key
+shot key_field_after_menu_key
 end_program
 
 # ======================================================================================

@@ -247,17 +247,18 @@ void PointerDriver::settle(int milliseconds) {
     } while (!deadline.hasExpired());
 }
 
-void PointerDriver::whenMenuShown(std::function<void()> step, int closeAfterMs) {
+void PointerDriver::whenMenuShown(std::function<void()> step, int closeAfterMs, int giveUpAfterMs) {
     _menuLeftOpen = false;
     auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
+    constexpr int kPollMs = 10;
+    poll->setInterval(kPollMs);
     auto run = std::make_shared<std::function<void()>>(std::move(step));
-    // A menu that never shows is given up after five seconds.
     auto ticks = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [this, poll, run, ticks, closeAfterMs] {
+    const int lastTick = giveUpAfterMs / kPollMs;
+    QObject::connect(poll, &QTimer::timeout, [this, poll, run, ticks, closeAfterMs, lastTick] {
         QWidget* menu = QApplication::activePopupWidget();
         if (menu == nullptr || !menu->isVisible()) {
-            if (++*ticks < 500) return;
+            if (++*ticks < lastTick) return;
             poll->stop();
             poll->deleteLater();
             return;

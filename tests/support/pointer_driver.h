@@ -84,9 +84,10 @@ class PointerDriver {
     // Lets the event loop run for `milliseconds` (timers fire, deferred deletes happen).
     static void settle(int milliseconds = 0);
     // Runs `step` inside the loop of the next pop-up menu once it is shown (menus run their own
-    // loop until closed); a menu that does not show within 5 s is given up. A menu still open
-    // `closeAfterMs` after the step is closed, and menuLeftOpen says so afterwards.
-    void whenMenuShown(std::function<void()> step, int closeAfterMs = 2000);
+    // loop until closed); a menu that does not show within `giveUpAfterMs` is given up. A menu
+    // still open `closeAfterMs` after the step is closed, and menuLeftOpen says so afterwards.
+    void whenMenuShown(std::function<void()> step, int closeAfterMs = 2000,
+                       int giveUpAfterMs = 5000);
     bool menuLeftOpen() const { return _menuLeftOpen; }
 
   private:

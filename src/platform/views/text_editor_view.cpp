@@ -87,12 +87,17 @@ void TextEditorView::setCaretHidden(bool hidden) {
     _editor->setCursorWidth(hidden ? 0 : 1);
 }
 
+void TextEditorView::setAcceptsUserText(bool accepts) {
+    _acceptsUserText = accepts;
+    setSelectable(_selectable);
+}
+
 void TextEditorView::setSelectable(bool selectable) {
     _selectable = selectable;
     Qt::TextInteractionFlags flags = Qt::NoTextInteraction;
-    if (isEditable()) {
+    if (isEditable() && _acceptsUserText) {
         flags = Qt::TextEditorInteraction;
-    } else if (selectable) {
+    } else if (isEditable() || selectable) {
         flags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
     }
     _editor->setTextInteractionFlags(flags);

@@ -62,6 +62,12 @@ class TextEditorView : public View {
     // not take keys away while the editor has the focus: for inputs that record key presses.
     bool takesEveryKey() const { return _takesEveryKey; }
     void setTakesEveryKey(bool takes) { _takesEveryKey = takes; }
+    // Whether the user may put text in: off, the text changes only by setString (a client
+    // turns key presses into it), so the editor shows only what its owner set. No text menu
+    // opens, nothing comes from a paste, a drop, a middle click or an input method, and a
+    // selection dragged out is copied, never moved. For inputs that record key presses.
+    bool acceptsUserText() const { return _acceptsUserText; }
+    void setAcceptsUserText(bool accepts);
     // No caret is drawn.
     void setCaretHidden(bool hidden);
 
@@ -104,6 +110,7 @@ class TextEditorView : public View {
     bool _singleLine = false;
     bool _selectable = true;
     bool _takesEveryKey = false;
+    bool _acceptsUserText = true;
     std::optional<double> _lineHeight;
 };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/text_editor_widget.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -142,12 +144,36 @@ void TextEditorView::Editor::wheelEvent(QWheelEvent* event) {
     deliverToView(view, scrollEventFromQt(*event, *view.host()));
 }
 
+bool TextEditorView::Editor::canInsertFromMimeData(const QMimeData* source) const {
+    return view._acceptsUserText && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void TextEditorView::Editor::insertFromMimeData(const QMimeData* source) {
+    if (!view._acceptsUserText) return;
     if (!view._singleLine || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
     const QTextCursor cursor = textCursor();
     const int kept =
         document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
     insertPlainText(oneLinePaste(source->text(), kSingleLinePasteLimit - kept));
+}
+
+// The text menu offers editing (Paste, Delete, Undo) that would show text nobody set. The menu
+// is taken here, not passed to the views around the editor.
+void TextEditorView::Editor::contextMenuEvent(QContextMenuEvent* event) {
+    if (view._acceptsUserText) return QPlainTextEdit::contextMenuEvent(event);
+    event->accept();
+}
+
+void TextEditorView::Editor::inputMethodEvent(QInputMethodEvent* event) {
+    if (view._acceptsUserText) return QPlainTextEdit::inputMethodEvent(event);
+    event->ignore();
+}
+
+// Without an input method, every key (a dead key among them) comes as a plain key press rather
+// than as text composed from several.
+QVariant TextEditorView::Editor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && !view._acceptsUserText) return false;
+    return QPlainTextEdit::inputMethodQuery(query);
 }
 
 }  // namespace gm::platform

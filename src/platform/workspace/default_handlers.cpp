@@ -91,11 +91,11 @@ bool dropFromList(GKeyFile* keys, const char* group, const std::string& mimeType
 
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
-// The list's entries with every line kept, or none when the text is not a key file.
-KeyFilePtr parseUserList(std::string_view text) {
+// The list's entries with every line kept, or none when the text is not a key file (with
+// GLib's reason in `error` when asked).
+KeyFilePtr parseUserList(std::string_view text, GError** error = nullptr) {
     KeyFilePtr keys(g_key_file_new());
-    if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), kKeepEverything,
-                                   nullptr)) {
+    if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), kKeepEverything, error)) {
         return {};
     }
     return keys;
@@ -138,6 +138,14 @@ std::string_view withoutLineBreak(std::string_view line) {
     return line;
 }
 
+// Whether GLib stops at the text's last line because it is an entry with no group before it.
+bool endsInEntryBeforeGroup(std::string_view text) {
+    GError* error = nullptr;
+    if (parseUserList(text, &error)) return false;
+    const std::unique_ptr<GError, ErrorFree> owned(error);
+    return g_error_matches(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_GROUP_NOT_FOUND);
+}
+
 // The user's list as it stands: absent, its text, or why it may not be changed.
 struct UserList {
     std::optional<std::string> text;
@@ -158,9 +166,14 @@ UserList readUserList(const std::string& file) {
     if (!parseUserList(*list.text)) {
         const auto lines = linesOf(*list.text);
         const int line = firstUnreadableLine(lines);
-        const std::string_view text =
-            std::size_t(line) <= lines.size() ? withoutLineBreak(lines[line - 1]) : "";
+        const bool named = std::size_t(line) <= lines.size();
+        const std::string_view text = named ? withoutLineBreak(lines[line - 1]) : "";
         list.problem = MimeAppsListProblem{file, line, std::string(text)};
+        if (named) {
+            const std::string_view& last = lines[line - 1];
+            list.problem->entryBeforeGroup = endsInEntryBeforeGroup(std::string_view(
+                list.text->data(), std::size_t(last.data() + last.size() - list.text->data())));
+        }
     }
     return list;
 }
@@ -208,34 +221,74 @@ KeyFileLine readLine(std::string_view line) {
     return {KeyFileLine::Kind::entry, std::string(key)};
 }
 
-// The user's text with the entries of `theirs`: every line stays as the user wrote it but for
-// the entries that went (taken out) or changed (given the new value); new entries follow the
-// last entry of their group, and new groups come at the end.
+// A line of the user's text: what it says and the break that ends it ("\n", "\r\n", or none
+// on a last line without one).
+struct TextLine {
+    std::string body;
+    std::string end;
+};
+
+TextLine splitLine(std::string_view line) {
+    const std::string_view body = withoutLineBreak(line);
+    return {std::string(body), std::string(line.substr(body.size()))};
+}
+
+// The lines as one text. A line without a break that is no longer last gets `eol`; the text
+// ends without a break when `endsOpen`, as the user's did.
+std::string joinLines(const std::vector<TextLine>& lines, const std::string& eol, bool endsOpen) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        const bool broken = line.end.find('\n') != std::string::npos;
+        text.append(line.body);
+        if (i + 1 == lines.size()) {
+            if (!endsOpen || !broken) text.append(line.end);
+        } else {
+            text.append(line.end);
+            if (!broken) text.append(eol);
+        }
+    }
+    return text;
+}
+
+// The user's text with the entries of `theirs`: every line stays as the user wrote it, its
+// line break included, but for the entries that went (taken out) or changed (given the new
+// value); new entries follow the last entry of their group, and new groups come at the end.
+// New lines end as the user's first line does, and the text ends without a line break when
+// the user's did.
 std::string mergedText(std::string_view userText, GKeyFile* theirs) {
     const KeyFilePtr mine = parseUserList(userText);
+    const std::vector<std::string_view> userLines = linesOf(userText);
+    std::string eol = "\n";
+    for (const std::string_view line : userLines) {
+        if (line.back() != '\n') continue;
+        eol = splitLine(line).end;
+        break;
+    }
+    const bool endsOpen = !userLines.empty() && userLines.back().back() != '\n';
     struct Group {
         std::size_t insertAt = 0;  // after the group's last entry kept, in `out`
         std::set<std::string> keys;
     };
     std::map<std::string, Group> groups;
-    std::string out;
+    std::vector<TextLine> out;
     Group* group = nullptr;
     std::string groupName;
-    for (const std::string_view line : linesOf(userText)) {
+    for (const std::string_view line : userLines) {
         const KeyFileLine read = readLine(line);
+        TextLine kept = splitLine(line);
         if (read.kind == KeyFileLine::Kind::entry && group != nullptr) {
             group->keys.insert(read.name);
             const auto value = rawValue(theirs, groupName, read.name);
             if (!value) continue;
-            if (value == rawValue(mine.get(), groupName, read.name)) {
-                out.append(withoutLineBreak(line)).push_back('\n');
-            } else {
-                out.append(read.name).append("=").append(*value).push_back('\n');
+            if (value != rawValue(mine.get(), groupName, read.name)) {
+                kept.body = read.name + "=" + *value;
             }
+            out.push_back(std::move(kept));
             group->insertAt = out.size();
             continue;
         }
-        out.append(withoutLineBreak(line)).push_back('\n');
+        out.push_back(std::move(kept));
         if (read.kind == KeyFileLine::Kind::group) {
             groupName = read.name;
             group = &groups[groupName];
@@ -247,22 +300,22 @@ std::string mergedText(std::string_view userText, GKeyFile* theirs) {
     for (const auto& [name, spot] : groups) places.emplace_back(spot.insertAt, name);
     std::sort(places.rbegin(), places.rend());
     for (const auto& [at, name] : places) {
-        std::string added;
+        std::vector<TextLine> added;
         for (const std::string& key : keysOf(theirs, name)) {
             if (groups[name].keys.count(key) != 0) continue;
-            added.append(key).append("=").append(*rawValue(theirs, name, key)).push_back('\n');
+            added.push_back({key + "=" + *rawValue(theirs, name, key), eol});
         }
-        out.insert(at, added);
+        out.insert(out.begin() + std::ptrdiff_t(at), added.begin(), added.end());
     }
     for (const std::string& name : groupsOf(theirs)) {
         if (groups.count(name) != 0 || keysOf(theirs, name).empty()) continue;
-        if (!out.empty()) out.push_back('\n');
-        out.append("[").append(name).append("]\n");
+        if (!out.empty()) out.push_back({"", eol});
+        out.push_back({"[" + name + "]", eol});
         for (const std::string& key : keysOf(theirs, name)) {
-            out.append(key).append("=").append(*rawValue(theirs, name, key)).push_back('\n');
+            out.push_back({key + "=" + *rawValue(theirs, name, key), eol});
         }
     }
-    return out;
+    return joinLines(out, eol, endsOpen);
 }
 
 bool writeUserList(const std::string& file, const std::string& text) {

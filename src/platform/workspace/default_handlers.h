@@ -13,12 +13,13 @@
 
 namespace gm::platform {
 
-// Why the user's mimeapps.list may not be changed: it could not be read, or one of its lines
-// is none of a group header, an entry or a comment.
+// Why the user's mimeapps.list may not be changed: it could not be read, one of its lines is
+// none of a group header, an entry or a comment, or an entry comes before any group header.
 struct MimeAppsListProblem {
     std::string file;
     int line = 0;        // from 1; 0 when the file itself could not be read
     std::string detail;  // that line as it stands (its bytes), or why the file could not be read
+    bool entryBeforeGroup = false;  // the line is an entry, and no group header comes before it
 };
 
 // The problem of the user's list, or none when it reads or is absent.

@@ -244,6 +244,9 @@ TEST_F(DefaultRolesTest, AListThatDoesNotReadIsNeverChanged) {
     ASSERT_GE(notice.size(), 3u);
     EXPECT_EQ(notice[1]->text(), mimeappsPath().toStdString());
     EXPECT_EQ(notice[2]->text(), "line 5: this line has no equals sign");
+    // The path, longer than the panel is wide, keeps its file's name: it is cut in its middle.
+    EXPECT_LT(notice[1]->frame().width(), notice[1]->fitSize().width);
+    EXPECT_EQ(notice[1]->textLayer()->truncationMode(), platform::TextTruncation::middle);
     for (const auto& box : editor->btnList()) EXPECT_TRUE(box->isHidden());
     for (const auto& label : notice) {
         EXPECT_LE(label->frame().maxX(), editor->bounds().width() - 20);
@@ -267,28 +270,42 @@ TEST_F(DefaultRolesTest, AListThatDoesNotReadIsNeverChanged) {
     EXPECT_NE(mimeapps().find("text/plain=org.example.Text.desktop"), std::string::npos);
 }
 
+// The line is named, and why it does not read: an entry that no group comes before, or a line
+// that is none of a group, an entry or a comment.
 TEST_F(DefaultRolesTest, TheLineThatDoesNotReadIsNamed) {
     struct Case {
         const char* text;
         int line;
         const char* detail;
+        bool entryBeforeGroup;
     };
     const Case cases[] = {
-        {"a/b=c.desktop;\n", 1, "a/b=c.desktop;"},  // an entry before any group
-        {"# c\n\n[Default Applications\nx/y=z\n", 3, "[Default Applications"},
-        {"[Default Applications]\r\nx/y=z\r\nno sign\r\n", 3, "no sign"},
-        {"[Default Applications]\nx/y=z\n[A]\n[B]\nlast", 5, "last"},
+        {"a/b=c.desktop;\n", 1, "a/b=c.desktop;", true},
+        {"text/plain=gedit.desktop\n[Default Applications]\n", 1, "text/plain=gedit.desktop", true},
+        {"# mine\r\n\r\n x/y = z\r\n[Default Applications]\r\n", 3, " x/y = z", true},
+        {"=x\n[Default Applications]\n", 1, "=x", false},
+        {"# c\n\n[Default Applications\nx/y=z\n", 3, "[Default Applications", false},
+        {"[Default Applications]\r\nx/y=z\r\nno sign\r\n", 3, "no sign", false},
+        {"[Default Applications]\nx/y=z\n[A]\n[B]\nlast", 5, "last", false},
     };
     struct Restore {
         ~Restore() { QFile::remove(mimeappsPath()); }
     } restore;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         writeMimeapps(c.text);
         const auto problem = platform::mimeAppsListProblem();
-        ASSERT_TRUE(problem) << c.text;
+        ASSERT_TRUE(problem);
         EXPECT_EQ(problem->file, mimeappsPath().toStdString());
-        EXPECT_EQ(problem->line, c.line) << c.text;
-        EXPECT_EQ(problem->detail, c.detail) << c.text;
+        EXPECT_EQ(problem->line, c.line);
+        EXPECT_EQ(problem->detail, c.detail);
+        EXPECT_EQ(problem->entryBeforeGroup, c.entryBeforeGroup);
+        const auto notice = noticeOf(*RoleEditor::make(nullptr, roles));
+        ASSERT_GE(notice.size(), 4u);
+        EXPECT_EQ(notice[2]->text(), "line " + std::to_string(c.line) + ": " + c.detail);
+        EXPECT_EQ(notice[3]->text(), c.entryBeforeGroup
+                                         ? "is an entry, but no group comes before it."
+                                         : "is not a group, an entry or a comment.");
     }
     // A folder in the list's place cannot be read at all.
     QFile::remove(mimeappsPath());
@@ -338,6 +355,54 @@ TEST_F(DefaultRolesTest, SelectAllAndCancelAllAddNoBlankLines) {
                              "image/"),
                   std::string::npos)
             << after;
+    }
+}
+
+// Select All and Cancel All change only the entries of the picture types: every other byte of
+// the user's list stays as it was, its CRLF line ends, a spaced entry, a group of the user's own
+// and a last line without a line break among them; the entries added end as the user's lines
+// do, and the list still ends without a line break (where entries follow the user's last line,
+// that line gets one).
+TEST_F(DefaultRolesTest, SelectAllAndCancelAllKeepEveryOtherByte) {
+    const std::string head =
+        "# my defaults\r\n[Default Applications]\r\ntext/plain = org.example.Text.desktop\r\n"
+        "\r\n[Added Associations]\r\ntext/plain=org.example.Text.desktop;";
+    const struct {
+        std::string users;
+        std::string kept;  // the user's lines in the list written
+    } cases[] = {
+        {head + "\r\n\r\n[X-Mine]\r\n# kept by hand\r\nkey=value",
+         head + "\r\n\r\n[X-Mine]\r\n# kept by hand\r\nkey=value"},
+        {head, head + "\r\n"},
+    };
+    struct Restore {
+        ~Restore() { QFile::remove(mimeappsPath()); }
+    } restore;
+    // The list's lines but for the picture types' entries.
+    auto withoutPictureEntries = [](const std::string& text) {
+        std::string kept;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+            if (text.compare(at, 6, "image/") != 0) kept.append(text, at, end - at);
+            at = end;
+        }
+        return kept;
+    };
+    for (const auto& c : cases) {
+        writeMimeapps(c.users);
+        platform::resetHandlersForType("image/x-unrelated");
+        auto editor = RoleEditor::make(nullptr, roles);
+        for (int press = 0; press < 2; ++press) {
+            SCOPED_TRACE(c.users + " " + editor->allBtn()->text().value_or(""));
+            editor->clickAll();
+            const std::string after = mimeapps();
+            EXPECT_NE(after, c.users);
+            EXPECT_EQ(withoutPictureEntries(after), c.kept) << after;
+            EXPECT_EQ(std::count(after.begin(), after.end(), '\n'),
+                      std::count(after.begin(), after.end(), '\r'))
+                << after;
+            EXPECT_NE(after.back(), '\n');
+        }
     }
 }
 

@@ -57,7 +57,12 @@ int main(int argc, char** argv) {
     QTemporaryDir root;
     if (!root.isValid()) return 2;
     const QString base = root.path();
-    for (const char* dir : {"/config", "/data/applications", "/system"}) QDir().mkpath(base + dir);
+    // The settings folder lies deep, so that the list's path is too long for the role editor's
+    // panel, as a home folder's can be.
+    const QString config = base + "/home/someone/dotfiles/machines/workstation/config";
+    for (const QString& dir : {config, base + "/data/applications", base + "/system"}) {
+        QDir().mkpath(dir);
+    }
     // The picture types' family tree comes from the system's MIME database.
     QFile::link(QStringLiteral("/usr/share/mime"), base + "/system/mime");
     if (ownTypes().isEmpty()) return 2;
@@ -65,8 +70,8 @@ int main(int argc, char** argv) {
     writeEntry(base + "/data/applications/other-viewer.desktop", "Other Viewer",
                gm::preferences::testing::kOtherTypes);
     writeMimeCache(base + "/data/applications/mimeinfo.cache");
-    qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
-    qputenv("XDG_CONFIG_DIRS", (base + "/config").toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    qputenv("XDG_CONFIG_DIRS", config.toUtf8());
     qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
     qputenv("XDG_DATA_DIRS", (base + "/system").toUtf8());
     qputenv("XDG_CACHE_HOME", (base + "/cache").toUtf8());
