@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Whole-program scenarios of the window body's gestures toward other programs, on a private X
-# server with no window manager and under openbox, driven with xdotool:
-# a picture shown alone, a grid card and a selection of cards dragged onto another program's
-# drop target (gm-drop-target) arrive there as their files' URLs, while a card of an archive is
-# not dragged out.
+# Whole-program scenarios of the window body's gestures toward other programs and at the ends of
+# a folder, on a private X server with no window manager and under openbox, driven with xdotool:
+# a picture shown alone, a grid card and a selection of cards dragged onto another program's drop
+# target (gm-drop-target) arrive there as their files' URLs, while a card of an archive is not
+# dragged out; a click in a click zone of the only picture prompts and leaves the window where
+# it was.
 #   picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -18,9 +19,11 @@ shots=${3:-${GM_PROGRAM_SHOTS:-}}
 start_private_x 1600x1000
 
 pics="$work/pics"
-mkdir -p "$pics"
+one="$work/one"
+mkdir -p "$pics" "$one"
 convert -size 600x400 xc:'#ff0000' "$pics/1-red.png"
 convert -size 600x400 xc:'#0000ff' "$pics/2-blue.png"
+convert -size 600x400 xc:'#0000ff' "$one/only-blue.png"
 (cd "$pics" && zip -q0 "$work/album.zip" 1-red.png)
 
 target_pid=""
@@ -136,9 +139,49 @@ drag_out_scenarios() {  # drag_out_scenarios <label>
     stop_drop_target
 }
 
+# The error prompt's warning colour, clear of the blue picture's.
+warning_prompt() { [ "$(count_colour '#ff4e42' 2)" -gt 200 ]; }
+no_warning_prompt() { ! warning_prompt; }
+# The places of the program's window over the next second and a half, one line a look.
+window_places() {
+    local _
+    for _ in $(seq 60); do
+        xdotool getwindowgeometry --shell "$first_window" 2>/dev/null | grep -E '^[XY]=' | tr '\n' ' '
+        echo
+        sleep 0.02
+    done
+}
+
+# A click in the right or the left zone of the only picture of a folder: "No Next!" or "No
+# Previous!" shows, and the window does not bounce.
+click_zone_scenarios() {  # click_zone_scenarios <label>
+    local label=$1 zone x
+    start_program "$one/only-blue.png"
+    eventually window_rests >/dev/null
+    for zone in right left; do
+        newest_window
+        # The zones are the outer fifths of the picture's lower half.
+        x=$((X + WIDTH / 10))
+        [ "$zone" = right ] && x=$((X + WIDTH - WIDTH / 10))
+        xdotool mousemove "$x" $((Y + HEIGHT * 3 / 4))
+        window_places >"$work/places" &
+        xdotool click 1
+        check "$label: a click in the $zone zone of the only picture prompts" eventually warning_prompt
+        shot "click_zone_${label}_${zone}"
+        wait $!
+        check "$label: the window stays where it was while it prompts" \
+            [ "$(sort -u "$work/places" | wc -l)" = 1 ]
+        [ "$(sort -u "$work/places" | wc -l)" = 1 ] || echo "  its places: $(sort -u "$work/places" | tr '\n' ';')"
+        eventually no_warning_prompt
+    done
+    end_program
+}
+
 drag_out_scenarios none
+click_zone_scenarios none
 start_window_manager openbox
 drag_out_scenarios openbox
+click_zone_scenarios openbox
 stop_window_manager
 
 finish_scenarios "picture body"
