@@ -48,10 +48,13 @@ stop_drop_target() {
     target_pid=""
 }
 
-# Presses at (x, y) and drags in ten steps onto the drop target, where it lingers a moment (the
-# target answers each move) before the release.
+# The moves over it that the drop target has heard of.
+target_moves() { grep -c '^move:' "$work/target.log"; }
+# Presses at (x, y) and drags in ten steps onto the drop target, and lets go once the target has
+# heard of the last move (and so answered that it takes the drop there); given "in", a moment
+# after the last move, as nothing is dragged to it.
 drag_to_target() {
-    local x=$1 y=$2 step
+    local x=$1 y=$2 step moves
     xdotool mousemove "$x" "$y"
     sleep 0.3
     xdotool mousedown 1
@@ -60,9 +63,12 @@ drag_to_target() {
         xdotool mousemove $((x + (TX - x) * step / 10)) $((y + (TY - y) * step / 10))
         sleep 0.05
     done
-    sleep 0.4
+    sleep 0.3
+    moves=$(target_moves)
     xdotool mousemove $((TX + 8)) "$TY"
-    sleep 0.4
+    more_moves() { [ "$(target_moves)" -gt "$moves" ]; }
+    [ "${3:-}" = in ] || eventually more_moves
+    sleep 0.3
     xdotool mouseup 1
 }
 
@@ -131,7 +137,7 @@ drag_out_scenarios() {  # drag_out_scenarios <label>
     eventually window_rests >/dev/null
     check "$label: the archive's grid shows its red card" eventually centre_of '#ff0000'
     count=$(drop_count)
-    drag_to_target "$CX" "$CY"
+    drag_to_target "$CX" "$CY" in
     sleep 1
     check "$label: an archive's card is not dragged out" [ "$(drop_count)" = "$count" ]
     shot "drop_target_${label}_archive"
