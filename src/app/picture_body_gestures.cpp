@@ -74,12 +74,13 @@ void PictureBody::onClick(const Event& event) {
     if (_soloView) {
         const auto point = _soloView->convertPointFromView(event.locationInWindow, nullptr);
         auto* controller = picController();
+        // The zones step with no direction: at an end the window prompts and stays still.
         if (_soloView->leftZoneRect().contains(point)) {
-            if (controller) controller->showPrevious(AnimateFlags::left);
+            if (controller) controller->showPrevious(AnimateFlags::none);
             return;
         }
         if (_soloView->rightZoneRect().contains(point)) {
-            if (controller) controller->showNext(AnimateFlags::right);
+            if (controller) controller->showNext(AnimateFlags::none);
             return;
         }
         if (_thumbView) return backToThumbnails();

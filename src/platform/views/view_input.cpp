@@ -2,6 +2,7 @@
 // The input half of View: default hooks pass events up the view chain to the window, and the
 // drag-and-drop, cursor and tool-tip settings of the hosting widget.
 
+#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QUrl>
@@ -171,14 +172,18 @@ bool View::performDragOperation(const DragInfo&) {
 
 DragOperation View::beginDraggingFiles(const std::vector<std::string>& paths, const Image& image) {
     if (paths.empty()) return DragOperation::none;
-    auto* mime = new QMimeData;
     const QList<QUrl> urls = fileUrlsOfPaths(paths);
     if (urls.isEmpty()) return DragOperation::none;
+    auto* mime = new QMimeData;
     mime->setUrls(urls);
-    QDrag drag(host());
-    drag.setMimeData(mime);
-    if (!image.isNull()) drag.setPixmap(QPixmap::fromImage(ImageAccess::toQImage(image)));
-    return fromQt(drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
+    // The drag outlives this call: on X11 the receiver asks for the URLs only after the drop,
+    // when exec has returned, and Qt lets the drag go once the receiver says it has finished (or
+    // gives up on it). A drag on the stack took the URLs with it, so every drop arrived empty.
+    // It hangs on the application, not on this view's widget, which may go while it runs.
+    auto* drag = new QDrag(qApp);
+    drag->setMimeData(mime);
+    if (!image.isNull()) drag->setPixmap(QPixmap::fromImage(ImageAccess::toQImage(image)));
+    return fromQt(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
 }
 
 }  // namespace gm::platform
