@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "platform/dispatch/dispatch.h"
