@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The solo view in a shown window, driven at places on screen: the inspector dragged by its
-// table, and the wheel panning a zoomed picture.
+// table, the inspector's map panned and zoomed in place of the panel and the picture, and the
+// wheel panning a zoomed picture.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "solo/solo_fixtures.h"
 #include "solo/solo_view.h"
 #include "support/pointer_driver.h"
+#include "support/tile_server.h"
 #include "widgets/table/table_view.h"
 
 using namespace gm::solo;
@@ -91,6 +93,44 @@ TEST_F(SoloPointerTest, ADragStartedOnTheInspectorTableMovesThePanelAndStoresThe
     // The next placement keeps it at the bottom instead of snapping it back to the top.
     view->placeInspector();
     EXPECT_EQ(panel->frame().minY(), 10);
+}
+
+// Over the inspector's map, a drag pans the map and leaves the panel where it is, and the wheel
+// and a pinch zoom the map, not the picture behind.
+TEST_F(SoloPointerTest, TheInspectorsMapTakesTheDragWheelAndPinchOverIt) {
+    gm::testing::TileServer server;
+    gm::foundation::Config::shared().set(server.urlTemplate(), "mapTileServer");
+    show(fx::fixture("exif-south-west.jpg"));
+    view->setZoom(ZoomAnchor::center, 30);
+    ASSERT_TRUE(view->isOverflow());
+    view->showInspector();
+    const auto panel = view->picInspector();
+    ASSERT_TRUE(panel && panel->mapView());
+    const auto map = panel->mapView();
+    PointerDriver::settle();
+    const Rect start = panel->frame();
+    const Rect picture = view->imageFrame();
+    const auto centre = *map->center();
+    const int zoom = map->zoom();
+
+    pointer.drag(at(*map), at(*map, Point{map->bounds().midX() - 80, map->bounds().midY() + 40}));
+    EXPECT_EQ(panel->frame(), start);
+    EXPECT_EQ(host->config->soloInspectorPosition(), 0);
+    EXPECT_GT(map->center()->longitude, centre.longitude);  // the map moved west: east comes in
+    EXPECT_GT(map->center()->latitude, centre.latitude);    // and south: north comes in
+
+    pointer.wheel(at(*map, Point{40, 40}), 0, 1);
+    EXPECT_EQ(map->zoom(), zoom + 1);
+    pointer.pinch(at(*map, Point{40, 40}), 1.0);
+    EXPECT_EQ(map->zoom(), zoom + 2);
+    EXPECT_EQ(view->imageFrame(), picture);
+    EXPECT_EQ(panel->frame(), start);
+    ASSERT_TRUE(gm::platform::runMainUntil(
+        [&] { return map->pendingTileCount() == 0 && map->loadedTileCount() > 0; }, 30));
+    PointerDriver::settle();
+    const std::string shots = std::string(GM_TEST_BINARY_DIR) + "/screenshots/solo";
+    std::filesystem::create_directories(shots);
+    gm::platform::writePng(gm::platform::renderView(*view, 1), shots + "/inspector-map-moved.png");
 }
 
 // A wheel notch pans a zoomed picture by the desktop's lines per notch (three here) of 20 points,

@@ -197,10 +197,11 @@ void PointerDriver::pinch(const Spot& spot, double magnification, int steps) {
         "driven touchpad", 4711, QInputDevice::DeviceType::TouchPad,
         QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0, QString(),
         QPointingDeviceUniqueId(), QCoreApplication::instance());
+    // Separate pinches lie apart as separate clicks do; the steps of one follow closely.
     const auto send = [&](Qt::NativeGestureType type, double value) {
         const QPointF local(spot.x, spot.y);
         QNativeGestureEvent event(type, touchpad, 2, local, local, globalOf(spot), value, {});
-        event.setTimestamp(next(kWithinClick));
+        event.setTimestamp(next(type == Qt::BeginNativeGesture ? kBetweenClicks : kWithinClick));
         QCoreApplication::sendEvent(spot.surface, &event);
         QApplication::processEvents();
     };

@@ -40,12 +40,14 @@ void MapView::Fetcher::fetch(const std::string& url, const TileKey& key) {
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(15000);
     QNetworkReply* reply = manager.get(request);
+    replies[key] = reply;
     QObject::connect(reply, &QNetworkReply::downloadProgress, &context,
                      [reply](qint64 received, qint64) {
                          if (received > static_cast<qint64>(kMaxTileBytes)) reply->abort();
                      });
     QObject::connect(reply, &QNetworkReply::finished, &context, [this, reply, key] {
         reply->deleteLater();
+        replies.erase(key);
         const QByteArray bytes = reply->read(static_cast<qint64>(kMaxTileBytes) + 1);
         const Image image = reply->error() == QNetworkReply::NoError ? decodeTile(bytes) : Image();
         if (image.isNull()) {
@@ -54,6 +56,16 @@ void MapView::Fetcher::fetch(const std::string& url, const TileKey& key) {
             arrived(key, image);
         }
     });
+}
+
+void MapView::Fetcher::cancel(const TileKey& key) {
+    auto found = replies.find(key);
+    if (found == replies.end()) return;
+    QNetworkReply* reply = found->second;
+    replies.erase(found);
+    QObject::disconnect(reply, nullptr, &context, nullptr);
+    reply->abort();
+    reply->deleteLater();
 }
 
 Image MapView::Fetcher::decodeTile(const QByteArray& bytes) {

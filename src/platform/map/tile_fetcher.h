@@ -5,8 +5,10 @@
 // Main thread only.
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <functional>
+#include <map>
 
 #include "platform/map/map_view.h"
 
@@ -18,6 +20,8 @@ struct MapView::Fetcher {
 
     Fetcher(Arrived arrived, Failed failed);
     void fetch(const std::string& url, const TileKey& key);
+    // Stops fetching a tile no longer wanted; its callbacks are not called.
+    void cancel(const TileKey& key);
 
     // The bytes of a tile as an image, or a null image unless they hold a PNG, JPEG or WebP
     // picture of exactly 256 x 256 pixels within the byte limit.
@@ -26,6 +30,8 @@ struct MapView::Fetcher {
     Arrived arrived;
     Failed failed;
     QNetworkAccessManager manager;
+    // The replies still under way, owned by the manager.
+    std::map<TileKey, QNetworkReply*> replies;
     // Destroyed before the manager, so that replies aborted by its end call nothing back.
     QObject context;
 };

@@ -39,6 +39,15 @@ Point worldPixel(const GeoCoordinate& c, int zoom) {
     return {x, y};
 }
 
+GeoCoordinate coordinateAt(Point world, int zoom) {
+    const double scale = kTileSide * std::exp2(zoom);
+    const double x = world.x / scale - std::floor(world.x / scale);
+    const double y = std::clamp(world.y / scale, 0.0, 1.0);
+    const double latitude =
+        std::atan(std::sinh(std::numbers::pi * (1 - 2 * y))) * 180 / std::numbers::pi;
+    return {std::clamp(latitude, -kMaxLatitude, kMaxLatitude), x * 360 - 180};
+}
+
 std::vector<PlacedTile> tilesCovering(const GeoCoordinate& center, int zoom, Size size) {
     const Point middle = worldPixel(center, zoom);
     const double left = middle.x - size.width / 2;

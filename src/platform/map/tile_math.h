@@ -27,12 +27,17 @@ struct TileKey {
 };
 
 inline constexpr double kTileSide = 256;
+// The zoom levels the tile server draws.
+inline constexpr int kMinTileZoom = 0;
 inline constexpr int kMaxTileZoom = 19;
 
 // The largest whole zoom at which `widthPoints` points show at least `meters` metres.
 int zoomForSpan(double meters, double widthPoints, double latitude);
 // The coordinate's position in world pixels at a zoom (x to the east, y to the south).
 Point worldPixel(const GeoCoordinate& coordinate, int zoom);
+// The coordinate at a position in world pixels: the inverse of worldPixel. x wraps around the
+// world; y is kept between the poles of the map.
+GeoCoordinate coordinateAt(Point world, int zoom);
 
 // A tile and where its top-left corner goes in a view (points, y growing downward).
 struct PlacedTile {
