@@ -76,8 +76,15 @@ std::optional<Rect> pinchFrame(const WindowGeometry& g, double magnification);
 Point dragOrigin(Size windowSize, Point anchor, Point mouse, const Rect& visible,
                  const Rect& screenFrame);
 
-// The frame of the window moved and resized by deltas, kept inside the visible frame when asked.
+// The frame of the window moved and resized by deltas; when asked, kept inside the visible
+// frame: shifted, and narrowed or lowered only where it is larger than that frame.
 Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx, double dy,
                double dw, double dh);
+// The width a side bar opens at: the stored width, leaving the smallest body beside it on the
+// screen.
+double sideBarWidth(double stored, const Rect& screen);
+// The width the user's drag of the side bar's edge gives the bar: as proposed, but never widening
+// the window past the visible frame's right edge (nor further, when it already reaches past it).
+double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen);
 
 }  // namespace gm::app::sizing

@@ -216,4 +216,28 @@ TEST(WindowSizing, SideBarGrowsTheWindowLeftAndShiftsItIn) {
     const Rect wide{300, 100, 500, 400};
     const Rect shown = resizedBy(wide, kScreen, true, -200, 0, 200, 0);
     EXPECT_EQ(resizedBy(shown, kScreen, false, 200, 0, -200, 0), wide);
+    // A window that the bar would make wider than the screen is narrowed to it, and hiding the
+    // bar from there leaves it on the screen.
+    const Rect broad{100, 100, 1400, 400};
+    const Rect narrowed = resizedBy(broad, kScreen, true, -200, 0, 200, 0);
+    EXPECT_EQ(narrowed, (Rect{0, 100, 1440, 400}));
+    EXPECT_TRUE(kScreen.contains(resizedBy(narrowed, kScreen, false, 200, 0, -200, 0)));
+}
+
+TEST(WindowSizing, AStoredSideBarWidthLeavesTheBodyRoomOnTheScreen) {
+    EXPECT_EQ(sideBarWidth(250, kScreen), 250);
+    EXPECT_EQ(sideBarWidth(5000, kScreen), 1140);
+    EXPECT_EQ(sideBarWidth(1e15, kScreen), 1140);
+    EXPECT_EQ(sideBarWidth(5000, Rect{}), 5000);  // no screen to measure
+}
+
+TEST(WindowSizing, DraggingTheSideBarWiderStopsAtTheScreensRightEdge) {
+    const Rect frame{100, 100, 1000, 400};  // 340 points left to the right edge
+    EXPECT_EQ(sideBarDragWidth(500, 250, frame, kScreen), 500);
+    EXPECT_EQ(sideBarDragWidth(700, 250, frame, kScreen), 590);
+    EXPECT_EQ(sideBarDragWidth(150, 250, frame, kScreen), 150);
+    // Already past the edge: it narrows, but widens no further.
+    const Rect past{600, 100, 1000, 400};
+    EXPECT_EQ(sideBarDragWidth(700, 250, past, kScreen), 250);
+    EXPECT_EQ(sideBarDragWidth(0, 250, past, kScreen), 0);
 }
