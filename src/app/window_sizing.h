@@ -30,6 +30,9 @@ struct WindowGeometry {
     Size minSize = kMinimumBodySize;
     double navMaxX = 0;                 // the side bar's right edge in the window, 0 without a bar
     std::optional<double> aspectRatio;  // a fitted picture's width / height, when followed
+    // During the user's drag of an edge or a corner: the largest window size that keeps the
+    // dragged edges on the screen.
+    std::optional<Size> liveResizeRoom;
 };
 
 // The visible frame inset by the fitting margin on each side.
@@ -60,8 +63,8 @@ struct MovePlace {
 MovePlace movePlace(const Rect& mainVisible, foundation::WindowPosition position, bool fitColumn,
                     Size current, double pictureRatio);
 
-// The window size for a proposed live-resize size, following the picture's aspect ratio, and
-// never below the window's minimum in either dimension.
+// The window size for a proposed live-resize size, following the picture's aspect ratio within
+// the live-resize room, and never below the window's minimum in either dimension.
 Size liveResizeSize(const WindowGeometry& g, bool userResize, bool byDiagonal, Size proposed);
 // Whether a live resize that starts with the pointer at `mouse` (screen) started at a corner.
 bool isDiagonalResize(const Rect& frame, Point mouse);

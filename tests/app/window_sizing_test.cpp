@@ -161,6 +161,39 @@ TEST(WindowSizing, LiveResizeFollowsTheAspectRatio) {
               (Size{700, 300}));
 }
 
+// The live-resize room of a 2:1 picture's window at 600 x 300 lets it reach 1000 x 700 before
+// a dragged edge leaves the screen: every drag past that stops at 1000 x 500, the picture's shape.
+TEST(WindowSizing, LiveResizeStopsWhereTheWindowWouldLeaveTheScreen) {
+    struct Case {
+        const char* name;
+        double nav;
+        Size room;
+        bool diagonal;
+        Size proposed;
+        Size answer;
+    };
+    const Case cases[] = {
+        {"bottom edge far down", 0, {1000, 700}, false, {600, 1200}, {1000, 500}},
+        {"right edge far out", 0, {1000, 700}, false, {1800, 300}, {1000, 500}},
+        {"corner far out", 0, {1000, 700}, true, {1500, 900}, {1000, 500}},
+        {"lower room: the height stops it", 0, {1000, 400}, false, {600, 1200}, {800, 400}},
+        {"inside the room", 0, {1000, 700}, false, {700, 300}, {700, 350}},
+        {"with a side bar", 200, {1200, 700}, false, {800, 1200}, {1200, 500}},
+        {"room below the minimum: the minimum wins", 0, {400, 200}, false, {700, 300}, {600, 300}},
+    };
+    for (const auto& c : cases) {
+        auto g = window({100, 100, 600 + c.nav, 300}, 2.0, c.nav);
+        g.liveResizeRoom = c.room;
+        const Size answer = liveResizeSize(g, true, c.diagonal, c.proposed);
+        EXPECT_NEAR(answer.width, c.answer.width, 1e-9) << c.name;
+        EXPECT_NEAR(answer.height, c.answer.height, 1e-9) << c.name;
+    }
+    // A size the user chooses freely follows the pointer, which stays on the screen.
+    auto free = window({100, 100, 600, 300});
+    free.liveResizeRoom = Size{1000, 700};
+    EXPECT_EQ(liveResizeSize(free, true, false, {600, 650}), (Size{600, 650}));
+}
+
 TEST(WindowSizing, CornerZones) {
     const Rect f{100, 100, 400, 300};
     struct Case {
