@@ -36,9 +36,9 @@ store_values() {
 first_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$first_window")"
 }
-# The program's first window lies wholly on the screen and is not empty.
+# The program still runs, and its first window lies wholly on the screen and is not empty.
 on_screen() {
-    first_geometry 2>/dev/null || return 1
+    kill -0 "$child_pid" 2>/dev/null && first_geometry 2>/dev/null || return 1
     [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] &&
         [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ]
 }
@@ -49,6 +49,7 @@ check_on_screen() {  # check_on_screen <name>
         return
     fi
     first_geometry 2>/dev/null
+    kill -0 "$child_pid" 2>/dev/null || echo "  the program has ended"
     echo "FAIL: $1: the window is ${WIDTH:-?} x ${HEIGHT:-?} at ${X:-?},${Y:-?}"
     failures=$((failures + 1))
 }
@@ -116,7 +117,7 @@ stored_frame_scenarios() {  # stored_frame_scenarios <label>
             check_on_screen "$what: and rests there"
             local peak
             peak=$(peak_mib)
-            check "$what: peak memory ${peak} MiB, under 1536" test "${peak:-99999}" -lt 1536
+            check "$what: peak memory ${peak} MiB, under 1024" test "${peak:-99999}" -lt 1024
             [ "$content" = picture ] && [ "$frame" = "5000, 5000, 800, 600" ] &&
                 shot "restored_off_screen_frame_$label"
             [ "$content" = grid ] && [ "$frame" = "0, 0, 1e300, 1e300" ] &&
