@@ -21,7 +21,9 @@ void PictureWindow::showNavigation(sources::ScannerPtr scanner) {
         const auto& maker = navigationMaker();
         if (!maker) return;
         auto* controller = owner();
-        const double width = controller ? controller->config().navbarWidth() : kDefaultNavWidth;
+        // A width stored on a larger screen still leaves this one room for the body.
+        const double stored = controller ? controller->config().navbarWidth() : kDefaultNavWidth;
+        const double width = sizing::sideBarWidth(stored, screenFrame());
         _picNav = maker(Rect{0, 0, width, frame().height()}, *this);
         if (!_picNav) return;
         const auto& below = _content->subviews();
@@ -53,6 +55,7 @@ void PictureWindow::navigationDidResize(bool finished, Size size) {
     const auto view = _picNav->view();
     if (!finished) {
         const Size old = view->frame().size;
+        size.width = sizing::sideBarDragWidth(size.width, old.width, frame(), screenFrame());
         view->setFrame({view->frame().origin, size});
         layoutContent();
         resizeBy(false, false, 0, 0, size.width - old.width, size.height - old.height);

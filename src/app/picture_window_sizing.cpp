@@ -206,7 +206,9 @@ void PictureWindow::liveResizeStarted(Point mouse) {
 
 platform::Size PictureWindow::liveResizeSize(Size proposed) const {
     if (isFullScreen()) return proposed;
-    return sizing::liveResizeSize(geometry(), _isUserResize, _isUserResizeByDiagonal, proposed);
+    auto g = geometry();
+    g.liveResizeRoom = liveResizeRoom();
+    return sizing::liveResizeSize(g, _isUserResize, _isUserResizeByDiagonal, proposed);
 }
 
 void PictureWindow::windowWillStartLiveResize(platform::Window&, Point mouse) {

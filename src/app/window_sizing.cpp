@@ -3,6 +3,7 @@
 
 #include "app/window_sizing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/geometry_helpers.h"
@@ -99,7 +100,17 @@ Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx,
                double dw, double dh) {
     const Rect rect{frame.x() + dx, frame.y() + dy, frame.width() + dw, frame.height() + dh};
     if (!constrain) return rect;
-    return fd::constrained(rect, screen, fd::Resize::no, fd::KeepRatio::no);
+    return fd::constrained(rect, screen, fd::Resize::yes, fd::KeepRatio::no);
+}
+
+double sideBarWidth(double stored, const Rect& screen) {
+    const double room = screen.width() - kMinimumBodySize.width;
+    return room > 0 ? std::min(stored, room) : stored;
+}
+
+double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen) {
+    const double room = std::max(0.0, screen.maxX() - frame.maxX());
+    return std::min(proposed, current + room);
 }
 
 }  // namespace gm::app::sizing

@@ -30,6 +30,9 @@ struct WindowGeometry {
     Size minSize = kMinimumBodySize;
     double navMaxX = 0;                 // the side bar's right edge in the window, 0 without a bar
     std::optional<double> aspectRatio;  // a fitted picture's width / height, when followed
+    // During the user's drag of an edge or a corner: the largest window size that keeps the
+    // dragged edges on the screen.
+    std::optional<Size> liveResizeRoom;
 };
 
 // The visible frame inset by the fitting margin on each side.
@@ -60,8 +63,8 @@ struct MovePlace {
 MovePlace movePlace(const Rect& mainVisible, foundation::WindowPosition position, bool fitColumn,
                     Size current, double pictureRatio);
 
-// The window size for a proposed live-resize size, following the picture's aspect ratio, and
-// never below the window's minimum in either dimension.
+// The window size for a proposed live-resize size, following the picture's aspect ratio within
+// the live-resize room, and never below the window's minimum in either dimension.
 Size liveResizeSize(const WindowGeometry& g, bool userResize, bool byDiagonal, Size proposed);
 // Whether a live resize that starts with the pointer at `mouse` (screen) started at a corner.
 bool isDiagonalResize(const Rect& frame, Point mouse);
@@ -76,8 +79,15 @@ std::optional<Rect> pinchFrame(const WindowGeometry& g, double magnification);
 Point dragOrigin(Size windowSize, Point anchor, Point mouse, const Rect& visible,
                  const Rect& screenFrame);
 
-// The frame of the window moved and resized by deltas, kept inside the visible frame when asked.
+// The frame of the window moved and resized by deltas; when asked, kept inside the visible
+// frame: shifted, and narrowed or lowered only where it is larger than that frame.
 Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx, double dy,
                double dw, double dh);
+// The width a side bar opens at: the stored width, leaving the smallest body beside it on the
+// screen.
+double sideBarWidth(double stored, const Rect& screen);
+// The width the user's drag of the side bar's edge gives the bar: as proposed, but never widening
+// the window past the visible frame's right edge (nor further, when it already reaches past it).
+double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen);
 
 }  // namespace gm::app::sizing

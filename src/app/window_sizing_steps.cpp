@@ -75,6 +75,13 @@ Size liveResizeSize(const WindowGeometry& g, bool userResize, bool byDiagonal, S
     } else {
         b.width = b.height * r;
     }
+    // A drag stops where the window would leave the screen: the largest size of the shape the
+    // room allows.
+    if (g.liveResizeRoom && b.width > 0 && b.height > 0) {
+        const Size room = bodySizeForWindowSize(g, *g.liveResizeRoom);
+        const double shrink = std::min({1.0, room.width / b.width, room.height / b.height});
+        if (shrink > 0) b = {b.width * shrink, b.height * shrink};
+    }
     // Below the window's minimum the picture's shape holds: the smallest size of that shape
     // the minimum allows.
     const Size least = bodySizeForWindowSize(g, g.minSize);

@@ -90,8 +90,8 @@ TEST_F(LiveResizeTest, DraggingAnEdgeOrACornerKeepsAFittedPicturesShape) {
         {"top edge", {300, 299}, 0, -50, {100, 100, 700, 350}},
         // The side pulled further wins: the width here, the height there.
         {"bottom-right corner, wider", {598, 10}, 100, 20, {100, 50, 700, 350}},
-        {"bottom-right corner, taller", {598, 10}, 20, 100, {100, 0, 800, 400}},
-        {"top-left corner", {1, 290}, -20, -100, {-100, 100, 800, 400}},
+        {"bottom-right corner, taller", {598, 10}, 10, 40, {100, 60, 680, 340}},
+        {"top-left corner", {1, 290}, -10, -40, {20, 100, 680, 340}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +103,24 @@ TEST_F(LiveResizeTest, DraggingAnEdgeOrACornerKeepsAFittedPicturesShape) {
         EXPECT_EQ(fixture.owner->live, c.frame.size);
         EXPECT_FALSE(window.isUserResize());
     }
+}
+
+// A drag far past the screen stops where an edge of the window would leave it: the bottom edge
+// dragged down grows the window to the right until its right edge meets the screen's.
+TEST_F(LiveResizeTest, ADragFarOutStopsAtTheScreensEdge) {
+    const Rect screen = window.screenVisibleFrame();
+    const double width = screen.maxX() - start.minX();
+    const Rect grown{start.minX(), start.maxY() - width / 2, width, width / 2};
+    ASSERT_GE(grown.minY(), screen.minY());  // the height never is what stops it
+    dragBy({300, 1}, 0, 2000);
+    EXPECT_EQ(window.frame(), grown);
+    EXPECT_EQ(fixture.owner->live, grown.size);
+    // The top-left corner dragged far up and out stops at the screen's left edge.
+    window.setFrame(start);
+    dragBy({1, 290}, -2000, -10);
+    EXPECT_EQ(window.frame().minX(), screen.minX());
+    EXPECT_EQ(window.frame().maxX(), start.maxX());
+    EXPECT_EQ(window.frame().width(), 2 * window.frame().height());
 }
 
 // A drag far inwards stops at the smallest size of the picture's shape that the body's 300 x 300

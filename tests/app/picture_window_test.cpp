@@ -347,6 +347,45 @@ TEST_F(PictureWindowTest, TheSideBarWidensTheWindowToTheLeft) {
     }
 }
 
+// A width stored on a larger screen: the bar leaves the body its smallest width beside it, and
+// showing and hiding it never takes the window off the screen.
+TEST_F(PictureWindowTest, AStoredSideBarWidthPastTheScreenKeepsTheWindowOnIt) {
+    window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+    window.makeKeyAndOrderFront();
+    const Rect screen = window.screenFrame();
+    for (const double stored : {5000.0, 1e15}) {
+        SCOPED_TRACE(stored);
+        fixture.owner->settings.setNavbarWidth(stored);
+        window.setFrame({300, 150, 400, 400});
+        for (int round = 0; round < 2; ++round) {
+            window.showNavigation(nullptr);
+            ASSERT_TRUE(nav);
+            EXPECT_TRUE(screen.contains(window.frame()));
+            EXPECT_GE(body->frame().width(), PictureWindow::minimumWindowSize.width);
+            window.hideNavigation();
+            EXPECT_TRUE(screen.contains(window.frame()));
+        }
+    }
+}
+
+// The bar's edge dragged wider widens the window on its right up to the screen's edge, and no
+// further.
+TEST_F(PictureWindowTest, DraggingTheSideBarWiderStopsAtTheScreensEdge) {
+    window.makeKeyAndOrderFront();
+    const Rect screen = window.screenFrame();
+    window.setFrame({screen.maxX() - 600, 150, 300, 400});
+    window.showNavigation(nullptr);
+    const Rect shown = window.frame();
+    window.navigationDidResize(false, {300, shown.height()});
+    EXPECT_EQ(window.frame().width(), shown.width() + 100);
+    window.navigationDidResize(false, {800, shown.height()});
+    EXPECT_EQ(window.frame().maxX(), screen.maxX());
+    EXPECT_EQ(nav->view()->frame().width(), 200 + screen.maxX() - shown.maxX());
+    EXPECT_EQ(body->frame().width(), 300);
+    window.navigationDidResize(false, {250, shown.height()});
+    EXPECT_EQ(window.frame().width(), shown.width() + 50);
+}
+
 TEST_F(PictureWindowTest, ASideBarWithNothingShownOpensTheFavourites) {
     window.showNavigation(nullptr);
     ASSERT_TRUE(nav);

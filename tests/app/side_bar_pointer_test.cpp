@@ -107,6 +107,10 @@ TEST_F(SideBarPointerTest, TheHeaderButtonsUnderTheTitleBarHoverAndShowTheirTips
 // Beside the list, whose scroll bar lies in the right-edge strip, a drag there still widens the
 // bar and the window, and the release stores the width.
 TEST_F(SideBarPointerTest, TheWidthDragWorksBesideTheList) {
+    // The window leaves the screen room on its right to widen into.
+    const Rect screen = window.screenFrame();
+    window.setFrame({screen.minX(), window.frame().y(), 600, window.frame().height()});
+    PointerDriver::settle(50);
     const Rect listFrame = bar->thumbScroll()->frame();
     const double width = bar->frame().width();
     const auto from = at(*bar, Point{width - 4, listFrame.midY()});

@@ -161,6 +161,39 @@ TEST(WindowSizing, LiveResizeFollowsTheAspectRatio) {
               (Size{700, 300}));
 }
 
+// The live-resize room of a 2:1 picture's window at 600 x 300 lets it reach 1000 x 700 before
+// a dragged edge leaves the screen: every drag past that stops at 1000 x 500, the picture's shape.
+TEST(WindowSizing, LiveResizeStopsWhereTheWindowWouldLeaveTheScreen) {
+    struct Case {
+        const char* name;
+        double nav;
+        Size room;
+        bool diagonal;
+        Size proposed;
+        Size answer;
+    };
+    const Case cases[] = {
+        {"bottom edge far down", 0, {1000, 700}, false, {600, 1200}, {1000, 500}},
+        {"right edge far out", 0, {1000, 700}, false, {1800, 300}, {1000, 500}},
+        {"corner far out", 0, {1000, 700}, true, {1500, 900}, {1000, 500}},
+        {"lower room: the height stops it", 0, {1000, 400}, false, {600, 1200}, {800, 400}},
+        {"inside the room", 0, {1000, 700}, false, {700, 300}, {700, 350}},
+        {"with a side bar", 200, {1200, 700}, false, {800, 1200}, {1200, 500}},
+        {"room below the minimum: the minimum wins", 0, {400, 200}, false, {700, 300}, {600, 300}},
+    };
+    for (const auto& c : cases) {
+        auto g = window({100, 100, 600 + c.nav, 300}, 2.0, c.nav);
+        g.liveResizeRoom = c.room;
+        const Size answer = liveResizeSize(g, true, c.diagonal, c.proposed);
+        EXPECT_NEAR(answer.width, c.answer.width, 1e-9) << c.name;
+        EXPECT_NEAR(answer.height, c.answer.height, 1e-9) << c.name;
+    }
+    // A size the user chooses freely follows the pointer, which stays on the screen.
+    auto free = window({100, 100, 600, 300});
+    free.liveResizeRoom = Size{1000, 700};
+    EXPECT_EQ(liveResizeSize(free, true, false, {600, 650}), (Size{600, 650}));
+}
+
 TEST(WindowSizing, CornerZones) {
     const Rect f{100, 100, 400, 300};
     struct Case {
@@ -216,4 +249,28 @@ TEST(WindowSizing, SideBarGrowsTheWindowLeftAndShiftsItIn) {
     const Rect wide{300, 100, 500, 400};
     const Rect shown = resizedBy(wide, kScreen, true, -200, 0, 200, 0);
     EXPECT_EQ(resizedBy(shown, kScreen, false, 200, 0, -200, 0), wide);
+    // A window that the bar would make wider than the screen is narrowed to it, and hiding the
+    // bar from there leaves it on the screen.
+    const Rect broad{100, 100, 1400, 400};
+    const Rect narrowed = resizedBy(broad, kScreen, true, -200, 0, 200, 0);
+    EXPECT_EQ(narrowed, (Rect{0, 100, 1440, 400}));
+    EXPECT_TRUE(kScreen.contains(resizedBy(narrowed, kScreen, false, 200, 0, -200, 0)));
+}
+
+TEST(WindowSizing, AStoredSideBarWidthLeavesTheBodyRoomOnTheScreen) {
+    EXPECT_EQ(sideBarWidth(250, kScreen), 250);
+    EXPECT_EQ(sideBarWidth(5000, kScreen), 1140);
+    EXPECT_EQ(sideBarWidth(1e15, kScreen), 1140);
+    EXPECT_EQ(sideBarWidth(5000, Rect{}), 5000);  // no screen to measure
+}
+
+TEST(WindowSizing, DraggingTheSideBarWiderStopsAtTheScreensRightEdge) {
+    const Rect frame{100, 100, 1000, 400};  // 340 points left to the right edge
+    EXPECT_EQ(sideBarDragWidth(500, 250, frame, kScreen), 500);
+    EXPECT_EQ(sideBarDragWidth(700, 250, frame, kScreen), 590);
+    EXPECT_EQ(sideBarDragWidth(150, 250, frame, kScreen), 150);
+    // Already past the edge: it narrows, but widens no further.
+    const Rect past{600, 100, 1000, 400};
+    EXPECT_EQ(sideBarDragWidth(700, 250, past, kScreen), 250);
+    EXPECT_EQ(sideBarDragWidth(0, 250, past, kScreen), 0);
 }

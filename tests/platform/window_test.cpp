@@ -234,6 +234,51 @@ TEST(Window, AFrameWithAnUnreadableElementStaysUntilTheWindowMoves) {
               SettingValue(SettingList{6.0, 7.0, 110.0, 120.0}));
 }
 
+// A frame stored while a larger screen, or another one, was attached opens wholly on the
+// screen, no larger than its visible frame; the store keeps the frame as it was until the
+// window's frame changes.
+TEST(Window, AStoredFrameOffTheScreenOrLargerOpensOnIt) {
+    ManualClockScope clock;
+    const Rect visible = Window::mainScreenVisibleFrame();
+    const SettingList stored[] = {
+        {5000.0, 5000.0, 800.0, 600.0},
+        {-9000.0, 40.0, 300.0, 200.0},
+        {0.0, 0.0, 100000.0, 100000.0},
+        {0.0, 0.0, 1e300, 1e300},
+    };
+    for (const auto& frame : stored) {
+        SCOPED_TRACE(*frame[2].as<double>());
+        SettingsStore::standard().set("Window Frame Elsewhere", SettingValue(frame));
+        auto window = std::make_shared<Window>(Rect{5, 5, 100, 100});
+        window->setFrameAutosaveName("Elsewhere");
+        EXPECT_TRUE(visible.contains(window->frame())) << window->frame().x();
+        const QRect host = hostGeometry(*window);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(host));
+        clock.clock.advance(1);
+        EXPECT_EQ(SettingsStore::standard().value("Window Frame Elsewhere"), SettingValue(frame));
+        window->setFrameOrigin({visible.minX(), visible.minY()});
+        clock.clock.advance(1);
+        EXPECT_NE(SettingsStore::standard().value("Window Frame Elsewhere"), SettingValue(frame));
+    }
+}
+
+// Sizes and places far past any screen reach the window system as the largest it takes, never
+// as integers that overflowed.
+TEST(Window, HugeFramesAndMinimumsStayWithinTheWindowSystemsRange) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto* widget = static_cast<QWidget*>(window->host());
+    for (const double huge : {1e15, 1e300}) {
+        window->setMaxSize({huge, huge});
+        window->setFrame({-huge / 2, 0, huge, huge});
+        const QRect host = hostGeometry(*window);
+        EXPECT_GT(host.width(), 0) << huge;
+        EXPECT_GT(host.height(), 0) << huge;
+        window->setMinSize({huge, huge});
+        EXPECT_GT(widget->minimumWidth(), 0) << huge;
+        window->setMinSize({1, 1});
+    }
+}
+
 TEST(Window, AlphaIsKeptAndClamped) {
     auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
     window->setAlphaValue(0.25);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/graphics/path_qt.h"
@@ -256,8 +257,8 @@ void paintLayerTree(QPainter& painter, const Layer& root, double height, double 
 }
 
 Image renderLayerTree(const Layer& root, Size size, double scale, Orientation orientation) {
-    const int width = static_cast<int>(std::ceil(size.width * scale));
-    const int height = static_cast<int>(std::ceil(size.height * scale));
+    const int width = toPixelCeil(size.width * scale);
+    const int height = toPixelCeil(size.height * scale);
     if (width <= 0 || height <= 0) return {};
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

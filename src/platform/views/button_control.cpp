@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view_host.h"
 
@@ -66,7 +67,7 @@ void ButtonControl::setImage(const Image& image, Size size) {
     QPixmap pixmap = QPixmap::fromImage(ImageAccess::toQImage(image));
     if (size.width > 0) pixmap.setDevicePixelRatio(pixmap.width() / size.width);
     _control->setIcon(QIcon(pixmap));
-    _control->setIconSize(QSize(int(size.width), int(size.height)));
+    _control->setIconSize(QSize(toPixelFloor(size.width), toPixelFloor(size.height)));
 }
 
 void ButtonControl::performClick() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/views/scroll_metrics.h"
 #include "platform/views/scroller_look.h"
 #include "platform/views/view_host.h"
@@ -120,20 +121,20 @@ void ScrollView::tile() {
     _offset = clampedOffset(_offset);
     const Size clip = _clip->frame().size;
     const Size doc = _document ? _document->frame().size : Size{};
-    const int w = static_cast<int>(std::lround(bounds().width()));
-    const int h = static_cast<int>(std::lround(bounds().height()));
+    const int w = toPixel(bounds().width());
+    const int h = toPixel(bounds().height());
     auto* horizontal = _scrollers->horizontal;
     auto* vertical = _scrollers->vertical;
     horizontal->setGeometry(0, h - kScrollerThickness, w - (_vertical ? kScrollerThickness : 0),
                             kScrollerThickness);
     vertical->setGeometry(w - kScrollerThickness, 0, kScrollerThickness,
                           h - (_horizontal ? kScrollerThickness : 0));
-    horizontal->setRange(0, static_cast<int>(std::max(0.0, std::ceil(doc.width - clip.width))));
-    horizontal->setPageStep(std::max(1, static_cast<int>(clip.width)));
-    horizontal->setValue(static_cast<int>(std::lround(_offset.x)));
-    vertical->setRange(0, static_cast<int>(std::max(0.0, std::ceil(doc.height - clip.height))));
-    vertical->setPageStep(std::max(1, static_cast<int>(clip.height)));
-    vertical->setValue(static_cast<int>(std::lround(_offset.y)));
+    horizontal->setRange(0, std::max(0, toPixel(std::ceil(doc.width - clip.width), kScrollLimit)));
+    horizontal->setPageStep(std::max(1, toPixelFloor(clip.width)));
+    horizontal->setValue(toPixel(_offset.x, kScrollLimit));
+    vertical->setRange(0, std::max(0, toPixel(std::ceil(doc.height - clip.height), kScrollLimit)));
+    vertical->setPageStep(std::max(1, toPixelFloor(clip.height)));
+    vertical->setValue(toPixel(_offset.y, kScrollLimit));
     horizontal->setVisible(_horizontal);
     vertical->setVisible(_vertical);
     horizontal->raise();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/views/view_host.h"
 
 namespace gm::platform {
@@ -76,7 +77,7 @@ void Slider::placeKnob() {
     const double span = _max - _min;
     const double share = span != 0 ? (_value - _min) / span : 0;
     const QSignalBlocker quiet(_control);
-    _control->setValue(static_cast<int>(std::lround(share * _steps)));
+    _control->setValue(toPixel(share * _steps, _steps));
 }
 
 void Slider::userMoved(int position) {

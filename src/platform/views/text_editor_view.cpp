@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
@@ -122,7 +123,7 @@ void TextEditorView::setLineHeight(std::optional<double> height) {
 void TextEditorView::applyMargins() {
     const QFontMetricsF metrics(FontAccess::toQFont(_font));
     const double extra = _lineHeight ? std::max(0.0, *_lineHeight - metrics.height()) : 0;
-    const int top = static_cast<int>(std::lround(extra / 2));
+    const int top = toPixel(extra / 2);
     _editor->setMargins(QMargins(kSideInset, top, kSideInset, 0));
 }
 

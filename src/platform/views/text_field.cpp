@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/drawing_context_qt.h"
 #include "platform/graphics/font_qt.h"
@@ -134,7 +135,11 @@ void TextField::placeText() {
     if (resized) refreshLabel();
     // The hosting widget grows downward from its top edge.
     const double top = isFlipped() ? r.minY() : bounds().height() - r.maxY();
-    _label->setGeometry(QRectF(r.minX(), top, r.width(), r.height()).toAlignedRect());
+    // The label covers every pixel the text rect touches.
+    const int left = toPixelFloor(r.minX());
+    const int upper = toPixelFloor(top);
+    _label->setGeometry(left, upper, toPixelCeil(r.maxX()) - left,
+                        toPixelCeil(top + r.height()) - upper);
 }
 
 bool TextField::hasSelectedText() const {

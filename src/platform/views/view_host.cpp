@@ -15,6 +15,7 @@
 
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_urls_qt.h"
+#include "platform/geometry/pixels.h"
 #include "platform/layers/layer_painter.h"
 #include "platform/views/event_monitor.h"
 #include "platform/views/key_codes.h"
@@ -65,10 +66,10 @@ Qt::DropAction toQt(DragOperation operation) {
 }  // namespace
 
 QRect pixelRect(double left, double top, double width, double height) {
-    const int x0 = static_cast<int>(std::lround(left));
-    const int y0 = static_cast<int>(std::lround(top));
-    const int x1 = static_cast<int>(std::lround(left + width));
-    const int y1 = static_cast<int>(std::lround(top + height));
+    const int x0 = toPixel(left);
+    const int y0 = toPixel(top);
+    const int x1 = toPixel(left + width);
+    const int y1 = toPixel(top + height);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/files/file_urls_qt.h"
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view.h"
 #include "platform/views/view_hooks.h"
@@ -144,7 +145,7 @@ void View::setCursor(const Image& image, double scale, Point hotSpot) {
     if (image.isNull()) return setCursor(CursorShape::arrow);
     QPixmap pixmap = QPixmap::fromImage(ImageAccess::toQImage(image));
     pixmap.setDevicePixelRatio(scale > 0 ? scale : 1);
-    host()->setCursor(QCursor(pixmap, static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y)));
+    host()->setCursor(QCursor(pixmap, toPixelFloor(hotSpot.x), toPixelFloor(hotSpot.y)));
 }
 
 void View::setToolTip(const std::string& text) {

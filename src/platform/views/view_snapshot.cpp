@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/graphics/image_qt.h"
 #include "platform/views/view_host.h"
 
@@ -13,8 +14,7 @@ Image renderView(const View& view, double scale) {
     auto* widget = static_cast<QWidget*>(view.host());
     const QSize size = widget->size();
     if (size.isEmpty() || scale <= 0) return {};
-    QImage image(static_cast<int>(std::lround(size.width() * scale)),
-                 static_cast<int>(std::lround(size.height() * scale)),
+    QImage image(toPixel(size.width() * scale), toPixel(size.height() * scale),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);

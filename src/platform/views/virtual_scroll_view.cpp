@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/views/scroll_metrics.h"
 #include "platform/views/scroller_look.h"
 #include "platform/views/view_host.h"
@@ -172,20 +173,20 @@ void VirtualScrollView::tile() {
     if (_tiling) return;
     _tiling = true;
     const Size view = bounds().size;
-    const int w = static_cast<int>(std::lround(view.width));
-    const int h = static_cast<int>(std::lround(view.height));
+    const int w = toPixel(view.width);
+    const int h = toPixel(view.height);
     QScrollBar* bar = _scroller->bar;
     // The scroller runs beside the clear area only, from the inset down.
-    const int inset = static_cast<int>(std::lround(_topInset));
-    const int end = static_cast<int>(std::lround(_scrollerEndInset));
+    const int inset = toPixel(_topInset);
+    const int end = toPixel(_scrollerEndInset);
     bar->setGeometry(w - end - kScrollerThickness, inset, kScrollerThickness,
                      std::max(0, h - inset));
     const double extent = std::max(-_topInset, std::ceil(_contentSize.height - view.height));
-    bar->setRange(-inset, static_cast<int>(std::min(extent, 2.0e9)));
+    bar->setRange(-inset, toPixel(extent, kScrollLimit));
     bar->setPageStep(std::max(1, h - inset));
     // A wheel over the scroller itself turns Qt's lines per notch of this step.
     bar->setSingleStep(static_cast<int>(kWheelLineHeight));
-    bar->setValue(static_cast<int>(std::lround(_offset.y)));
+    bar->setValue(toPixel(_offset.y, kScrollLimit));
     bar->setVisible(_vertical && extent > -inset);
     bar->raise();
     _tiling = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/pixels.h"
 #include "platform/views/view_host.h"
 #include "platform/windows/screen_coordinates.h"
 #include "platform/windows/window_host.h"
@@ -15,10 +16,9 @@ namespace gm::platform {
 namespace {
 
 QRect toQRect(const Rect& r) {
-    const int x0 = static_cast<int>(std::lround(r.minX()));
-    const int y0 = static_cast<int>(std::lround(r.minY()));
-    return {x0, y0, static_cast<int>(std::lround(r.maxX())) - x0,
-            static_cast<int>(std::lround(r.maxY())) - y0};
+    const int x0 = toPixel(r.minX());
+    const int y0 = toPixel(r.minY());
+    return {x0, y0, toPixel(r.maxX()) - x0, toPixel(r.maxY()) - y0};
 }
 
 Rect fromQRect(const QRect& r) {
@@ -95,16 +95,12 @@ void Window::setFrameOrigin(Point origin) {
 
 void Window::setMinSize(Size size) {
     _minSize = size;
-    _host->setMinimumSize(static_cast<int>(std::ceil(size.width)),
-                          static_cast<int>(std::ceil(size.height)));
+    _host->setMinimumSize(toPixelCeil(size.width), toPixelCeil(size.height));
 }
 
 void Window::setMaxSize(Size size) {
     _maxSize = size;
-    const auto cap = [](double v) {
-        return static_cast<int>(std::min(v, double(QWIDGETSIZE_MAX)));
-    };
-    _host->setMaximumSize(cap(size.width), cap(size.height));
+    _host->setMaximumSize(toPixelFloor(size.width), toPixelFloor(size.height));
 }
 
 Rect Window::mainScreenFrame() {

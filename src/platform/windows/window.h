@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,10 @@ class Window : public std::enable_shared_from_this<Window> {
     void performWindowDrag();
     // Whether the user is dragging an edge or a corner of the window now.
     bool inLiveResize() const { return _liveResize != nullptr; }
+    // During such a drag: the largest size that keeps the edges the user drags inside the
+    // visible frame of the window's screen, the others staying where they are; in a dimension
+    // where the window began the drag larger than that, its size then. None without a drag.
+    std::optional<Size> liveResizeRoom() const;
 
     void setDelegate(std::weak_ptr<WindowDelegate> delegate) { _delegate = std::move(delegate); }
     std::shared_ptr<WindowDelegate> delegate() const { return _delegate.lock(); }

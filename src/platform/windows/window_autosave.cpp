@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Window frames kept in the standard settings under an autosave name, as y-up screen points.
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <optional>
 
 #include "platform/dispatch/timers.h"
 #include "platform/settings/settings_store.h"
+#include "platform/windows/screen_coordinates.h"
+#include "platform/windows/screen_fit.h"
 #include "platform/windows/window.h"
+#include "platform/windows/window_host.h"
 
 namespace gm::platform {
 namespace {
@@ -39,6 +44,28 @@ std::optional<Rect> savedFrame(const std::optional<SettingValue>& stored) {
     return Rect{v[0], v[1], v[2], v[3]};
 }
 
+Rect yUpScreenRect(const QRect& qt) {
+    return screenRectFromQt(
+        {double(qt.x()), double(qt.y()), double(qt.width()), double(qt.height())},
+        mainScreenQtGeometry());
+}
+
+// The screens attached now, the main one first.
+std::vector<ScreenArea> attachedScreens() {
+    std::vector<ScreenArea> screens;
+    const QScreen* main = QGuiApplication::primaryScreen();
+    if (main != nullptr) {
+        screens.push_back(
+            {yUpScreenRect(main->geometry()), yUpScreenRect(main->availableGeometry())});
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen == main) continue;
+        screens.push_back(
+            {yUpScreenRect(screen->geometry()), yUpScreenRect(screen->availableGeometry())});
+    }
+    return screens;
+}
+
 }  // namespace
 
 void Window::setFrameAutosaveName(std::string name) {
@@ -46,7 +73,12 @@ void Window::setFrameAutosaveName(std::string name) {
     if (_autosaveName.empty()) return;
     const auto stored = SettingsStore::standard().value(keyFor(_autosaveName));
     if (auto frame = savedFrame(stored)) {
-        setFrame(*frame, false);
+        // The frame may come from a screen that is no longer there, or from a larger one: it
+        // is shown on a screen of now, while the store keeps it as it was until the window
+        // moves or is resized.
+        setFrame(fitOntoScreens(*frame, attachedScreens()), false);
+        if (_frameSaveTimer != 0) TimerService::current().cancel(_frameSaveTimer);
+        _frameSaveTimer = 0;
     } else if (!stored || unreadableCount(*stored) == 0) {
         // A frame with an element that could not be read stays as it is until the window's
         // frame changes.

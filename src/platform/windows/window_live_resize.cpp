@@ -54,6 +54,18 @@ void Window::dragLiveResize(Point mouse) {
     if (_frame.origin != before.origin) d->windowDidMove(*this);
 }
 
+std::optional<Size> Window::liveResizeRoom() const {
+    if (!_liveResize) return std::nullopt;
+    const Rect& from = _liveResize->startFrame;
+    const int edges = _liveResize->edges;
+    const Rect v = screenVisibleFrame();
+    // The placement of dragLiveResize: a left drag keeps the right edge, a top drag the bottom
+    // one, anything else the left and the top edges.
+    const double width = edges & Qt::LeftEdge ? from.maxX() - v.minX() : v.maxX() - from.minX();
+    const double height = edges & Qt::TopEdge ? v.maxY() - from.minY() : from.maxY() - v.minY();
+    return Size{std::max(width, from.width()), std::max(height, from.height())};
+}
+
 void Window::endLiveResize() {
     if (!_liveResize) return;
     _liveResize.reset();
