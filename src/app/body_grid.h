@@ -49,6 +49,14 @@ class BodyGrid : public commands::ThumbnailGrid {
     // The grid's layout as a display mode: a list counts as masonry.
     virtual foundation::DisplayMode layoutMode() const = 0;
     virtual platform::Size idealContentSize() const = 0;
+    // Calls `then` once the cards from the first on have the sizes that idealContentSize needs
+    // up to `height` (every card's, for a lower grid), or after `timeout` seconds; their
+    // thumbnails are not waited for.
+    virtual void waitUntilMeasured(double height, std::function<void()> then, double timeout) {
+        (void)height;
+        (void)timeout;
+        if (then) then();
+    }
 
     virtual std::optional<GridCard> cardAt(platform::Point windowPoint, bool precise,
                                            bool excludeFolders) = 0;

@@ -97,33 +97,41 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
             window->close();
             return;
         }
-        if (!self->_config.fixedWindowSize()) {
-            window->fitWindow(true, true);
-        } else {
-            // Naming the window restores the saved frame; a window that replaces another keeps
-            // the frame of the one it replaces.
-            const Rect kept = window->frame();
-            window->setFrameAutosaveName(kAutosaveName);
-            if (self->port()) window->setFrame(kept, false);
-        }
         auto swapped = [completion, shown](bool ok) {
             if (completion) completion(ok && shown);
         };
         // The window does not wait for its thumbnails: its cards fill in as they decode.
-        platform::TimerService::current().schedule(
-            kSwapDelay, false, [weak, window, swapped, animate] {
-                auto controller = weak.lock();
-                if (!controller) return;
-                if (controller->_windowHashValue != identityOf(window.get())) {
-                    swapped(false);
-                    window->close();
-                    return;
-                }
-                controller->swapWindow(window, swapped, animate);
+        auto present = [weak, window, swapped, animate] {
+            platform::TimerService::current().schedule(
+                kSwapDelay, false, [weak, window, swapped, animate] {
+                    auto controller = weak.lock();
+                    if (!controller) return;
+                    if (controller->_windowHashValue != identityOf(window.get())) {
+                        swapped(false);
+                        window->close();
+                        return;
+                    }
+                    controller->swapWindow(window, swapped, animate);
+                });
+            // The window stays hidden until the timer fires; meanwhile it readies what its
+            // showing would otherwise do before anything reaches the screen.
+            window->prepareToShow();
+        };
+        if (!self->_config.fixedWindowSize()) {
+            // A grid's first fit reads the sizes of the cards that fill the screen, not only
+            // those of the first rows that filled the hidden window.
+            window->waitUntilFitKnown([window, present] {
+                window->fitWindow(true, true);
+                present();
             });
-        // The window stays hidden until the timer fires; meanwhile it readies what its showing
-        // would otherwise do before anything reaches the screen.
-        window->prepareToShow();
+            return;
+        }
+        // Naming the window restores the saved frame; a window that replaces another keeps
+        // the frame of the one it replaces.
+        const Rect kept = window->frame();
+        window->setFrameAutosaveName(kAutosaveName);
+        if (self->port()) window->setFrame(kept, false);
+        present();
     };
     window->show(scanner, picture, mode, std::move(onLoaded), AnimateFlags::none);
 }

@@ -163,6 +163,9 @@ class PictureWindow : public platform::Window,
                       const Rect& bounds) const;
     void resizeToSize(bool inPlace, bool smaller, bool animate, Size bodySize);
     void fitWindow(bool inPlace, bool force);
+    // Calls `then` once what fitWindow reads is known: for a grid, the sizes of the cards that
+    // fill the screen's height (not their thumbnails), or after a second at most; else at once.
+    void waitUntilFitKnown(std::function<void()> then);
     void fitForPicture(std::optional<Point> point) override;
     void fitForScreen() override;
     void toggleActualSize(std::optional<Point> point) override;

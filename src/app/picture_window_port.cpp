@@ -36,6 +36,9 @@ class PictureWindowPort final : public WindowPort {
         _w->show(scanner, picture, mode, std::move(completion), animate);
     }
     void fitWindow(bool inPlace, bool force) override { _w->fitWindow(inPlace, force); }
+    void waitUntilFitKnown(std::function<void()> then) override {
+        _w->waitUntilFitKnown(std::move(then));
+    }
     void moveTo(WindowPosition position, bool fitColumn, bool smaller) override {
         _w->moveTo(position, fitColumn, smaller);
     }

@@ -17,6 +17,9 @@ namespace {
 constexpr double kShakeAmplitude = 20;
 constexpr double kShakeDuration = 0.5;
 constexpr double kPictureSwitchTolerance = 10;
+// Seconds a new grid window waits, hidden, for the sizes its first fit reads; a disk that slow
+// would hold the window back longer than a fit taken too low costs.
+constexpr double kFitSizesTimeout = 1;
 
 platform::Size pixelSizeAsPoints(const imaging::ImageRefPtr& picture) {
     return picture->pixelSize().size();
@@ -119,6 +122,14 @@ void PictureWindow::fitWindow(bool inPlace, bool force) {
         const bool smaller = smallerSetting && isWithinDefaultFrame();
         resizeToSize(inPlace, smaller, false, pixelSizeAsPoints(picture));
     }
+}
+
+void PictureWindow::waitUntilFitKnown(std::function<void()> then) {
+    const auto& grid = _picBody->thumbView();
+    if (!grid) return then();
+    // The fit takes the grid at most as tall as the inset screen.
+    const double height = sizing::insetScreen(screenFrame()).height();
+    grid->waitUntilMeasured(height, std::move(then), kFitSizesTimeout);
 }
 
 void PictureWindow::fitForPicture(std::optional<Point> point) {

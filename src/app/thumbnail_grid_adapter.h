@@ -28,6 +28,10 @@ class ThumbnailGridAdapter final : public BodyGrid {
                  foundation::DisplayMode mode, Completion completion, double timeout) override;
     foundation::DisplayMode layoutMode() const override;
     platform::Size idealContentSize() const override { return _grid->idealContentSize(); }
+    void waitUntilMeasured(double height, std::function<void()> then, double timeout) override {
+        _grid->document()->waitUntilMeasured(
+            height, [then = std::move(then)](bool) { then(); }, timeout);
+    }
     std::optional<GridCard> cardAt(platform::Point windowPoint, bool precise,
                                    bool excludeFolders) override;
     std::optional<GridCard> cardMatching(const imaging::ImageRefPtr& picture) override;

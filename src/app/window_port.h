@@ -67,6 +67,10 @@ class WindowPort {
     virtual void show(const ScannerPtr& scanner, const ImageRefPtr& picture, DisplayMode mode,
                       Completion completion, AnimateFlags animate) = 0;
     virtual void fitWindow(bool inPlace, bool force) = 0;
+    // Calls `then` once what fitWindow reads is known (a grid's cards that fill the screen have
+    // their sizes), or once waiting longer would only delay the window; at once for a window
+    // with nothing to wait for.
+    virtual void waitUntilFitKnown(std::function<void()> then) { then(); }
     virtual void moveTo(WindowPosition position, bool fitColumn, bool smaller) = 0;
     virtual bool isFullScreen() = 0;
     virtual bool isNavigationShown() = 0;

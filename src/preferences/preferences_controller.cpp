@@ -9,6 +9,7 @@
 #include "platform/graphics/appearance.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/views/text_editor_view.h"
+#include "platform/windows/keyboard_return.h"
 #include "preferences/checkbox.h"
 #include "preferences/general_preferences_view.h"
 #include "preferences/mouse_preferences_view.h"
@@ -224,6 +225,8 @@ void PreferencesController::clickNav(widgets::ButtonGroup& sender) {
 }
 
 void PreferencesController::showWindow() {
+    const auto holder = platform::Window::keyWindow();
+    if (holder && holder != _window) _cameFrom = holder;
     _window->makeKeyAndOrderFront();
 }
 
@@ -235,6 +238,7 @@ void PreferencesController::performAction(const widgets::Selector& selector,
 
 void PreferencesController::windowWillClose(platform::Window&) {
     const auto keep = shared_from_this();
+    platform::returnKeyboard(_cameFrom);
     const auto callback = onClose;
     if (callback) callback();
 }

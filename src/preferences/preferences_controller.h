@@ -53,6 +53,8 @@ class PreferencesController : public PanelHost,
     void showShortcut();
     void showMouse();
     void clickNav(widgets::ButtonGroup& sender);
+    // Shows the window and gives it the keyboard; when it closes, the window that held the
+    // keyboard before takes it back.
     void showWindow();
     // Called once the window has closed.
     std::function<void()> onClose;
@@ -84,6 +86,8 @@ class PreferencesController : public PanelHost,
     platform::View& promptView(platform::View& content);
 
     std::shared_ptr<platform::Window> _window;
+    // The window that held the keyboard when this one was last shown.
+    std::weak_ptr<platform::Window> _cameFrom;
     std::shared_ptr<platform::View> _rightView;
     platform::Rect _rightRect;
     std::shared_ptr<widgets::ButtonGroup> _navButton;

@@ -136,6 +136,12 @@ void DisplayScheduler::setPauseDisplay(bool paused) {
     if (resumed) refreshDisplay();
 }
 
+void DisplayScheduler::setHeld(bool held) {
+    const bool resumed = _held && !held;
+    _held = held;
+    if (resumed) refreshDisplay();
+}
+
 void DisplayScheduler::setCovered(bool covered) {
     if (covered == _covered) return;
     _covered = covered;
@@ -190,7 +196,8 @@ void DisplayScheduler::schedule(double delay, bool refresh) {
 
 bool DisplayScheduler::canRefresh(const std::vector<DisplayCardPtr>& cards) const {
     const platform::Size bounds = _host.boundsSize();
-    return !_paused && !_covered && bounds.width > 0 && bounds.height > 0 && !cards.empty();
+    return !_paused && !_held && !_covered && bounds.width > 0 && bounds.height > 0 &&
+           !cards.empty();
 }
 
 void DisplayScheduler::apply(const std::vector<DisplayCardPtr>& cards, const DisplayPlan& plan) {

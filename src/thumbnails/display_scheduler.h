@@ -35,6 +35,11 @@ class DisplayScheduler {
     bool pauseDisplay() const { return _paused; }
     // Leaving the pause refreshes at once.
     void setPauseDisplay(bool paused);
+    // Held apart from the pause, which the document's owner sets and clears on its own: while
+    // held no refresh runs (the document waits for sizes, which then go first); letting go
+    // refreshes at once.
+    bool isHeld() const { return _held; }
+    void setHeld(bool held);
 
     // A picture shown over the grid covers it. The grid then starts no loads, and covering it
     // cancels the loads of its shown cards still waiting for their thumbnails and those of its
@@ -67,6 +72,7 @@ class DisplayScheduler {
 
     DisplayHost& _host;
     bool _paused = false;
+    bool _held = false;
     bool _covered = false;
     platform::Rect _itemsDisplayRect;
     platform::Rect _lastVisibleRect;

@@ -119,6 +119,13 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     // face (its load has ended), with false after `timeout` seconds. Folder cards never hold it
     // up, as their previews may come much later; a document without cards answers at once.
     void waitUntilVisibleShown(Then then, double timeout);
+    // Calls `then` with true once the cards from the first on have the sizes that give the
+    // grid's natural size (idealContentSize) up to `height` picture pixels, or every card its
+    // size when the grid is lower; with false after `timeout` seconds. Only sizes are waited
+    // for, never thumbnails: the display is held meanwhile, so that no thumbnail or preview
+    // goes ahead of the size reads, and refreshed as the last wait ends. A document without
+    // cards answers at once.
+    void waitUntilMeasured(double height, Then then, double timeout);
 
     // --- layout ---
     // Asks for a full layout pass at the next frame.
@@ -162,6 +169,11 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
   private:
     void checkVisibleShown(Then then, std::int64_t tries);
     bool visibleCardsShown() const;
+    bool measuredTo(double height) const;
+    // Answers the measure waits whose sizes are known now.
+    void checkMeasured();
+    // Lets the display go once no measure wait is left.
+    void releaseDisplayHold();
     // What the last pass leaves for a later one that starts from a group.
     struct PassRecord {
         double width = 0;
@@ -247,6 +259,14 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     std::unordered_map<const ThumbnailCard*, std::size_t> _positions;
     std::size_t _lastPassCards = 0;
     std::optional<HeldCard> _held;
+    struct MeasureWait {
+        std::uint64_t serial = 0;
+        double height = 0;
+        Then then;
+        platform::TimerId timeout = 0;
+    };
+    std::vector<MeasureWait> _measureWaits;
+    std::uint64_t _measureSerial = 0;
     DisplayScheduler _scheduler;
     // Shared with the size reads of this document's cards; set while the document is covered.
     std::shared_ptr<bool> _sizeReadHold = std::make_shared<bool>(false);

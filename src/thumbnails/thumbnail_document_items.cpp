@@ -161,6 +161,7 @@ void ThumbnailDocument::dropCard(const ThumbnailCardPtr& card) {
     if (at == _cards.end()) return;
     takeOut(card);
     _cards.erase(at);
+    checkMeasured();
 }
 
 void ThumbnailDocument::setCovered(bool covered) {

@@ -32,6 +32,7 @@ void ThumbnailDocument::requestLayoutFrame() {
 void ThumbnailDocument::sizeArrived(const ThumbnailCard* card) {
     _arrived.push_back(card);
     requestLayoutFrame();
+    checkMeasured();
 }
 
 void ThumbnailDocument::layoutIfNeeded() {

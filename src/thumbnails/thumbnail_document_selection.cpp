@@ -111,6 +111,54 @@ bool ThumbnailDocument::visibleCardsShown() const {
     });
 }
 
+bool ThumbnailDocument::measuredTo(double height) const {
+    std::vector<CardGeometry*> list;
+    list.reserve(_cards.size());
+    for (const ThumbnailCardPtr& card : _cards) list.push_back(&card->geometry());
+    return ThumbnailLayout(_settings).idealKnownTo(list, height);
+}
+
+void ThumbnailDocument::waitUntilMeasured(double height, Then then, double timeout) {
+    if (measuredTo(height)) return then(true);
+    const std::uint64_t serial = ++_measureSerial;
+    std::weak_ptr<ThumbnailDocument> weak = self();
+    const platform::TimerId timer =
+        platform::TimerService::current().schedule(timeout, false, [weak, serial] {
+            const auto document = weak.lock();
+            if (!document) return;
+            auto& waits = document->_measureWaits;
+            const auto late = std::find_if(waits.begin(), waits.end(),
+                                           [&](const auto& wait) { return wait.serial == serial; });
+            if (late == waits.end()) return;
+            const Then answer = std::move(late->then);
+            waits.erase(late);
+            answer(false);
+            document->releaseDisplayHold();
+        });
+    _measureWaits.push_back({serial, height, std::move(then), timer});
+    _scheduler.setHeld(true);
+}
+
+void ThumbnailDocument::checkMeasured() {
+    if (_measureWaits.empty()) return;
+    std::vector<Then> answers;
+    std::erase_if(_measureWaits, [&](MeasureWait& wait) {
+        if (!measuredTo(wait.height)) return false;
+        platform::TimerService::current().cancel(wait.timeout);
+        answers.push_back(std::move(wait.then));
+        return true;
+    });
+    if (answers.empty()) return;
+    const auto keep = self();
+    // Answered first: the cards then show as the window that waited fits them.
+    for (const Then& answer : answers) answer(true);
+    releaseDisplayHold();
+}
+
+void ThumbnailDocument::releaseDisplayHold() {
+    if (_measureWaits.empty()) _scheduler.setHeld(false);
+}
+
 void ThumbnailDocument::checkVisibleShown(Then then, std::int64_t tries) {
     if (visibleCardsShown()) return then(true);
     if (tries < 2) return then(false);

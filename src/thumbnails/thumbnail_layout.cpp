@@ -174,6 +174,20 @@ Size ThumbnailLayout::layoutMasonry(CardList cards, double w) const {
     return {w, height};
 }
 
+bool ThumbnailLayout::idealKnownTo(CardList cards, double height) const {
+    const auto k = static_cast<std::size_t>(std::max<std::int64_t>(1, _s.cardColumn));
+    double total = 0;
+    for (std::size_t first = 0; first < cards.size() && total < height; first += k) {
+        double rowHeight = 0;
+        for (const CardGeometry* card : cards.subspan(first, std::min(k, cards.size() - first))) {
+            if (!card->thumbAspect()) return false;
+            rowHeight = std::max(rowHeight, card->thumbAspect()->height());
+        }
+        total += idealRowExtra + rowHeight + _s.cardSpace;
+    }
+    return true;
+}
+
 Size ThumbnailLayout::idealContentSize(CardList cards) const {
     const double s = _s.cardSpace;
     const auto k = static_cast<std::size_t>(std::max<std::int64_t>(1, _s.cardColumn));

@@ -62,6 +62,9 @@ class ThumbnailLayout {
     bool layoutRow(CardList row, bool isLast, double& y, double w) const;
     // Natural size of the grid in picture pixels plus spacing, whatever the mode.
     Size idealContentSize(CardList cards) const;
+    // Whether the cards' sizes known so far give the natural size up to `height`: every card of
+    // the rows that reach it from the top has its aspect (every card, when the grid is lower).
+    bool idealKnownTo(CardList cards, double height) const;
 
   private:
     Size columnFrom(CardList tail, double w, LayoutGroup from, LayoutGroups* groups) const;

@@ -2,13 +2,17 @@
 // A folder opened in a new window, through real picture windows and grids under the manual
 // clock, with pictures whose decodes never end: the window shows at the timer after its load,
 // its cards still loading, and once it has its size the first picture's card stands 10 points
-// below the top of the grid's visible area, however the sizes of the cards arrived.
+// below the top of the grid's visible area, however the sizes of the cards arrived. Size reads
+// held as a slow disk holds them do not give the window a first fit from the first rows alone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <QTemporaryDir>
 
@@ -17,6 +21,7 @@
 #include "app/picture_window.h"
 #include "app/picture_window_port.h"
 #include "app/thumbnail_grid_adapter.h"
+#include "app/window_sizing.h"
 #include "foundation/config.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/work_queue.h"
@@ -30,6 +35,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the size reads of the pictures wait while it is closed, as reads from a slow disk would;
+// a closed gate lets a given number through first.
+class SizeGate {
+  public:
+    void pass() {
+        std::unique_lock lock(_mutex);
+        ++_waiting;
+        _opened.wait(lock, [this] { return !_closed || _passes > 0; });
+        if (_closed) --_passes;
+        --_waiting;
+    }
+    void close(int passes) {
+        std::lock_guard lock(_mutex);
+        _closed = true;
+        _passes = passes;
+    }
+    void open() {
+        {
+            std::lock_guard lock(_mutex);
+            _closed = false;
+        }
+        _opened.notify_all();
+    }
+    // Closed, with a read waiting at it: the queue cannot go on until it opens.
+    bool holding() {
+        std::lock_guard lock(_mutex);
+        return _closed && _passes == 0 && _waiting > 0;
+    }
+
+  private:
+    std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _closed = false;
+    int _passes = 0;
+    int _waiting = 0;
+};
+
 // A camera picture that opens at once (its card reads its size in a work) and whose decodes
 // are held for ever, as a picture far too slow to decode would hold them.
 class HeldPicture final : public imaging::ImageRef {
@@ -39,7 +81,11 @@ class HeldPicture final : public imaging::ImageRef {
     }
     std::optional<imaging::Date> shootDate() override { return std::nullopt; }
     bool isLoaded() const override { return _opened.load(); }
-    imaging::PixelSize pixelSize() override { return imaging::PixelSize(6000, 4000); }
+    // Read in a work, through the gate; on the main thread from what was read.
+    imaging::PixelSize pixelSize() override {
+        if (!platform::isMainThread()) gate.pass();
+        return size;
+    }
     imaging::ImageRefPtr load() override {
         _opened = true;
         return shared_from_this();
@@ -56,12 +102,22 @@ class HeldPicture final : public imaging::ImageRef {
     void unload(const imaging::AnyObject&) override {}
 
     static inline std::atomic<int> decodesAsked{0};
+    static inline imaging::PixelSize size{6000, 4000};
+    static inline SizeGate gate;
 
   private:
     explicit HeldPicture(const std::string& path)
         : ImageRef(path, imaging::ImageRefType::jpeg, 1, std::nullopt, std::nullopt) {}
     std::atomic<bool> _opened{false};
 };
+
+// Thumbnails and folder previews waiting to run before the waiting size reads.
+int worksAheadOfSizeReads() {
+    const auto waiting = imaging::WorkQueue::shared().waitingPool();
+    return static_cast<int>(std::count_if(waiting.begin(), waiting.end(), [](const auto& work) {
+        return work->priority() < thumbnails::ThumbnailImage::sizeReadPriority;
+    }));
+}
 
 bool queueIdle() {
     return imaging::WorkQueue::shared().runningPool().empty() &&
@@ -80,8 +136,10 @@ class GridWindowLaunchTest : public ::testing::Test {
         setGridMaker(ThumbnailGridAdapter::make);
         foundation::Config::setDisplayMode(DisplayMode::solo);
         HeldPicture::decodesAsked = 0;
+        HeldPicture::size = imaging::PixelSize(6000, 4000);
     }
     void TearDown() override {
+        HeldPicture::gate.open();
         if (controller && controller->port()) controller->port()->close();
         controller.reset();
         for (int i = 0; i < 20; ++i) step(0.1);
@@ -101,7 +159,7 @@ class GridWindowLaunchTest : public ::testing::Test {
     // One step of the program's life: the works and hops it waits for, the frames it asked
     // for, then `seconds` of the manual clock.
     void step(double seconds) {
-        platform::runMainUntil(queueIdle, 5);
+        platform::runMainUntil([] { return queueIdle() || HeldPicture::gate.holding(); }, 5);
         platform::drainMainQueue();
         time.clock.fireFrame();
         platform::drainMainQueue();
@@ -131,14 +189,22 @@ class GridWindowLaunchTest : public ::testing::Test {
         return nullptr;
     }
 
-    // Opens the folder; steps until its window shows, at most `seconds` of the clock.
-    void launch(double seconds) {
+    // Opens the folder; steps until its window shows, at most `seconds` of the clock. After the
+    // first three (the first row's), the size reads pass once `sizesAt` seconds have passed.
+    void launch(double seconds, double sizesAt = 0) {
+        if (sizesAt > 0) HeldPicture::gate.close(3);
         controller = PictureController::initWithUrls({root});
         for (double t = 0; t < seconds && !shown(); t += kStep) {
+            if (t >= sizesAt && HeldPicture::gate.holding()) {
+                aheadOfSizes = worksAheadOfSizeReads();
+                HeldPicture::gate.open();
+            }
             step(kStep);
             if (asked < 0 && HeldPicture::decodesAsked > 0) asked = time.clock.now();
         }
     }
+    // The height a fit gives a grid taller than the screen: the screen's, less the inset.
+    double screenHeight() const { return sizing::insetScreen(window()->screenFrame()).height(); }
 
     static constexpr double kStep = 0.01;
     platform::ManualClockScope time;
@@ -147,6 +213,8 @@ class GridWindowLaunchTest : public ::testing::Test {
     std::shared_ptr<PictureController> controller;
     // When the grid first asked for a thumbnail: its first screen was laid out and loading.
     double asked = -1;
+    // How many works waited to run ahead of the size reads as the held ones passed.
+    int aheadOfSizes = -1;
 
   private:
     QTemporaryDir _dir;
@@ -187,6 +255,33 @@ TEST_F(GridWindowLaunchTest, TheFirstPictureStandsTenPointsBelowTheTop) {
     EXPECT_EQ(card->frame().minY() - visible.minY(), 10)
         << "card at " << card->frame().minY() << ", visible from " << visible.minY() << ", grid "
         << visible.width() << " x " << visible.height();
+}
+
+// The first row's sizes come at once, and the grid fills its hidden window with the folders'
+// cards and that row; the others come only half a second later. The window, still hidden,
+// waits for the sizes of the cards that fill the screen (pictures of 600 x 100: the folder rows
+// and several rows of pictures reach its height), asking for no thumbnail or folder preview
+// meanwhile, so that the reads go first; then its first fit takes the screen's height and it
+// shows at its timer.
+TEST_F(GridWindowLaunchTest, TheFirstFitTakesTheSizesOfTheCardsThatFillTheScreen) {
+    HeldPicture::size = imaging::PixelSize(600, 100);
+    launch(4, 0.5);
+    ASSERT_TRUE(shown()) << "the window never showed";
+    EXPECT_EQ(aheadOfSizes, 0) << "thumbnails were asked for ahead of the sizes";
+    EXPECT_LE(time.clock.now(), 0.5 + 0.05 + 4 * kStep) << "shown late";
+    EXPECT_EQ(window()->frame().height(), screenHeight());
+}
+
+// Sizes that do not come hold the hidden window back a second at most; it then fits what it
+// has, and its cards ask for their thumbnails.
+TEST_F(GridWindowLaunchTest, SizesThatDoNotComeHoldTheWindowBackASecondAtMost) {
+    HeldPicture::size = imaging::PixelSize(600, 100);
+    launch(5, 10);
+    ASSERT_TRUE(shown()) << "the window never showed";
+    EXPECT_GE(time.clock.now(), 1 + 0.05);
+    EXPECT_LE(time.clock.now(), 1 + 0.05 + 0.3) << "shown late";
+    EXPECT_LT(window()->frame().height(), screenHeight());
+    EXPECT_GT(worksAheadOfSizeReads(), 0) << "the cards in view asked for no thumbnail";
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 # picture in each) and 31 pictures opens as a grid whose first picture's card, once the window
 # rests, stands 10 points below the top of the grid's visible area (below the title bar), launch
 # after launch, with no window manager and under openbox. The grid's place is read from the
-# screen: the first picture is the only red one.
-#   grid_launch_scenarios_test.sh <glintmosaic> [screenshot folder]
+# screen: the first picture is the only red one. From a slow disk (gm-slow-open preloaded), the
+# window still takes the height its pictures fill: the screen's.
+#   grid_launch_scenarios_test.sh <glintmosaic> <gm-slow-open> [screenshot folder]
 # Exits 77 (skipped) only when Xvfb is not installed.
 set -u
-program=${1:?usage: grid_launch_scenarios_test.sh <glintmosaic> [folder]}
-shots=${2:-${GM_PROGRAM_SHOTS:-}}
+program=${1:?usage: grid_launch_scenarios_test.sh <glintmosaic> <gm-slow-open> [folder]}
+slow_open=${2:?usage: grid_launch_scenarios_test.sh <glintmosaic> <gm-slow-open> [folder]}
+shots=${3:-${GM_PROGRAM_SHOTS:-}}
 # shellcheck source=../support/scenario_steps.sh
 . "$(dirname "$0")/../support/scenario_steps.sh"
 start_private_x 1920x1080
@@ -45,6 +47,16 @@ focus_card_at_top() {
     return 1
 }
 
+# The window takes the size the grid's pictures ask for: 0.7 of the inset screen's width and,
+# as its rows reach past the screen, all of its height.
+grid_fills_height() {
+    eventually window_rests || { echo "  the window never came to rest"; return 1; }
+    newest_window
+    [ "$WIDTH" -eq 1330 ] && [ "$HEIGHT" -eq 1060 ] && return 0
+    echo "  the window is $WIDTH x $HEIGHT"
+    return 1
+}
+
 launches=${GM_GRID_LAUNCHES:-3}
 for n in $(seq "$launches"); do
     rm -rf "$XDG_CONFIG_HOME/glintmosaic"
@@ -53,6 +65,22 @@ for n in $(seq "$launches"); do
     [ "$n" = 1 ] && shot grid_launch_top
     end_program
 done
+
+# --- a slow disk: every opening of a file in the folder takes 0.1 s more, so that the pictures'
+# sizes come in after the grid filled its hidden window with the folders' rows and a few
+# pictures; the window's first fit still takes the height the rows of pictures reach ---
+rm -rf "$XDG_CONFIG_HOME/glintmosaic"
+export GM_SLOW_OPEN_DIR=$folder GM_SLOW_OPEN_MS=100 LD_PRELOAD=$slow_open
+# (a sanitizer build: the preloaded library comes ahead of its runtime)
+asan_options=${ASAN_OPTIONS:-}
+export ASAN_OPTIONS=${asan_options:+$asan_options:}verify_asan_link_order=0
+start_program "$folder"
+unset GM_SLOW_OPEN_DIR GM_SLOW_OPEN_MS LD_PRELOAD
+export ASAN_OPTIONS=$asan_options
+check "slow disk: the grid window takes the screen's height" grid_fills_height
+check "slow disk: the first picture stands 10 points below the top" focus_card_at_top
+shot grid_launch_slow_disk
+end_program
 
 # --- the same under a window manager, which places and frames the window itself ---
 command -v openbox >/dev/null || fail "missing openbox (scripts/install-deps.sh installs it)"

@@ -167,5 +167,27 @@ TEST(ThumbnailLayout, IdealContentSizeGroupsCardsByColumns) {
     EXPECT_EQ(layoutOf(LayoutMode::list, 2).idealContentSize({}), (Size{0, 0}));
 }
 
+// The natural size is known up to a height once every card of the rows that reach it has its
+// size (two cards a row here, each row 800 + 20 + 6 high), or every card of a lower grid.
+TEST(ThumbnailLayout, IdealIsKnownToAHeightOnceTheRowsReachingItHaveTheirSizes) {
+    constexpr std::pair<double, double> big{1000, 800}, unknown{0, 0};
+    struct Case {
+        std::vector<std::pair<double, double>> sizes;
+        double height;
+        bool known;
+    };
+    const Case cases[] = {
+        {{big, big, unknown, unknown}, 826, true}, {{big, big, unknown, unknown}, 827, false},
+        {{big, unknown, big, big}, 100, false},    {{big, big, big}, 5000, true},
+        {{big, big, big, unknown}, 5000, false},   {{}, 100, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i++);
+        Cards cards(c.sizes, W);
+        EXPECT_EQ(layoutOf(LayoutMode::adaptive, 2).idealKnownTo(cards.list, c.height), c.known);
+    }
+}
+
 }  // namespace
 }  // namespace gm::thumbnails

@@ -7,6 +7,8 @@
 
 #include "platform/dialogs/alert_qt.h"
 #include "platform/graphics/image_qt.h"
+#include "platform/windows/keyboard_return.h"
+#include "platform/windows/window.h"
 
 namespace gm::platform {
 namespace {
@@ -69,8 +71,10 @@ AlertAnswer answerOf(const AlertBox& alert) {
 }
 
 AlertAnswer runAlert(const AlertSpec& spec) {
+    const std::weak_ptr<Window> cameFrom = Window::keyWindow();
     auto alert = makeAlertBox(spec);
     alert.box->exec();
+    returnKeyboard(cameFrom);
     return answerOf(alert);
 }
 

@@ -3,7 +3,7 @@
 
 // A modal alert: a message shown as plain text, an optional picture in place of the icon,
 // buttons in order (the first is the default) and an optional "do not show again" check box.
-// Main thread only.
+// Once answered, the window that held the keyboard before takes it back. Main thread only.
 
 #include <optional>
 #include <string>

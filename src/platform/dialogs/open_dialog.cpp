@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 
 #include "platform/dialogs/open_dialog_qt.h"
+#include "platform/windows/keyboard_return.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_host.h"
 
@@ -67,6 +68,10 @@ void showOpenDialog(const std::shared_ptr<Window>& parent,
         for (const auto& path : dialog->chosen()) paths.push_back(path.toStdString());
         if (done && !paths.empty()) done(std::move(paths));
     });
+    // Chosen or cancelled, the keyboard goes back to the window the dialog came from.
+    std::weak_ptr<Window> cameFrom = parent ? parent : Window::keyWindow();
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [cameFrom](int) { returnKeyboard(cameFrom); });
     dialog->show();
     // Without a window manager nothing hands a new window the keyboard: the dialog takes it
     // itself, so that typing goes into it and not to the window behind.

@@ -14,7 +14,8 @@ namespace gm::platform {
 class Window;
 
 // Shows the dialog and returns at once. With a window it is modal to that window only, else to
-// nothing. `done` gets the chosen paths after "Open"; it is not called on a cancel.
+// nothing. `done` gets the chosen paths after "Open"; it is not called on a cancel. Either way
+// the keyboard goes back to that window, else to the one that held it as the dialog showed.
 void showOpenDialog(const std::shared_ptr<Window>& parent,
                     const std::vector<std::string>& extensions,
                     std::function<void(std::vector<std::string>)> done);

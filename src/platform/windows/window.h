@@ -196,6 +196,8 @@ class Window : public std::enable_shared_from_this<Window> {
     void stepFrameAnimation(std::uint64_t serial);
     void registerShown();
     void activeChanged(bool active);
+    // Keeps the order in which windows were made active (keyboard_return.h).
+    void noteActivated();
     void scheduleFrameSave();
     void saveFrameNow();
     friend struct Host;

@@ -135,6 +135,7 @@ void Window::orderOut() {
 // it became main and key, or that it resigned both.
 void Window::activeChanged(bool active) {
     if (active) {
+        noteActivated();
         if (!_delegateSeesMain) {
             _delegateSeesMain = true;
             if (auto d = delegate()) d->windowDidBecomeMain(*this);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Gives the keyboard back when a dialog, an alert or a window of the program that held it goes:
+// to the window it came from, else to the shown window of the program that was active last,
+// which then looks active again. A window manager picks a window itself, and is only confirmed;
+// without one the X server hands the keyboard to the root window, where keys reach a window only
+// while the pointer is over it. Main thread only.
+
+#include <memory>
+
+namespace gm::platform {
+
+class Window;
+
+// Called as a dialog or a window goes (or has gone): on the next turn of the main queue, unless a
+// shown window of the program holds the keyboard by then, `cameFrom` (when still shown) or else
+// the shown window that was active last takes it and comes to the front.
+void returnKeyboard(std::weak_ptr<Window> cameFrom);
+
+// The shown window that was made active most recently, if any.
+std::shared_ptr<Window> lastActiveWindow();
+
+}  // namespace gm::platform
