@@ -197,12 +197,22 @@ TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
     }
 }
 
+// Whole pictures still decode on every road: with bytes after their end, and a JPEG that lacks
+// only its end marker (its rows are all there, where one cut short meets the marker early).
 TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
     const RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
+    const std::vector<std::uint8_t> jpeg = pictures.front().second;
+    ASSERT_EQ(pictures.front().first, "jpg");
     for (auto& picture : pictures) picture.second.insert(picture.second.end(), 64, 0x5a);
-    for (const std::string& name : writePictures(folder, "tail.", pictures)) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> unmarked = {
+        {"jpg", {jpeg.begin(), jpeg.end() - 2}}};
+    ASSERT_EQ(jpeg.end()[-2], 0xFF);
+    ASSERT_EQ(jpeg.end()[-1], 0xD9);
+    std::vector<std::string> names = writePictures(folder, "tail.", pictures);
+    names.push_back(writePictures(folder, "unmarked.", unmarked).front());
+    for (const std::string& name : names) {
         for (const Road& road : kRoads) {
             SCOPED_TRACE(name + ", " + road.name);
             auto source = openBy(road, folder, name);
