@@ -32,12 +32,14 @@ std::uint32_t nextNoise(std::uint32_t& seed) {
     return seed;
 }
 
-// A noisy picture, so that its data runs through the whole file, in Qt's writer's format.
-std::vector<std::uint8_t> noisePicture(const char* format) {
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+// A noisy picture, so that its data runs through the whole file, in Qt's writer's format (an
+// icon file holds at most 256 x 256).
+std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth,
+                                       int height = kHeight) {
+    QImage picture(width, height, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t n = nextNoise(seed);
             picture.setPixel(x, y, qRgb(n >> 24, n >> 16, n >> 8));
         }
@@ -93,9 +95,13 @@ std::vector<std::uint8_t> firstQuarter(std::vector<std::uint8_t> bytes) {
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> wholePictures(
     const std::string& folder) {
     testing::writeTinyDng(folder + "/whole.nef");
-    return {{"jpg", noisePicture("JPG")},   {"png", noisePicture("PNG")},
-            {"webp", noisePicture("WEBP")}, {"bmp", noisePicture("BMP")},
-            {"rle.bmp", runLengthBmp()},    {"nef", testing::readBytes(folder + "/whole.nef")}};
+    return {{"jpg", noisePicture("JPG")},
+            {"png", noisePicture("PNG")},
+            {"webp", noisePicture("WEBP")},
+            {"bmp", noisePicture("BMP")},
+            {"rle.bmp", runLengthBmp()},
+            {"icon", noisePicture("ICO", 256, 256)},
+            {"nef", testing::readBytes(folder + "/whole.nef")}};
 }
 
 struct Road {
