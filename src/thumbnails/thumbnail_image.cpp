@@ -23,8 +23,8 @@ std::string lastComponent(const std::string& path) {
 }
 
 // The aspect of a card whose picture gives no size, or one with a side that is not positive
-// (a drawing may claim one): a square, which the card scales to its
-// own room so that the broken face fills it (a one-pixel size is not scaled up).
+// (a drawing may claim one): a square, which the card scales to its own room so that the broken
+// face has room in it (a one-pixel size is not scaled up).
 const imaging::PixelSize kBrokenAspect{1, 1};
 
 // A card whose picture gives no image keeps the shape the picture claims up to this many times
@@ -33,8 +33,9 @@ const imaging::PixelSize kBrokenAspect{1, 1};
 constexpr double kBrokenShapeLimit = 4;
 
 // A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
-// reads) keeps its card, so that the grid shows every picture it counts; one whose file went
-// away is dropped. An archive's entries stay listed while the archive is.
+// reads, a link to nothing) keeps its card, so that the grid shows every picture it counts; one
+// whose name went from its folder is dropped. An archive's entries stay listed while the
+// archive is.
 bool isStillThere(const imaging::ImageRef& picture) {
     return dynamic_cast<const imaging::ImageZipSource*>(&picture) != nullptr || picture.exists();
 }
