@@ -72,7 +72,7 @@ const FileFacts& ImageRef::facts() const {
 
 bool ImageRef::exists() const {
     std::error_code error;
-    const auto status = std::filesystem::status(_path, error);
+    const auto status = std::filesystem::symlink_status(_path, error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 

@@ -105,6 +105,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     virtual void unload(const AnyObject& holder) = 0;
 
     // Shared behaviour.
+    // Whether the picture's name is still listed in its folder as something other than a
+    // folder, as the folder's listing took it: a link counts whether or not its target is there.
     bool exists() const;
     void setThumbnail(std::int64_t index, const platform::Image& image);
     platform::Image cachedThumbnail(std::int64_t index, std::optional<std::int64_t> maxPixel) const;

@@ -103,6 +103,8 @@ class ImageLayer : public platform::Layer {
                         std::uint64_t priority, Completion completion);
     void answerParked(bool value);
     void layoutSublayers();
+    // Where the front layer lies in the bounds: all of them, or the broken face's square.
+    platform::Rect frontFrame() const;
     bool canBeTransparent() const;
     // Puts the grid for the picture in the layer's own contents.
     void showGrid();

@@ -2,6 +2,8 @@
 // The picture layer's drawing: the image or the broken face, the transparency grid, and the
 // layout that follows the frame.
 
+#include <algorithm>
+
 #include "foundation/cg_context_maker.h"
 #include "icons/icons.h"
 #include "platform/layers/transaction.h"
@@ -37,6 +39,7 @@ void ImageLayer::setCGImage(const platform::Image& image) {
     _isBad = image.isNull();
     Unanimated unanimated;
     _frontLayer->setContentsGravity(_contentsFillMode);
+    _frontLayer->setFrame(frontFrame());
     if (_isBad) {
         setContents({});
         _frontLayer->setContents(brokenFace());
@@ -103,10 +106,20 @@ void ImageLayer::observeFrame(const void* owner, FrameObserver observer) {
     if (observer) _frameObservers.emplace_back(owner, std::move(observer));
 }
 
+// The picture fills the bounds. The broken face keeps its own size, and shrinks only into
+// bounds smaller than that, whole and centred, whatever the shape of the bounds: a card keeps
+// the shape its picture claimed, which may be a wide strip.
+platform::Rect ImageLayer::frontFrame() const {
+    const platform::Rect b = bounds();
+    if (!_isBad) return b;
+    const double side = std::max(0.0, std::min({kBrokenFaceSide, b.width(), b.height()}));
+    return {b.minX() + (b.width() - side) / 2, b.minY() + (b.height() - side) / 2, side, side};
+}
+
 void ImageLayer::layoutSublayers() {
     {
         Unanimated unanimated;
-        _frontLayer->setFrame(bounds());
+        _frontLayer->setFrame(frontFrame());
     }
     if (_autoPixelToFit) autoFit();
 }

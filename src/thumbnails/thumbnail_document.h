@@ -43,6 +43,9 @@ class DocumentScroller {
     virtual void setDocumentOffsetY(double y) = 0;
     // The points at the right edge that the scroller covers while the content overflows.
     virtual double scrollerRoom() const { return 0; }
+    // The document let cards go of itself: a card that could not be prepared, or whose item
+    // went away. Its last card may have gone.
+    virtual void documentDroppedCards() {}
 };
 
 // Makes the card of a folder or archive scanner; the folder card's file provides it.

@@ -204,10 +204,12 @@ bool ThumbnailDocument::prepareCard(const ThumbnailCardPtr& card) {
         }
         const auto document = weak.lock();
         if (!document) return;
-        if (ok)
+        if (ok) {
             document->sizeArrived(card.get());
-        else if (*state == 2)
+        } else if (*state == 2) {
             document->dropCard(card);
+            if (document->_scroller) document->_scroller->documentDroppedCards();
+        }
     });
     if (*state == 0) *state = 2;
     return !failed;

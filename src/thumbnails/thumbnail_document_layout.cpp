@@ -100,6 +100,7 @@ void ThumbnailDocument::layoutCards(bool animated) {
         takeOut(_cards[*at]);
         _cards.erase(_cards.begin() + static_cast<std::ptrdiff_t>(*at));
     }
+    if (!result.dropped.empty() && _scroller) _scroller->documentDroppedCards();
     // The indexes of the pass are those of the cards before any was dropped.
     if (result.dropped.empty() && ThumbnailLayout(_settings).resumable())
         _pass = PassRecord{w, std::move(result.laidOut), std::move(result.groups)};

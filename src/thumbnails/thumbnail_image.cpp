@@ -23,13 +23,19 @@ std::string lastComponent(const std::string& path) {
 }
 
 // The aspect of a card whose picture gives no size, or one with a side that is not positive
-// (a drawing may claim one): a square, which the card scales to its
-// own room so that the broken face fills it (a one-pixel size is not scaled up).
+// (a drawing may claim one): a square, which the card scales to its own room so that the broken
+// face has room in it (a one-pixel size is not scaled up).
 const imaging::PixelSize kBrokenAspect{1, 1};
 
+// A card whose picture gives no image keeps the shape the picture claims up to this many times
+// longer than wide (or wide than long). A thinner one, a strip of a few points, would leave the
+// broken face no room: it takes that longest shape instead, wide or tall as its picture.
+constexpr double kBrokenShapeLimit = 4;
+
 // A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
-// reads) keeps its card, so that the grid shows every picture it counts; one whose file went
-// away is dropped. An archive's entries stay listed while the archive is.
+// reads, a link to nothing) keeps its card, so that the grid shows every picture it counts; one
+// whose name went from its folder is dropped. An archive's entries stay listed while the
+// archive is.
 bool isStillThere(const imaging::ImageRef& picture) {
     return dynamic_cast<const imaging::ImageZipSource*>(&picture) != nullptr || picture.exists();
 }
@@ -192,7 +198,20 @@ void ThumbnailImage::display(int priority) {
                             card->_preloadFlag = std::max(card->_preloadFlag, px);
                         }
                         card->hideLoading();
+                        card->makeRoomForBrokenFace();
                     });
+}
+
+void ThumbnailImage::makeRoomForBrokenFace() {
+    const auto layer = imageLayer();
+    const auto& aspect = thumbAspect();
+    if (!layer || !layer->isBad() || !aspect) return;
+    const double ratio = aspect->ratio();
+    if (ratio <= kBrokenShapeLimit && ratio >= 1 / kBrokenShapeLimit) return;
+    setThumbResize(true);
+    setThumbAspect(ratio > 1 ? imaging::PixelSize{kBrokenShapeLimit, 1}
+                             : imaging::PixelSize{1, kBrokenShapeLimit});
+    if (_shapeChanged) _shapeChanged();
 }
 
 void ThumbnailImage::preload(std::uint64_t priority) {
@@ -246,7 +265,12 @@ void ThumbnailImage::reload() {
     }
     const auto& after = thumbAspect();
     if (before && after && before->ratio() != after->ratio() && _shapeChanged) _shapeChanged();
-    if (auto layer = imageLayer()) layer->setImage(ref, std::nullopt, true, 4, nullptr);
+    const std::weak_ptr<ThumbnailImage> weak = weakSelf();
+    if (auto layer = imageLayer()) {
+        layer->setImage(ref, std::nullopt, true, 4, [weak](bool) {
+            if (const auto card = weak.lock()) card->makeRoomForBrokenFace();
+        });
+    }
 }
 
 // Every card of the picture hears the change, not only one whose thumbnail showed: a thumbnail

@@ -62,6 +62,9 @@ class ThumbnailImage : public ThumbnailCard {
   private:
     class Listener;
     void bind(const imaging::ImageRefPtr& imageRef);
+    // Once the picture proved to give no image: a card too thin for the broken face takes a
+    // shape that has room for it.
+    void makeRoomForBrokenFace();
     std::weak_ptr<ThumbnailImage> weakSelf();
 
     std::weak_ptr<imaging::ImageRef> _imageRef;

@@ -70,6 +70,7 @@ class ThumbnailScrollView : public platform::VirtualScrollView, private Document
     double scrollerRoom() const override;
     void setDocumentContentSize(platform::Size size) override;
     void setDocumentOffsetY(double y) override;
+    void documentDroppedCards() override { updateEmptyBackground(); }
 
     void liveScrolled();
     void animateTo(platform::Point target, double duration, Done then);

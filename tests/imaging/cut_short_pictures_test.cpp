@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A picture whose file was cut short gives no image on every road: read from its file or from a
-// zip entry in memory, shrunk in the decoder or not, decoded at once, through a display load or
-// through a preload. None of them pads the missing rows.
+// A picture whose file was cut short gives no image on every road and from every decoder:
+// libvips, Qt's BMP reader, libraw; read from its file or from a zip entry in memory, shrunk in
+// the decoder or not, decoded at once, through a display load (on every core, also at the size
+// of a side-bar row) or through a preload. None of them pads the missing rows. A whole picture
+// with bytes after its end still decodes.
 
 #include <gtest/gtest.h>
 
@@ -25,14 +27,21 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 
-// A noisy picture, so that its data runs through the whole file, cut to its first quarter.
-std::vector<std::uint8_t> firstQuarterOf(const char* format) {
-    QImage picture(kWidth, kHeight, QImage::Format_ARGB32);
+std::uint32_t nextNoise(std::uint32_t& seed) {
+    seed = seed * 1103515245 + 12345;
+    return seed;
+}
+
+// A noisy picture, so that its data runs through the whole file, in Qt's writer's format (an
+// icon file holds at most 256 x 256).
+std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth,
+                                       int height = kHeight) {
+    QImage picture(width, height, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1103515245 + 12345;
-            picture.setPixel(x, y, qRgba(seed >> 24, seed >> 16, seed >> 8, 255));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t n = nextNoise(seed);
+            picture.setPixel(x, y, qRgb(n >> 24, n >> 16, n >> 8));
         }
     }
     QByteArray bytes;
@@ -40,7 +49,59 @@ std::vector<std::uint8_t> firstQuarterOf(const char* format) {
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(picture.save(&buffer, format, 90)) << format;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    return {data, data + bytes.size() / 4};
+    return {data, data + bytes.size()};
+}
+
+void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A run-length coded 8-bit BMP of noise in runs of 8 pixels, whose header gives the coded
+// length (Qt's writer makes none).
+std::vector<std::uint8_t> runLengthBmp() {
+    std::vector<std::uint8_t> data;
+    std::uint32_t seed = 777;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; x += 8) {
+            data.push_back(8);
+            data.push_back(static_cast<std::uint8_t>(nextNoise(seed) >> 24));
+        }
+        data.insert(data.end(), {0, 0});
+    }
+    data.insert(data.end(), {0, 1});
+    const std::uint32_t dataStart = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> out{'B', 'M'};
+    putLittle(out, dataStart + static_cast<std::uint32_t>(data.size()), 4);
+    putLittle(out, 0, 4);
+    putLittle(out, dataStart, 4);
+    for (const std::uint32_t field : {40u, std::uint32_t{kWidth}, std::uint32_t{kHeight}})
+        putLittle(out, field, 4);
+    putLittle(out, 1, 2);
+    putLittle(out, 8, 2);
+    putLittle(out, 1, 4);  // BI_RLE8
+    putLittle(out, static_cast<std::uint32_t>(data.size()), 4);
+    for (int i = 0; i < 4; ++i) putLittle(out, 0, 4);
+    for (std::uint32_t i = 0; i < 256; ++i) putLittle(out, i * 0x010101u, 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<std::uint8_t> firstQuarter(std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() / 4);
+    return bytes;
+}
+
+// The pictures of every decoder, whole.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> wholePictures(
+    const std::string& folder) {
+    testing::writeTinyDng(folder + "/whole.nef");
+    return {{"jpg", noisePicture("JPG")},
+            {"png", noisePicture("PNG")},
+            {"webp", noisePicture("WEBP")},
+            {"bmp", noisePicture("BMP")},
+            {"rle.bmp", runLengthBmp()},
+            {"icon", noisePicture("ICO", 256, 256)},
+            {"nef", testing::readBytes(folder + "/whole.nef")}};
 }
 
 struct Road {
@@ -56,11 +117,13 @@ const Road kRoads[] = {
     {"file, shrunk by the decoder", false, 64, Road::Way::direct},
     {"file, thumbnail near full size", false, 400, Road::Way::direct},
     {"file, display load", false, 400, Road::Way::display},
+    {"file, display load at a side-bar row's size", false, 33, Road::Way::display},
     {"file, preload", false, 64, Road::Way::preload},
     {"zip entry, full size", true, std::nullopt, Road::Way::direct},
     {"zip entry, shrunk by the decoder", true, 64, Road::Way::direct},
     {"zip entry, thumbnail near full size", true, 400, Road::Way::direct},
     {"zip entry, display load", true, 400, Road::Way::display},
+    {"zip entry, display load at a side-bar row's size", true, 33, Road::Way::display},
     {"zip entry, preload", true, 400, Road::Way::preload},
 };
 
@@ -86,7 +149,7 @@ std::shared_ptr<ImageSource> openBy(const Road& road, const std::string& folder,
         return std::dynamic_pointer_cast<ImageSource>(
             ImageRefPool::getIfPicture(folder + "/" + name));
     }
-    const std::string archivePath = folder + "/cut.zip";
+    const std::string archivePath = folder + "/pictures.zip";
     auto archive = zip::ArchiveReader::open(archivePath);
     if (!archive) return nullptr;
     for (std::int64_t i = 0; i < archive->count(); ++i) {
@@ -98,21 +161,37 @@ std::shared_ptr<ImageSource> openBy(const Road& road, const std::string& folder,
     return nullptr;
 }
 
-TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
-    // Room for the preloads; the limit is put back at the end.
-    const std::uint64_t limit = ImageRefPool::maxMemory();
-    ImageRefPool::setMaxMemory(std::uint64_t{1} << 40);
-    const std::string folder = testing::scratchFolder();
-    const std::pair<const char*, const char*> formats[] = {
-        {"cut.jpg", "JPG"}, {"cut.png", "PNG"}, {"cut.webp", "WEBP"}};
-    for (const auto& [name, format] : formats)
-        testing::writeBytes(folder + "/" + name, firstQuarterOf(format));
-    const std::string zip = "cd '" + folder + "' && zip -q -X cut.zip cut.jpg cut.png cut.webp";
-    ASSERT_EQ(std::system(zip.c_str()), 0);
+// Writes each picture under `prefix` and the extension, and all of them into pictures.zip;
+// gives their names.
+std::vector<std::string> writePictures(
+    const std::string& folder, const std::string& prefix,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& pictures) {
+    std::vector<std::string> names;
+    std::string zip = "cd '" + folder + "' && zip -q -X pictures.zip";
+    for (const auto& [extension, bytes] : pictures) {
+        names.push_back(prefix + extension);
+        testing::writeBytes(folder + "/" + names.back(), bytes);
+        zip += " " + names.back();
+    }
+    EXPECT_EQ(std::system(zip.c_str()), 0);
+    return names;
+}
 
-    for (const auto& [name, format] : formats) {
+// Room for the preloads while it lives.
+struct RoomyPool {
+    const std::uint64_t limit = ImageRefPool::maxMemory();
+    RoomyPool() { ImageRefPool::setMaxMemory(std::uint64_t{1} << 40); }
+    ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
+};
+
+TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
+    const RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    auto pictures = wholePictures(folder);
+    for (auto& picture : pictures) picture.second = firstQuarter(std::move(picture.second));
+    for (const std::string& name : writePictures(folder, "cut.", pictures)) {
         for (const Road& road : kRoads) {
-            SCOPED_TRACE(std::string(name) + ", " + road.name);
+            SCOPED_TRACE(name + ", " + road.name);
             // A fresh reference per road (the last one went with its iteration): nothing cached
             // by one road answers another.
             auto source = openBy(road, folder, name);
@@ -122,7 +201,31 @@ TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
             EXPECT_TRUE(source->cachedThumbnail(0, std::nullopt).isNull());
         }
     }
-    ImageRefPool::setMaxMemory(limit);
+}
+
+// Whole pictures still decode on every road: with bytes after their end, and a JPEG that lacks
+// only its end marker (its rows are all there, where one cut short meets the marker early).
+TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
+    const RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    auto pictures = wholePictures(folder);
+    const std::vector<std::uint8_t> jpeg = pictures.front().second;
+    ASSERT_EQ(pictures.front().first, "jpg");
+    for (auto& picture : pictures) picture.second.insert(picture.second.end(), 64, 0x5a);
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> unmarked = {
+        {"jpg", {jpeg.begin(), jpeg.end() - 2}}};
+    ASSERT_EQ(jpeg.end()[-2], 0xFF);
+    ASSERT_EQ(jpeg.end()[-1], 0xD9);
+    std::vector<std::string> names = writePictures(folder, "tail.", pictures);
+    names.push_back(writePictures(folder, "unmarked.", unmarked).front());
+    for (const std::string& name : names) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(name + ", " + road.name);
+            auto source = openBy(road, folder, name);
+            ASSERT_NE(source, nullptr);
+            EXPECT_FALSE(decodeBy(road, source).isNull());
+        }
+    }
 }
 
 }  // namespace

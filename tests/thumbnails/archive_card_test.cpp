@@ -68,8 +68,9 @@ std::optional<bool> prepareCard(const imaging::ImageRefPtr& picture, ThumbnailIm
     return prepared;
 }
 
-// A picture that is there but gives no size keeps a square card, which shows the broken face;
-// one whose file went away before its size was read is dropped.
+// A picture that is there but gives no size (a link whose target is missing among them) keeps a
+// square card, which shows the broken face; one whose file went away before its size was read is
+// dropped.
 TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
     const fs::path folder = freshFolder("gm-broken-card-");
     fs::remove_all(folder);
@@ -88,6 +89,8 @@ TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
     const auto gone = imaging::ImageRefPool::getListed((folder / "gone.png").string(),
                                                        imaging::ImageRefType::png);
     fs::remove(folder / "gone.png");
+    // Listed by its folder as a picture, as the link's own name says.
+    fs::create_symlink(folder / "nowhere.jpg", folder / "dangling.jpg");
 
     struct Case {
         const char* name;
@@ -99,6 +102,10 @@ TEST(ArchiveCard, APictureThatGivesNoSizeKeepsASquareCardUnlessItsFileIsGone) {
         {"a file no decoder reads",
          imaging::ImageRefPool::getListed((folder / "garbled.png").string(),
                                           imaging::ImageRefType::png),
+         true},
+        {"a link to nothing",
+         imaging::ImageRefPool::getListed((folder / "dangling.jpg").string(),
+                                          imaging::ImageRefType::jpeg),
          true},
         {"a file that is gone", gone, false},
     };

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "commands/context_menu.h"
 #include "commands/user_info.h"
 #include "fakes/fake_scanner.h"
@@ -13,11 +15,13 @@
 #include "platform/dispatch/timers.h"
 #include "platform/settings/settings_store.h"
 #include "platform/text/localized.h"
+#include "platform/views/view_snapshot.h"
 #include "platform/windows/window.h"
 #include "sources/favorite_data.h"
 #include "sources_test_support.h"
 #include "still_image_ref.h"
 #include "thumbnails/thumbnail_scroll_view.h"
+#include "widgets/empty_background_layer.h"
 
 namespace gm::thumbnails {
 namespace {
@@ -428,6 +432,63 @@ TEST_F(PictureNavigationTest, CloseAsksTheControllerToHideTheBar) {
     host->withController = false;
     bar->clickClose();
     EXPECT_EQ(host->controller.hides, 1);
+}
+
+bool samePixels(const platform::Image& a, const platform::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+// The Favourite tab that holds no card shows the empty background, as it does before there
+// ever was a favourite: after the last favourite is cancelled, and when the last one's file went
+// away before its card learned its size (the card then leaves the list of itself).
+TEST_F(PictureNavigationTest, AnEmptiedFavouriteTabShowsTheEmptyBackground) {
+    auto window = std::make_shared<platform::Window>(platform::Rect(0, 0, 250, 600));
+    window->setContentView(std::make_shared<platform::View>());
+    window->contentView()->addSubview(bar);
+    bar->setShowedFavorite(true);
+    settle();
+    const auto& list = bar->thumbScroll();
+    const platform::Image never = platform::renderView(*bar, 1);
+    ASSERT_TRUE(list->emptyBackground());
+    sources::TempFolder temp;
+    struct Road {
+        const char* name;
+        bool settleBetween;
+        bool removeFile;
+    };
+    const Road roads[] = {
+        {"the last favourite cancelled", true, false},
+        {"the last favourite's file gone before its size was read", false, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string picture = temp.writeFile(std::string(road.name) + ".png", "\x89PNG");
+        sources::FavoriteData::add({picture}, 0);
+        if (road.settleBetween) {
+            settle();
+            ASSERT_EQ(cards().size(), 1u);
+            EXPECT_FALSE(list->emptyBackground());
+        }
+        if (road.removeFile)
+            std::filesystem::remove(picture);
+        else
+            sources::FavoriteData::remove({picture}, 0);
+        settle();
+        // The card's size is read on a worker; its answer comes back through the main queue.
+        platform::runMainUntil([&] { return cards().empty(); }, 5);
+        settle();
+        EXPECT_TRUE(cards().empty());
+        ASSERT_TRUE(list->emptyBackground());
+        EXPECT_EQ(list->emptyBackground()->superlayer(), list->layer());
+        EXPECT_TRUE(samePixels(platform::renderView(*bar, 1), never))
+            << "drawn as before any favourite";
+        sources::FavoriteData::remove({picture}, 0);
+        settle();
+    }
 }
 
 }  // namespace

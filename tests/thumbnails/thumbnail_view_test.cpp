@@ -237,5 +237,85 @@ TEST(ThumbnailView, DrawingsWithoutAreaGetSquareBrokenCardsBesideTheirNeighbours
     fs::remove_all(folder);
 }
 
+// A picture that claims a size but gives no image (a drawing that fails to render, a JPEG cut
+// short) shows the broken face whole, at its own size or smaller, centred in its card, in a
+// wide card, a strip and a common shape alike. A strip thinner than 4:1 has no room for the
+// face: it becomes 4:1 once its picture fails, and no card overlaps another.
+TEST(ThumbnailView, PicturesThatGiveNoImageShowTheWholeFaceCentredInTheirCards) {
+    ClockScope time;
+    struct Broken {
+        const char* name;
+        imaging::PixelSize size;
+        imaging::ImageRefType type;
+        double shownRatio;
+    };
+    const Broken broken[] = {
+        {"/b/good.jpg", {600, 400}, imaging::ImageRefType::jpeg, 1.5},
+        {"/b/wide.svg", {400, 100}, imaging::ImageRefType::svg, 4},
+        {"/b/cut.jpg", {600, 400}, imaging::ImageRefType::jpeg, 1.5},
+        {"/b/strip.svg", {1000000, 3}, imaging::ImageRefType::svg, 4},
+        {"/b/huge.svg", {1e30, 100}, imaging::ImageRefType::svg, 4},
+        {"/b/tall.png", {3, 100000}, imaging::ImageRefType::png, 0.25},
+    };
+    testing::FakePictures pictures;
+    for (const Broken& b : broken)
+        pictures.push_back(testing::FakePicture::make(b.name, b.size, b.type));
+    auto scanner = FakeScanner::make("/b");
+    scanner->prepare({pictures.begin(), pictures.end()});
+    scanner->load();
+    auto view = ThumbnailView::make({0, 0, 900, 700});
+    std::optional<bool> answer;
+    view->display(
+        scanner, nullptr, LayoutMode::adaptive, [&](bool ok) { answer = ok; }, 2.0);
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            time.clock.fireFrame();
+            time.clock.advance(0.06);
+            platform::drainMainQueue();
+            view->document()->layoutIfNeeded();
+        }
+    };
+    settle();
+    ASSERT_EQ(answer, true);
+    const auto& document = *view->document();
+    for (std::size_t i = 1; i < std::size(broken); ++i) {
+        // Every card comes into view at some scroll, where its decode is asked for and fails.
+        const auto card = document.cardFor(ThumbnailItem(pictures[i]));
+        ASSERT_NE(card, nullptr);
+        view->scrollTo(std::nullopt, card->frame().minY(), false, nullptr);
+        settle();
+        auto waiting = std::move(pictures[i]->decodes);
+        pictures[i]->decodes.clear();
+        for (auto& d : waiting) d.callback(imaging::WorkResult());
+        settle();
+    }
+    std::vector<platform::Rect> frames;
+    for (std::size_t i = 0; i < std::size(broken); ++i) {
+        SCOPED_TRACE(broken[i].name);
+        const auto card = document.cardFor(ThumbnailItem(pictures[i]));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->thumbAspect());
+        EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), broken[i].shownRatio);
+        frames.push_back(card->frame());
+        if (i == 0) continue;
+        view->scrollTo(std::nullopt, card->frame().minY(), false, nullptr);
+        settle();
+        const auto layer = card->imageLayer();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->isBad());
+        const platform::Rect box = layer->bounds();
+        const platform::Rect face = layer->frontLayer()->frame();
+        EXPECT_EQ(face.width(), face.height());
+        EXPECT_EQ(face.width(), std::min({200.0, box.width(), box.height()}));
+        EXPECT_GE(face.width(), 40) << "the face has room";
+        EXPECT_DOUBLE_EQ(face.midX(), box.midX());
+        EXPECT_DOUBLE_EQ(face.midY(), box.midY());
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        for (std::size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].intersects(frames[j]))
+                << broken[i].name << " overlaps " << broken[j].name;
+}
+
 }  // namespace
 }  // namespace gm::thumbnails

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,53 @@ namespace gm::platform::imageio {
 namespace {
 
 constexpr std::array<std::string_view, 4> kAllowedFormats{"bmp", "ico", "cur", "icns"};
+
+std::uint32_t littleEndian(const QByteArray& bytes, int at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Whether a BMP's pixel data ends before its headers say it does. Qt's reader stops at the end
+// of the data and answers with the picture, the rows it could not read left black; a picture
+// cut short is a failure here, as it is for every other decoder. Uncompressed rows have a
+// known length; compressed data has the length its header gives, when it gives one.
+bool bmpEndsEarly(QIODevice& device) {
+    // The reader has read the headers already; it goes on from where it stopped.
+    const qint64 at = device.pos();
+    if (!device.seek(0)) return false;
+    const QByteArray head = device.peek(38);
+    device.seek(at);
+    if (head.size() < 26 || !head.startsWith("BM")) return false;
+    const std::uint64_t dataStart = littleEndian(head, 10, 4);
+    const std::uint32_t infoSize = littleEndian(head, 14, 4);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bits = 0, compression = 0, dataSize = 0;
+    if (infoSize == 12) {
+        width = littleEndian(head, 18, 2);
+        height = littleEndian(head, 20, 2);
+        bits = littleEndian(head, 24, 2);
+    } else if (infoSize >= 40 && head.size() >= 38) {
+        width = static_cast<std::int32_t>(littleEndian(head, 18, 4));
+        height = static_cast<std::int32_t>(littleEndian(head, 22, 4));
+        bits = littleEndian(head, 28, 2);
+        compression = littleEndian(head, 30, 4);
+        dataSize = littleEndian(head, 34, 4);
+    } else {
+        return false;
+    }
+    std::uint64_t length = 0;
+    // Plain rows, and rows whose channels masks pick out (BI_RGB, BI_BITFIELDS and
+    // BI_ALPHABITFIELDS), are padded to four bytes; run-length data is as long as it says.
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const auto rowBits = static_cast<std::uint64_t>(std::abs(width)) * bits;
+        length = (rowBits + 31) / 32 * 4 * static_cast<std::uint64_t>(std::abs(height));
+    } else if (compression == 1 || compression == 2) {
+        length = dataSize;
+    }
+    return dataStart + length > static_cast<std::uint64_t>(device.size());
+}
 
 // A reader over the input, positioned at frame `index`, with its own device.
 struct Reader {
@@ -82,6 +130,7 @@ class QtPicture final : public PictureSource {
         if (!r.open(_input, index)) return {};
         const QSize size = r.reader.size();
         if (size.isValid() && !withinDecodeCap(size.width(), size.height())) return {};
+        if (_format == "bmp" && bmpEndsEarly(*r.reader.device())) return {};
         QImage image = r.reader.read();
         if (image.isNull()) return {};
         const auto [w, h] = fittedSize(image.width(), image.height(), maxPixel);

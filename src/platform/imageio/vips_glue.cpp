@@ -79,10 +79,14 @@ struct VipsRef {
 
 // Load options of every decode: a truncated or damaged picture is an error, not a picture
 // padded with made-up rows (which for a hostile header can mean billions of them).
-std::string pageOption(std::int64_t page) {
-    std::string option = "fail_on=truncated";
+std::string pageOption(std::int64_t page, FailOn failOn = FailOn::truncated) {
+    std::string option = failOn == FailOn::warning ? "fail_on=warning" : "fail_on=truncated";
     if (page > 0) option += ",page=" + std::to_string(page);
     return option;
+}
+
+VipsFailOn vipsFailOn(FailOn failOn) {
+    return failOn == FailOn::warning ? VIPS_FAIL_ON_WARNING : VIPS_FAIL_ON_TRUNCATED;
 }
 
 std::string colorModelOf(VipsInterpretation interpretation) {
@@ -209,10 +213,11 @@ std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t
     return header;
 }
 
-Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel) {
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel,
+                    FailOn failOn) {
     if (!loadedVips()) return {};
     const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
-    const std::string option = pageOption(page);
+    const std::string option = pageOption(page, failOn);
     std::optional<RegularFile> file;
     const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
     if (!input.inMemory() && name.empty()) return {};
@@ -223,10 +228,10 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
         input.inMemory() ? vipsLib().vips_thumbnail_buffer(
                                const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size(),
                                &out, side, "height", side, "size", VIPS_SIZE_DOWN, "option_string",
-                               option.c_str(), "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr)
+                               option.c_str(), "fail_on", vipsFailOn(failOn), nullptr)
                          : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out,
                                                     side, "height", side, "size", VIPS_SIZE_DOWN,
-                                                    "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr);
+                                                    "fail_on", vipsFailOn(failOn), nullptr);
     lock.unlock();
     if (failed || !out) {
         vipsLib().vips_error_clear();
@@ -287,11 +292,11 @@ int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel)
 }
 
 Image vipsJpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
-                        std::int64_t maxPixel) {
+                        std::int64_t maxPixel, FailOn failOn) {
     if (!loadedVips()) return {};
     const int scale = jpegScaleFor(width, height, maxPixel);
-    if (scale <= 1) return vipsThumbnail(input, 0, maxPixel);
-    const std::string option = pageOption(0) + ",shrink=" + std::to_string(scale);
+    if (scale <= 1) return vipsThumbnail(input, 0, maxPixel, failOn);
+    const std::string option = pageOption(0, failOn) + ",shrink=" + std::to_string(scale);
     std::optional<RegularFile> file;
     VipsImage* image = nullptr;
     if (input.inMemory()) {

@@ -29,10 +29,15 @@ struct VipsHeader {
     std::vector<int> delays;
 };
 
+// What a load counts as a failure: a picture whose data ends early always fails; `warning`
+// fails also on any warning of the decoder (damaged data it would go on past).
+enum class FailOn { truncated, warning };
+
 // Reads the header of page `page` without decoding pixels; absent when libvips fails.
 std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page);
 // Decodes page `page`, upright and shrunk on load to at most maxPixel on its longer side.
-Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel);
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel,
+                    FailOn failOn = FailOn::truncated);
 // The JPEG decoder's own scale-down, 1, 2, 4 or 8: the largest that still leaves at least
 // maxPixel pixels on the longer side of a width x height picture.
 int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel);
@@ -41,7 +46,7 @@ int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel)
 // upright. libvips' own thumbnailing leaves at least a factor of two to its resampling, so a
 // picture shrunk by less than four is decoded whole there.
 Image vipsJpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
-                        std::int64_t maxPixel);
+                        std::int64_t maxPixel, FailOn failOn = FailOn::truncated);
 // Decodes page `page` from the full picture, never from a preview embedded in the file (libvips'
 // own thumbnailing would take a large enough HEIF thumbnail instead).
 Image vipsThumbnailOfFullPicture(const PictureInput& input, std::int64_t page,

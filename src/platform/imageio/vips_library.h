@@ -13,25 +13,22 @@
 namespace gm::platform::imageio {
 
 // Every libvips function the decoder calls, by name.
+// clang-format off
 #define GM_VIPS_FUNCTIONS(X)                                                                       \
-    X(vips_init)                                                                                   \
-    X(vips_version)                                                                                \
-    X(vips_error_clear)                                                                            \
-    X(vips_concurrency_set)                                                                        \
+    X(vips_init) X(vips_version) X(vips_error_clear) X(vips_concurrency_set)                       \
     X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_cache_set_max_files)                    \
-        X(vips_block_untrusted_set) X(vips_type_find) X(vips_nickname_find)                        \
-            X(vips_foreign_find_load) X(vips_foreign_find_load_buffer) X(vips_image_new_from_file) \
-                X(vips_image_new_from_buffer) X(vips_image_new_from_memory_copy)                   \
-                    X(vips_image_get_typeof) X(vips_image_get_int) X(vips_image_set_int)           \
-                        X(vips_image_get_array_int) X(vips_image_get_blob) X(vips_image_get_width) \
-                            X(vips_image_get_height) X(vips_image_get_page_height)                 \
-                                X(vips_image_get_n_pages) X(vips_image_get_bands)                  \
-                                    X(vips_image_get_format) X(vips_image_get_interpretation)      \
-                                        X(vips_thumbnail) X(vips_thumbnail_buffer)                 \
-                                            X(vips_thumbnail_image) X(vips_copy)                   \
-                                                X(vips_colourspace) X(vips_cast_uchar)             \
-                                                    X(vips_extract_band) X(vips_sink_disc)         \
-                                                        X(vips_image_set_kill)
+    X(vips_block_untrusted_set) X(vips_type_find) X(vips_nickname_find) X(vips_foreign_find_load)  \
+    X(vips_foreign_find_load_buffer) X(vips_image_new_from_file) X(vips_image_new_from_buffer)     \
+    X(vips_image_new_from_memory_copy) X(vips_image_get_typeof) X(vips_image_get_int)              \
+    X(vips_image_set_int) X(vips_image_get_array_int) X(vips_image_get_blob)                       \
+    X(vips_image_get_width) X(vips_image_get_height) X(vips_image_get_page_height)                 \
+    X(vips_image_get_n_pages) X(vips_image_get_bands) X(vips_image_get_format)                     \
+    X(vips_image_get_interpretation) X(vips_thumbnail) X(vips_thumbnail_buffer)                    \
+    X(vips_thumbnail_image) X(vips_copy) X(vips_colourspace) X(vips_cast_uchar)                    \
+    X(vips_extract_band) X(vips_sink_disc) X(vips_image_set_kill) X(vips_image_new)                \
+    X(vips_image_pipelinev) X(vips_image_generate) X(vips_start_one) X(vips_stop_one)              \
+    X(vips_region_prepare) X(vips_region_region)
+// clang-format on
 
 struct VipsFunctions {
 #define GM_VIPS_FIELD(name) decltype(&::name) name = nullptr;

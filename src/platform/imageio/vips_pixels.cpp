@@ -2,6 +2,7 @@
 #include "platform/imageio/vips_pixels.h"
 
 #include <QImage>
+#include <atomic>
 
 #include "platform/graphics/image_qt.h"
 #include "platform/imageio/picture_source.h"
@@ -60,6 +61,40 @@ int putStrip(VipsRegion* region, VipsRect* area, void* target) {
     return 0;
 }
 
+// Whether any part of the image failed to compute. With more than one worker this libvips may
+// lose a loader's failure: a tile the loader could not read (a file that ends early) is blacked
+// out, the computation stops, and the sink reports success, so a cut picture came back padded
+// with black. Every failure still passes up through each stage above the loader, so a stage of
+// our own on top sees it.
+struct FailureWatch {
+    std::atomic<bool> failed{false};
+};
+
+int passOn(VipsRegion* out, void* seq, void*, void* watch, gboolean*) {
+    auto* in = static_cast<VipsRegion*>(seq);
+    const VipsRect area = out->valid;
+    if (vipsLib().vips_region_prepare(in, &area) != 0 ||
+        vipsLib().vips_region_region(out, in, &area, area.left, area.top) != 0) {
+        static_cast<FailureWatch*>(watch)->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+// The image unchanged, computed through passOn. The caller keeps `image` alive while the result
+// lives.
+VipsImage* watched(VipsImage* image, FailureWatch& watch) {
+    VipsImage* out = vipsLib().vips_image_new();
+    if (vipsLib().vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, image, nullptr) != 0 ||
+        vipsLib().vips_image_generate(out, vipsLib().vips_start_one, passOn,
+                                      vipsLib().vips_stop_one, image, &watch) != 0) {
+        const auto lock = pipelineLock();
+        g_object_unref(out);
+        return nullptr;
+    }
+    return out;
+}
+
 // A copy of the image that asks libvips for `threads` workers when it is computed (the
 // process-wide setting stays one thread a decode).
 VipsImage* withThreads(VipsImage* image, int threads) {
@@ -84,14 +119,17 @@ Image writeVipsPixels(VipsImage* image, int threads) {
         return {};
     auto* pixels = static_cast<QRgb*>(
         g_try_malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
-    VipsImage* computed = pixels ? withThreads(image, threads) : nullptr;
+    FailureWatch watch;
+    VipsImage* checked = pixels ? watched(image, watch) : nullptr;
+    VipsImage* computed = checked ? withThreads(checked, threads) : nullptr;
     Canvas canvas{pixels, width, bands, platform::DecodeStopScope::current()};
     // libvips may have computed every strip by the time the last one is stopped.
-    const bool failed =
-        !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0 || canvas.stopped;
-    if (computed) {
+    const bool failed = !computed || vipsLib().vips_sink_disc(computed, putStrip, &canvas) != 0 ||
+                        canvas.stopped || watch.failed;
+    if (checked) {
         const auto lock = pipelineLock();
-        g_object_unref(computed);
+        if (computed) g_object_unref(computed);
+        g_object_unref(checked);
     }
     if (failed) {
         vipsLib().vips_error_clear();
