@@ -44,6 +44,7 @@ tiles_of_zoom() { echo $(($(count_colour "$(tile_colour "$1" 0)") + $(count_colo
 shows_zoom() { [ "$(tiles_of_zoom "$1")" -ge 30000 ]; }
 shows_only_zoom() { shows_zoom "$1" && [ "$(tiles_of_zoom "$2")" -eq 0 ]; }
 yellow() { count_colour '#ffff00' 3; }
+more_yellow_than() { [ "$(yellow)" -gt "$1" ]; }
 
 # The map's box on screen (MAP_X, MAP_Y, MAP_W, MAP_H): where the tiles of the zoom are.
 find_map() {
@@ -145,7 +146,9 @@ run_scenarios() {  # run_scenarios <label> [cached]: the second launch finds its
 
     # --- = with the pointer over the map zooms the picture: the window's key ---
     key equal
-    check "$label: = zooms the picture" eventually test "$(yellow)" -gt "$before"
+    # The zoomed picture overflows the window, which grows to it over a short animation: the
+    # count rises once the window has grown, so every try reads the screen anew.
+    check "$label: = zooms the picture" eventually more_yellow_than "$before"
     shot "map_${label}_picture_zoomed"
     end_program
 }

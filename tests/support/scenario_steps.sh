@@ -21,7 +21,9 @@ check() {  # check <name> <command...>
     fi
 }
 
-# Runs the command until it succeeds, for at most `patience` seconds.
+# Runs the command until it succeeds, for at most `patience` seconds. Each try runs the command
+# anew, but its arguments are fixed when the step is called: a state read off the screen belongs
+# inside the command (a function), not in a "$(...)" among its arguments.
 eventually() {
     local until=$((SECONDS + patience))
     while ! "$@"; do
