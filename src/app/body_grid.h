@@ -57,6 +57,9 @@ class BodyGrid : public commands::ThumbnailGrid {
         (void)timeout;
         if (then) then();
     }
+    // Keeps the grid's thumbnails and previews back from now until the next waitUntilMeasured
+    // ends: asked before the grid fills, so that none goes ahead of the size reads meanwhile.
+    virtual void holdDisplayUntilMeasured() {}
 
     virtual std::optional<GridCard> cardAt(platform::Point windowPoint, bool precise,
                                            bool excludeFolders) = 0;

@@ -165,6 +165,7 @@ PictureBody::Rect PictureBody::soloFrameOverGrid() const {
 void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture, DisplayMode mode,
                        Completion completion, AnimateFlags) {
     const DisplayMode previous = displayMode();
+    const bool holdGrid = std::exchange(_holdNextGrid, false);
     if (!scanner && !picture) {
         setSoloView(nullptr);
         setThumbView(nullptr);
@@ -173,7 +174,7 @@ void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture
     }
     const bool gridMode = mode != DisplayMode::solo && scanner && (_thumbView || gridMaker());
     if (gridMode) {
-        showGrid(scanner, picture, mode, std::move(completion));
+        showGrid(scanner, picture, mode, std::move(completion), holdGrid);
         return didShow(mode, previous);
     }
     if (!picture) picture = scanner->move(0);
@@ -187,7 +188,7 @@ void PictureBody::show(sources::ScannerPtr scanner, imaging::ImageRefPtr picture
 }
 
 void PictureBody::showGrid(const sources::ScannerPtr& scanner, const imaging::ImageRefPtr& picture,
-                           DisplayMode mode, Completion completion) {
+                           DisplayMode mode, Completion completion, bool holdDisplay) {
     if (!_thumbView) {
         setThumbView(gridMaker()(bounds()));
         backToThumbnails();
@@ -203,6 +204,8 @@ void PictureBody::showGrid(const sources::ScannerPtr& scanner, const imaging::Im
         complete(completion, ok);
         if (auto body = weak.lock()) body->thumbnailsDidLoad();
     };
+    // Before the display starts: its fill may end, and let the display go, at once.
+    if (holdDisplay) _thumbView->holdDisplayUntilMeasured();
     _thumbView->display(scanner, picture, layout, std::move(done), kGridTimeout);
 }
 

@@ -65,6 +65,9 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
                    std::optional<GridCard> fromCard = std::nullopt, Completion completion = {},
                    bool closeThumbnails = false);
     void backToThumbnails(Completion completion = {});
+    // The grid the next show displays keeps its thumbnails back until its measure wait ends
+    // (BodyGrid::holdDisplayUntilMeasured); no later show is held.
+    void holdNextGridUntilMeasured() { _holdNextGrid = true; }
     void thumbnailsDidLoad();
     void didShow(foundation::DisplayMode mode, foundation::DisplayMode previous);
     void soloViewDidChangePicture(solo::SoloView& view) override;
@@ -109,7 +112,7 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     std::shared_ptr<PictureBody> self();
     std::shared_ptr<solo::SoloView> makeSoloView(const Rect& frame);
     void showGrid(const sources::ScannerPtr& scanner, const imaging::ImageRefPtr& picture,
-                  foundation::DisplayMode mode, Completion completion);
+                  foundation::DisplayMode mode, Completion completion, bool holdDisplay);
     void zoomBack(const Completion& completion);
     void pictureGone(solo::SoloView& view);
     // Keeps the title's "(i/n)" in step with the list of the shown picture as files come and go.
@@ -137,6 +140,7 @@ class PictureBody : public widgets::EventView, public solo::SoloViewDelegate {
     std::shared_ptr<BodyGrid> _thumbView;
     int _scrollActionCount = 0;
     bool _draggingSession = false;
+    bool _holdNextGrid = false;
     std::weak_ptr<PictureWindow> _window;
     std::shared_ptr<sources::ScannerListener> _soloListListener;
     std::weak_ptr<sources::Scanner> _soloList;

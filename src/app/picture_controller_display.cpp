@@ -87,9 +87,11 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
         return;
     }
     _windowHashValue = identityOf(window.get());
+    // Read once: a window whose grid is held for its fit must take that fit.
+    const bool fits = !_config.fixedWindowSize();
     // The body's result travels to the completion: a picture that could not be shown is no
     // success, even though the window it fails in is placed.
-    auto onLoaded = [weak, window, completion, animate](bool shown) mutable {
+    auto onLoaded = [weak, window, completion, animate, fits](bool shown) mutable {
         auto self = weak.lock();
         if (!self || self->_windowHashValue != identityOf(window.get())) {
             if (self && self->port()) self->port()->hideLoading();
@@ -117,7 +119,7 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
             // showing would otherwise do before anything reaches the screen.
             window->prepareToShow();
         };
-        if (!self->_config.fixedWindowSize()) {
+        if (fits) {
             // A grid's first fit reads the sizes of the cards that fill the screen, not only
             // those of the first rows that filled the hidden window.
             window->waitUntilFitKnown([window, present] {
@@ -133,6 +135,9 @@ void PictureController::displayOnMain(const ScannerPtr& scanner, const ImageRefP
         if (self->port()) window->setFrame(kept, false);
         present();
     };
+    // From the start: the grid may be filled, and its display go on, while its focus card
+    // still waits for its size and the window for its load.
+    if (fits) window->holdGridUntilFitKnown();
     window->show(scanner, picture, mode, std::move(onLoaded), AnimateFlags::none);
 }
 

@@ -166,6 +166,8 @@ class PictureWindow : public platform::Window,
     // Calls `then` once what fitWindow reads is known: for a grid, the sizes of the cards that
     // fill the screen's height (not their thumbnails), or after a second at most; else at once.
     void waitUntilFitKnown(std::function<void()> then);
+    // The grid the next show displays keeps its thumbnails back until that wait ends.
+    void holdGridUntilFitKnown();
     void fitForPicture(std::optional<Point> point) override;
     void fitForScreen() override;
     void toggleActualSize(std::optional<Point> point) override;

@@ -39,6 +39,7 @@ class PictureWindowPort final : public WindowPort {
     void waitUntilFitKnown(std::function<void()> then) override {
         _w->waitUntilFitKnown(std::move(then));
     }
+    void holdGridUntilFitKnown() override { _w->holdGridUntilFitKnown(); }
     void moveTo(WindowPosition position, bool fitColumn, bool smaller) override {
         _w->moveTo(position, fitColumn, smaller);
     }

@@ -132,6 +132,10 @@ void PictureWindow::waitUntilFitKnown(std::function<void()> then) {
     grid->waitUntilMeasured(height, std::move(then), kFitSizesTimeout);
 }
 
+void PictureWindow::holdGridUntilFitKnown() {
+    _picBody->holdNextGridUntilMeasured();
+}
+
 void PictureWindow::fitForPicture(std::optional<Point> point) {
     if (auto* controller = owner()) controller->setLiveWindowResize(std::nullopt);
     auto self = std::static_pointer_cast<platform::Window>(shared_from_this());

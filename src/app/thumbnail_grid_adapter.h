@@ -32,6 +32,7 @@ class ThumbnailGridAdapter final : public BodyGrid {
         _grid->document()->waitUntilMeasured(
             height, [then = std::move(then)](bool) { then(); }, timeout);
     }
+    void holdDisplayUntilMeasured() override { _grid->document()->holdDisplayUntilMeasured(); }
     std::optional<GridCard> cardAt(platform::Point windowPoint, bool precise,
                                    bool excludeFolders) override;
     std::optional<GridCard> cardMatching(const imaging::ImageRefPtr& picture) override;

@@ -71,6 +71,9 @@ class WindowPort {
     // their sizes), or once waiting longer would only delay the window; at once for a window
     // with nothing to wait for.
     virtual void waitUntilFitKnown(std::function<void()> then) { then(); }
+    // Called before show: the grid it displays keeps its thumbnails back until the next
+    // waitUntilFitKnown ends, so that nothing goes ahead of what that wait reads.
+    virtual void holdGridUntilFitKnown() {}
     virtual void moveTo(WindowPosition position, bool fitColumn, bool smaller) = 0;
     virtual bool isFullScreen() = 0;
     virtual bool isNavigationShown() = 0;

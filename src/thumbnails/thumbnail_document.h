@@ -129,6 +129,11 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     // goes ahead of the size reads, and refreshed as the last wait ends. A document without
     // cards answers at once.
     void waitUntilMeasured(double height, Then then, double timeout);
+    // Holds the display from now on as a measure wait does, until the next measure wait ends:
+    // taken before the cards are filled in, it keeps every thumbnail and preview back from the
+    // start, as the fill may end before the focus card has its size, and the display go on
+    // before the owner that reveals it can start its wait.
+    void holdDisplayUntilMeasured();
 
     // --- layout ---
     // Asks for a full layout pass at the next frame.
@@ -175,7 +180,7 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     bool measuredTo(double height) const;
     // Answers the measure waits whose sizes are known now.
     void checkMeasured();
-    // Lets the display go once no measure wait is left.
+    // Lets the display go once no measure wait is left or held for.
     void releaseDisplayHold();
     // What the last pass leaves for a later one that starts from a group.
     struct PassRecord {
@@ -270,6 +275,8 @@ class ThumbnailDocument : public platform::View, private DisplayHost {
     };
     std::vector<MeasureWait> _measureWaits;
     std::uint64_t _measureSerial = 0;
+    // The display is held for a measure wait not started yet.
+    bool _heldForMeasure = false;
     DisplayScheduler _scheduler;
     // Shared with the size reads of this document's cards; set while the document is covered.
     std::shared_ptr<bool> _sizeReadHold = std::make_shared<bool>(false);

@@ -118,8 +118,20 @@ bool ThumbnailDocument::measuredTo(double height) const {
     return ThumbnailLayout(_settings).idealKnownTo(list, height);
 }
 
+void ThumbnailDocument::holdDisplayUntilMeasured() {
+    _heldForMeasure = true;
+    _scheduler.setHeld(true);
+}
+
 void ThumbnailDocument::waitUntilMeasured(double height, Then then, double timeout) {
-    if (measuredTo(height)) return then(true);
+    // A hold taken ahead for this wait lasts as long as the wait does.
+    _heldForMeasure = false;
+    if (measuredTo(height)) {
+        const auto keep = self();
+        then(true);
+        releaseDisplayHold();
+        return;
+    }
     const std::uint64_t serial = ++_measureSerial;
     std::weak_ptr<ThumbnailDocument> weak = self();
     const platform::TimerId timer =
@@ -156,7 +168,7 @@ void ThumbnailDocument::checkMeasured() {
 }
 
 void ThumbnailDocument::releaseDisplayHold() {
-    if (_measureWaits.empty()) _scheduler.setHeld(false);
+    if (_measureWaits.empty() && !_heldForMeasure) _scheduler.setHeld(false);
 }
 
 void ThumbnailDocument::checkVisibleShown(Then then, std::int64_t tries) {

@@ -147,20 +147,34 @@ void ThumbnailImage::prepare(Prepared then) {
     if (thumbAspect()) return then(true);
     const auto ref = _imageRef.lock();
     if (!ref) return then(false);
+    // Prepared again while its read waits or runs (the reveal of a card not measured yet), the
+    // card answers with that read: another one would queue behind the reads of every card.
+    if (_sizeReadAnswers) {
+        _sizeReadAnswers->push_back(std::move(then));
+        return;
+    }
     const std::weak_ptr<ThumbnailImage> weak = weakSelf();
-    auto answer = std::make_shared<Prepared>(std::move(then));
+    auto answers = std::make_shared<std::vector<Prepared>>();
+    answers->push_back(std::move(then));
+    auto answer = [weak, answers](bool ok) {
+        if (const auto card = weak.lock(); card && card->_sizeReadAnswers == answers)
+            card->_sizeReadAnswers.reset();
+        const std::vector<Prepared> waiting = std::move(*answers);
+        answers->clear();
+        for (const Prepared& one : waiting) one(ok);
+    };
     auto measured = [weak, answer](const imaging::WorkResult&) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
-        if (!picture) return (*answer)(false);
+        if (!picture) return answer(false);
         if (!picture->pixelSize().hasArea()) {
-            if (!isStillThere(*picture)) return (*answer)(false);
+            if (!isStillThere(*picture)) return answer(false);
             card->setThumbResize(true);
             card->setThumbAspect(kBrokenAspect);
-            return (*answer)(true);
+            return answer(true);
         }
         card->setThumbAspect(picture->pixelSize());
-        (*answer)(true);
+        answer(true);
     };
     if (ref->isLoaded()) return measured(ref);
     // Only the size is wanted here: an archive picture reads it from its entry's head instead of
@@ -171,8 +185,9 @@ void ThumbnailImage::prepare(Prepared then) {
             ref->pixelSize();
             resolve(ref);
         },
-        measured, [answer] { (*answer)(false); });
+        measured, [answer] { answer(false); });
     read->setHold(_sizeReadHold);
+    _sizeReadAnswers = answers;
     imaging::WorkQueue::shared().add(read);
 }
 

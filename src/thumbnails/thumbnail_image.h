@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "imaging/image_ref.h"
 #include "imaging/work_protocol.h"
@@ -71,6 +72,8 @@ class ThumbnailImage : public ThumbnailCard {
     std::int64_t _preloadFlag = 0;
     std::shared_ptr<Listener> _listener;
     imaging::WorkHold _sizeReadHold;
+    // Who waits for the size read under way, in the order they asked; none while no read is.
+    std::shared_ptr<std::vector<Prepared>> _sizeReadAnswers;
     std::function<void()> _shapeChanged;
 };
 

@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
 
 #include <QTemporaryDir>
 
@@ -36,40 +39,58 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the size reads of the pictures wait while it is closed, as reads from a slow disk would;
-// a closed gate lets a given number through first.
+// a closed gate lets the reads of the pictures it was told through.
 class SizeGate {
   public:
-    void pass() {
+    void pass(const imaging::ImageRef* picture) {
         std::unique_lock lock(_mutex);
-        ++_waiting;
-        _opened.wait(lock, [this] { return !_closed || _passes > 0; });
-        if (_closed) --_passes;
-        --_waiting;
+        _waiting.insert(picture);
+        _changed.notify_all();
+        _changed.wait(lock, [&] { return passes(picture); });
+        _waiting.erase(picture);
     }
-    void close(int passes) {
+    // Closed but to the pictures of these file names.
+    void close(std::set<std::string> names) {
         std::lock_guard lock(_mutex);
         _closed = true;
-        _passes = passes;
+        _names = std::move(names);
+    }
+    void let(const std::string& name) {
+        {
+            std::lock_guard lock(_mutex);
+            _names.insert(name);
+        }
+        _changed.notify_all();
     }
     void open() {
         {
             std::lock_guard lock(_mutex);
             _closed = false;
         }
-        _opened.notify_all();
+        _changed.notify_all();
     }
-    // Closed, with a read waiting at it: the queue cannot go on until it opens.
-    bool holding() {
+    // The reads that wait at the gate and may not pass.
+    std::size_t holding() {
         std::lock_guard lock(_mutex);
-        return _closed && _passes == 0 && _waiting > 0;
+        return static_cast<std::size_t>(std::count_if(
+            _waiting.begin(), _waiting.end(), [&](const auto* read) { return !passes(read); }));
+    }
+    bool holds(const void* picture) {
+        std::lock_guard lock(_mutex);
+        const auto at = std::find(_waiting.begin(), _waiting.end(), picture);
+        return at != _waiting.end() && !passes(*at);
     }
 
   private:
+    bool passes(const imaging::ImageRef* picture) const {
+        return !_closed || _names.count(fs::path(picture->path()).filename().string()) > 0;
+    }
+
     std::mutex _mutex;
-    std::condition_variable _opened;
+    std::condition_variable _changed;
     bool _closed = false;
-    int _passes = 0;
-    int _waiting = 0;
+    std::set<std::string> _names;
+    std::set<const imaging::ImageRef*> _waiting;
 };
 
 // A camera picture that opens at once (its card reads its size in a work) and whose decodes
@@ -83,7 +104,7 @@ class HeldPicture final : public imaging::ImageRef {
     bool isLoaded() const override { return _opened.load(); }
     // Read in a work, through the gate; on the main thread from what was read.
     imaging::PixelSize pixelSize() override {
-        if (!platform::isMainThread()) gate.pass();
+        if (!platform::isMainThread()) gate.pass(this);
         return size;
     }
     imaging::ImageRefPtr load() override {
@@ -124,6 +145,21 @@ bool queueIdle() {
            imaging::WorkQueue::shared().waitingPool().empty();
 }
 
+// Nothing runs but the size reads the gate holds, and nothing else can start while they wait:
+// every running work waits at the gate, or waits for a worker that a held read keeps.
+bool onlyHeldReadsLeft() {
+    const auto& queue = imaging::WorkQueue::shared();
+    const std::size_t held = HeldPicture::gate.holding();
+    if (held == 0) return false;
+    const bool workersTaken = held >= static_cast<std::size_t>(imaging::WorkQueue::poolThreads(
+                                          queue.limit(), platform::usableProcessorCount()));
+    return std::all_of(
+        queue.runningPool().begin(), queue.runningPool().end(), [&](const auto& work) {
+            return HeldPicture::gate.holds(work->target().get()) ||
+                   (workersTaken && work->priority() > imaging::WorkQueue::kUrgentPriority);
+        });
+}
+
 // A folder of six sub-folders (a picture in each) and then 31 pictures, every one held.
 class GridWindowLaunchTest : public ::testing::Test {
   protected:
@@ -156,13 +192,23 @@ class GridWindowLaunchTest : public ::testing::Test {
         imaging::ImageRefPool::registerRef(pictures.back());
     }
 
+    // The works and hops the program waits for have run: only the reads the gate holds are
+    // left, or nothing.
+    static void settle() {
+        const auto settled = [] { return queueIdle() || onlyHeldReadsLeft(); };
+        for (int round = 0; round < 100; ++round) {
+            if (!platform::runMainUntil(settled, 5)) return;
+            platform::drainMainQueue();
+            if (settled()) return;
+        }
+    }
+
     // One step of the program's life: the works and hops it waits for, the frames it asked
     // for, then `seconds` of the manual clock.
     void step(double seconds) {
-        platform::runMainUntil([] { return queueIdle() || HeldPicture::gate.holding(); }, 5);
-        platform::drainMainQueue();
+        settle();
         time.clock.fireFrame();
-        platform::drainMainQueue();
+        settle();
         time.clock.advance(seconds);
     }
 
@@ -189,16 +235,23 @@ class GridWindowLaunchTest : public ::testing::Test {
         return nullptr;
     }
 
-    // Opens the folder; steps until its window shows, at most `seconds` of the clock. After the
-    // first three (the first row's), the size reads pass once `sizesAt` seconds have passed.
-    void launch(double seconds, double sizesAt = 0) {
-        if (sizesAt > 0) HeldPicture::gate.close(3);
+    // Opens the folder; steps until its window shows, at most `seconds` of the clock. With
+    // `sizesAt`, only the size reads of the first row pass at first, the focus card's (the first
+    // picture's) among them unless `focusAt` holds it back until then; the others pass once
+    // `sizesAt` seconds have passed.
+    void launch(double seconds, double sizesAt = 0, double focusAt = 0) {
+        if (sizesAt > 0) {
+            HeldPicture::gate.close({"102.jpg", "103.jpg"});
+            if (focusAt == 0) HeldPicture::gate.let("101.jpg");
+        }
         controller = PictureController::initWithUrls({root});
-        for (double t = 0; t < seconds && !shown(); t += kStep) {
-            if (t >= sizesAt && HeldPicture::gate.holding()) {
-                aheadOfSizes = worksAheadOfSizeReads();
-                HeldPicture::gate.open();
-            }
+        for (int i = 0; i * kStep < seconds && !shown(); ++i) {
+            const double t = i * kStep;
+            settle();
+            const bool holding = HeldPicture::gate.holding() > 0;
+            if (holding) aheadOfSizes = std::max(aheadOfSizes, worksAheadOfSizeReads());
+            if (focusAt > 0 && t >= focusAt) HeldPicture::gate.let("101.jpg");
+            if (t >= sizesAt && holding) HeldPicture::gate.open();
             step(kStep);
             if (asked < 0 && HeldPicture::decodesAsked > 0) asked = time.clock.now();
         }
@@ -213,7 +266,7 @@ class GridWindowLaunchTest : public ::testing::Test {
     std::shared_ptr<PictureController> controller;
     // When the grid first asked for a thumbnail: its first screen was laid out and loading.
     double asked = -1;
-    // How many works waited to run ahead of the size reads as the held ones passed.
+    // The most works that waited to run ahead of the size reads while the gate held some.
     int aheadOfSizes = -1;
 
   private:
@@ -257,32 +310,55 @@ TEST_F(GridWindowLaunchTest, TheFirstPictureStandsTenPointsBelowTheTop) {
         << visible.width() << " x " << visible.height();
 }
 
+// When the focus card's size read ends: with the first row's, or only after the grid has
+// filled its hidden window with the folders' cards, which a slow disk may well give.
+struct FocusRead {
+    const char* name;
+    double at;
+};
+
+void PrintTo(const FocusRead& read, std::ostream* out) {
+    *out << read.name;
+}
+
+class GridWindowFirstFitTest : public GridWindowLaunchTest,
+                               public ::testing::WithParamInterface<FocusRead> {};
+
 // The first row's sizes come at once, and the grid fills its hidden window with the folders'
 // cards and that row; the others come only half a second later. The window, still hidden,
 // waits for the sizes of the cards that fill the screen (pictures of 600 x 100: the folder rows
 // and several rows of pictures reach its height), asking for no thumbnail or folder preview
 // meanwhile, so that the reads go first; then its first fit takes the screen's height and it
 // shows at its timer.
-TEST_F(GridWindowLaunchTest, TheFirstFitTakesTheSizesOfTheCardsThatFillTheScreen) {
+TEST_P(GridWindowFirstFitTest, TheFirstFitTakesTheSizesOfTheCardsThatFillTheScreen) {
     HeldPicture::size = imaging::PixelSize(600, 100);
-    launch(4, 0.5);
+    launch(4, 0.5, GetParam().at);
     ASSERT_TRUE(shown()) << "the window never showed";
     EXPECT_EQ(aheadOfSizes, 0) << "thumbnails were asked for ahead of the sizes";
     EXPECT_LE(time.clock.now(), 0.5 + 0.05 + 4 * kStep) << "shown late";
     EXPECT_EQ(window()->frame().height(), screenHeight());
 }
 
-// Sizes that do not come hold the hidden window back a second at most; it then fits what it
-// has, and its cards ask for their thumbnails.
-TEST_F(GridWindowLaunchTest, SizesThatDoNotComeHoldTheWindowBackASecondAtMost) {
+// Sizes that do not come hold the hidden window back a second at most from its load, which
+// ends as the focus card has its size; it then fits what it has, and its cards ask for their
+// thumbnails.
+TEST_P(GridWindowFirstFitTest, SizesThatDoNotComeHoldTheWindowBackASecondAtMost) {
     HeldPicture::size = imaging::PixelSize(600, 100);
-    launch(5, 10);
+    const double loaded = GetParam().at;
+    launch(5, 10, loaded);
     ASSERT_TRUE(shown()) << "the window never showed";
-    EXPECT_GE(time.clock.now(), 1 + 0.05);
-    EXPECT_LE(time.clock.now(), 1 + 0.05 + 0.3) << "shown late";
+    EXPECT_GE(time.clock.now(), loaded + 1 + 0.05);
+    EXPECT_LE(time.clock.now(), loaded + 1 + 0.05 + 0.3) << "shown late";
     EXPECT_LT(window()->frame().height(), screenHeight());
     EXPECT_GT(worksAheadOfSizeReads(), 0) << "the cards in view asked for no thumbnail";
 }
+
+INSTANTIATE_TEST_SUITE_P(FocusRead, GridWindowFirstFitTest,
+                         ::testing::Values(FocusRead{"WithTheFirstRow", 0},
+                                           FocusRead{"AfterTheFill", 0.3}),
+                         [](const ::testing::TestParamInfo<FocusRead>& read) {
+                             return std::string(read.param.name);
+                         });
 
 }  // namespace
 }  // namespace gm::app

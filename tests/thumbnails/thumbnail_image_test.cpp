@@ -8,6 +8,9 @@
 #include <atomic>
 #include <future>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "imaging/promise_work.h"
 #include "imaging/work_queue.h"
@@ -100,6 +103,35 @@ TEST(ThumbnailImage, ASizeReadRunsBehindTheScreensThumbnailsAndAheadOfTheBandsOt
     EXPECT_TRUE(*prepared);
     ASSERT_TRUE(card->thumbAspect());
     EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), 2.0);
+}
+
+// A card prepared again while its size read waits (a reveal of a card not measured yet) is
+// answered by that read, after the first asker: a read of its own would queue behind the reads
+// of every card since. A read cancelled fails both.
+TEST(ThumbnailImage, APrepareWhileTheSizeIsReadIsAnsweredByThatRead) {
+    struct Case {
+        const char* name;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"read", false}, Case{"cancelled", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::runMainUntil(queueIsIdle, 20));
+        auto picture = testing::FakePicture::make("/p/closed.jpg", {600, 300});
+        picture->opened = false;
+        auto card = ThumbnailImage::make(picture);
+        BusyQueue busy;
+        std::vector<std::pair<std::string, bool>> answers;
+        card->prepare([&](bool ok) { answers.emplace_back("first", ok); });
+        card->prepare([&](bool ok) { answers.emplace_back("second", ok); });
+        EXPECT_EQ(WorkQueue::shared().waitingCount(), 1U) << "one size read";
+        EXPECT_TRUE(answers.empty());
+
+        if (c.cancelled) card->unload();
+        busy.open();
+        const std::vector<std::pair<std::string, bool>> expected{{"first", !c.cancelled},
+                                                                 {"second", !c.cancelled}};
+        EXPECT_EQ(answers, expected);
+    }
 }
 
 // A picture opened over the grid asks for its decode at the priority of the grid's cards on
