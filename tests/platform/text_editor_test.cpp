@@ -14,8 +14,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
@@ -148,17 +146,20 @@ TEST_F(TextEditor, AnEditorThatTakesNoUserTextShowsOnlyWhatWasSet) {
     EXPECT_EQ(view->string(), "Ctrl+U");
     EXPECT_EQ(client.edits, 0);
     EXPECT_FALSE(view->editor()->inputMethodQuery(Qt::ImEnabled).toBool());
-    // A text menu that opened would run its own loop: it is closed from there and counted.
+    // A text menu either pops up at once or runs its own loop until closed: the queued check
+    // below runs inside that loop, or right after the event, and closes what it finds.
     bool menuShown = false;
-    QTimer::singleShot(100, [&menuShown] {
+    const auto closeMenu = [&menuShown] {
         if (QWidget* menu = QApplication::activePopupWidget()) {
             menuShown = true;
             menu->close();
         }
-    });
+    };
+    QMetaObject::invokeMethod(qApp, closeMenu, Qt::QueuedConnection);
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
     QCoreApplication::sendEvent(view->editor(), &menu);
-    QTest::qWait(150);
+    QCoreApplication::processEvents();
+    closeMenu();
     EXPECT_FALSE(menuShown);
 
     view->setAcceptsUserText(true);
