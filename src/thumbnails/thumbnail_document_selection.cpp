@@ -112,10 +112,14 @@ bool ThumbnailDocument::visibleCardsShown() const {
 }
 
 bool ThumbnailDocument::measuredTo(double height) const {
+    // Asked at every size that arrives while a wait lasts: only the cards the top rows can
+    // hold are listed, not a whole folder's.
+    const ThumbnailLayout layout(_settings);
+    const std::size_t count = std::min(_cards.size(), layout.idealCardsTo(height));
     std::vector<CardGeometry*> list;
-    list.reserve(_cards.size());
-    for (const ThumbnailCardPtr& card : _cards) list.push_back(&card->geometry());
-    return ThumbnailLayout(_settings).idealKnownTo(list, height);
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) list.push_back(&_cards[i]->geometry());
+    return layout.idealKnownTo(list, height);
 }
 
 void ThumbnailDocument::holdDisplayUntilMeasured() {

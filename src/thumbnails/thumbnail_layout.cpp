@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace gm::thumbnails {
@@ -186,6 +187,16 @@ bool ThumbnailLayout::idealKnownTo(CardList cards, double height) const {
         total += idealRowExtra + rowHeight + _s.cardSpace;
     }
     return true;
+}
+
+std::size_t ThumbnailLayout::idealCardsTo(double height) const {
+    const auto k = static_cast<std::size_t>(std::max<std::int64_t>(1, _s.cardColumn));
+    const double leastRow = idealRowExtra + std::min(0.0, _s.cardSpace);
+    if (!(height > 0)) return 0;
+    const double rows = std::floor(height / leastRow) + 1;
+    constexpr auto all = std::numeric_limits<std::size_t>::max();
+    if (!(leastRow > 0) || !(rows < static_cast<double>(all / k))) return all;
+    return static_cast<std::size_t>(rows) * k;
 }
 
 Size ThumbnailLayout::idealContentSize(CardList cards) const {

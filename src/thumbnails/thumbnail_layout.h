@@ -65,6 +65,9 @@ class ThumbnailLayout {
     // Whether the cards' sizes known so far give the natural size up to `height`: every card of
     // the rows that reach it from the top has its aspect (every card, when the grid is lower).
     bool idealKnownTo(CardList cards, double height) const;
+    // How many cards from the first idealKnownTo can read for `height` at the most, as every
+    // row adds at least its extra height: the cards after them need not be listed.
+    std::size_t idealCardsTo(double height) const;
 
   private:
     Size columnFrom(CardList tail, double w, LayoutGroup from, LayoutGroups* groups) const;

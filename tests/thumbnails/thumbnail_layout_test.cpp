@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "layout_test_support.h"
 
@@ -187,6 +188,26 @@ TEST(ThumbnailLayout, IdealIsKnownToAHeightOnceTheRowsReachingItHaveTheirSizes) 
         Cards cards(c.sizes, W);
         EXPECT_EQ(layoutOf(LayoutMode::adaptive, 2).idealKnownTo(cards.list, c.height), c.known);
     }
+}
+
+// The cards past idealCardsTo never change the answer: with the flattest rows there are (one
+// pixel high pictures, rows 1 + 20 + 6 high), wherever a size is missing and whatever the height.
+TEST(ThumbnailLayout, IdealKnownToReadsNoCardPastIdealCardsTo) {
+    constexpr std::pair<double, double> flat{1000, 1}, unknown{0, 0};
+    const ThumbnailLayout layout = layoutOf(LayoutMode::adaptive, 2);
+    for (const double height : {0.0, 1.0, 26.0, 27.0, 54.0, 100.0, 500.0}) {
+        for (std::size_t missing = 0; missing < 60; ++missing) {
+            std::vector<std::pair<double, double>> sizes(60, flat);
+            sizes[missing] = unknown;
+            Cards cards(sizes, W);
+            const std::size_t count = std::min(sizes.size(), layout.idealCardsTo(height));
+            SCOPED_TRACE(::testing::Message() << "height " << height << ", missing " << missing);
+            EXPECT_EQ(layout.idealKnownTo(CardList(cards.list).first(count), height),
+                      layout.idealKnownTo(cards.list, height));
+        }
+    }
+    EXPECT_EQ(layout.idealCardsTo(std::numeric_limits<double>::infinity()),
+              std::numeric_limits<std::size_t>::max());
 }
 
 }  // namespace
