@@ -220,13 +220,14 @@ start_program "$work/cut/a.png"
 open_side_bar
 # The favourites button: the title bar shows over the bar's header while the pointer is on it.
 xdotool mousemove $((X + 100)) $((Y + 4))
-sleep 1
+eventually title_bar_over_side_bar || echo "  the title bar did not show"
 xdotool mousemove $((X + 153)) $((Y + 14))
 sleep 0.3
 xdotool click 1
 xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 20))
+# The Favourite tab, never given a favourite, lists no picture: a.png's green card goes.
+eventually no_green_in_bar || echo "  the bar still lists a.png"
 eventually window_rests >/dev/null
-sleep 1
 list_area never
 shot favourites_never
 # The picture's context menu: its icon row's star makes the picture a favourite.

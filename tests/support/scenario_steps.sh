@@ -103,6 +103,12 @@ windows_of_program() {
     [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -ge "$1" ]
 }
 
+# True while the title bar shows at the top of the window whose geometry is in X and Y, over
+# the side bar's header: its close dot differs from the header below it.
+title_bar_over_side_bar() {
+    [ "$(colour_at $((X + 18)) $((Y + 15)))" != "$(colour_at $((X + 18)) $((Y + 40)))" ]
+}
+
 colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
     import -window root "$work/probe.png"
     convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
