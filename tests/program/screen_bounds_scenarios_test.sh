@@ -65,6 +65,14 @@ first_rests() {
 peak_mib() {
     awk '/^VmHWM:/ { printf "%d\n", $2 / 1024 }' "/proc/$child_pid/status" 2>/dev/null
 }
+# Starts the program on a picture, a grid or nothing (an empty window).
+start_showing() {  # start_showing picture|grid|empty
+    case $1 in
+        picture) start_program "$pics/1-wide.png" ;;
+        grid) start_program "$pics" ;;
+        empty) start_program ;;
+    esac
+}
 # Ends the program with SIGTERM and fails unless it ends, with status 0, within the patience.
 end_on_sigterm() {  # end_on_sigterm <name>
     kill -TERM "$child_pid" 2>/dev/null
@@ -107,11 +115,7 @@ stored_frame_scenarios() {  # stored_frame_scenarios <label>
         for content in picture grid empty; do
             what="$label, a stored frame [$frame], $content"
             store_values "\"fixedWindowSize\": {\"bool\": true}, \"Window Frame PictureWindow\": {\"list\": [$list]}"
-            case $content in
-                picture) start_program "$pics/1-wide.png" ;;
-                grid) start_program "$pics" ;;
-                empty) start_program ;;
-            esac
+            start_showing "$content"
             check_on_screen "$what: the window opens wholly on the screen"
             eventually first_rests >/dev/null
             check_on_screen "$what: and rests there"
@@ -138,11 +142,7 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
         for content in picture grid empty; do
             what="$label, side bar stored $width wide, $content"
             store_values "\"navbarWidth\": {\"real\": $width}"
-            case $content in
-                picture) start_program "$pics/1-wide.png" ;;
-                grid) start_program "$pics" ;;
-                empty) start_program ;;
-            esac
+            start_showing "$content"
             eventually first_rests >/dev/null
             for round in 1 2; do
                 key f
