@@ -136,6 +136,23 @@ stored_frame_scenarios() {  # stored_frame_scenarios <label>
 # A side-bar width stored past the screen (5000 points, and 10^15): f shows the bar, f hides
 # it, twice, on a picture, a grid and an empty window; the window stays on the screen all along.
 # ======================================================================================
+# The first window cut from the screen into the file given.
+first_look() {
+    first_geometry 2>/dev/null &&
+        import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1" 2>/dev/null
+}
+looks_otherwise() {
+    first_look "$work/now.png" &&
+        [ "$(compare -metric AE "$work/before-f.png" "$work/now.png" null: 2>&1)" != "0" ]
+}
+# Presses f and waits until the first window has taken it in (it looks otherwise: the bar
+# shows or goes) and has come to rest.
+toggle_side_bar() {
+    first_look "$work/before-f.png"
+    key f
+    eventually looks_otherwise || echo "  f left the window looking as it did"
+    eventually first_rests >/dev/null
+}
 side_bar_scenarios() {  # side_bar_scenarios <label>
     local label=$1 width content round what
     for width in 5000 1e15; do
@@ -145,13 +162,11 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
             start_showing "$content"
             eventually first_rests >/dev/null
             for round in 1 2; do
-                key f
-                sleep 0.5
+                toggle_side_bar
                 check_on_screen "$what: f ($round) shows the bar with the window on the screen"
                 [ "$round" = 1 ] && [ "$width" = 5000 ] && [ "$content" = picture ] &&
                     shot "side_bar_stored_5000_$label"
-                key f
-                sleep 0.5
+                toggle_side_bar
                 check_on_screen "$what: f ($round) hides it with the window on the screen"
             done
             end_on_sigterm "$what"
