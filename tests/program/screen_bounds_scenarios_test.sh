@@ -179,17 +179,6 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
 # screen: the picture's shape holds and the window stops where its right or bottom edge meets
 # the screen's; a corner dragged further out stops the same way.
 # ======================================================================================
-drag_by() {  # drag_by <x> <y> <dx> <dy>: in ten steps
-    local x=$1 y=$2 dx=$3 dy=$4 step
-    xdotool mousemove "$x" "$y"
-    sleep 0.2
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
-        sleep 0.05
-    done
-    xdotool mouseup 1
-}
 # The first window has the picture's shape (within a pixel).
 two_to_one() { first_geometry && [ $((WIDTH - 2 * HEIGHT)) -ge -2 ] && [ $((WIDTH - 2 * HEIGHT)) -le 2 ]; }
 # The first window reaches the screen's right or bottom edge.

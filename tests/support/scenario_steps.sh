@@ -61,6 +61,23 @@ end_program() {
     [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
 }
 
+# Drags with the left button from (x, y) by (dx, dy) in ten steps, at a hand's pace (the pauses
+# are the hand's, not waits for the program); a command given after them runs halfway, the
+# button still held.
+drag_by() {  # drag_by <x> <y> <dx> <dy> [command...]
+    local x=$1 y=$2 dx=$3 dy=$4 step
+    shift 4
+    xdotool mousemove "$x" "$y"
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
+        sleep 0.05
+        [ "$step" = 5 ] && [ $# -gt 0 ] && "$@"
+    done
+    xdotool mouseup 1
+}
+
 # The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
 # WIDTH and HEIGHT; false without one.
 newest_window() {
