@@ -212,6 +212,12 @@ TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBa
     ASSERT_TRUE(window.toolBar() && !window.toolBar()->isHidden());
     ASSERT_NE(window.toolBar()->titleLayer()->string().find(paths[0]), std::string::npos);
     auto other = std::make_shared<gm::platform::Window>(Rect{50, 50, 200, 200});
+    // Gives the window the keys and waits until it holds them.
+    const auto makeKey = [](gm::platform::Window& keyed) {
+        keyed.makeKeyAndOrderFront();
+        for (int i = 0; i < 100 && !keyed.isKeyWindow(); ++i) PointerDriver::settle(10);
+        return keyed.isKeyWindow();
+    };
     struct Case {
         const char* name;
         bool otherActive;     // another window has the keys while the picture is stepped
@@ -228,17 +234,13 @@ TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBa
         ++index;
         pointer.warp(at(body));  // over the picture: the bar hides
         if (c.otherActive) {
-            other->makeKeyAndOrderFront();
-            for (int i = 0; i < 100 && !other->isKeyWindow(); ++i) PointerDriver::settle(10);
-            ASSERT_TRUE(other->isKeyWindow());
+            ASSERT_TRUE(makeKey(*other));
         }
         ASSERT_TRUE(window.toolBar()->isHidden());
         showAlone(paths[index]);
         ASSERT_EQ(window.picBody()->soloView()->imageRef()->path(), paths[index]);
         if (c.activateBefore) {
-            window.makeKeyAndOrderFront();
-            for (int i = 0; i < 100 && !window.isKeyWindow(); ++i) PointerDriver::settle(10);
-            ASSERT_TRUE(window.isKeyWindow());
+            ASSERT_TRUE(makeKey(window));
             PointerDriver::settle(50);
         }
         pointer.warp(spot(-17));
