@@ -186,19 +186,6 @@ for file in cut.png cut.bmp; do
 done
 
 # --- the Favourite tab shows the empty background again once its last favourite is cancelled ---
-# The program's window other than the picture's, such as a context menu, in `window` with its
-# geometry; false while none shows.
-other_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$id" = "$first_window" ] && continue
-        window=$id
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        return 0
-    done
-    return 1
-}
-no_other_window() { ! other_window; }
 # The side bar's list, below its header, as a picture in the work folder.
 list_area() {  # list_area <name>
     picture_window

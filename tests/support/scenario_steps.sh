@@ -102,6 +102,20 @@ menu_window() {
     return 1
 }
 
+# A visible window of the program other than `first_window` (a menu, a panel, an alert), in
+# `window` with its geometry in X, Y, WIDTH and HEIGHT; false while none is shown.
+other_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        window=$id
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        return 0
+    done
+    return 1
+}
+no_other_window() { ! other_window; }
+
 # True once the program's newest window has come to rest: two looks at it a moment apart
 # agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
 window_rests() {
