@@ -74,11 +74,10 @@ start_showing() {  # start_showing picture|grid|empty
     esac
 }
 # Ends the program with SIGTERM and fails unless it ends, with status 0, within the patience.
+program_gone() { ! kill -0 "$child_pid" 2>/dev/null; }
 end_on_sigterm() {  # end_on_sigterm <name>
     kill -TERM "$child_pid" 2>/dev/null
-    local until=$((SECONDS + patience))
-    while kill -0 "$child_pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.2; done
-    if kill -0 "$child_pid" 2>/dev/null; then
+    if ! eventually program_gone; then
         kill -KILL "$child_pid" 2>/dev/null
         wait "$child_pid" 2>/dev/null
         child_pid=""
