@@ -55,6 +55,17 @@ class SideBarPointerTest : public ::testing::Test {
         ASSERT_FALSE(window.isTitleBarHidden());
     }
 
+    // Shows the picture alone and waits until it has loaded and the window has fitted it: no
+    // later resize moves what lies at the window's edges.
+    void showAlone(const std::string& path) {
+        window.show(list, picture(path), DisplayMode::solo, {}, AnimateFlags::none);
+        settle();
+        for (Rect before; before != window.frame();) {
+            before = window.frame();
+            PointerDriver::settle(100);
+        }
+    }
+
     WindowFixture fixture;
     PictureWindow& window = *fixture.window;
     std::string folder = pictureFolder("sidebar", 30);
@@ -174,13 +185,7 @@ TEST_F(SideBarPointerTest, TheTitleBarsCloseDotClosesTheWindow) {
 // top 50 points: also when it comes in over the title bar.
 TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheTitleBar) {
     const auto paths = picturePaths(folder, 30);
-    window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-    // The picture has loaded and the window has fitted it: no later resize moves the strip.
-    settle();
-    for (Rect before; before != window.frame();) {
-        before = window.frame();
-        PointerDriver::settle(100);
-    }
+    showAlone(paths[0]);
     ASSERT_TRUE(window.picBody()->soloView()->isLoaded());
     ASSERT_TRUE(window.toolBarAutoHidden());
     ASSERT_TRUE(window.toolBar());
@@ -198,12 +203,7 @@ TEST_F(SideBarPointerTest, TheToolBarOverAPictureShowsAsThePointerEntersOverTheT
 // in the title as the pointer brings the bar back, and after the window is active again.
 TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBack) {
     const auto paths = picturePaths(folder, 30);
-    window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-    settle();
-    for (Rect before; before != window.frame();) {
-        before = window.frame();
-        PointerDriver::settle(100);
-    }
+    showAlone(paths[0]);
     const auto& body = *window.picBody();
     const auto spot = [&](double dy) {
         return at(body, Point{body.bounds().midX(), body.bounds().height() + dy});
@@ -212,6 +212,12 @@ TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBa
     ASSERT_TRUE(window.toolBar() && !window.toolBar()->isHidden());
     ASSERT_NE(window.toolBar()->titleLayer()->string().find(paths[0]), std::string::npos);
     auto other = std::make_shared<gm::platform::Window>(Rect{50, 50, 200, 200});
+    // Gives the window the keys and waits until it holds them.
+    const auto makeKey = [](gm::platform::Window& keyed) {
+        keyed.makeKeyAndOrderFront();
+        for (int i = 0; i < 100 && !keyed.isKeyWindow(); ++i) PointerDriver::settle(10);
+        return keyed.isKeyWindow();
+    };
     struct Case {
         const char* name;
         bool otherActive;     // another window has the keys while the picture is stepped
@@ -228,19 +234,13 @@ TEST_F(SideBarPointerTest, TheTitleNamesTheSteppedToPictureWhenTheToolBarComesBa
         ++index;
         pointer.warp(at(body));  // over the picture: the bar hides
         if (c.otherActive) {
-            other->makeKeyAndOrderFront();
-            for (int i = 0; i < 100 && !other->isKeyWindow(); ++i) PointerDriver::settle(10);
-            ASSERT_TRUE(other->isKeyWindow());
+            ASSERT_TRUE(makeKey(*other));
         }
         ASSERT_TRUE(window.toolBar()->isHidden());
-        window.show(list, picture(paths[index]), DisplayMode::solo, {}, AnimateFlags::none);
-        settle();
-        PointerDriver::settle(100);
+        showAlone(paths[index]);
         ASSERT_EQ(window.picBody()->soloView()->imageRef()->path(), paths[index]);
         if (c.activateBefore) {
-            window.makeKeyAndOrderFront();
-            for (int i = 0; i < 100 && !window.isKeyWindow(); ++i) PointerDriver::settle(10);
-            ASSERT_TRUE(window.isKeyWindow());
+            ASSERT_TRUE(makeKey(window));
             PointerDriver::settle(50);
         }
         pointer.warp(spot(-17));

@@ -186,19 +186,6 @@ for file in cut.png cut.bmp; do
 done
 
 # --- the Favourite tab shows the empty background again once its last favourite is cancelled ---
-# The program's window other than the picture's, such as a context menu, in `window` with its
-# geometry; false while none shows.
-other_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$id" = "$first_window" ] && continue
-        window=$id
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        return 0
-    done
-    return 1
-}
-no_other_window() { ! other_window; }
 # The side bar's list, below its header, as a picture in the work folder.
 list_area() {  # list_area <name>
     picture_window
@@ -220,13 +207,14 @@ start_program "$work/cut/a.png"
 open_side_bar
 # The favourites button: the title bar shows over the bar's header while the pointer is on it.
 xdotool mousemove $((X + 100)) $((Y + 4))
-sleep 1
+eventually title_bar_over_side_bar || echo "  the title bar did not show"
 xdotool mousemove $((X + 153)) $((Y + 14))
 sleep 0.3
 xdotool click 1
 xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 20))
+# The Favourite tab, never given a favourite, lists no picture: a.png's green card goes.
+eventually no_green_in_bar || echo "  the bar still lists a.png"
 eventually window_rests >/dev/null
-sleep 1
 list_area never
 shot favourites_never
 # The picture's context menu: its icon row's star makes the picture a favourite.

@@ -61,22 +61,12 @@ picture_fills_window() {
 # the bottom edge 100 up makes it 200 narrower, a corner follows the side pulled further; the
 # picture fills the window all along, never letterboxed.
 # ======================================================================================
-# Drags from (x, y) by (dx, dy) in ten steps. Given a label, a size (width height) and a
-# screenshot name, halfway it waits for that size and checks the picture fills the window.
-drag_by() {
-    local x=$1 y=$2 dx=$3 dy=$4 step
-    xdotool mousemove "$x" "$y"
-    sleep 0.2
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
-        sleep 0.05
-        [ "$step" = 5 ] && [ $# -gt 4 ] || continue
-        check "$5: mid-drag the window is $6 x $7" eventually window_size_is "$6" "$7"
-        check "$5: mid-drag the picture fills the window" eventually picture_fills_window
-        shot "$8"
-    done
-    xdotool mouseup 1
+# Halfway through a drag (drag_by runs it): the window takes the size given and the picture
+# fills it.
+mid_drag_checks() {  # mid_drag_checks <label> <width> <height> <screenshot name>
+    check "$1: mid-drag the window is $2 x $3" eventually window_size_is "$2" "$3"
+    check "$1: mid-drag the picture fills the window" eventually picture_fills_window
+    shot "$4"
 }
 
 resize_scenarios() {  # resize_scenarios <label>
@@ -88,7 +78,8 @@ resize_scenarios() {  # resize_scenarios <label>
     picture_window
     local x0=$X y0=$Y
     # The right edge, 2 pixels inside, at mid-height: 580 in, then 200 out.
-    drag_by $((x0 + 1578)) $((y0 + 395)) -580 0 "$label" 1290 645 "resize_${label}_mid_drag"
+    drag_by $((x0 + 1578)) $((y0 + 395)) -580 0 \
+        mid_drag_checks "$label" 1290 645 "resize_${label}_mid_drag"
     check "$label: the right edge 580 in makes the window 1000 x 500" \
         eventually window_size_is 1000 500
     check "$label: its left and top edges stay" eval '[ "$X" -eq "$x0" ] && [ "$Y" -eq "$y0" ]'

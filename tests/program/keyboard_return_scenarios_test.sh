@@ -23,20 +23,9 @@ convert -size 800x600 xc:'#ff0000' "$pics/1-red.png"
 convert -size 600x400 xc:'#0000ff' "$pics/2-blue.png"
 convert -size 600x400 xc:'#00c000' "$pics/3-green.png"
 
-# A window of the program other than the one it opened with (a panel, an alert or the
-# preferences), its id in `other`; false while none shows.
-other_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$id" = "$first_window" ] && continue
-        other=$id
-        return 0
-    done
-    return 1
-}
-no_other() { ! other_shown; }
 focus_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-other_focused() { focus_on "$other"; }
+# The other window (a panel, an alert or the preferences) that other_window found.
+other_focused() { focus_on "$window"; }
 window_focused() { focus_on "$first_window"; }
 # The program's first window, cut from the screen into the file given.
 window_look() {
@@ -55,10 +44,10 @@ open_and_close() {
     local label=$1
     shift
     key "$@"
-    check "$label: $* shows its window" eventually other_shown
+    check "$label: $* shows its window" eventually other_window
     check "$label: that window takes the keyboard" eventually other_focused
     key Escape
-    check "$label: Esc closes it" eventually no_other
+    check "$label: Esc closes it" eventually no_other_window
 }
 
 # scenario <wm> <what the window shows> <closer> [arguments of the program...]

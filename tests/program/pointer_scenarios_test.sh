@@ -111,8 +111,7 @@ red_card() {
 check "the side bar lists the red picture" eventually red_card
 # Over the top of the window the title bar shows, covering the side bar's header buttons.
 xdotool mousemove $((X + 100)) $((Y + 4))
-title_bar_shown() { [ "$(colour_at $((X + 18)) $((Y + 15)))" != "$(colour_at $((X + 18)) $((Y + 40)))" ]; }
-check "the title bar shows over the side bar" eventually title_bar_shown
+check "the title bar shows over the side bar" eventually title_bar_over_side_bar
 shot side_bar_title_bar
 # Close, favourites and style sit right to left at the bar's top right; the bar is 200 wide.
 xdotool mousemove $((X + 153)) $((Y + 14))

@@ -65,12 +65,19 @@ first_rests() {
 peak_mib() {
     awk '/^VmHWM:/ { printf "%d\n", $2 / 1024 }' "/proc/$child_pid/status" 2>/dev/null
 }
+# Starts the program on a picture, a grid or nothing (an empty window).
+start_showing() {  # start_showing picture|grid|empty
+    case $1 in
+        picture) start_program "$pics/1-wide.png" ;;
+        grid) start_program "$pics" ;;
+        empty) start_program ;;
+    esac
+}
 # Ends the program with SIGTERM and fails unless it ends, with status 0, within the patience.
+program_gone() { ! kill -0 "$child_pid" 2>/dev/null; }
 end_on_sigterm() {  # end_on_sigterm <name>
     kill -TERM "$child_pid" 2>/dev/null
-    local until=$((SECONDS + patience))
-    while kill -0 "$child_pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.2; done
-    if kill -0 "$child_pid" 2>/dev/null; then
+    if ! eventually program_gone; then
         kill -KILL "$child_pid" 2>/dev/null
         wait "$child_pid" 2>/dev/null
         child_pid=""
@@ -107,11 +114,7 @@ stored_frame_scenarios() {  # stored_frame_scenarios <label>
         for content in picture grid empty; do
             what="$label, a stored frame [$frame], $content"
             store_values "\"fixedWindowSize\": {\"bool\": true}, \"Window Frame PictureWindow\": {\"list\": [$list]}"
-            case $content in
-                picture) start_program "$pics/1-wide.png" ;;
-                grid) start_program "$pics" ;;
-                empty) start_program ;;
-            esac
+            start_showing "$content"
             check_on_screen "$what: the window opens wholly on the screen"
             eventually first_rests >/dev/null
             check_on_screen "$what: and rests there"
@@ -132,26 +135,37 @@ stored_frame_scenarios() {  # stored_frame_scenarios <label>
 # A side-bar width stored past the screen (5000 points, and 10^15): f shows the bar, f hides
 # it, twice, on a picture, a grid and an empty window; the window stays on the screen all along.
 # ======================================================================================
+# The first window cut from the screen into the file given.
+first_look() {
+    first_geometry 2>/dev/null &&
+        import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1" 2>/dev/null
+}
+looks_otherwise() {
+    first_look "$work/now.png" &&
+        [ "$(compare -metric AE "$work/before-f.png" "$work/now.png" null: 2>&1)" != "0" ]
+}
+# Presses f and waits until the first window has taken it in (it looks otherwise: the bar
+# shows or goes) and has come to rest.
+toggle_side_bar() {
+    first_look "$work/before-f.png"
+    key f
+    eventually looks_otherwise || echo "  f left the window looking as it did"
+    eventually first_rests >/dev/null
+}
 side_bar_scenarios() {  # side_bar_scenarios <label>
     local label=$1 width content round what
     for width in 5000 1e15; do
         for content in picture grid empty; do
             what="$label, side bar stored $width wide, $content"
             store_values "\"navbarWidth\": {\"real\": $width}"
-            case $content in
-                picture) start_program "$pics/1-wide.png" ;;
-                grid) start_program "$pics" ;;
-                empty) start_program ;;
-            esac
+            start_showing "$content"
             eventually first_rests >/dev/null
             for round in 1 2; do
-                key f
-                sleep 0.5
+                toggle_side_bar
                 check_on_screen "$what: f ($round) shows the bar with the window on the screen"
                 [ "$round" = 1 ] && [ "$width" = 5000 ] && [ "$content" = picture ] &&
                     shot "side_bar_stored_5000_$label"
-                key f
-                sleep 0.5
+                toggle_side_bar
                 check_on_screen "$what: f ($round) hides it with the window on the screen"
             done
             end_on_sigterm "$what"
@@ -164,17 +178,6 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
 # screen: the picture's shape holds and the window stops where its right or bottom edge meets
 # the screen's; a corner dragged further out stops the same way.
 # ======================================================================================
-drag_by() {  # drag_by <x> <y> <dx> <dy>: in ten steps
-    local x=$1 y=$2 dx=$3 dy=$4 step
-    xdotool mousemove "$x" "$y"
-    sleep 0.2
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
-        sleep 0.05
-    done
-    xdotool mouseup 1
-}
 # The first window has the picture's shape (within a pixel).
 two_to_one() { first_geometry && [ $((WIDTH - 2 * HEIGHT)) -ge -2 ] && [ $((WIDTH - 2 * HEIGHT)) -le 2 ]; }
 # The first window reaches the screen's right or bottom edge.

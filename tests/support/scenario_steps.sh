@@ -61,6 +61,23 @@ end_program() {
     [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; failures=$((failures + 1)); }
 }
 
+# Drags with the left button from (x, y) by (dx, dy) in ten steps, at a hand's pace (the pauses
+# are the hand's, not waits for the program); a command given after them runs halfway, the
+# button still held.
+drag_by() {  # drag_by <x> <y> <dx> <dy> [command...]
+    local x=$1 y=$2 dx=$3 dy=$4 step
+    shift 4
+    xdotool mousemove "$x" "$y"
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
+        sleep 0.05
+        [ "$step" = 5 ] && [ $# -gt 0 ] && "$@"
+    done
+    xdotool mouseup 1
+}
+
 # The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
 # WIDTH and HEIGHT; false without one.
 newest_window() {
@@ -85,6 +102,20 @@ menu_window() {
     return 1
 }
 
+# A visible window of the program other than `first_window` (a menu, a panel, an alert), in
+# `window` with its geometry in X, Y, WIDTH and HEIGHT; false while none is shown.
+other_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$id" = "$first_window" ] && continue
+        window=$id
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        return 0
+    done
+    return 1
+}
+no_other_window() { ! other_window; }
+
 # True once the program's newest window has come to rest: two looks at it a moment apart
 # agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
 window_rests() {
@@ -101,6 +132,12 @@ window_rests() {
 # True while the program shows at least the given number of windows.
 windows_of_program() {
     [ "$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | wc -l)" -ge "$1" ]
+}
+
+# True while the title bar shows at the top of the window whose geometry is in X and Y, over
+# the side bar's header: its close dot differs from the header below it.
+title_bar_over_side_bar() {
+    [ "$(colour_at $((X + 18)) $((Y + 15)))" != "$(colour_at $((X + 18)) $((Y + 40)))" ]
 }
 
 colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
