@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "icons/icons.h"
 #include "platform/views/view_snapshot.h"
 #include "tool_bar_fakes.h"
@@ -24,11 +26,13 @@ std::vector<std::string> labels(const std::vector<PictureToolItemPtr>& items) {
     return out;
 }
 
+// The bar's item with that label. A label no item has fails the case with an exception, which
+// GoogleTest reports and goes on from, where a null item would crash the whole test program.
 PictureToolItemPtr itemLabelled(PictureToolBar& bar, const std::string& label) {
     for (const auto& item : bar.items()) {
         if (item->label() == label) return item;
     }
-    return nullptr;
+    throw std::runtime_error("no toolbar item labelled \"" + label + "\"");
 }
 
 Point centre(const PictureToolItem& item) {
@@ -76,6 +80,7 @@ TEST(PictureToolBar, KeepsSharedItemsAcrossASetChange) {
                               "Zoom Out", "Fixed Size", "Navigation", "Pin"}) {
         auto old = std::find_if(before.begin(), before.end(),
                                 [&](const auto& i) { return i->label() == label; });
+        ASSERT_TRUE(old != before.end()) << "no item labelled " << label << " before the change";
         EXPECT_EQ(itemLabelled(*w.bar, label), *old) << label;
     }
     for (const auto& item : after) {
@@ -200,6 +205,7 @@ TEST(PictureToolBar, OverflowShowsMoreAndItsMenuListsEveryItem) {
     ASSERT_TRUE(w.bar->moreBtn()->isVisible());
     EXPECT_DOUBLE_EQ(w.bar->moreBtn()->layer()->frame().maxX(), 390);
     // The items that fit are the front of the row; the rest hide.
+    ASSERT_EQ(w.bar->items().size(), 16u);
     EXPECT_TRUE(w.bar->items()[7]->isVisible());
     EXPECT_FALSE(w.bar->items()[8]->isVisible());
     EXPECT_FALSE(w.bar->items().back()->isVisible());

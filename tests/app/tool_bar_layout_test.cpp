@@ -57,6 +57,7 @@ TEST(ToolBarLayout, RowIsRightAlignedWithFourteenPointGaps) {
     // Two faces and a separator; the last face ends at the right inset.
     const auto layout = layoutToolBar(400, false, 50, {14, 1, 14});
     ASSERT_EQ(layout.itemX.size(), 3u);
+    for (const auto& x : layout.itemX) ASSERT_TRUE(x.has_value());
     EXPECT_DOUBLE_EQ(*layout.itemX[2] + 14, 390);
     EXPECT_DOUBLE_EQ(*layout.itemX[1] + 1 + 14, *layout.itemX[2]);
     EXPECT_DOUBLE_EQ(*layout.itemX[0] + 14 + 14, *layout.itemX[1]);
@@ -66,6 +67,8 @@ TEST(ToolBarLayout, MoreItemEndsAtTheRightInsetAfterTheShownPrefix) {
     const auto layout = layoutToolBar(160, false, 400, kThree);
     ASSERT_TRUE(layout.moreX.has_value());
     EXPECT_DOUBLE_EQ(*layout.moreX + 14, 150);
+    ASSERT_EQ(layout.itemX.size(), 3u);
+    ASSERT_TRUE(layout.itemX[0].has_value());
     EXPECT_DOUBLE_EQ(*layout.itemX[0] + 14, 150 - 28);
     EXPECT_FALSE(layout.itemX[1].has_value());
     EXPECT_FALSE(layout.itemX[2].has_value());
