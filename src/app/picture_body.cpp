@@ -7,6 +7,7 @@
 #include "app/picture_window.h"
 #include "commands/shortcuts.h"
 #include "foundation/tween.h"
+#include "imaging/image_zip_source.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/text/localized.h"
 #include "widgets/cover_view.h"
@@ -329,7 +330,11 @@ void PictureBody::thumbnailsDidLoad() {
 
 void PictureBody::soloViewDidChangePicture(solo::SoloView& view) {
     const auto& picture = view.imageRef();
-    if (view.isBad() && (!picture || !picture->exists())) return pictureGone(view);
+    // A picture that failed to open is gone only when its list no longer holds it: an archive's
+    // entry cut short is still there, and the window, its title and its side bar follow it.
+    if (view.isBad() && (!picture || !imaging::isStillListed(*picture))) {
+        return pictureGone(view);
+    }
     auto window = picWindow();
     if (!window) return;
     followSoloList(view.scanner());

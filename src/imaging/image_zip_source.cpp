@@ -182,4 +182,8 @@ std::optional<std::string> archivePicturePath(const std::string& archivePath,
     return archivePath + "/" + *normalized;
 }
 
+bool isStillListed(const ImageRef& picture) {
+    return dynamic_cast<const ImageZipSource*>(&picture) != nullptr || picture.exists();
+}
+
 }  // namespace gm::imaging

@@ -72,4 +72,9 @@ class ImageZipSource final : public ImageSource {
 std::optional<std::string> archivePicturePath(const std::string& archivePath,
                                               std::string_view entryName);
 
+// Whether the picture is still there for the list that holds it, though it may not open: a file
+// whose name its folder still lists (ImageRef::exists), or an archive's entry, which stays
+// listed as long as its archive is (the archive's list drops it with the archive).
+bool isStillListed(const ImageRef& picture);
+
 }  // namespace gm::imaging

@@ -6,16 +6,41 @@
 
 namespace gm::solo {
 
+namespace {
+
+// The ratio that gives the picture's shorter side 5 points.
+double floorRatio(const PixelSize& picture) {
+    double ratio = 0;
+    if (picture.width() > 0) ratio = std::max(ratio, kMinSidePoints / picture.width());
+    if (picture.height() > 0) ratio = std::max(ratio, kMinSidePoints / picture.height());
+    return ratio;
+}
+
+}  // namespace
+
 double clampRatio(double ratio, const std::optional<PixelSize>& picture) {
     if (ratio >= 1 || ratio == 0) return std::min(ratio, kMaxZoomRatio);
     if (!picture) return 0;
-    double clamped = ratio;
-    if (picture->width() > 0) clamped = std::max(clamped, kMinSidePoints / picture->width());
-    if (picture->height() > 0) clamped = std::max(clamped, kMinSidePoints / picture->height());
-    return clamped;
+    return std::max(ratio, floorRatio(*picture));
+}
+
+double steppedRatio(double ratio, double delta, const std::optional<PixelSize>& picture) {
+    if (!picture) return ratio;
+    // The floor here also keeps a step from landing on 0, which means "fit".
+    const double target = std::min(std::max(ratio + delta, floorRatio(*picture)), kMaxZoomRatio);
+    if (delta < 0 ? target > ratio : target < ratio) return ratio;
+    return target;
 }
 
 namespace {
+
+// Scaled sides come out of sums of steps and quotients such as 5 / 77, a hair under the whole
+// point they stand for; this much is taken as that point.
+constexpr double kRoundingSlack = 1e-6;
+
+double scaledSide(double length, double ratio) {
+    return std::floor(length * ratio + kRoundingSlack);
+}
 
 // A window sized for a picture rounds its width and height apart, and a fit is floored to whole
 // points, so a fitted picture can come out up to a point short of the view and, centred, leave a
@@ -29,7 +54,9 @@ double snappedToView(double length, double viewLength) {
 
 Size displaySize(const PixelSize& picture, double zoomRatio, PixelSize::FillMode mode,
                  Size bounds) {
-    if (zoomRatio != 0) return picture.scaled(zoomRatio);
+    if (zoomRatio != 0) {
+        return {scaledSide(picture.width(), zoomRatio), scaledSide(picture.height(), zoomRatio)};
+    }
     const Size fitted = picture.sizeForMode(mode, bounds);
     return {snappedToView(fitted.width, bounds.width), snappedToView(fitted.height, bounds.height)};
 }

@@ -30,7 +30,15 @@ inline constexpr double kOverflowSlack = 3;
 // side is below 5 points, or give 0 without a picture.
 double clampRatio(double ratio, const std::optional<PixelSize>& picture);
 
+// A zoom step of `delta` from `ratio`, the ratio the picture is shown at. A step out never
+// enlarges the picture: it stops at the ratio that keeps 5 points a side, and a picture already
+// smaller than that stays as it is. A step in never shrinks it. The result equals `ratio` when
+// the step changes nothing.
+double steppedRatio(double ratio, double delta, const std::optional<PixelSize>& picture);
+
 // The picture's size on screen: scaled by the ratio, or fitted by the mode when the ratio is 0.
+// A scaled side is rounded down to whole points, but a side the ratio meets to within a
+// rounding error (the 5-point floor's 5 / 77 × 77 is just under 5) keeps its whole point.
 Size displaySize(const PixelSize& picture, double zoomRatio, PixelSize::FillMode mode, Size bounds);
 
 bool overflows(Size image, Size bounds);

@@ -131,8 +131,14 @@ double SoloView::clampRatio(double ratio) const {
     return solo::clampRatio(ratio, pictureSize());
 }
 
+// A step starts from the ratio asked for, not from the size on screen: that size is rounded
+// down, and a small picture's steps would be lost in the rounding. A fitted picture has no such
+// ratio and starts from its size on screen.
 void SoloView::zoomBy(std::optional<platform::Point> windowPoint, double delta) {
-    zoomTo(windowPoint, currentRatio() + delta);
+    const double from = _zoomRatio != 0 ? _zoomRatio : currentRatio();
+    const double ratio = solo::steppedRatio(from, delta, pictureSize());
+    if (ratio == from) return;
+    zoomTo(windowPoint, ratio);
 }
 
 void SoloView::zoomTo(std::optional<platform::Point> windowPoint, double ratio) {
@@ -180,7 +186,7 @@ void SoloView::notifyZoomChanged() {
 
 void SoloView::magnify(platform::Point windowPoint, double magnification) {
     if (isBad() || !_imageRef) return;
-    zoomTo(windowPoint, currentRatio() + magnification);
+    zoomBy(windowPoint, magnification);
 }
 
 platform::Rect SoloView::dragHandleRect() const {

@@ -32,14 +32,6 @@ const imaging::PixelSize kBrokenAspect{1, 1};
 // broken face no room: it takes that longest shape instead, wide or tall as its picture.
 constexpr double kBrokenShapeLimit = 4;
 
-// A picture that gives no size but is still there (an encrypted archive entry, a type no decoder
-// reads, a link to nothing) keeps its card, so that the grid shows every picture it counts; one
-// whose name went from its folder is dropped. An archive's entries stay listed while the
-// archive is.
-bool isStillThere(const imaging::ImageRef& picture) {
-    return dynamic_cast<const imaging::ImageZipSource*>(&picture) != nullptr || picture.exists();
-}
-
 }  // namespace
 
 // Listens to the picture for the card; the picture holds it weakly, the card strongly.
@@ -167,8 +159,11 @@ void ThumbnailImage::prepare(Prepared then) {
         const auto card = weak.lock();
         const auto picture = card ? card->imageRef() : nullptr;
         if (!picture) return answer(false);
+        // A picture that gives no size but is still there (an encrypted archive entry, a type
+        // no decoder reads, a link to nothing) keeps its card, so that the grid shows every
+        // picture it counts; one whose name went from its folder is dropped.
         if (!picture->pixelSize().hasArea()) {
-            if (!isStillThere(*picture)) return answer(false);
+            if (!imaging::isStillListed(*picture)) return answer(false);
             card->setThumbResize(true);
             card->setThumbAspect(kBrokenAspect);
             return answer(true);

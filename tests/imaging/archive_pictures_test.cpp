@@ -66,6 +66,8 @@ TEST(ArchivePicturesTest, PictureEntriesBecomeSharedArchiveSources) {
     EXPECT_EQ(jpeg->path(), path + "/photos/a.JPG");
     EXPECT_EQ(jpeg->ext(), ImageRefType::jpeg);
     EXPECT_FALSE(jpeg->exists());
+    // Its list, the archive's, still holds it: a window showing it does not take it for gone.
+    EXPECT_TRUE(isStillListed(*jpeg));
     EXPECT_EQ(ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/a.JPG")), jpeg);
     EXPECT_EQ(ImageRefPool::getArchiveEntry(entryNamed(archive, "photos/b.svg")), nullptr);
     // The plain-file factory never reaches it: no file exists under that path.

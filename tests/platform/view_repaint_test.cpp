@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -101,6 +102,30 @@ TEST(ViewRepaint, ASublayerMovedWithItsParentRepaintsWhereItIsNow) {
     settle();
     // Only the inner layer's old and new places, both inside the moved group.
     EXPECT_LE(view->lastPaintArea(), 2 * 5.0 * 5.0);
+}
+
+// A layer placed before its window shows, then shrunk: the window shows the background where
+// the old frame stood, not a strip of the old picture. What the window shows is read from its
+// backing store, as the screen shows it, without painting it afresh.
+TEST(ViewRepaint, ALayerShrunkAfterTheWindowShowsLeavesNothingOfItsOldFrame) {
+    auto view = std::make_shared<View>(Rect{0, 0, 300, 300});
+    view->layer()->setBackgroundColor(Color{1, 1, 1, 1});
+    auto picture = coloredLayer({50, 75, 200, 150});
+    view->layer()->addSublayer(picture);
+    QWidget* host = view->host();
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    settle();
+    picture->setFrame({90, 105, 120, 90});
+    settle();
+    const QImage shown = host->screen()->grabWindow(host->winId()).toImage();
+    ASSERT_EQ(shown.size(), QSize(300, 300));
+    // Inside the old frame, at each of its edges, y counted from the top.
+    const QPoint edges[] = {{55, 150}, {245, 150}, {150, 80}, {150, 220}};
+    for (const QPoint& at : edges) {
+        EXPECT_EQ(shown.pixelColor(at).name(), "#ffffff") << at.x() << ", " << at.y();
+    }
+    EXPECT_EQ(shown.pixelColor(150, 150).name(), "#336699");
 }
 
 class EventCounter : public QObject {

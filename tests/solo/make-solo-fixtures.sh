@@ -15,4 +15,7 @@ convert -size 300x200 xc:none -fill "rgb(40,80,220)" -draw "rectangle 100,50 199
 convert -size 4000x1000 gradient:orange-purple -quality 85 panorama.jpg
 # A strip of ratio 100.
 convert -size 16000x160 gradient:gold-teal -quality 60 strip.jpg
+# Pictures smaller than the 5-point floor of a zoom out: 3 x 2 and 1 x 1.
+convert -size 3x2 xc:red tiny.png
+convert -size 1x1 xc:red dot.png
 echo "fixtures in $out"

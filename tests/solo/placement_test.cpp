@@ -28,6 +28,58 @@ TEST(ClampRatio, CapsAtTwentyAndKeepsFivePointsPerSide) {
     }
 }
 
+// Twenty Zoom Outs from the size a picture opens at, then Zoom Ins: the steps out never enlarge
+// it and stop at 5 points on its shorter side, or where it was when it opened smaller than that;
+// the steps in enlarge it from there.
+TEST(SteppedRatio, StepsOutNeverEnlargeAndStopAtTheFloorAndStepsInGrowFromThere) {
+    struct Case {
+        PixelSize picture;
+        double openRatio;
+        Size floor;  // where the steps out end
+    } cases[] = {
+        {PixelSize(3, 2), 1, {3, 2}},
+        {PixelSize(1, 1), 1, {1, 1}},
+        {PixelSize(2000, 3), 1, {2000, 3}},
+        {PixelSize(2000, 10), 1, {1000, 5}},
+        {PixelSize(10, 10), 1, {5, 5}},
+        // 5 / 77 x 77 falls a hair short of 5.
+        {PixelSize(100, 77), 1, {6, 5}},
+        {PixelSize(1600, 1200), 0.625, {6, 5}},
+        // From 9 x 6 down to a floor of 7.5 x 5 points, shown as 7 x 5.
+        {PixelSize(3, 2), 3, {7, 5}},
+    };
+    const auto shown = [](const PixelSize& picture, double ratio) {
+        return displaySize(picture, ratio, PixelSize::FillMode::containIn, {300, 300});
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(int(c.picture.width())) + " x " +
+                                 std::to_string(int(c.picture.height()));
+        double ratio = c.openRatio;
+        for (int step = 0; step < 20; ++step) {
+            const Size before = shown(c.picture, ratio);
+            ratio = steppedRatio(ratio, -0.2, c.picture);
+            const Size after = shown(c.picture, ratio);
+            EXPECT_LE(after.width, before.width) << name << ", step " << step;
+            EXPECT_LE(after.height, before.height) << name << ", step " << step;
+        }
+        EXPECT_EQ(shown(c.picture, ratio), c.floor) << name;
+        const Size least = shown(c.picture, ratio);
+        for (int step = 0; step < 5; ++step) ratio = steppedRatio(ratio, 0.2, c.picture);
+        EXPECT_GT(shown(c.picture, ratio).width, least.width) << name;
+    }
+}
+
+TEST(SteppedRatio, NeverLandsOnFitNorPassesTwentyNorShrinksOnAStepIn) {
+    const PixelSize picture(1000, 500);
+    EXPECT_DOUBLE_EQ(steppedRatio(0.4, -0.2, picture), 0.2);
+    EXPECT_DOUBLE_EQ(steppedRatio(0.2, -0.2, picture), 0.01);
+    EXPECT_DOUBLE_EQ(steppedRatio(19.9, 0.2, picture), 20);
+    EXPECT_DOUBLE_EQ(steppedRatio(20, 0.2, picture), 20);
+    // A picture fitted larger than twenty points a pixel is not shrunk by a step in.
+    EXPECT_DOUBLE_EQ(steppedRatio(30, 0.2, PixelSize(1, 1)), 30);
+    EXPECT_DOUBLE_EQ(steppedRatio(1, -0.2, std::nullopt), 1);
+}
+
 TEST(DisplaySize, FitsByModeAtRatioZeroAndScalesOtherwise) {
     const PixelSize picture(2000, 1000);
     EXPECT_EQ(displaySize(picture, 0, PixelSize::FillMode::containIn, {1000, 800}),

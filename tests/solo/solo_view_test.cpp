@@ -106,15 +106,46 @@ TEST_F(SoloViewTest, ZoomingOutStepByStepStopsAtFivePointsASide) {
         view->zoomBy(std::nullopt, -0.2);  // Zoom Out
         sizes.push_back(view->imageFrame().size);
     }
-    // Each step takes 0.2 off the ratio on screen; past zero the clamp keeps the shorter side at
-    // 5 points.
-    EXPECT_EQ(sizes, (std::vector<Size>{{680, 510}, {359, 270}, {38, 29}, {6, 5}, {6, 5}, {6, 5}}));
+    // The first step takes 0.2 off the fitted ratio on screen, the next ones off the ratio;
+    // past zero the clamp keeps the shorter side at 5 points.
+    EXPECT_EQ(sizes, (std::vector<Size>{{680, 510}, {360, 270}, {40, 30}, {6, 5}, {6, 5}, {6, 5}}));
     EXPECT_EQ(delegate->zooms, 4);  // the steps that changed nothing told nobody
-    // A pinch out stops at the same clamp, and a step in starts from the size on screen.
+    // A pinch out stops at the same clamp, and a step in starts from the ratio.
     view->magnify({500, 400}, -1);
     EXPECT_EQ(view->imageFrame().size, (Size{6, 5}));
     view->zoomBy(std::nullopt, 0.2);
-    EXPECT_NEAR(view->currentRatio(), 6.0 / 1600 + 0.2, 1e-9);
+    EXPECT_NEAR(view->zoomRatio(), 5.0 / 1200 + 0.2, 1e-9);
+}
+
+// Pictures smaller than the 5-point floor: twenty steps out never enlarge them, and steps in
+// still enlarge them from wherever the steps out left them.
+TEST_F(SoloViewTest, StepsOutNeverEnlargeASmallPictureAndStepsInStillWork) {
+    struct Case {
+        const char* name;
+        double startRatio;  // 0: as opened
+        Size floor;
+    } cases[] = {
+        {"tiny.png", 0, {3, 2}},
+        {"dot.png", 0, {1, 1}},
+        // 9 x 6 down to 7.5 x 5 points, shown 7 x 5, whose rounded width is not a ratio to step
+        // from.
+        {"tiny.png", 3, {7, 5}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(show(soloFixture(c.name))) << c.name;
+        if (c.startRatio != 0) view->setZoom(ZoomAnchor::center, c.startRatio);
+        for (int step = 0; step < 20; ++step) {
+            const Size before = view->imageFrame().size;
+            view->zoomBy(std::nullopt, -0.2);
+            const Size after = view->imageFrame().size;
+            EXPECT_LE(after.width, before.width) << c.name << ", step " << step;
+            EXPECT_LE(after.height, before.height) << c.name << ", step " << step;
+        }
+        EXPECT_EQ(view->imageFrame().size, c.floor) << c.name;
+        for (int step = 0; step < 5; ++step) view->zoomBy(std::nullopt, 0.2);
+        EXPECT_GT(view->imageFrame().width(), c.floor.width) << c.name;
+        view->setZoom(ZoomAnchor::center, 0);
+    }
 }
 
 TEST_F(SoloViewTest, HoldZoomsAroundThePointAndReleaseRestoresExactly) {

@@ -284,12 +284,15 @@ void Layer::invalidate() const {
         keep = std::move(parent);
         top = keep.get();
     }
-    if (top->_displayGate && !top->_displayGate()) return;
     AffineTransform superToView;
     auto root = rootObserver(superToView);
     if (!root) return;
     Rect old, now;
+    // The areas are taken even while the gate holds the marks back (a window not shown yet,
+    // which paints whole once shown): the next change must know where the layer was drawn, or
+    // what it leaves stays on screen.
     collectAreas(superToView, old, now);
+    if (top->_displayGate && !top->_displayGate()) return;
     // A layer that moved far is two small areas, not the large one holding both.
     if (!old.isEmpty() && !now.contains(old)) root->_displayObserver(old);
     if (!now.isEmpty()) root->_displayObserver(now);
