@@ -3,7 +3,9 @@
 # Whole-program scenarios for names that are bytes, not text, on a private X server: a picture
 # whose name is not UTF-8 (and one whose name holds a line break) shows, and Delete moves it to a
 # private trash whose entry names it percent-encoded on one line (the second after a confirmation
-# that shows the picture); an archive entry named with backslashes shows its picture.
+# that shows the picture); a 254-byte name, too long for the trash's info file, goes to the trash
+# with two others under a shorter name; a move the trash refuses shows its warning; an archive
+# entry named with backslashes shows its picture.
 #   bytes_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -108,6 +110,8 @@ done
 key BackSpace
 check "Backspace moves the three cards to the trash, the long name under a shorter one" \
     eventually all_three_trashed
+no_card_left() { ! shows_colour '#ff0000' && ! shows_colour '#00ff00' && ! shows_colour '#0000ff'; }
+check "the grid lets the three cards go" eventually no_card_left
 shot long_name_trashed
 end_program
 

@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of the single-picture view on a private X server, driven with xdotool
 # and read from screenshots: zooming out step by step stops at five points a side, a strip's
-# mini-map can be seen, a picture file replaced on disk is shown and listed afresh (and one
-# whose folder was renamed away and back shows again), a shown SVG
-# picture deleted on disk gives way (alone with the side bar, and over the grid), and an
-# animated GIF plays on past a damaged frame.
+# mini-map can be seen, a picture file replaced on disk is shown and listed afresh, one whose
+# folder was renamed away and back shows again, a shown SVG picture deleted on disk gives way
+# (alone with the side bar, and over the grid), and an animated GIF plays on past a damaged
+# frame.
 #   solo_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
