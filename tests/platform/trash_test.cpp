@@ -63,7 +63,7 @@ TEST(TrashName, NamesFitTheInfoFileAndStayUnique) {
     EXPECT_EQ(trashEntryName(long254, 1, 143), repeated('a', 129) + ".jpg");
 }
 
-std::string fileText(const std::string& path) {
+std::string trashedText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -99,10 +99,10 @@ TEST_F(TrashMoveTest, ANameTooLongForTheInfoFileIsTrashedUnderAShorterUniqueOne)
     // Both are cut to the same name: the second takes the next number.
     const std::string cut = repeated('n', 241) + ".jpg";
     const std::string numbered = repeated('n', 239) + ".2.jpg";
-    EXPECT_EQ(fileText(trash + "/files/" + cut), "one");
-    EXPECT_EQ(fileText(trash + "/files/" + numbered), "two");
+    EXPECT_EQ(trashedText(trash + "/files/" + cut), "one");
+    EXPECT_EQ(trashedText(trash + "/files/" + numbered), "two");
     // The info file keeps the whole path (percent-encoded, which leaves these bytes as they are).
-    const std::string info = fileText(trash + "/info/" + numbered + ".trashinfo");
+    const std::string info = trashedText(trash + "/info/" + numbered + ".trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + second + "\nDeletionDate=", 0), 0u) << info;
     for (const std::string& name : {cut, numbered}) {
         ::unlink((trash + "/files/" + name).c_str());
@@ -117,8 +117,8 @@ TEST_F(TrashMoveTest, AnItemInTheTrashWithoutItsInfoKeepsItsName) {
     std::ofstream(trash + "/files/orphan.jpg") << "old";
     const std::string path = make("orphan.jpg", "new");
     ASSERT_TRUE(moveItemToTrash(path));
-    EXPECT_EQ(fileText(trash + "/files/orphan.jpg"), "old");
-    EXPECT_EQ(fileText(trash + "/files/orphan.2.jpg"), "new");
+    EXPECT_EQ(trashedText(trash + "/files/orphan.jpg"), "old");
+    EXPECT_EQ(trashedText(trash + "/files/orphan.2.jpg"), "new");
     EXPECT_EQ(::access((trash + "/info/orphan.2.jpg.trashinfo").c_str(), F_OK), 0);
     EXPECT_NE(::access((trash + "/info/orphan.jpg.trashinfo").c_str(), F_OK), 0);
     for (const char* name : {"orphan.jpg", "orphan.2.jpg"}) {
