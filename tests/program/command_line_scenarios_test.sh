@@ -80,4 +80,11 @@ check "a missing path beside a picture opens the picture alone" \
 shot missing_beside_picture
 end_program
 
+# With no path left, the empty window opens, as with no path at all.
+start_program "$pics/missing.png"
+check "with no path left a window opens and comes to rest" eventually window_rests
+check "with no path left the window is the empty one" test "$(count_colour '#ff0000')" -eq 0
+shot missing_alone
+end_program
+
 finish_scenarios "command line"
