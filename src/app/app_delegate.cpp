@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/app_services.h"
+#include "app/command_line.h"
 #include "app/picture_body.h"
 #include "app/picture_window.h"
 #include "foundation/config.h"
@@ -63,13 +64,14 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::openFiles(const std::vector<std::string>& arguments) {
-    const auto paths = pathsFromArguments(arguments);
+    const auto paths = readablePaths(pathsFromArguments(arguments));
     if (!paths.empty()) open(paths);
 }
 
 void AppDelegate::openRequested(const std::vector<std::string>& paths) {
-    // The paths come from another process: they are read again as if typed.
-    const auto canonical = pathsFromArguments(paths);
+    // The paths come from another process: they are read again as if typed, and those that
+    // cannot be read are left out as the command line leaves them out.
+    const auto canonical = readablePaths(pathsFromArguments(paths));
     if (!canonical.empty()) {
         open(canonical);
     } else if (!_picControllers.empty()) {

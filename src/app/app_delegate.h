@@ -31,9 +31,11 @@ class AppDelegate : public commands::AppDelegateInterface {
 
     // --- messages of the platform ---
     void applicationDidFinishLaunching();
-    // Paths and file URIs, as the command line or a second launch hands them over.
+    // Paths and file URIs, as the command line or a second launch hands them over; those that
+    // cannot be read are left out.
     void openFiles(const std::vector<std::string>& arguments);
-    // Paths a later launch handed over: opened, or with none the newest window comes forward.
+    // Paths a later launch handed over: those that can be read open; with none left the newest
+    // window comes forward (an empty window opens when there is none).
     void openRequested(const std::vector<std::string>& paths);
     // Starts the untitled-window timer; always true.
     bool applicationShouldOpenUntitledFile();

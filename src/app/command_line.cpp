@@ -59,13 +59,24 @@ CommandLine CommandLine::read(const std::vector<std::string>& arguments) {
             }
         }
         if (argument.empty()) continue;
+        // A path that cannot be opened is left out before the paths are counted: beside one
+        // picture it would otherwise make a grid of two.
         if (const std::string problem = problemWithArgument(argument); !problem.empty()) {
             line.messages.push_back("glintmosaic: cannot read " + quoted(argument) + ": " +
                                     problem);
+            continue;
         }
         line.arguments.push_back(argument);
     }
     return line;
+}
+
+std::vector<std::string> readablePaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> readable;
+    for (const std::string& path : paths) {
+        if (problemWith(path).empty()) readable.push_back(path);
+    }
+    return readable;
 }
 
 std::string CommandLine::usage() {

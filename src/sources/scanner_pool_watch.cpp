@@ -82,7 +82,11 @@ struct BatchTargets {
                 folder(e.path);
             }
         } else if (e.isFile()) {
-            if (e.isModified() || e.isXattrModified() || e.isRemoved() || e.isRenamed()) {
+            // A file made at a picture's path counts as a change of the picture: a folder
+            // renamed away and back reports its files as made, and a picture that could not be
+            // read meanwhile is read again as a file replaced in place is.
+            if (e.isCreated() || e.isModified() || e.isXattrModified() || e.isRemoved() ||
+                e.isRenamed()) {
                 picture(e.path);
             }
         }

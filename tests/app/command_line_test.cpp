@@ -64,18 +64,20 @@ TEST_F(CommandLineTest, OptionsAnswerAloneAndUnknownOnesAreMisuse) {
 TEST_F(CommandLineTest, EverythingAfterTheEndOfOptionsIsAPathAndIsChecked) {
     const CommandLine line = CommandLine::read({"-dash.png", "--", "--help", "a.png", "--"});
     EXPECT_EQ(line.action, Action::open);
-    EXPECT_EQ(line.arguments, (std::vector<std::string>{"-dash.png", "--help", "a.png", "--"}));
-    // The two missing ones are named; the files that are there are not.
+    EXPECT_EQ(line.arguments, (std::vector<std::string>{"-dash.png", "a.png"}));
+    // The two missing ones are named and left out; the files that are there are not named.
     ASSERT_EQ(line.messages.size(), 2u);
     EXPECT_EQ(line.messages[0], "glintmosaic: cannot read '--help': No such file or directory");
     EXPECT_NE(line.messages[1].find("'--'"), std::string::npos);
 }
 
-TEST_F(CommandLineTest, PathsThatCannotBeOpenedAreNamedAndStillHandedOn) {
+// Left out before the paths are counted: beside one picture, a missing path would make a grid.
+TEST_F(CommandLineTest, PathsThatCannotBeOpenedAreNamedAndLeftOut) {
     const CommandLine line = CommandLine::read(
         {"gone/b.png", "file:///nowhere/c.png", "https://example.org/d.png", "a.png"});
     EXPECT_EQ(line.action, Action::open);
-    EXPECT_EQ(line.arguments.size(), 4u);
+    EXPECT_EQ(line.arguments, std::vector<std::string>{"a.png"});
+    EXPECT_TRUE(CommandLine::read({"gone/b.png"}).arguments.empty());
     EXPECT_EQ(
         line.messages,
         (std::vector<std::string>{

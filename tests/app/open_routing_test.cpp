@@ -147,6 +147,31 @@ TEST_F(OpenRoutingTest, RoutingTable) {
     }
 }
 
+// What a later launch hands over is checked again where it opens: a path that cannot be read
+// is left out before the paths are counted, so beside a picture it opens that picture alone,
+// and with nothing left the request is one without paths.
+TEST_F(OpenRoutingTest, HandedOverPathsThatCannotBeReadAreLeftOut) {
+    delegate->openRequested({at("gone.jpg"), at("A/1.jpg")});
+    settle();
+    ASSERT_EQ(delegate->picControllers().size(), 1u);
+    const FakeWindowPort& port = portOf(*delegate->picControllers().front());
+    EXPECT_EQ(port.mode, DisplayMode::solo);
+    ASSERT_NE(port.soloPictureValue, nullptr);
+    EXPECT_EQ(port.soloPictureValue->path(), at("A/1.jpg"));
+
+    const auto jobs = runner->jobs.size();
+    delegate->openRequested({at("gone.jpg")});
+    settle();
+    EXPECT_EQ(delegate->picControllers().size(), 1u);
+    EXPECT_EQ(runner->jobs.size(), jobs);
+
+    delegate = std::make_unique<AppDelegate>();
+    delegate->openRequested({at("gone.jpg")});
+    settle();
+    ASSERT_EQ(delegate->picControllers().size(), 1u);
+    EXPECT_TRUE(delegate->picControllers().front()->isBlank());
+}
+
 TEST_F(OpenRoutingTest, BlankControllerStillLoadingTakesTheNextRequest) {
     delegate->open(std::vector<std::string>{at("A")});  // its load has not run yet
     ASSERT_EQ(delegate->picControllers().size(), 1u);

@@ -3,7 +3,9 @@
 # Whole-program scenarios for names that are bytes, not text, on a private X server: a picture
 # whose name is not UTF-8 (and one whose name holds a line break) shows, and Delete moves it to a
 # private trash whose entry names it percent-encoded on one line (the second after a confirmation
-# that shows the picture); an archive entry named with backslashes shows its picture.
+# that shows the picture); a 254-byte name, too long for the trash's info file, goes to the trash
+# with two others under a shorter name; a move the trash refuses shows its warning; an archive
+# entry named with backslashes shows its picture.
 #   bytes_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -73,6 +75,62 @@ check "Delete moves the picture whose name holds a line break to the trash" \
 shot line_break_deleted
 end_program
 
+# --- a name too long for the trash's info file goes with two others, under a shorter name ---
+# 254 bytes: "NAME.trashinfo" would be 264, over the 255 a name may have. The trash keeps it under
+# its first 241 bytes and its extension, and the entry's Path= line keeps the whole path.
+long=$(printf 'L%.0s' $(seq 250)).png
+three="$work/three"
+mkdir -p "$three"
+convert -size 400x300 xc:'#ff0000' "$three/$long"
+convert -size 400x300 xc:'#00ff00' "$three/green.png"
+convert -size 400x300 xc:'#0000ff' "$three/blue.png"
+cat >"$XDG_CONFIG_HOME/glintmosaic/settings.json" <<'JSON'
+{"format": "glintmosaic-settings", "version": 1, "values": {"deletePrompt": {"bool": false}}}
+JSON
+all_three_trashed() {
+    local cut entry
+    cut=$(printf 'L%.0s' $(seq 241)).png
+    entry="$XDG_DATA_HOME/Trash/info/$cut.trashinfo"
+    [ -z "$(ls -A "$three")" ] && [ -f "$XDG_DATA_HOME/Trash/files/$cut" ] &&
+        [ -f "$XDG_DATA_HOME/Trash/files/green.png" ] &&
+        [ -f "$XDG_DATA_HOME/Trash/files/blue.png" ] && [ -f "$entry" ] &&
+        [ "$(sed -n 2p "$entry")" = "Path=$three/$long" ]
+}
+shows_colour() { [ "$(count_colour "$1" 8)" -ge 2000 ]; }
+start_program "$three"
+for colour in '#ff0000' '#00ff00' '#0000ff'; do
+    check "the grid shows the card in $colour" eventually shows_colour "$colour"
+done
+# Each card is chosen with Ctrl and a click on its colour, at a hand's pace.
+for colour in '#ff0000' '#00ff00' '#0000ff'; do
+    read -r width height left top < <(colour_box "$colour")
+    xdotool mousemove $((left + width / 2)) $((top + height / 2)) keydown ctrl click 1 keyup ctrl
+    sleep 0.3
+done
+key BackSpace
+check "Backspace moves the three cards to the trash, the long name under a shorter one" \
+    eventually all_three_trashed
+no_card_left() { ! shows_colour '#ff0000' && ! shows_colour '#00ff00' && ! shows_colour '#0000ff'; }
+check "the grid lets the three cards go" eventually no_card_left
+shot long_name_trashed
+end_program
+
+# --- a move the trash refuses says so ---
+# The trash's info folder is a file: no entry can be made, and the picture stays where it is.
+rm -rf "$XDG_DATA_HOME/Trash/info"
+touch "$XDG_DATA_HOME/Trash/info"
+mkdir -p "$work/refused"
+convert -size 400x300 xc:'#00ffff' "$work/refused/stays.png"
+refusal_shows() { [ "$(count_colour '#ff4e42' 8)" -ge 200 ]; }
+start_program "$work/refused/stays.png"
+check "the picture to be refused shows" centre_becomes '#00ffff'
+key BackSpace
+check "a move the trash refuses shows the warning" eventually refusal_shows
+shot trash_refused
+check "the refused picture stays where it was" test -f "$work/refused/stays.png"
+end_program
+rm -f "$XDG_DATA_HOME/Trash/info"
+
 # --- an archive written on another system: a name with backslashes keeps its picture ---
 # Two cards side by side: the one under "photos\holiday.jpg" and the plain one.
 python3 - "$work/backslash.zip" <<'PY'
@@ -85,7 +143,6 @@ with zipfile.ZipFile(sys.argv[1], "w") as archive:
                                  check=True, capture_output=True).stdout
         archive.writestr(info, picture)
 PY
-shows_colour() { [ "$(count_colour "$1" 8)" -ge 2000 ]; }
 start_program "$work/backslash.zip"
 check "the plain picture of the archive shows" eventually shows_colour '#0000ff'
 check "the picture named with backslashes shows beside it" eventually shows_colour '#ff0000'

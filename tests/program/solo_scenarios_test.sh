@@ -3,9 +3,10 @@
 # Whole-program scenarios of the single-picture view on a private X server, driven with xdotool
 # and read from screenshots: zooming out step by step stops at five points a side and never
 # enlarges a smaller picture, two steps out leave nothing of the old frame on screen, a strip's
-# mini-map can be seen, a picture file replaced on disk is shown and listed afresh, a shown SVG
-# picture deleted on disk gives way (alone with the side bar, and over the grid), and an
-# animated GIF plays on past a damaged frame.
+# mini-map can be seen, a picture file replaced on disk is shown and listed afresh, one whose
+# folder was renamed away and back shows again, a shown SVG picture deleted on disk gives way
+# (alone with the side bar, and over the grid), and an animated GIF plays on past a damaged
+# frame.
 #   solo_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -134,6 +135,21 @@ check "the grid's card shows the picture" eventually at_least '#0000ff' 1000
 convert -size 1600x1200 xc:'#ffff00' "$work/next.png" && mv -f "$work/next.png" "$pics/red.png"
 check "the grid's card shows the replaced picture" eventually at_least '#ffff00' 1000
 shot replaced_in_grid
+end_program
+
+# --- a shown picture's folder renamed away and back: the picture shows again ---
+# Zooming in while the folder is away asks for pixels that cannot be read: the broken face
+# shows. Once the folder is back under its name, its picture shows again.
+mkdir -p "$work/top/album"
+convert -size 4000x3000 xc:'#00ff00' "$work/top/album/green.png"
+start_program "$work/top/album/green.png"
+check "the picture shows before its folder goes" eventually at_least '#00ff00' 100000
+mv "$work/top/album" "$work/top/away"
+zoomed_to_broken() { key equal; [ "$(count_colour '#00ff00' 3)" -lt 1000 ]; }
+check "zooming in while its folder is away shows the broken face" eventually zoomed_to_broken
+mv "$work/top/away" "$work/top/album"
+check "the picture shows again once its folder is back" eventually at_least '#00ff00' 100000
+shot folder_back
 end_program
 
 # --- a shown SVG picture deleted on disk gives way, as a raster picture does ---

@@ -110,6 +110,25 @@ TEST(ScannerPoolEvents, AChangedPictureThatIsOpenIsReloaded) {
     EXPECT_TRUE(runMainUntil([&] { return picture->reloads() > 0; }, kTimeout));
 }
 
+// The watched folder of an open picture is renamed away and back: its files are reported as
+// made again, and the picture, which could not be read while it was away, is read again.
+TEST(ScannerPoolEvents, AnOpenPictureWhoseFolderComesBackIsReloaded) {
+    TempFolder dir;
+    dir.makeFolder("album");
+    const std::string path = dir.writeFile("album/p.jpg", "one");
+    auto folder = ScannerPool::scannerFor({dir.path("album")}, nullptr, ScannerSortKey::name);
+    ASSERT_TRUE(folder->reload());
+    auto picture = FakeImageRef::named(path);
+    gm::imaging::ImageRefPool::registerRef(picture);
+    picture->load();
+    fs::rename(dir.path("album"), dir.path("away"));
+    ASSERT_TRUE(runMainUntil([&] { return !listsImage(folder, path); }, kTimeout));
+    const int before = picture->reloads();
+    fs::rename(dir.path("away"), dir.path("album"));
+    ASSERT_TRUE(runMainUntil([&] { return listsImage(folder, path); }, kTimeout));
+    EXPECT_TRUE(runMainUntil([&] { return picture->reloads() > before; }, kTimeout));
+}
+
 TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
     TempFolder dir;
     dir.makeFolder("sub");
