@@ -37,11 +37,17 @@ constexpr const char* kNoEntryLinesAfter[] = {
 };
 
 // Shown in place of the boxes when the user's list of default applications does not read: the
-// desktop would take it for empty, so changing any default would write over the user's list.
+// desktop would take it for empty, so changing any default would write over the user's list; or
+// when it is a link that cannot be written through, in whose place the desktop would write a file.
 // The file's name is the second line.
 constexpr std::size_t kRefusalFileLine = 1;
 
 std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& problem) {
+    if (problem.link) {
+        return {localized("Your list of default applications cannot be written:"), problem.file,
+                problem.detail + ".", localized("Nothing was changed. Mend the link,"),
+                localized("then open this panel again.")};
+    }
     if (problem.line == 0) {
         return {localized("Your list of default applications cannot be read:"), problem.file,
                 problem.detail, localized("Nothing was changed.")};
