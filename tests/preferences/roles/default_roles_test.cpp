@@ -507,7 +507,12 @@ TEST_F(DefaultRolesTest, ALinkThatCannotBeWrittenThroughIsRefused) {
         const auto notice = noticeOf(*editor);
         ASSERT_GE(notice.size(), 3u);
         EXPECT_EQ(notice[1]->text(), mimeappsPath().toStdString());
-        EXPECT_EQ(notice[2]->text(), c.why);
+        // The reason comes one clause to a line.
+        std::string why;
+        for (std::size_t line = 2; line + 2 < notice.size(); ++line)
+            why += (why.empty() ? "" : " ") + notice[line]->text().value_or("");
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(notice.back()->text(), "then open this panel again.");
         for (const auto& box : editor->btnList()) EXPECT_TRUE(box->isHidden());
         editor->clickAll();
         EXPECT_FALSE(platform::setDefaultHandlerForType("image/png", kOwn));
