@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The keyboard table, stored under "userShortcuts" as a list of [name, key] pairs checked for
 // that shape when read, and the key map from shortcut text to command derived from it. A stored
-// element of any other form is not used, and is written back after the table's pairs.
+// element of any other form is not used, and is written back after the table's pairs; a stored
+// value that is no list at all reads as the defaults and is kept aside by the next save.
 
 #include <array>
 #include <memory>
@@ -102,13 +103,16 @@ const CommandPtr& lookUpPress(const platform::Event& event) {
     return found == keyMap.end() ? unbound : found->second;
 }
 
-// The stored table; the defaults when nothing is stored, or nothing stored gives an entry. A
-// stored empty list is an empty table.
+// The stored table; the defaults when nothing is stored, nothing stored gives an entry, or what is
+// stored is no list. A stored empty list is an empty table.
 std::vector<ShortcutEntry> loadTable() {
     state().keptElements.clear();
     const auto stored = foundation::Config::shared().value(kKey);
     const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
-    if (list == nullptr) return Shortcuts::defaultShortcuts();
+    if (list == nullptr) {
+        if (stored) foundation::reportUntakenValue(kKey, "a list");
+        return Shortcuts::defaultShortcuts();
+    }
     auto split = foundation::splitStoredRows(*list, isEntry, kKey);
     state().keptElements = std::move(split.others);
     if (split.rows.empty() && !list->empty()) return Shortcuts::defaultShortcuts();
@@ -166,7 +170,7 @@ bool Shortcuts::saveUserShortcuts() {
     }
     const auto& kept = state().keptElements;
     list.insert(list.end(), kept.begin(), kept.end());
-    if (!foundation::Config::shared().set(list, kKey)) return false;
+    if (!foundation::Config::shared().setKeepingAside(list, kKey)) return false;
     rebuildKeyMap();
     Command::pruneUserCommands();
     return true;
@@ -210,6 +214,8 @@ std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
 
 bool Shortcuts::namesCommand(const Command& command) {
     if (keyForCommand(command)) return true;
+    // A table that could not be read, kept aside, may name any command: none is dropped for it.
+    if (foundation::Config::shared().keepsAside(kKey)) return true;
     for (const platform::SettingValue& element : state().keptElements) {
         const auto* list = element.as<platform::SettingList>();
         const auto* name = list && !list->empty() ? list->front().as<std::string>() : nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The commands bound to mouse gestures, each stored by name under its own key, and the switch
-// for momentum scrolling.
+// for momentum scrolling. A stored value that is no name is kept aside by the next save of its
+// binding.
 
 #include <array>
 
@@ -47,12 +48,13 @@ void forgetMouseBindings() {
 CommandPtr Shortcuts::loadMouseAction(std::string_view key, const CommandPtr& fallback) {
     const auto stored = foundation::Config::shared().value(key);
     const std::string* name = stored ? stored->as<std::string>() : nullptr;
+    if (stored && name == nullptr) foundation::reportUntakenValue(key, "a command's name");
     CommandPtr command = name != nullptr ? Command::get(*name) : nullptr;
     return command ? command : fallback;
 }
 
 void Shortcuts::saveMouseAction(std::string_view key, const Command& command) {
-    foundation::Config::shared().set(command.name(), key);
+    foundation::Config::shared().setKeepingAside(command.name(), key);
 }
 
 CommandPtr Shortcuts::mouseAction(MouseBinding binding) {

@@ -67,7 +67,8 @@ class Shortcuts {
     // The key of the first entry naming the command; none when no entry names it.
     static std::optional<std::string> keyForCommand(const Command& command);
     // Whether an entry names the command, or a stored element kept unread does: one that
-    // starts with the command's name (its key could not be read, say).
+    // starts with the command's name (its key could not be read, say). While a stored table
+    // that could not be read at all is kept aside, every command counts as named.
     static bool namesCommand(const Command& command);
 
     // --- mouse bindings ---

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The user's script commands: stored under "userCommands" as a list of [name, script] pairs,
 // checked for that shape when read; the built-in "Move To Desktop" when nothing usable is stored.
-// A stored element of any other form is not used, and is written back after the commands.
+// A stored element of any other form is not used, and is written back after the commands; a
+// stored value that is no list at all is kept aside by the next save.
 
 #include <optional>
 
@@ -41,6 +42,7 @@ UserCommands Command::loadUserCommands() {
     keptElements().clear();
     const auto stored = foundation::Config::shared().value(kKey);
     const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
+    if (stored && list == nullptr) foundation::reportUntakenValue(kKey, "a list");
     auto split =
         list ? foundation::splitStoredRows(*list, isCommandPair, kKey) : foundation::StoredRows{};
     keptElements() = std::move(split.others);
@@ -75,7 +77,7 @@ bool Command::saveUserCommands() {
         list.emplace_back(platform::SettingList{command->name(), *command->code()});
     }
     list.insert(list.end(), keptElements().begin(), keptElements().end());
-    if (!foundation::Config::shared().set(list, kKey)) return false;
+    if (!foundation::Config::shared().setKeepingAside(list, kKey)) return false;
     Shortcuts::rebuildKeyMap();
     return true;
 }

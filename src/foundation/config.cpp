@@ -28,6 +28,15 @@ bool Config::set(SettingValue value, std::string_view key) {
     return platform::SettingsStore::standard().set(key, std::move(value));
 }
 
+bool Config::setKeepingAside(SettingValue value, std::string_view key) {
+    emit(key, UserInfo{{"value", std::any(value)}});
+    return platform::SettingsStore::standard().setKeepingAside(key, std::move(value));
+}
+
+bool Config::keepsAside(std::string_view key) const {
+    return !platform::SettingsStore::standard().keptAsideKeys(key).empty();
+}
+
 bool Config::setArchived(const SettingValue& record, const RecordShape& shape,
                          std::string_view key) {
     if (!shape.matches(record)) return false;

@@ -103,4 +103,13 @@ StoredRows splitStoredRows(const platform::SettingList& list,
     return split;
 }
 
+void reportUntakenValue(std::string_view key, std::string_view form) {
+    std::fprintf(stderr,
+                 "[Settings] the value of \"%.*s\" is not %.*s; it reads as its default, and "
+                 "the next save of the setting keeps it under \"%.*s.unreadable\" (or a "
+                 "numbered key after it)\n",
+                 static_cast<int>(key.size()), key.data(), static_cast<int>(form.size()),
+                 form.data(), static_cast<int>(key.size()), key.data());
+}
+
 }  // namespace gm::foundation

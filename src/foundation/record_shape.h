@@ -75,4 +75,10 @@ StoredRows splitStoredRows(const platform::SettingList& list,
                            const std::function<bool(const SettingValue&)>& takes,
                            std::string_view key);
 
+// Names on standard error the readable value of a key that its reader takes whole or not at all
+// and could not take, being no `form` ("a list", say): the key reads as its default, and the
+// next save of it keeps the value beside it (platform::SettingsStore::setKeepingAside). A value
+// the store could not read at all the store names itself.
+void reportUntakenValue(std::string_view key, std::string_view form);
+
 }  // namespace gm::foundation

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "foundation/fonts.h"
 #include "foundation/utilities.h"
@@ -37,11 +38,33 @@ constexpr const char* kNoEntryLinesAfter[] = {
 };
 
 // Shown in place of the boxes when the user's list of default applications does not read: the
-// desktop would take it for empty, so changing any default would write over the user's list.
+// desktop would take it for empty, so changing any default would write over the user's list; or
+// when it is a link that cannot be written through, in whose place the desktop would write a file.
 // The file's name is the second line.
 constexpr std::size_t kRefusalFileLine = 1;
 
+// Why a link cannot be written through, one clause to a line ("is a link to …," then "whose
+// folder does not exist."), so that a long link text cuts no more than its own line.
+std::vector<std::string> linkLines(const platform::MimeAppsListProblem& problem) {
+    std::vector<std::string> lines{
+        localized("Your list of default applications cannot be written:"), problem.file};
+    const std::string_view detail = problem.detail;
+    for (std::size_t at = 0; at <= detail.size();) {
+        const std::size_t comma = detail.find(", ", at);
+        if (comma == std::string_view::npos) {
+            lines.emplace_back(std::string(detail.substr(at)) + ".");
+            break;
+        }
+        lines.emplace_back(detail.substr(at, comma + 1 - at));
+        at = comma + 2;
+    }
+    lines.push_back(localized("Nothing was changed. Mend the link,"));
+    lines.push_back(localized("then open this panel again."));
+    return lines;
+}
+
 std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& problem) {
+    if (problem.link) return linkLines(problem);
     if (problem.line == 0) {
         return {localized("Your list of default applications cannot be read:"), problem.file,
                 problem.detail, localized("Nothing was changed.")};

@@ -45,14 +45,17 @@ std::string keyFor(std::int64_t tag) {
 }
 
 // The stored value of a tag as its cached paths and its kept elements; a value that is no list
-// reads as no favourites.
+// reads as no favourites, and the next save keeps it aside.
 void decode(std::int64_t tag, const std::optional<platform::SettingValue>& stored) {
     const auto* list = stored ? stored->as<platform::SettingList>() : nullptr;
     Paths& paths = favorites().cache[tag];
     platform::SettingList& kept = favorites().kept[tag];
     paths.clear();
     kept.clear();
-    if (list == nullptr) return;
+    if (list == nullptr) {
+        if (stored) foundation::reportUntakenValue(keyFor(tag), "a list");
+        return;
+    }
     auto split = foundation::splitStoredRows(
         *list, [](const platform::SettingValue& item) { return item.is<std::string>(); },
         keyFor(tag));
@@ -114,8 +117,8 @@ bool FavoriteData::save(std::int64_t tag) {
     const platform::SettingList& kept = favorites().kept[tag];
     list.insert(list.end(), kept.begin(), kept.end());
     const auto stored = suite().value(keyFor(tag));
-    if (!suite().set(keyFor(tag), std::move(list),
-                     platform::SettingsStore::RefusalNotice::caller)) {
+    if (!suite().setKeepingAside(keyFor(tag), std::move(list),
+                                 platform::SettingsStore::RefusalNotice::caller)) {
         undoRefusedSave(tag, stored);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "foundation/config.h"
 
 #include <QJsonArray>
+#include <functional>
 
 namespace gm::commands::testing {
 namespace {
@@ -87,6 +88,64 @@ TEST_F(BindingsTest, ElementsThatGiveNoEntryHideNoneAndAreKept) {
     Shortcuts::forgetBindings();
     EXPECT_EQ(Shortcuts::userShortcuts(),
               (std::vector<ShortcutEntry>{{"Zoom In", ""}, {"Pin", "p"}}));
+}
+
+// A value that its reader takes whole or not at all and cannot take (one the store cannot read,
+// one of another kind) reads as the default and is named once on standard error; the next save
+// of that setting keeps it, as the file spelt it, under "<key>.unreadable", and a later save
+// keeps it there.
+TEST_F(BindingsTest, AValueThatCannotBeTakenIsKeptAsideBySavingItsSetting) {
+    struct Setting {
+        const char* key;
+        std::vector<const char*> spellings;
+        std::function<bool()> readsAsDefault;
+        std::function<void()> save;
+    };
+    const Setting settings[] = {
+        {"userShortcuts",
+         {R"({"int":"x"})", R"({"int":"5"})", R"({"string":"x"})"},
+         [] { return Shortcuts::userShortcuts() == Shortcuts::defaultShortcuts(); },
+         [] {
+             auto table = Shortcuts::userShortcuts();
+             table[0].key = "";
+             Shortcuts::setUserShortcuts(table);
+         }},
+        {"userCommands",
+         {R"({"int":"x"})", R"({"int":"5"})", R"({"string":"echo mine"})"},
+         [] { return Command::userCommands().contains("Move To Desktop"); },
+         [] { Command::addUserCommand("Tidy", "echo tidy"); }},
+        {"clickAction",
+         {R"({"int":"x"})", R"({"int":"5"})", R"({"list":[{"string":"Zoom In"}]})"},
+         [] { return Shortcuts::mouseAction(MouseBinding::click)->name() == "Inspector"; },
+         [] { Shortcuts::setMouseAction(MouseBinding::click, Command::builtin(Builtin::zoomIn)); }},
+    };
+    for (const Setting& setting : settings) {
+        const std::string key = setting.key;
+        const std::string aside = key + ".unreadable";
+        for (const char* spelling : setting.spellings) {
+            SCOPED_TRACE(key + " " + spelling);
+            ::testing::internal::CaptureStderr();
+            writeSettingsFile("{\"" + QByteArray(setting.key) + "\":" + spelling + "}");
+            EXPECT_TRUE(setting.readsAsDefault());
+            EXPECT_TRUE(setting.readsAsDefault());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("\"" + key + "\""), std::string::npos) << said;
+            EXPECT_EQ(said.find("\"" + key + "\""), said.rfind("\"" + key + "\"")) << said;
+
+            const QJsonValue spelt = QJsonDocument::fromJson("[" + QByteArray(spelling) + "]")[0];
+            for (int save = 0; save < 2; ++save) {
+                ::testing::internal::CaptureStderr();
+                setting.save();
+                ::testing::internal::GetCapturedStderr();
+                EXPECT_EQ(savedJson(aside.c_str()), spelt);
+                EXPECT_FALSE(savedJson((aside + "-2").c_str()).isObject());
+                EXPECT_NE(savedJson(setting.key), spelt);
+                platform::SettingsStore::standard().reload();
+                Command::forgetUserCommands();
+                Shortcuts::forgetBindings();
+            }
+        }
+    }
 }
 
 TEST_F(BindingsTest, ALaterEntryWinsTheKey) {

@@ -54,6 +54,9 @@ class CommandTest : public ::testing::Test {
     static void clearSettings() {
         auto& store = platform::SettingsStore::standard();
         for (const auto& key : store.keys()) store.remove(key);
+        // Values the store could not read are not among its keys: the file goes with them.
+        QFile::remove(settingsFileName());
+        store.reload();
         foundation::Config::forgetApplicationSettings();
         Command::forgetUserCommands();
         Shortcuts::forgetBindings();

@@ -112,6 +112,38 @@ TEST_F(UserCommandsTest, PruningKeepsWhatTheTableNames) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
 }
 
+// A keyboard table that cannot be read at all (one the store cannot read, a number, a text) may
+// have named any user command: clearing a key of the table, read as the defaults, keeps every
+// user command and its script, in memory and in the file, and so does every later save while that
+// table is kept aside.
+TEST_F(UserCommandsTest, NoCommandIsDroppedForATableThatCannotBeRead) {
+    const QJsonArray mine{QJsonObject{{"list", QJsonArray{QJsonObject{{"string", "MyScript"}},
+                                                          QJsonObject{{"string", "echo mine"}}}}}};
+    for (const char* table : {R"({"int":"x"})", R"({"int":"5"})", R"({"string":"x"})"}) {
+        SCOPED_TRACE(table);
+        ::testing::internal::CaptureStderr();
+        writeSettingsFile(R"({"userShortcuts":)" + QByteArray(table) +
+                          R"(,"userCommands":{"list":[)"
+                          R"({"list":[{"string":"MyScript"},{"string":"echo mine"}]}]}})");
+        ::testing::internal::GetCapturedStderr();
+        for (std::size_t cleared = 0; cleared < 2; ++cleared) {
+            auto entries = Shortcuts::userShortcuts();
+            ASSERT_EQ(entries.size(), Shortcuts::defaultShortcuts().size());
+            entries[cleared].key = "";
+            ::testing::internal::CaptureStderr();
+            Shortcuts::setUserShortcuts(entries);
+            ::testing::internal::GetCapturedStderr();
+            ASSERT_EQ(names(), (std::vector<std::string>{"MyScript"}));
+            EXPECT_EQ(Command::userCommands().at("MyScript")->code(), "echo mine");
+            EXPECT_EQ(savedJson("userCommands").toObject()["list"].toArray(), mine);
+            EXPECT_EQ(savedJson("userShortcuts.unreadable"),
+                      QJsonDocument::fromJson("[" + QByteArray(table) + "]")[0]);
+            Command::forgetUserCommands();
+            Shortcuts::forgetBindings();
+        }
+    }
+}
+
 // A row of the keyboard table that is kept unread (its key, or a third text, could not be taken)
 // still names its command: clearing another row's key keeps that command and its script, in
 // memory and in the file. A row whose name cannot be read names nothing.

@@ -197,6 +197,66 @@ TEST_F(SettingsStoreTest, AnUnreadableValueReadsAsAbsentAndTheOthersAreKept) {
     }
 }
 
+// A key given a value with setKeepingAside keeps what it held that no reader of the new value's
+// kind takes (a value the store could not read, one of another kind) under the first free
+// "<key>.unreadable", "<key>.unreadable-2", ..., as the file spelt it, and names that key; a
+// value of the same kind, or none, is replaced as `set` replaces it.
+TEST_F(SettingsStoreTest, SettingKeepingAsideKeepsWhatNoReaderOfTheNewKindTakes) {
+    const struct {
+        const char* held;  // the file's values beside "t"
+        const char* keptUnder;
+    } cases[] = {
+        {"", nullptr},
+        {R"("t":{"list":[{"string":"a"}]})", nullptr},
+        {R"("t":{"string":"x"})", "t.unreadable"},
+        {R"("t":{"int":"x"})", "t.unreadable"},
+        {R"("t":{"list":7})", "t.unreadable"},
+        {R"("t":{"int":"x"},"t.unreadable":{"int":"1"},"t.unreadable-2":{"bool":1})",
+         "t.unreadable-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        QTemporaryDir folder;
+        const std::string file = (folder.path() + "/s.json").toStdString();
+        write(file, QByteArray(R"({"format":"glintmosaic-settings","version":1,"values":{)") +
+                        c.held + "}}");
+        testing::internal::CaptureStderr();
+        SettingsStore store(file);
+        testing::internal::GetCapturedStderr();
+        const auto before = QJsonDocument::fromJson(read(file)).object()["values"].toObject();
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(store.setKeepingAside("t", SettingList{"b"}));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SettingsStore(file).value("t"), SettingValue(SettingList{"b"}));
+        const auto after = QJsonDocument::fromJson(read(file)).object()["values"].toObject();
+        for (const QString& key : before.keys()) {
+            if (key == "t") continue;
+            EXPECT_EQ(after[key], before[key]) << key.toStdString();
+        }
+        if (c.keptUnder == nullptr) {
+            EXPECT_EQ(after.size(), std::max<qsizetype>(before.size(), 1));
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(after[c.keptUnder], before["t"]);
+        EXPECT_EQ(after.size(), before.size() + 1);
+        EXPECT_NE(said.find(std::string("\"") + c.keptUnder + "\""), std::string::npos) << said;
+        EXPECT_EQ(store.keptAsideKeys("t").size(), std::size_t(before.size()));
+        EXPECT_TRUE(store.keptAsideKeys("t.unreadable").empty());
+        // At every start the value kept aside is named as kept, not as a setting read as its
+        // default.
+        testing::internal::CaptureStderr();
+        SettingsStore reopened(file);
+        const std::string atStart = testing::internal::GetCapturedStderr();
+        EXPECT_NE(atStart.find(std::string("\"") + c.keptUnder + "\" in " + file +
+                               " keeps an earlier value of \"t\""),
+                  std::string::npos)
+            << atStart;
+        EXPECT_EQ(atStart.find("reads as its default"), std::string::npos) << atStart;
+    }
+}
+
 // One element of a list that does not read spoils neither its list nor the file: the list reads
 // with it as an opaque element, it is named once, and every save writes it as the file spelt it,
 // also when the list is given again with it in a new place.

@@ -36,6 +36,7 @@ class FavoriteDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
         suite().remove(kKey);
+        suite().remove(std::string(kKey) + ".unreadable");
         FavoriteData::clearCache();
     }
     void TearDown() override { SetUp(); }
@@ -102,6 +103,46 @@ TEST_F(FavoriteDataTest, StoredDataOfAnotherShapeReadsAsNoFavourites) {
         FavoriteData::clearCache();
         EXPECT_TRUE(FavoriteData::paths().empty());
         EXPECT_EQ(stored(), odd);
+    }
+}
+
+// A value that is no list at all (one the store cannot read, a number, a text) reads as no
+// favourites and is named once; the next change keeps it, as the file spelt it, under
+// "favorite_tag_0.unreadable", and stores the list in its place.
+TEST_F(FavoriteDataTest, AValueThatIsNoListIsKeptAsideByTheNextChange) {
+    const QString file = QFile::decodeName(QByteArray::fromStdString(suite().filePath()));
+    const std::string aside = std::string(kKey) + ".unreadable";
+    const std::string star = dir.writeFile("star.png");
+    for (const char* spelling : {R"({"int":"x"})", R"({"int":"5"})", R"({"string":"/a/b"})"}) {
+        SCOPED_TRACE(spelling);
+        suite().remove(aside);
+        {
+            QFile out(file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(out).absolutePath()));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(QByteArray(R"({"format":"glintmosaic-settings","version":1,"values":{")") +
+                      kKey + "\":" + spelling + "}}");
+        }
+        testing::internal::CaptureStderr();
+        suite().reload();
+        FavoriteData::clearCache();
+        EXPECT_TRUE(FavoriteData::paths().empty());
+        EXPECT_TRUE(FavoriteData::paths().empty());
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string named = "\"" + std::string(kKey) + "\"";
+        EXPECT_NE(said.find(named), std::string::npos) << said;
+        EXPECT_EQ(said.find(named), said.rfind(named)) << said;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FavoriteData::toggle({star}), 1);
+        testing::internal::GetCapturedStderr();
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QJsonObject values =
+            QJsonDocument::fromJson(in.readAll()).object()["values"].toObject();
+        EXPECT_EQ(values[QString::fromStdString(aside)],
+                  QJsonDocument::fromJson("[" + QByteArray(spelling) + "]")[0]);
+        EXPECT_EQ(stored(), listOf({star}));
     }
 }
 

@@ -241,6 +241,20 @@ QByteArray withoutEntry(const QByteArray& unreadable, const std::string& key) {
     return kept.isEmpty() ? QByteArray() : QJsonDocument(kept).toJson(QJsonDocument::Compact);
 }
 
+QByteArray withEntryMoved(const QByteArray& unreadable, const std::string& from,
+                          const std::string& to) {
+    QJsonObject kept = QJsonDocument::fromJson(unreadable).object();
+    const QJsonValue entry = kept.take(encodeKey(from));
+    if (entry.isUndefined()) return unreadable;
+    kept.insert(encodeKey(to), entry);
+    return QJsonDocument(kept).toJson(QJsonDocument::Compact);
+}
+
+bool hasEntry(const QByteArray& unreadable, const std::string& key) {
+    if (unreadable.isEmpty()) return false;
+    return QJsonDocument::fromJson(unreadable).object().contains(encodeKey(key));
+}
+
 std::vector<std::string> entryKeys(const QByteArray& unreadable) {
     std::vector<std::string> keys;
     const QJsonObject kept = QJsonDocument::fromJson(unreadable).object();

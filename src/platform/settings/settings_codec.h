@@ -35,6 +35,11 @@ QByteArray encodeSuite(const SettingMap& values, const QByteArray& unreadable = 
 std::optional<Suite> decodeSuite(const QByteArray& bytes);
 // The unreadable entries without the one stored under the key, so that a new value replaces it.
 QByteArray withoutEntry(const QByteArray& unreadable, const std::string& key);
+// The unreadable entries with the one stored under `from` moved under `to`.
+QByteArray withEntryMoved(const QByteArray& unreadable, const std::string& from,
+                          const std::string& to);
+// Whether an unreadable entry is stored under the key.
+bool hasEntry(const QByteArray& unreadable, const std::string& key);
 // The keys of the unreadable entries that name a key the store can hold.
 std::vector<std::string> entryKeys(const QByteArray& unreadable);
 

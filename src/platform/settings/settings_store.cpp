@@ -38,8 +38,58 @@ QString qtFileName(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// What a value kept aside by `setKeepingAside` is stored under: the key with this after it, and
+// "-2", "-3", ... after that when the key is taken.
+constexpr std::string_view kAsideSuffix = ".unreadable";
+
+// The key whose earlier value `name` keeps aside, or none when `name` is no such key.
+std::optional<std::string_view> asideOf(std::string_view name) {
+    const std::size_t at = name.rfind(kAsideSuffix);
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const std::string_view number = name.substr(at + kAsideSuffix.size());
+    const bool numbered =
+        number.size() > 1 && number.front() == '-' &&
+        std::all_of(number.begin() + 1, number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number.empty() && !numbered) return std::nullopt;
+    return name.substr(0, at);
+}
+
+bool isAsideKey(std::string_view candidate, std::string_view key) {
+    return asideOf(candidate) == key;
+}
+
 void report(const std::string& text) {
     std::fprintf(stderr, "[Settings] %s\n", text.c_str());
+}
+
+void reportKeptAside(const std::string& filePath, const std::string& name, std::string_view key) {
+    report("\"" + name + "\" in " + filePath + " keeps an earlier value of \"" + std::string(key) +
+           "\" that could not be used, as it was written");
+}
+
+// Names what the suite holds that no setting reads: values kept aside, values that cannot be
+// read, and lists with elements that cannot be read.
+void reportUnused(const std::string& filePath, const SettingMap& values,
+                  const QByteArray& unreadable) {
+    for (const std::string& key : settings_codec::entryKeys(unreadable)) {
+        if (const auto of = asideOf(key)) {
+            reportKeptAside(filePath, key, *of);
+            continue;
+        }
+        report("the value of \"" + key + "\" in " + filePath +
+               " cannot be read; it reads as its default until it is set again");
+    }
+    for (const auto& [key, value] : values) {
+        if (const auto of = asideOf(key)) {
+            reportKeptAside(filePath, key, *of);
+            continue;
+        }
+        const std::size_t count = unreadableCount(value);
+        if (count == 0) continue;
+        report(std::to_string(count) + (count == 1 ? " element" : " elements") + " of \"" + key +
+               "\" in " + filePath + " cannot be read; the others are used and " +
+               (count == 1 ? "it is" : "they are") + " kept as written");
+    }
 }
 
 // Only a regular file is read: a FIFO or a device under the name would block the start.
@@ -110,13 +160,68 @@ bool SettingsStore::set(std::string_view key, SettingValue value, RefusalNotice 
     bool saved = false;
     {
         std::lock_guard lock(_mutex);
-        _values.insert_or_assign(std::string(key), std::move(value));
-        _unreadable =
-            settings_codec::withoutEntry(QByteArray::fromStdString(_unreadable), std::string(key))
-                .toStdString();
+        assign(std::string(key), std::move(value));
         saved = save();
     }
     return told(saved, notice);
+}
+
+bool SettingsStore::setKeepingAside(std::string_view key, SettingValue value,
+                                    RefusalNotice notice) {
+    bool saved = false;
+    {
+        std::lock_guard lock(_mutex);
+        keepAside(std::string(key), value);
+        assign(std::string(key), std::move(value));
+        saved = save();
+    }
+    return told(saved, notice);
+}
+
+std::vector<std::string> SettingsStore::keptAsideKeys(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> kept;
+    for (const auto& entry : _values) {
+        if (isAsideKey(entry.first, key)) kept.push_back(entry.first);
+    }
+    for (std::string& name : settings_codec::entryKeys(QByteArray::fromStdString(_unreadable))) {
+        if (isAsideKey(name, key)) kept.push_back(std::move(name));
+    }
+    return kept;
+}
+
+// Called with the lock held.
+void SettingsStore::assign(const std::string& key, SettingValue value) {
+    _values.insert_or_assign(key, std::move(value));
+    _unreadable =
+        settings_codec::withoutEntry(QByteArray::fromStdString(_unreadable), key).toStdString();
+}
+
+// Whether the key holds a value, readable or not. Called with the lock held.
+bool SettingsStore::holds(const std::string& key) const {
+    return _values.count(key) != 0 ||
+           settings_codec::hasEntry(QByteArray::fromStdString(_unreadable), key);
+}
+
+// Moves what the key holds that is no value of `value`'s kind to the first free aside key.
+// Called with the lock held.
+void SettingsStore::keepAside(const std::string& key, const SettingValue& value) {
+    const QByteArray unreadable = QByteArray::fromStdString(_unreadable);
+    const bool unread = settings_codec::hasEntry(unreadable, key);
+    const auto held = _values.find(key);
+    const bool otherKind =
+        held != _values.end() && held->second.value.index() != value.value.index();
+    if (!unread && !otherKind) return;
+    const std::string first = key + std::string(kAsideSuffix);
+    std::string aside = first;
+    for (int n = 2; holds(aside); ++n) aside = first + "-" + std::to_string(n);
+    if (unread) {
+        _unreadable = settings_codec::withEntryMoved(unreadable, key, aside).toStdString();
+    } else {
+        _values.emplace(aside, held->second);
+    }
+    report("the earlier value of \"" + key + "\" in " + _filePath +
+           ", which could not be used, is kept under \"" + aside + "\"");
 }
 
 bool SettingsStore::remove(std::string_view key, RefusalNotice notice) {
@@ -202,17 +307,7 @@ void SettingsStore::load() {
     if (auto suite = settings_codec::decodeSuite(bytes)) {
         _values = std::move(suite->values);
         _unreadable = suite->unreadable.toStdString();
-        for (const std::string& key : settings_codec::entryKeys(suite->unreadable)) {
-            report("the value of \"" + key + "\" in " + _filePath +
-                   " cannot be read; it reads as its default until it is set again");
-        }
-        for (const auto& [key, value] : _values) {
-            const std::size_t count = unreadableCount(value);
-            if (count == 0) continue;
-            report(std::to_string(count) + (count == 1 ? " element" : " elements") + " of \"" +
-                   key + "\" in " + _filePath + " cannot be read; the others are used and " +
-                   (count == 1 ? "it is" : "they are") + " kept as written");
-        }
+        reportUnused(_filePath, _values, suite->unreadable);
         return;
     }
     const QString aside = moveAside(path);

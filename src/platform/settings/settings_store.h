@@ -6,7 +6,9 @@
 // moved aside and the suite starts empty, so that the defaults are read; a value in a suite that
 // cannot be read is absent, and stays in the file as it was until its key is given a new value;
 // an element of a list that cannot be read is a `SettingUnreadable` in its list, which the list's
-// reader skips and writes back.
+// reader skips and writes back. A key whose reader takes its value whole or not at all (a list,
+// a table, a command's name) is given a new value with `setKeepingAside`, which keeps what the
+// reader could not take under a sibling key.
 // A file that cannot be read at all (unreadable, too large, not a regular file) is never written
 // over: the suite starts empty and its changes hold until the program ends. Any thread.
 
@@ -55,6 +57,16 @@ class SettingsStore {
     // (the value stays in memory for this run).
     bool set(std::string_view key, SettingValue value,
              RefusalNotice notice = RefusalNotice::listener);
+    // As `set`, for a key whose reader takes its value whole or not at all: what the key held
+    // that no reader of the new value's kind takes (a value the store could not read, or one of
+    // another kind) is not dropped but moved to the first free key of "<key>.unreadable",
+    // "<key>.unreadable-2", ..., and that key is named on the standard error, so that the user
+    // finds the value in the file as it was.
+    bool setKeepingAside(std::string_view key, SettingValue value,
+                         RefusalNotice notice = RefusalNotice::listener);
+    // The keys that hold what `setKeepingAside` kept aside of the key's earlier values, readable
+    // or not.
+    std::vector<std::string> keptAsideKeys(std::string_view key) const;
     bool remove(std::string_view key, RefusalNotice notice = RefusalNotice::listener);
     std::vector<std::string> keys() const;
 
@@ -64,6 +76,9 @@ class SettingsStore {
 
   private:
     bool save();
+    void assign(const std::string& key, SettingValue value);
+    void keepAside(const std::string& key, const SettingValue& value);
+    bool holds(const std::string& key) const;
     void load();
     bool told(bool saved, RefusalNotice notice) const;
 

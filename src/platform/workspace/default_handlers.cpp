@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/workspace/file_link.h"
 
 namespace gm::platform {
 namespace {
@@ -153,6 +154,12 @@ struct UserList {
 };
 
 UserList readUserList(const std::string& file) {
+    // GIO would write a file in the place of a link it cannot write through.
+    if (const auto link = followLink(file); link && link->refusal) {
+        MimeAppsListProblem problem{file, 0, *link->refusal};
+        problem.link = true;
+        return {std::nullopt, problem};
+    }
     gchar* raw = nullptr;
     gsize length = 0;
     GError* error = nullptr;
@@ -325,28 +332,13 @@ bool writeUserList(const std::string& file, const std::string& text) {
     return succeeded(done, error);
 }
 
-// The user's list when it is a link (a dotfiles folder's, say): the link's own text and the
-// file it leads to.
-struct ListLink {
-    std::string text;
-    std::string target;
-};
-
-std::optional<ListLink> linkOf(const std::string& file) {
-    const std::unique_ptr<gchar, TextFree> text(g_file_read_link(file.c_str(), nullptr));
-    if (!text) return std::nullopt;
-    const std::unique_ptr<char, decltype(&std::free)> target(realpath(file.c_str(), nullptr),
-                                                             &std::free);
-    if (!target) return std::nullopt;
-    return ListLink{text.get(), target.get()};
-}
-
-// Writes the list where it is read from: at the target of the link it was, and the link is
-// put back when GIO wrote a file in its place.
+// Writes the list where it is read from: at the target of the link it was (a dotfiles folder's,
+// say), made there when it was missing, and the link is put back when GIO wrote a file in its
+// place. Both writes replace a whole file by a rename in its own folder.
 bool writeUserList(const std::string& file, const std::string& text,
-                   const std::optional<ListLink>& link) {
+                   const std::optional<FileLink>& link) {
     if (!link) return writeUserList(file, text);
-    if (!writeUserList(link->target, text)) return false;
+    if (link->refusal || !writeUserList(link->target, text)) return false;
     if (g_file_test(file.c_str(), G_FILE_TEST_IS_SYMLINK)) return true;
     const std::string made = file + ".glintmosaic-link";
     g_unlink(made.c_str());
@@ -363,14 +355,19 @@ bool keepingUsersLines(Change change) {
     const std::string file = userMimeAppsList();
     const UserList before = readUserList(file);
     if (before.problem) return false;
-    const auto link = linkOf(file);
+    const auto link = followLink(file);
     const bool result = change();
-    if (!before.text) return result;
+    // A link to a list not made yet is one to make now, at the link's target.
+    if (!before.text && !link) return result;
     const UserList after = readUserList(file);
     // A list that does not read now is left as it is.
     if (!after.text || after.problem) return result;
     const bool linkReplaced = link && !g_file_test(file.c_str(), G_FILE_TEST_IS_SYMLINK);
     if (after.text == before.text && !linkReplaced) return result;
+    if (!before.text) {
+        writeUserList(file, *after.text, link);
+        return result;
+    }
     const KeyFilePtr theirs = parseUserList(*after.text);
     writeUserList(file, mergedText(*before.text, theirs.get()), link);
     return result;
@@ -437,7 +434,7 @@ bool removeOwnHandlerEntries(const std::string& mimeType, const std::string& app
         changed = dropFromList(keys.get(), group, mimeType, applicationId) || changed;
     }
     if (!changed) return true;
-    if (!writeUserList(file, mergedText(*list.text, keys.get()), linkOf(file))) return false;
+    if (!writeUserList(file, mergedText(*list.text, keys.get()), followLink(file))) return false;
     forgetCachedAssociations();
     return true;
 }

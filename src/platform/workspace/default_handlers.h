@@ -4,8 +4,8 @@
 // Which application the desktop opens a MIME type with, and changing it. Applications are named
 // by their desktop entry ids ("org.example.Viewer.desktop"); every change goes through GIO,
 // which writes the user's own mimeapps.list, and keeps the user's lines. A list that is there
-// but does not read is never changed: GIO would take it for empty and write over it. Main
-// thread only.
+// but does not read is never changed: GIO would take it for empty and write over it. A list
+// that is a link is written at the link's target, and the link stays. Main thread only.
 
 #include <optional>
 #include <string>
@@ -14,12 +14,15 @@
 namespace gm::platform {
 
 // Why the user's mimeapps.list may not be changed: it could not be read, one of its lines is
-// none of a group header, an entry or a comment, or an entry comes before any group header.
+// none of a group header, an entry or a comment, an entry comes before any group header, or it
+// is a link that cannot be written through (a loop, or a target whose folder does not exist).
 struct MimeAppsListProblem {
     std::string file;
     int line = 0;        // from 1; 0 when the file itself could not be read
     std::string detail;  // that line as it stands (its bytes), or why the file could not be read
     bool entryBeforeGroup = false;  // the line is an entry, and no group header comes before it
+    // The file is a link that cannot be written through; `detail` says why ("is a link to ...").
+    bool link = false;
 };
 
 // The problem of the user's list, or none when it reads or is absent.

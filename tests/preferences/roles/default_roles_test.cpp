@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/workspace/default_handlers.h"
 #include "preferences/default_roles.h"
@@ -429,6 +430,101 @@ TEST_F(DefaultRolesTest, AListThatIsALinkIsWrittenAtItsTarget) {
     EXPECT_NE(target.find("# kept in my dotfiles"), std::string::npos) << target;
     EXPECT_NE(target.find("image/png=glintmosaic.desktop"), std::string::npos) << target;
     EXPECT_EQ(platform::defaultHandlerForType("image/png"), kOwn);
+}
+
+// A link to a list not made yet is written at its target: Select All makes the list there (the
+// link's text read against the link's own folder, through a chain of links) and the link stays
+// as it was.
+TEST_F(DefaultRolesTest, ALinkToAListNotMadeYetIsWrittenAtItsTarget) {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const struct {
+        std::vector<std::pair<QString, QString>> links;  // path in the settings folder, text
+        QString target;
+    } cases[] = {
+        {{{"mimeapps.list", "../dotfiles-new/mimeapps.list"}}, "/../dotfiles-new/mimeapps.list"},
+        {{{"mimeapps.list", "hop"}, {"hop", "../dotfiles-new/mimeapps.list"}},
+         "/../dotfiles-new/mimeapps.list"},
+    };
+    ASSERT_TRUE(QDir().mkpath(config + "/../dotfiles-new"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links.size());
+        const QString target = QDir::cleanPath(config + c.target);
+        for (const auto& [name, text] : c.links) {
+            QFile::remove(config + "/" + name);
+            ASSERT_TRUE(QFile::link(text, config + "/" + name));
+        }
+        struct Restore {
+            QStringList files;
+            ~Restore() {
+                for (const QString& file : files) QFile::remove(file);
+            }
+        } restore{{mimeappsPath(), config + "/hop", target}};
+        auto editor = RoleEditor::make(nullptr, roles);
+        EXPECT_TRUE(noticeOf(*editor).empty());
+        editor->clickAll();
+        for (const auto& [name, text] : c.links) {
+            EXPECT_EQ(std::filesystem::read_symlink((config + "/" + name).toStdString()),
+                      text.toStdString());
+        }
+        const std::string written = mimeapps();
+        EXPECT_NE(written.find("\nimage/png="), std::string::npos) << written;
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"mimeapps.list"});
+    }
+}
+
+// A link that cannot be written through (its target's folder does not exist, or it is a loop of
+// links) is refused: the editor names the link and why, and nothing is changed, the link least
+// of all.
+TEST_F(DefaultRolesTest, ALinkThatCannotBeWrittenThroughIsRefused) {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const struct {
+        std::vector<std::pair<QString, QString>> links;
+        const char* why;
+    } cases[] = {
+        {{{"mimeapps.list", "../no-such-folder/mimeapps.list"}},
+         "is a link to ../no-such-folder/mimeapps.list, whose folder does not exist."},
+        {{{"mimeapps.list", "hop"}, {"hop", "/no/such/folder/mimeapps.list"}},
+         "is a link to hop, which leads to /no/such/folder/mimeapps.list, whose folder does not "
+         "exist."},
+        {{{"mimeapps.list", "hop"}, {"hop", "mimeapps.list"}}, "is a link in a loop of links."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const auto& [name, text] : c.links) {
+            QFile::remove(config + "/" + name);
+            ASSERT_TRUE(QFile::link(text, config + "/" + name));
+        }
+        struct Restore {
+            QStringList files;
+            ~Restore() {
+                for (const QString& file : files) QFile::remove(file);
+            }
+        } restore{{mimeappsPath(), config + "/hop"}};
+        const QStringList before = QDir(config).entryList(QDir::AllEntries | QDir::System);
+        auto editor = RoleEditor::make(nullptr, roles);
+        const auto notice = noticeOf(*editor);
+        ASSERT_GE(notice.size(), 3u);
+        EXPECT_EQ(notice[1]->text(), mimeappsPath().toStdString());
+        // The reason comes one clause to a line.
+        std::string why;
+        for (std::size_t line = 2; line + 2 < notice.size(); ++line)
+            why += (why.empty() ? "" : " ") + notice[line]->text().value_or("");
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(notice.back()->text(), "then open this panel again.");
+        for (const auto& box : editor->btnList()) EXPECT_TRUE(box->isHidden());
+        editor->clickAll();
+        EXPECT_FALSE(platform::setDefaultHandlerForType("image/png", kOwn));
+        EXPECT_FALSE(platform::resetHandlersForType("image/png"));
+        EXPECT_FALSE(platform::removeOwnHandlerEntries("image/png", kOwn));
+        for (const auto& [name, text] : c.links) {
+            EXPECT_EQ(std::filesystem::read_symlink((config + "/" + name).toStdString()),
+                      text.toStdString());
+        }
+        EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::System), before);
+        EXPECT_FALSE(QFileInfo::exists(config + "/../no-such-folder"));
+    }
 }
 
 TEST_F(DefaultRolesTest, TheBoxesSitInThreeColumns) {
