@@ -156,13 +156,13 @@ first_row_box() {
         awk -F'[x+]' -v x="$X" -v y="$((Y + 60))" \
             '$1 > 10 && $1 < 40 { print $1, $2, $3 + x, $4 + y; ok = 1 } END { exit !ok }'
 }
-# The grid shows faces and no black block: the cut PNG's, BMP's and JPEG's faces (two parts of
-# each) and no part as large as a third of a card.
+# The grid shows faces and no black block: the cut PNG's, BMP's and JPEG's faces (the two halves
+# of each, some thousands of pixels apiece) and no part as large as a third of a card.
 grid_shows_faces() {
     local parts faces big
     picture_window
     parts=$(dark_parts "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))
-    faces=$(awk '$1 >= 300' <<<"$parts" | wc -l)
+    faces=$(awk '$1 >= 2000' <<<"$parts" | wc -l)
     big=$(awk '$1 >= 8000' <<<"$parts" | wc -l)
     [ "$faces" -ge 6 ] && [ "$big" -eq 0 ] && return 0
     echo "  $faces face parts, $big black blocks"
