@@ -199,11 +199,13 @@ for file in cut.png cut.bmp cut.jpg; do
 done
 
 # --- TIFFs as libtiff writes them, their first directory after their pixels at the end of the
-# file, show from a zip as from their folder: one stored, one deflated, each of its own colour ---
+# file (past the head an entry's size is first read from), show their pixels from a zip: one
+# stored, one deflated, each of its own colour ---
 mkdir -p "$work/tiff"
 convert -size 600x400 xc:'#3366cc' -compress None "$work/tiff/stored.tif"
 convert -size 600x400 xc:'#cc6633' -compress None "$work/tiff/deflated.tif"
-(cd "$work/tiff" && zip -q -X -0 "$work/tiff.zip" stored.tif && zip -q -X "$work/tiff.zip" deflated.tif)
+(cd "$work/tiff" && zip -q -X -0 "$work/tiff.zip" stored.tif &&
+    zip -q -X "$work/tiff.zip" deflated.tif)
 shows_colour() {  # shows_colour <colour>: a card's thumbnail of it in the window
     [ "$(count_colour "$1" 2)" -gt 3000 ] || { echo "  no thumbnail of $1"; return 1; }
 }
