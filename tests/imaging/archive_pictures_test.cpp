@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 
 #include <zlib.h>
@@ -15,6 +19,7 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_svg.h"
 #include "imaging/image_zip_source.h"
+#include "platform/dispatch/timers.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
 
@@ -164,6 +169,96 @@ TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
             EXPECT_EQ(source->pixelSize(), PixelSize(64, 48)) << method << " " << name;
             EXPECT_EQ(source->isLoaded(), c.opensDecoder) << method << " " << name;
         }
+    }
+}
+
+// A TIFF as libtiff writes it by default: its pixels first and its first directory, which
+// holds its size, at the end, past every head of the entry that is read for a size.
+std::vector<std::uint8_t> tiffWithDirectoryAtTheEnd(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(0, 128 + y % 128, x % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "TIFF"));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return {data, data + bytes.size()};
+}
+
+std::uint32_t littleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// What each road of the program reads of a picture: the grid card's size, the inspector's size,
+// a grid thumbnail, a side-bar row, the picture alone.
+struct Reading {
+    PixelSize cardSize;
+    Size originalSize;
+    std::pair<int, int> thumbnail;
+    std::pair<int, int> sideBarRow;
+    std::pair<int, int> alone;
+
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+    *out << "card " << r.cardSize.size().width << " x " << r.cardSize.size().height << ", original "
+         << r.originalSize.width << " x " << r.originalSize.height << ", thumbnail "
+         << r.thumbnail.first << " x " << r.thumbnail.second << ", side bar " << r.sideBarRow.first
+         << " x " << r.sideBarRow.second << ", alone " << r.alone.first << " x " << r.alone.second;
+}
+
+std::pair<int, int> sizeOf(const platform::Image& image) {
+    return {image.width(), image.height()};
+}
+
+std::pair<int, int> displayLoad(const std::shared_ptr<ImageSource>& source, std::int64_t side) {
+    std::optional<platform::Image> result;
+    source->loadCGImage(
+        source, 4, side,
+        [&](WorkResult r) {
+            const auto* image = std::any_cast<platform::Image>(&r);
+            result = image ? *image : platform::Image();
+        },
+        [&] { result = platform::Image(); });
+    EXPECT_TRUE(platform::runMainUntil([&] { return result.has_value(); }, 20));
+    return sizeOf(result.value_or(platform::Image()));
+}
+
+// Each road reads from a fresh reference: nothing one road opened answers another.
+Reading readEveryRoad(const std::function<std::shared_ptr<ImageSource>()>& open) {
+    Reading reading;
+    reading.cardSize = open()->pixelSize();
+    reading.originalSize = open()->originalSize(0);
+    reading.thumbnail = sizeOf(open()->decode(0, 128));
+    reading.sideBarRow = displayLoad(open(), 33);
+    reading.alone = displayLoad(open(), 4096);
+    return reading;
+}
+
+TEST(ArchivePicturesTest, ATiffWhoseDirectoryEndsTheEntryShowsAsFromItsFile) {
+    const std::string folder = testing::scratchFolder();
+    const auto tiff = tiffWithDirectoryAtTheEnd(400, 300);
+    ASSERT_GT(littleEndianAt(tiff, 4), 256u * 1024);
+    testing::writeBytes(folder + "/end.tif", tiff);
+    const Reading fromFile = readEveryRoad([&] {
+        return std::dynamic_pointer_cast<ImageSource>(
+            ImageRefPool::getIfPicture(folder + "/end.tif"));
+    });
+    ASSERT_EQ(fromFile.cardSize, PixelSize(400, 300));
+    for (const char* method : {"-0", "-6"}) {
+        const std::string zipName = std::string("a") + method + ".zip";
+        const std::string command =
+            "cd '" + folder + "' && zip -q -X " + method + " " + zipName + " end.tif";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const Reading fromEntry = readEveryRoad([&] {
+            auto archive = zip::ArchiveReader::open(folder + "/" + zipName);
+            return std::dynamic_pointer_cast<ImageSource>(
+                ImageRefPool::getArchiveEntry(entryNamed(archive, "end.tif")));
+        });
+        EXPECT_EQ(fromEntry, fromFile) << method;
     }
 }
 

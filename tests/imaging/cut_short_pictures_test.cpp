@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <any>
 #include <cstdlib>
 #include <functional>
@@ -32,10 +33,8 @@ std::uint32_t nextNoise(std::uint32_t& seed) {
     return seed;
 }
 
-// A noisy picture, so that its data runs through the whole file, in Qt's writer's format (an
-// icon file holds at most 256 x 256).
-std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth,
-                                       int height = kHeight) {
+// A noisy picture, so that its data runs through the whole file.
+QImage noise(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
     for (int y = 0; y < height; ++y) {
@@ -44,10 +43,20 @@ std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth,
             picture.setPixel(x, y, qRgb(n >> 24, n >> 16, n >> 8));
         }
     }
+    return picture;
+}
+
+// A noisy picture in Qt's writer's format (an icon file holds at most 256 x 256); a JPEG is
+// written in progressive scans when asked.
+std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth, int height = kHeight,
+                                       bool progressive = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, format, 90)) << format;
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(noise(width, height))) << format;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     return {data, data + bytes.size()};
 }
@@ -96,6 +105,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> wholePictures(
     const std::string& folder) {
     testing::writeTinyDng(folder + "/whole.nef");
     return {{"jpg", noisePicture("JPG")},
+            {"progressive.jpg", noisePicture("JPG", kWidth, kHeight, true)},
             {"png", noisePicture("PNG")},
             {"webp", noisePicture("WEBP")},
             {"bmp", noisePicture("BMP")},
@@ -184,12 +194,8 @@ struct RoomyPool {
     ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
 };
 
-TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
-    const RoomyPool room;
-    const std::string folder = testing::scratchFolder();
-    auto pictures = wholePictures(folder);
-    for (auto& picture : pictures) picture.second = firstQuarter(std::move(picture.second));
-    for (const std::string& name : writePictures(folder, "cut.", pictures)) {
+void expectNoImageOnEveryRoad(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
         for (const Road& road : kRoads) {
             SCOPED_TRACE(name + ", " + road.name);
             // A fresh reference per road (the last one went with its iteration): nothing cached
@@ -203,21 +209,60 @@ TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
     }
 }
 
-// Whole pictures still decode on every road: with bytes after their end, and a JPEG that lacks
-// only its end marker (its rows are all there, where one cut short meets the marker early).
+TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
+    const RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    auto pictures = wholePictures(folder);
+    for (auto& picture : pictures) picture.second = firstQuarter(std::move(picture.second));
+    expectNoImageOnEveryRoad(folder, writePictures(folder, "cut.", pictures));
+}
+
+// The offsets of a JPEG's start-of-scan markers. Neither its tables nor its stuffed data hold
+// the marker's two bytes.
+std::vector<std::size_t> scanStarts(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 1; i < jpeg.size(); ++i)
+        if (jpeg[i - 1] == 0xFF && jpeg[i] == 0xDA) starts.push_back(i - 1);
+    return starts;
+}
+
+// A progressive JPEG cut between two scans ends where a scan may end: given its end marker
+// back, a decoder makes a whole picture of it, only blurred, without a word of what is missing.
+TEST(CutShortPicturesTest, AProgressiveJpegCutBetweenScansGivesNoImage) {
+    const RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    const auto jpeg = noisePicture("JPG", kWidth, kHeight, true);
+    const auto scans = scanStarts(jpeg);
+    ASSERT_GE(scans.size(), 3u);
+    // Only the first scan left (the coarse colours), and all but the last refinement.
+    const auto cut = [&](std::size_t end) {
+        return std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
+    };
+    expectNoImageOnEveryRoad(folder, writePictures(folder, "cut-before-",
+                                                   {{"second-scan.jpg", cut(scans[1])},
+                                                    {"last-scan.jpg", cut(scans.back())}}));
+}
+
+// Whole pictures still decode on every road: with bytes after their end, and a JPEG, sequential
+// or progressive, that lacks only its end marker (its rows and scans are all there, where one
+// cut short meets the marker early or misses scans).
 TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
     const RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
-    const std::vector<std::uint8_t> jpeg = pictures.front().second;
-    ASSERT_EQ(pictures.front().first, "jpg");
+    // Sequential and progressive, with every scan there.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> unmarked;
+    for (const auto& [extension, bytes] : pictures) {
+        if (!extension.ends_with("jpg")) continue;
+        ASSERT_EQ(bytes.end()[-2], 0xFF);
+        ASSERT_EQ(bytes.end()[-1], 0xD9);
+        unmarked.emplace_back(extension, std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 2));
+    }
+    ASSERT_EQ(unmarked.size(), 2u);
     for (auto& picture : pictures) picture.second.insert(picture.second.end(), 64, 0x5a);
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> unmarked = {
-        {"jpg", {jpeg.begin(), jpeg.end() - 2}}};
-    ASSERT_EQ(jpeg.end()[-2], 0xFF);
-    ASSERT_EQ(jpeg.end()[-1], 0xD9);
     std::vector<std::string> names = writePictures(folder, "tail.", pictures);
-    names.push_back(writePictures(folder, "unmarked.", unmarked).front());
+    for (const std::string& name : writePictures(folder, "unmarked.", unmarked))
+        names.push_back(name);
     for (const std::string& name : names) {
         for (const Road& road : kRoads) {
             SCOPED_TRACE(name + ", " + road.name);

@@ -3,10 +3,11 @@
 # Whole-program scenarios on a private 1280 x 900 X server, read from screenshots: pictures that
 # cannot be read show the broken face. A link to nothing gets a card with the face; drawings that
 # fail to render in a 4:1 and in a 1000000 x 3 shape show the face whole and centred in their
-# cards; PNG and BMP files cut short show it in the grid, in the side bar's list and alone, also
-# from inside a zip; stepping alone through a folder's and a zip's pictures, cut ones among them,
-# the side bar highlights each step's row; and the side bar's Favourite tab shows the empty
-# background again once its last favourite is cancelled.
+# cards; PNG and BMP files cut short and a progressive JPEG cut between two scans show it in the
+# grid, in the side bar's list and alone, also from inside a zip; TIFFs whose first directory ends
+# the file show their pixels from a zip, stored and deflated; stepping alone through a folder's
+# and a zip's pictures, cut ones among them, the side bar highlights each step's row; and the side
+# bar's Favourite tab shows the empty background again once its last favourite is cancelled.
 #   broken_cards_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -32,6 +33,16 @@ cut_picture() {  # cut_picture <file>
     rm "$1.whole.${1##*.}"
 }
 
+# A noisy progressive JPEG cut before its second scan: what is left decodes to a whole blurred
+# picture once its end marker is put back.
+cut_progressive_jpeg() {  # cut_progressive_jpeg <file>
+    convert -size 480x320 xc: +noise Random -interlace JPEG "$1.whole.jpg"
+    local second
+    second=$(LC_ALL=C grep -obUaP '\xff\xda' "$1.whole.jpg" | sed -n 2p | cut -d: -f1)
+    head -c "$second" "$1.whole.jpg" >"$1"
+    rm "$1.whole.jpg"
+}
+
 mkdir -p "$work/dangling" "$work/wide" "$work/strip" "$work/cut"
 ln -s "$work/nowhere.jpg" "$work/dangling/dangling.jpg"
 broken_drawing "$work/wide/wide.svg" 400 100
@@ -39,7 +50,8 @@ broken_drawing "$work/strip/strip.svg" 1000000 3
 convert -size 480x320 xc:'#00ff00' "$work/cut/a.png"
 cut_picture "$work/cut/cut.png"
 cut_picture "$work/cut/cut.bmp"
-(cd "$work/cut" && zip -q -X "$work/cut.zip" a.png cut.png cut.bmp)
+cut_progressive_jpeg "$work/cut/cut.jpg"
+(cd "$work/cut" && zip -q -X "$work/cut.zip" a.png cut.png cut.bmp cut.jpg)
 
 # The dark parts (below a quarter of full brightness) of a box of the screen, one a line as
 # "area width height x y", in screen pixels.
@@ -125,12 +137,13 @@ black_in() {  # black_in <w> <h> <x> <y>
 }
 # The side bar's list rows in the list style: a 22-point thumbnail at 10 points from the bar's
 # left, rows 31 points apart; a.png's green thumbnail is the first. A cut picture's row shows the
-# face's strokes (about a hundred black pixels), not a black or half black square (hundreds).
+# face's strokes (about a hundred black pixels), not a black or half black square (hundreds), nor
+# a blurred picture (hardly any).
 rows_show_faces() {
     local w h x y n black
     picture_window
     read -r w h x y < <(first_row_box) || return 1
-    for n in 1 2; do
+    for n in 1 2 3; do
         black=$(black_in 22 22 "$x" $((y + 31 * n)))
         [ "$black" -ge 40 ] && [ "$black" -le 250 ] && continue
         echo "  row $n: $black black pixels"
@@ -144,15 +157,15 @@ first_row_box() {
         awk -F'[x+]' -v x="$X" -v y="$((Y + 60))" \
             '$1 > 10 && $1 < 40 { print $1, $2, $3 + x, $4 + y; ok = 1 } END { exit !ok }'
 }
-# The grid shows faces and no black block: the cut PNG's and BMP's faces (two parts of each)
-# and no part as large as a third of a card.
+# The grid shows faces and no black block: the cut PNG's, BMP's and JPEG's faces (the two halves
+# of each, some thousands of pixels apiece) and no part as large as a third of a card.
 grid_shows_faces() {
     local parts faces big
     picture_window
     parts=$(dark_parts "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))
-    faces=$(awk '$1 >= 300' <<<"$parts" | wc -l)
+    faces=$(awk '$1 >= 2000' <<<"$parts" | wc -l)
     big=$(awk '$1 >= 8000' <<<"$parts" | wc -l)
-    [ "$faces" -ge 4 ] && [ "$big" -eq 0 ] && return 0
+    [ "$faces" -ge 6 ] && [ "$big" -eq 0 ] && return 0
     echo "  $faces face parts, $big black blocks"
     return 1
 }
@@ -164,7 +177,7 @@ for source in "$work/cut" "$work/cut.zip"; do
     check "$name: the grid shows the cut pictures' faces" eventually grid_shows_faces
     shot "broken_cut_grid_$kind"
     open_side_bar
-    check "$name: the side bar's rows of the cut PNG and BMP show the face" \
+    check "$name: the side bar's rows of the cut BMP, JPEG and PNG show the face" \
         eventually rows_show_faces
     # A thumbnail that stayed black would still be black well after the list filled.
     sleep 2
@@ -172,7 +185,7 @@ for source in "$work/cut" "$work/cut.zip"; do
     shot "broken_cut_side_bar_$kind"
     end_program
 done
-for file in cut.png cut.bmp; do
+for file in cut.png cut.bmp cut.jpg; do
     start_program "$work/cut/$file"
     alone_shows_face() {
         eventually window_rests >/dev/null
@@ -266,6 +279,23 @@ for source in "$work/mixed" "$work/mixed.zip"; do
     done
     end_program
 done
+
+# --- TIFFs as libtiff writes them, their first directory after their pixels at the end of the
+# file (past the head an entry's size is first read from), show their pixels from a zip: one
+# stored, one deflated, each of its own colour ---
+mkdir -p "$work/tiff"
+convert -size 600x400 xc:'#3366cc' -compress None "$work/tiff/stored.tif"
+convert -size 600x400 xc:'#cc6633' -compress None "$work/tiff/deflated.tif"
+(cd "$work/tiff" && zip -q -X -0 "$work/tiff.zip" stored.tif &&
+    zip -q -X "$work/tiff.zip" deflated.tif)
+shows_colour() {  # shows_colour <colour>: a card's thumbnail of it in the window
+    [ "$(count_colour "$1" 2)" -gt 3000 ] || { echo "  no thumbnail of $1"; return 1; }
+}
+start_program "$work/tiff.zip"
+check "the stored TIFF's card shows its pixels" eventually shows_colour '#3366cc'
+check "the deflated TIFF's card shows its pixels" eventually shows_colour '#cc6633'
+shot tiff_in_zip_grid
+end_program
 
 # --- the Favourite tab shows the empty background again once its last favourite is cancelled ---
 # The side bar's list, below its header, as a picture in the work folder.

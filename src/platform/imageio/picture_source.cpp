@@ -8,6 +8,8 @@
 
 #include <QThread>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
@@ -17,6 +19,21 @@ namespace {
 
 thread_local int tDecodeThreads = 1;
 thread_local const DecodeStopScope::Check* tDecodeStop = nullptr;
+
+// The signatures of the TIFF family: classic and BigTIFF, in either byte order. The TIFF decoder
+// takes bytes for its own only once it has read their first directory, which libtiff writes
+// after the pixels by default, so the head of a TIFF is known by its signature alone. Camera raw
+// files built on TIFF share it.
+constexpr std::string_view kTiffSignatures[] = {
+    {"II*\0", 4}, {"MM\0*", 4}, {"II+\0", 4}, {"MM\0+", 4}};
+
+bool startsWithTiffSignature(const Bytes& head) {
+    return std::any_of(std::begin(kTiffSignatures), std::end(kTiffSignatures),
+                       [&](std::string_view signature) {
+                           return head.size() >= signature.size() &&
+                                  std::equal(signature.begin(), signature.end(), head.begin());
+                       });
+}
 
 std::shared_ptr<PictureSource> open(const imageio::PictureInput& input) {
     initPictureDecoders();
@@ -50,6 +67,7 @@ std::shared_ptr<PictureSource> PictureSource::openData(std::shared_ptr<const Byt
 
 bool PictureSource::recognizesHead(std::shared_ptr<const Bytes> head) {
     if (!head || head->empty()) return false;
+    if (startsWithTiffSignature(*head)) return true;
     initPictureDecoders();
     const imageio::PictureInput input{{}, std::move(head)};
     // The same decoders, in the same order, as an opening asks.

@@ -49,7 +49,8 @@ class PictureSource {
     static std::shared_ptr<PictureSource> openData(std::shared_ptr<const Bytes> bytes);
     // Whether an allowed decoder takes a picture that begins with these bytes. Decoders tell a
     // format by its first bytes, so a head of a few kilobytes answers for the whole picture
-    // without its header having to be complete. False for no bytes.
+    // without its header having to be complete; a TIFF, whose decoder asks for its first
+    // directory (often at the end of the file), is told by its signature. False for no bytes.
     static bool recognizesHead(std::shared_ptr<const Bytes> head);
 
     virtual std::int64_t count() const = 0;

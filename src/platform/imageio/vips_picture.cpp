@@ -9,6 +9,7 @@
 
 #include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
+#include "platform/imageio/jpeg_scans.h"
 #include "platform/imageio/vips_glue.h"
 
 namespace gm::platform::imageio {
@@ -20,7 +21,10 @@ namespace {
 // decoded from its bytes with the marker put back and with every warning of the decoder taken
 // for a failure: the rows of a JPEG cut short are missing, and the decoder warns when it meets
 // the marker in their place. The marker never occurs inside the coded rows, so a look at the
-// last bytes tells.
+// last bytes tells. A JPEG cut between two scans (a progressive one, or a sequential one coding
+// its components in turn) would meet the marker where a scan may end, and decode without a
+// warning to a blurred or colourless picture: the marker is put back only when its scans code
+// every coefficient to its last bit, and such a JPEG is decoded as it is, which fails.
 constexpr std::size_t kJpegTailBytes = 4096;
 // A JPEG lacking its marker is read whole into memory; a larger one is decoded as it is.
 constexpr std::uint64_t kMaxUnmarkedJpegBytes = std::uint64_t{256} << 20;
@@ -43,7 +47,7 @@ std::shared_ptr<const Bytes> unmarkedJpegFile(const std::string& path) {
     return std::make_shared<const Bytes>(whole->begin(), whole->end());
 }
 
-// The JPEG's bytes with the end marker put back, when they lack it; absent otherwise.
+// The JPEG's bytes with the end marker put back, when they lack only it; absent otherwise.
 std::optional<PictureInput> withEndMarker(const PictureInput& input) {
     std::shared_ptr<const Bytes> bytes = input.bytes;
     if (bytes) {
@@ -54,6 +58,7 @@ std::optional<PictureInput> withEndMarker(const PictureInput& input) {
         bytes = unmarkedJpegFile(input.path);
         if (!bytes) return std::nullopt;
     }
+    if (!jpegScansCoverFrame(*bytes)) return std::nullopt;
     auto marked = std::make_shared<Bytes>(*bytes);
     marked->insert(marked->end(), {0xFF, 0xD9});
     return PictureInput{{}, std::move(marked)};
