@@ -177,15 +177,8 @@ std::vector<std::string> writePictures(
     return names;
 }
 
-// Room for the preloads while it lives.
-struct RoomyPool {
-    const std::uint64_t limit = ImageRefPool::maxMemory();
-    RoomyPool() { ImageRefPool::setMaxMemory(std::uint64_t{1} << 40); }
-    ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
-};
-
 TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
-    const RoomyPool room;
+    const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
     for (auto& picture : pictures) picture.second = firstQuarter(std::move(picture.second));
@@ -206,7 +199,7 @@ TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
 // Whole pictures still decode on every road: with bytes after their end, and a JPEG that lacks
 // only its end marker (its rows are all there, where one cut short meets the marker early).
 TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
-    const RoomyPool room;
+    const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
     const std::vector<std::uint8_t> jpeg = pictures.front().second;
