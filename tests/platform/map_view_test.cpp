@@ -72,7 +72,9 @@ TEST(TileMath, OnlyPlacesOnTheGlobeAndTheTextOfAnyCoordinate) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isOnGlobe(c.coordinate), c.onGlobe) << c.coordinate.latitude;
-        if (c.text) EXPECT_EQ(coordinateText(c.coordinate), c.text);
+        if (c.text) {
+            EXPECT_EQ(coordinateText(c.coordinate), c.text);
+        }
     }
     // Written whole, however many digits.
     EXPECT_EQ(coordinateText({1e300, 0}).find("\u00B0"), 301u + 5u);
