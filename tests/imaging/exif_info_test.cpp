@@ -171,8 +171,9 @@ PropertyMap propertiesWithExif(const std::vector<std::string>& sets) {
 
 // An unsigned rational past 2^31 is the number it states, not a negative one (4294967295/1 is no
 // -1); a huge denominator divides as stated and a zero one gives no value; a signed rational
-// keeps its sign, and one its type cannot hold is no value.
-TEST(ExifInfoTest, RationalsReadOverTheirTypesWholeRange) {
+// keeps its sign, and one its type cannot hold is no value. Whole numbers keep their sign or
+// their whole unsigned range alike.
+TEST(ExifInfoTest, NumbersReadOverTheirTypesWholeRange) {
     struct Case {
         const char* set;
         const char* key;
@@ -191,6 +192,9 @@ TEST(ExifInfoTest, RationalsReadOverTheirTypesWholeRange) {
          -2147483648.0},
         {"Exif.Photo.ExposureBiasValue SRational -2147483648/-1", "ExposureBiasValue",
          std::nullopt},
+        {"Exif.Photo.Flash Long 4294967295", "Flash", 4294967295.0},
+        {"Exif.Photo.WhiteBalance SByte -1", "WhiteBalance", -1.0},
+        {"Exif.Photo.WhiteBalance SShort -32768", "WhiteBalance", -32768.0},
     };
     for (const auto& c : cases) {
         const PropertyMap properties = propertiesWithExif({c.set});

@@ -34,6 +34,14 @@ std::string trimmedText(std::string text) {
     return text;
 }
 
+// One whole number of a value. exiv2 keeps signed bytes as unsigned ones (-1 as 255): they take
+// their sign back here. A long holds every other 32-bit value, signed or not.
+std::int64_t integerAt(const Exiv2::Value& value, long index) {
+    const long number = value.toLong(index);
+    if (value.typeId() == Exiv2::signedByte) return static_cast<std::int8_t>(number);
+    return number;
+}
+
 // One number of a value, unsigned types over their whole range; absent for a zero denominator
 // and for a signed quotient the type cannot hold (INT_MIN / -1). exiv2's toRational reads every
 // rational as a signed pair, which makes 4294967295/1 into -1, so the unsigned pairs are read
@@ -46,8 +54,7 @@ std::optional<double> numberAt(const Exiv2::Value& value, long index) {
         case Exiv2::signedByte:
         case Exiv2::signedShort:
         case Exiv2::signedLong:
-            // A long holds every 32-bit value, signed or not.
-            return static_cast<double>(value.toLong(index));
+            return static_cast<double>(integerAt(value, index));
         case Exiv2::unsignedRational: {
             const auto* list = dynamic_cast<const Exiv2::URationalValue*>(&value);
             if (!list || index < 0 || static_cast<std::size_t>(index) >= list->value_.size())
@@ -80,7 +87,7 @@ std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
         case Exiv2::signedByte:
         case Exiv2::signedShort:
         case Exiv2::signedLong:
-            return PropertyValue(static_cast<std::int64_t>(value.toLong(index)));
+            return PropertyValue(integerAt(value, index));
         case Exiv2::unsignedRational:
         case Exiv2::signedRational:
             if (auto number = numberAt(value, index)) return PropertyValue(*number);
