@@ -9,6 +9,7 @@
 
 #include "foundation/utilities.h"
 #include "imaging/saturating.h"
+#include "platform/map/tile_math.h"
 
 namespace gm::imaging {
 namespace {
@@ -135,12 +136,16 @@ void ExifInfo::readExif(const PropertyMap& dictionary) {
     dateTime = date;
     lensMake = text("LensMake");
     lensModel = text("LensModel");
-    if (auto f = number("FNumber"); f && *f > 0) fNumber = f;
+    // An aperture or focal length of 0 or less (or none that is a number) is not known.
+    auto positive = [](std::optional<double> value) {
+        return value && std::isfinite(*value) && *value > 0 ? value : std::nullopt;
+    };
+    fNumber = positive(number("FNumber"));
     if (auto iso = findProperty(dictionary, "ISOSpeedRatings"); iso && iso->list()) {
         double first = 0;
         if (!iso->list()->empty() && iso->list()->front().numberValue(first)) ISO = first;
     }
-    focalLength = number("FocalLength");
+    focalLength = positive(number("FocalLength"));
     exposureTime = number("ExposureTime");
     if (auto bias = number("ExposureBiasValue");
         bias && std::isfinite(*bias) && std::abs(*bias) < 9.2e18) {
@@ -169,10 +174,15 @@ void ExifInfo::readGps(const PropertyMap& dictionary) {
     auto latitude = propertyNumber(findProperty(dictionary, "Latitude"));
     auto longitude = propertyNumber(findProperty(dictionary, "Longitude"));
     if (!latitude || !longitude) return;
-    gps = GpsPosition{
+    const GpsPosition position{
         signedCoordinate(*latitude, findProperty(dictionary, "LatitudeRef"), 'S'),
         signedCoordinate(*longitude, findProperty(dictionary, "LongitudeRef"), 'W'),
     };
+    if (platform::isOnGlobe({position.latitude, position.longitude})) {
+        gps = position;
+    } else {
+        gpsOffGlobe = position;
+    }
 }
 
 std::optional<Date> ExifInfo::shootDate(const PropertyMap& properties) {

@@ -54,7 +54,11 @@ class ExifInfo {
     std::optional<std::string> software;
     std::optional<std::string> artist;
     std::optional<std::string> copyright;
+    // The position, when it is a place on Earth: the one the map shows.
     std::optional<GpsPosition> gps;
+    // A position the picture gives that is no place on Earth (a latitude past ±90° or a
+    // longitude past ±180°): shown as the picture states it, never on a map.
+    std::optional<GpsPosition> gpsOffGlobe;
 
   private:
     void readTopLevel(const platform::PropertyMap& properties);

@@ -10,63 +10,18 @@
 #include "imaging/svg_xml_parser.h"
 #include "imaging/work_queue.h"
 #include "platform/files/regular_file.h"
+#include "platform/text/xml_encoding.h"
 
 namespace gm::imaging {
-namespace {
 
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::string& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if (!isContinuation(p[i])) return false;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        p += extra + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes) {
+std::optional<std::string> readXmlText(const std::string& path, std::uint64_t maxBytes) {
     // A FIFO or a device under an SVG name is refused, never waited on or read forever.
     auto file = platform::RegularFile::open(path);
     if (!file || file->size() > maxBytes) return std::nullopt;
     auto read = file->readAll(maxBytes);
     if (!read) return std::nullopt;
-    std::string text = std::move(*read);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (!isValidUtf8(text)) return std::nullopt;
-    return text;
+    // The size reader and librsvg both get the one UTF-8 text, so that they read it alike.
+    return platform::xmlDocumentAsUtf8(*read);
 }
 
 ImageSVG::ImageSVG(std::string path, ImageRefType ext, std::uint64_t fileSize,
@@ -86,7 +41,7 @@ bool ImageSVG::isLoaded() const {
 }
 
 std::optional<std::string> ImageSVG::readText() {
-    return readUtf8File(path(), kMaxTextBytes);
+    return readXmlText(path(), kMaxTextBytes);
 }
 
 ImageRefPtr ImageSVG::load() {

@@ -69,8 +69,9 @@ class ImageSVG : public ImageRef {
     std::mutex _loadMutex;
 };
 
-// Reads a whole file as UTF-8 text (a byte-order mark dropped); absent when it cannot be read,
-// is larger than `maxBytes`, or is not valid UTF-8.
-std::optional<std::string> readUtf8File(const std::string& path, std::uint64_t maxBytes);
+// Reads a whole XML file as UTF-8 text, in the encoding the document names (a byte-order mark
+// dropped, its declaration then naming UTF-8); absent when it cannot be read, is larger than
+// `maxBytes`, or does not decode in its encoding.
+std::optional<std::string> readXmlText(const std::string& path, std::uint64_t maxBytes);
 
 }  // namespace gm::imaging

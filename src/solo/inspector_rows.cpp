@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "solo/inspector_rows.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/utilities.h"
 #include "imaging/image_source.h"
+#include "platform/map/tile_math.h"
 
 namespace gm::solo {
 namespace {
 
+// The whole text, however long: a number the picture states may have hundreds of digits.
 template <class... Args>
 std::string format(const char* pattern, Args... args) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, args...);
+    const int length = std::snprintf(nullptr, 0, pattern, args...);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, args...);
+    text.pop_back();
     return text;
 }
 
@@ -49,10 +55,12 @@ std::string fileSizeText(std::uint64_t bytes) {
 }
 
 std::optional<std::string> exposureTimeText(double t) {
-    // A time of 0 or less is no exposure at all ("1/inf s" otherwise).
-    if (!(t > 0)) return std::nullopt;
-    if (t <= 1) return format("1/%.0fs", 1 / t);
-    return format("%.0fs", t);
+    // A time of 0 or less is no exposure at all ("1/inf s" otherwise), nor is an endless one.
+    if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
+    if (t > 1) return format("%.0fs", t);
+    // A time too short for its reciprocal to be a number is none either.
+    if (!std::isfinite(1 / t)) return std::nullopt;
+    return format("1/%.0fs", 1 / t);
 }
 
 std::optional<std::string> exposureLine(const imaging::ExifInfo& info) {
@@ -83,6 +91,13 @@ std::vector<InspectorRow> exifRows(const imaging::ExifInfo& info) {
     if (info.lensMake) addRow(rows, "Lens", *info.lensMake + " " + info.lensModel.value_or(""));
     if (auto line = exposureLine(info)) rows.push_back({"", foundation::oneLineText(*line)});
     addRow(rows, "Software", info.software);
+    if (info.gpsOffGlobe) {
+        // Shown as stated, marked, and never placed on the map: no real place is made up for it.
+        const platform::GeoCoordinate stated{info.gpsOffGlobe->latitude,
+                                             info.gpsOffGlobe->longitude};
+        addRow(rows, "GPS",
+               platform::coordinateText(stated) + " " + foundation::localized("(out of range)"));
+    }
     return rows;
 }
 

@@ -30,11 +30,12 @@ struct InspectorFacts {
 
 // "0.49 Kb", "1024.00 Kb", "1.91 Mb".
 std::string fileSizeText(std::uint64_t bytes);
-// "1/250s" for 0.004, "2s" for 2; absent for 0 or less.
+// "1/250s" for 0.004, "2s" for 2; absent for 0 or less and for what is no finite number.
 std::optional<std::string> exposureTimeText(double seconds);
 // The exposure parts joined by four blanks; absent when there is none.
 std::optional<std::string> exposureLine(const imaging::ExifInfo& info);
-// The EXIF rows after Path and File Size, in display order.
+// The EXIF rows after Path and File Size, in display order; last a GPS row for a position off
+// the globe, which has no map.
 std::vector<InspectorRow> exifRows(const imaging::ExifInfo& info);
 
 // Everything the panel shows for a picture. Only Path and File Size (and no position) when the

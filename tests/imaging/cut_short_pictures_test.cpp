@@ -187,13 +187,6 @@ std::vector<std::string> writePictures(
     return names;
 }
 
-// Room for the preloads while it lives.
-struct RoomyPool {
-    const std::uint64_t limit = ImageRefPool::maxMemory();
-    RoomyPool() { ImageRefPool::setMaxMemory(std::uint64_t{1} << 40); }
-    ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
-};
-
 void expectNoImageOnEveryRoad(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         for (const Road& road : kRoads) {
@@ -210,7 +203,7 @@ void expectNoImageOnEveryRoad(const std::string& folder, const std::vector<std::
 }
 
 TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
-    const RoomyPool room;
+    const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
     for (auto& picture : pictures) picture.second = firstQuarter(std::move(picture.second));
@@ -229,7 +222,7 @@ std::vector<std::size_t> scanStarts(const std::vector<std::uint8_t>& jpeg) {
 // A progressive JPEG cut between two scans ends where a scan may end: given its end marker
 // back, a decoder makes a whole picture of it, only blurred, without a word of what is missing.
 TEST(CutShortPicturesTest, AProgressiveJpegCutBetweenScansGivesNoImage) {
-    const RoomyPool room;
+    const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     const auto jpeg = noisePicture("JPG", kWidth, kHeight, true);
     const auto scans = scanStarts(jpeg);
@@ -247,7 +240,7 @@ TEST(CutShortPicturesTest, AProgressiveJpegCutBetweenScansGivesNoImage) {
 // or progressive, that lacks only its end marker (its rows and scans are all there, where one
 // cut short meets the marker early or misses scans).
 TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
-    const RoomyPool room;
+    const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
     // Sequential and progressive, with every scan there.

@@ -160,6 +160,102 @@ TEST(ExifInfoTest, GpsDegreesCountOnlyWhenStoredAsNumbers) {
     }
 }
 
+// The property dictionary read from a copy of the plain picture with the given tags written.
+PropertyMap propertiesWithExif(const std::vector<std::string>& sets) {
+    auto source = std::dynamic_pointer_cast<ImageSource>(
+        ImageRefPool::getIfPicture(testing::pictureWithExif("tags.jpg", sets)));
+    if (!source) return {};
+    auto properties = source->properties(0);
+    return properties ? *properties : PropertyMap{};
+}
+
+// An unsigned rational past 2^31 is the number it states, not a negative one (4294967295/1 is no
+// -1); a huge denominator divides as stated and a zero one gives no value; a signed rational
+// keeps its sign, and one its type cannot hold is no value. Whole numbers keep their sign or
+// their whole unsigned range alike.
+TEST(ExifInfoTest, NumbersReadOverTheirTypesWholeRange) {
+    struct Case {
+        const char* set;
+        const char* key;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"Exif.Photo.FocalLength Rational 4294967295/1", "FocalLength", 4294967295.0},
+        {"Exif.Photo.FNumber Rational 4294967295/1", "FNumber", 4294967295.0},
+        {"Exif.Photo.ExposureTime Rational 4294967295/1", "ExposureTime", 4294967295.0},
+        {"Exif.Photo.ExposureTime Rational 1/4294967295", "ExposureTime", 1 / 4294967295.0},
+        {"Exif.Photo.FocalLength Rational 4294967295/4294967295", "FocalLength", 1.0},
+        {"Exif.Photo.FocalLength Rational 2147483648/2", "FocalLength", 1073741824.0},
+        {"Exif.Photo.FocalLength Rational 50/0", "FocalLength", std::nullopt},
+        {"Exif.Photo.ExposureBiasValue SRational 7/-10", "ExposureBiasValue", -0.7},
+        {"Exif.Photo.ExposureBiasValue SRational -2147483648/1", "ExposureBiasValue",
+         -2147483648.0},
+        {"Exif.Photo.ExposureBiasValue SRational -2147483648/-1", "ExposureBiasValue",
+         std::nullopt},
+        {"Exif.Photo.Flash Long 4294967295", "Flash", 4294967295.0},
+        {"Exif.Photo.WhiteBalance SByte -1", "WhiteBalance", -1.0},
+        {"Exif.Photo.WhiteBalance SShort -32768", "WhiteBalance", -32768.0},
+    };
+    for (const auto& c : cases) {
+        const PropertyMap properties = propertiesWithExif({c.set});
+        const PropertyMap* exif = platform::findDictionary(properties, "{Exif}");
+        const auto number =
+            exif ? ExifInfo::propertyNumber(platform::findProperty(*exif, c.key)) : std::nullopt;
+        EXPECT_EQ(number, c.number) << c.set;
+    }
+    // The values the inspector shows come through whole.
+    const ExifInfo info(propertiesWithExif({"Exif.Photo.FocalLength Rational 4294967295/1",
+                                            "Exif.Photo.FNumber Rational 4294967295/1",
+                                            "Exif.Photo.ExposureTime Rational 4294967295/1"}));
+    EXPECT_EQ(info.focalLength, 4294967295.0);
+    EXPECT_EQ(info.fNumber, 4294967295.0);
+    EXPECT_EQ(info.exposureTime, 4294967295.0);
+}
+
+// A latitude past ±90° or a longitude past ±180° is no place: such a position is kept as stated,
+// apart from the one a map may show. Degrees past 2^31 are read whole, not wrapped into range.
+TEST(ExifInfoTest, OnlyAPositionOnTheGlobeIsAPlace) {
+    struct Case {
+        const char* latitude;  // reference, then degrees, minutes and seconds
+        const char* longitude;
+        bool onGlobe;
+        double expectedLatitude;
+        double expectedLongitude;
+    };
+    const double second = 1 / 3600.0;
+    const Case cases[] = {
+        {"N 999/1 0/1 0/1", "W 999/1 0/1 0/1", false, 999, -999},
+        {"N 90/1 0/1 0/1", "E 180/1 0/1 0/1", true, 90, 180},
+        {"S 90/1 0/1 0/1", "W 180/1 0/1 0/1", true, -90, -180},
+        {"N 90/1 0/1 1/1", "E 0/1 0/1 0/1", false, 90 + second, 0},
+        {"N 0/1 0/1 0/1", "W 180/1 0/1 1/1", false, 0, -(180 + second)},
+        {"S 4294967295/1 0/1 0/1", "E 10/1 0/1 0/1", false, -4294967295.0, 10},
+        {"N 45/1 30/1 0/1", "E 4294967295/4294967295 0/1 0/1", true, 45.5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + ", " + c.longitude);
+        const std::string latitude(c.latitude);
+        const std::string longitude(c.longitude);
+        const ExifInfo info(propertiesWithExif({
+            "Exif.GPSInfo.GPSLatitudeRef " + latitude.substr(0, 1),
+            "Exif.GPSInfo.GPSLatitude " + latitude.substr(2),
+            "Exif.GPSInfo.GPSLongitudeRef " + longitude.substr(0, 1),
+            "Exif.GPSInfo.GPSLongitude " + longitude.substr(2),
+        }));
+        EXPECT_EQ(info.gps.has_value(), c.onGlobe);
+        EXPECT_EQ(info.gpsOffGlobe.has_value(), !c.onGlobe);
+        const auto& position = c.onGlobe ? info.gps : info.gpsOffGlobe;
+        ASSERT_TRUE(position);
+        EXPECT_NEAR(position->latitude, c.expectedLatitude, 1e-9);
+        EXPECT_NEAR(position->longitude, c.expectedLongitude, 1e-9);
+    }
+    // A coordinate given as a text that spells no finite number is no place either.
+    const ExifInfo nan(
+        PropertyMap{{"{GPS}", PropertyMap{{"Latitude", "nan"}, {"Longitude", 20.0}}}});
+    EXPECT_FALSE(nan.gps);
+    EXPECT_TRUE(nan.gpsOffGlobe);
+}
+
 TEST(ExifInfoTest, ReadsTheFixturesKnownValues) {
     auto source = std::dynamic_pointer_cast<ImageSource>(
         ImageRefPool::getIfPicture(testing::fixture("exif-south-west.jpg")));

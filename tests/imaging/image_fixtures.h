@@ -8,7 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "imaging/image_ref_pool.h"
+
 namespace gm::imaging::testing {
+
+// Room in the image pool for preloads (the reads of cards) while it lives.
+struct RoomyPool {
+    const std::uint64_t limit = ImageRefPool::maxMemory();
+    RoomyPool() { ImageRefPool::setMaxMemory(std::uint64_t{1} << 40); }
+    ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
+};
 
 // The folder holding the fixtures; fails the calling test when the script cannot run.
 const std::string& imageFixtures();
@@ -18,6 +27,10 @@ std::string scratchFolder();
 // The bytes of a file; empty when unreadable.
 std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// A copy of the plain JPEG fixture, as `name` in a fresh folder, with exiv2's "set" commands
+// applied ("Exif.Photo.FocalLength Rational 4294967295/1"); fails the calling test when the
+// exiv2 tool cannot write them.
+std::string pictureWithExif(const std::string& name, const std::vector<std::string>& sets);
 // A small uncompressed DNG of a 64 x 48 sensor with a red/green/blue mosaic, as a camera raw
 // file of the given name.
 void writeTinyDng(const std::string& path);

@@ -55,6 +55,16 @@ std::string scratchFolder() {
     return makeTemporaryFolder();
 }
 
+std::string pictureWithExif(const std::string& name, const std::vector<std::string>& sets) {
+    const std::string path = scratchFolder() + "/" + name;
+    std::filesystem::copy_file(fixture("plain.jpg"), path);
+    std::string command = "exiv2 -q";
+    for (const auto& set : sets) command += " -M'set " + set + "'";
+    command += " '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return path;
+}
+
 std::vector<std::uint8_t> readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -74,6 +74,56 @@ TEST(ImageSVGTest, DrawingsSizedInAbsoluteUnitsAreDrawn) {
     }
 }
 
+// The text as UTF-16 in the given byte order, with its mark, each byte taken as a Latin-1
+// character.
+std::string utf16WithMark(const std::string& latin1, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : latin1) {
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
+// A drawing in an encoding other than UTF-8, which it declares or marks, is measured and drawn
+// as one in UTF-8 is (and its text is the one it means), on every road that draws a picture:
+// alone, and at a size for the grid and the side bar.
+TEST(ImageSVGTest, DrawingsInTheEncodingTheyDeclareAreMeasuredAndDrawn) {
+    const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" )"
+                                R"(height="500">)"
+                                "<title>Caf\xE9 cr\xE8me</title>"
+                                R"(<rect width="1000" height="500" fill="#00ff00"/></svg>)";
+    const std::string declared = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+    const std::string utf16 = R"(<?xml version="1.0" encoding="UTF-16"?>)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"latin1.svg", declared + drawing},
+        {"utf16le.svg", utf16WithMark(utf16 + drawing, false)},
+        {"utf16be.svg", utf16WithMark(utf16 + drawing, true)},
+    };
+    const testing::RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        auto svg = openSvg(writeText(folder, name, bytes));
+        ASSERT_NE(svg, nullptr);
+        EXPECT_EQ(svg->pixelSize(), PixelSize(1000, 500));
+        EXPECT_NE(svg->svgXml().find("<title>Caf\xC3\xA9 cr\xC3\xA8me</title>"), std::string::npos);
+        const platform::Image image = render(svg, 400);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), 400);
+        EXPECT_EQ(image.height(), 200);
+        EXPECT_EQ(image.pixel(200, 100), 0xff00ff00u);
+        // A card of the grid or the side bar, from a copy read afresh (no cached drawing).
+        auto card = openSvg(writeText(folder, std::string("card-") + name, bytes));
+        std::optional<platform::Image> thumbnail;
+        card->loadCGImageForSize(card, 0, 0, true, 0, Size(120, 120), [&](WorkResult r) {
+            auto* drawn = std::any_cast<platform::Image>(&r);
+            thumbnail = drawn ? *drawn : platform::Image();
+        });
+        ASSERT_TRUE(platform::runMainUntil([&] { return thumbnail.has_value(); }, 20));
+        EXPECT_FALSE(thumbnail->isNull());
+    }
+}
+
 TEST(ImageSVGTest, TextIsReadOnceAndAgainAfterReload) {
     const std::string folder = testing::scratchFolder();
     const std::string path = writeText(folder, "a.svg", kGreen);

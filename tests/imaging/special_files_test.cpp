@@ -114,7 +114,7 @@ TEST(SpecialFilesTest, OpeningRefusesAnythingButARegularFileAndSaysWhy) {
         EXPECT_EQ(platform::PictureSource::openFile(path, &failure), nullptr) << c.name;
         EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_FALSE(platform::RegularFile::open(path)) << c.name;
-        EXPECT_FALSE(readUtf8File(path, 1 << 20)) << c.name;
+        EXPECT_FALSE(readXmlText(path, 1 << 20)) << c.name;
     }
     std::string failure;
     EXPECT_EQ(platform::PictureSource::openFile(folder + "/missing.jpg", &failure), nullptr);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "platform/dispatch/dispatch.h"
@@ -50,6 +51,47 @@ TEST(TileMath, ZoomPositionsAndCoverage) {
     EXPECT_EQ(tiles.front().key, (TileKey{1, 0, 0}));
     EXPECT_EQ(tiles.front().origin, (Point{-128, -128}));
     EXPECT_EQ(tileUrl("https://t/{z}/{x}/{y}.png", {3, 4, 5}), "https://t/3/4/5.png");
+}
+
+TEST(TileMath, OnlyPlacesOnTheGlobeAndTheTextOfAnyCoordinate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        GeoCoordinate coordinate;
+        bool onGlobe;
+        const char* text;
+    } cases[] = {
+        {{90, 180}, true, "90.0000\u00B0 N, 180.0000\u00B0 E"},
+        {{-90, -180}, true, "90.0000\u00B0 S, 180.0000\u00B0 W"},
+        {{90.00001, 0}, false, "90.0000\u00B0 N, 0.0000\u00B0 E"},
+        {{0, -180.00001}, false, "0.0000\u00B0 N, 180.0000\u00B0 W"},
+        {{999, -999}, false, "999.0000\u00B0 N, 999.0000\u00B0 W"},
+        {{-4294967295.0, 0}, false, "4294967295.0000\u00B0 S, 0.0000\u00B0 E"},
+        {{nan, 0}, false, nullptr},
+        {{0, infinity}, false, "0.0000\u00B0 N, inf\u00B0 E"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isOnGlobe(c.coordinate), c.onGlobe) << c.coordinate.latitude;
+        if (c.text) {
+            EXPECT_EQ(coordinateText(c.coordinate), c.text);
+        }
+    }
+    // Written whole, however many digits.
+    EXPECT_EQ(coordinateText({1e300, 0}).find("\u00B0"), 301u + 5u);
+}
+
+TEST(MapView, APlaceOffTheGlobeAsksForNoTileAndHasNoPin) {
+    TileServer server;
+    auto map = std::make_shared<MapView>(Rect(0, 0, 300, 150), server.urlTemplate());
+    const GeoCoordinate offGlobe{999, -999};
+    map->setPin(offGlobe);
+    map->setRegion(offGlobe, 5000);
+    EXPECT_FALSE(map->pin());
+    EXPECT_FALSE(map->center());
+    EXPECT_EQ(map->requestedTileCount(), 0u);
+    // A place on the globe afterwards is shown as ever.
+    map->setRegion(kSydneyWest, 5000);
+    EXPECT_GT(map->requestedTileCount(), 0u);
 }
 
 TEST(MapView, OnlyHttpsOrLoopbackServersAreAllowed) {

@@ -4,7 +4,8 @@
 # the loopback interface, driven with xdotool and read from screenshots, with no window manager
 # and under openbox: a drag over the map pans it and leaves the panel in place, the wheel (also
 # with Ctrl) and a double click zoom the map about the pointer and not the picture, and = still
-# zooms the picture. A later launch shows the tiles it had from the disk cache.
+# zooms the picture. A later launch shows the tiles it had from the disk cache. A position off the
+# globe has no map and asks for no tile.
 #   map_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -159,5 +160,36 @@ run_scenarios plain
 start_window_manager openbox
 run_scenarios openbox cached
 stop_window_manager
+
+# --- a position off the globe (999° N, 999° W) gets no map and asks for no tile: by the time the
+# next picture's map shows, no tile of the top row, where such a place would be drawn, was asked
+# for ---
+off="$work/off-globe"
+mkdir -p "$off"
+convert -size 1200x900 xc:'#ffff00' -quality 95 "$off/a.jpg"
+exiv2 -q -M"set Exif.GPSInfo.GPSLatitudeRef N" -M"set Exif.GPSInfo.GPSLatitude 999/1 0/1 0/1" \
+    -M"set Exif.GPSInfo.GPSLongitudeRef W" -M"set Exif.GPSInfo.GPSLongitude 999/1 0/1 0/1" \
+    "$off/a.jpg" || fail "exiv2 could not write the position"
+# The next picture is taken at a place not in the disk cache (48° 51' N, 2° 21' E), so that its
+# map asks for its tiles.
+convert -size 1200x900 xc:'#ffff00' -quality 95 "$off/b.jpg"
+exiv2 -q -M"set Exif.GPSInfo.GPSLatitudeRef N" -M"set Exif.GPSInfo.GPSLatitude 48/1 51/1 0/1" \
+    -M"set Exif.GPSInfo.GPSLongitudeRef E" -M"set Exif.GPSInfo.GPSLongitude 2/1 21/1 0/1" \
+    "$off/b.jpg" || fail "exiv2 could not write the position"
+: >"$work/tiles.log"
+less_yellow_than() { [ "$(yellow)" -lt "$1" ]; }
+# The tiles of the zoom last asked for show in the window.
+shows_asked_zoom() { [ -s "$work/tiles.log" ] && shows_zoom "$(tail -n1 "$work/tiles.log" | cut -d/ -f2)"; }
+no_top_row_tile() { ! grep -q '/0\.png$' "$work/tiles.log"; }
+start_program "$off/a.jpg"
+check "off the globe: the picture shows" eventually at_least_yellow
+before=$(yellow)
+key i
+check "off the globe: the inspector shows" eventually less_yellow_than "$before"
+shot map_off_globe
+key Down
+check "off the globe: the next picture's map shows" eventually shows_asked_zoom
+check "off the globe: no tile was asked for the place off the globe" no_top_row_tile
+end_program
 
 finish_scenarios map

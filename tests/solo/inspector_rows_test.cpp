@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
@@ -31,6 +32,10 @@ TEST(ExposureTimeText, FractionsUpToOneSecondWholeSecondsAbove) {
     // No "1/inf s" for a time of 0, nor anything for a negative one.
     EXPECT_EQ(exposureTimeText(0), std::nullopt);
     EXPECT_EQ(exposureTimeText(-1), std::nullopt);
+    // Nor for an endless time, or one too short for its reciprocal to be a number.
+    EXPECT_EQ(exposureTimeText(std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(exposureTimeText(1e-320), std::nullopt);
+    EXPECT_EQ(exposureTimeText(1 / 4294967295.0), "1/4294967295s");
 }
 
 PropertyMap withExif(PropertyMap exif, PropertyMap tiff = {}) {
@@ -46,6 +51,14 @@ TEST(ExposureLine, JoinsThePresentParts) {
                   {{"ExposureTime", 0.0}, {"ISOSpeedRatings", gm::platform::PropertyList{100}}}))),
               "ISO:100");
     EXPECT_EQ(exposureLine(ExifInfo(withExif({{"ExposureTime", 0.0}}))), std::nullopt);
+    // A focal length of 0 or less is not known, and no focal length is cut short, however long.
+    EXPECT_EQ(exposureLine(ExifInfo(withExif({{"FocalLength", -1.0}}))), std::nullopt);
+    EXPECT_EQ(exposureLine(ExifInfo(withExif({{"FocalLength", 0.0}}))), std::nullopt);
+    const auto huge = exposureLine(ExifInfo(withExif({{"FocalLength", 1e300}})));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->size(), 301u + 2u);
+    EXPECT_EQ(huge->substr(0, 4), "1000");
+    EXPECT_EQ(huge->substr(huge->size() - 2), "mm");
 }
 
 TEST(ExifRows, TiffOnlyGivesCameraArtistCopyrightSoftwareButNoExposure) {
@@ -95,6 +108,33 @@ TEST(InspectorFacts, RowsOfAFixtureWithKnownExif) {
     ASSERT_TRUE(facts.gps);
     EXPECT_NEAR(facts.gps->latitude, -(33 + 51 / 60.0 + 54 / 3600.0), 1e-6);
     EXPECT_NEAR(facts.gps->longitude, -(151 + 12 / 60.0 + 36 / 3600.0), 1e-6);
+}
+
+// Numbers past 2^31 show whole, not as "-1mm" or not at all; a position off the globe shows as
+// the picture states it, marked, in a GPS row, and gives the map no place.
+TEST(InspectorFacts, LargeNumbersShowWholeAndAPositionOffTheGlobeHasNoMap) {
+    const std::string path = gm::imaging::testing::pictureWithExif(
+        "large-numbers.jpg", {
+                                 "Exif.Photo.FocalLength Rational 4294967295/1",
+                                 "Exif.Photo.FNumber Rational 4294967295/1",
+                                 "Exif.Photo.ExposureTime Rational 4294967295/1",
+                                 "Exif.GPSInfo.GPSLatitudeRef N",
+                                 "Exif.GPSInfo.GPSLatitude 999/1 0/1 0/1",
+                                 "Exif.GPSInfo.GPSLongitudeRef W",
+                                 "Exif.GPSInfo.GPSLongitude 999/1 0/1 0/1",
+                             });
+    auto picture = gm::imaging::ImageRefPool::getIfPicture(path);
+    ASSERT_TRUE(picture);
+    const auto facts = inspectorFacts(*picture);
+    const std::vector<InspectorRow> expected{
+        {"", "F 4294967295.0    4294967295mm    4294967295s"},
+        {"GPS", "999.0000\u00B0 N, 999.0000\u00B0 W (out of range)"},
+    };
+    for (const auto& row : expected) {
+        EXPECT_NE(std::find(facts.rows.begin(), facts.rows.end(), row), facts.rows.end())
+            << row.label << ": " << row.value;
+    }
+    EXPECT_FALSE(facts.gps);
 }
 
 TEST(InspectorFacts, AnUnreadablePictureOrADamagedExifBlockKeepsOnlyPathAndFileSize) {

@@ -105,6 +105,23 @@ TEST_F(PictureInspectorTest, ListsTheFactsAndShowsTheMapOfAPictureWithAPosition)
     EXPECT_EQ(panel->frame().height(), panel->tableView()->frame().height() + 35);
 }
 
+// A position past the poles or the date line is listed as the picture states it, and no map
+// (which would ask for tiles of no place) is shown for it.
+TEST_F(PictureInspectorTest, APositionOffTheGlobeIsListedWithNoMap) {
+    show(fx::pictureWithExif("off-globe.jpg", {
+                                                  "Exif.GPSInfo.GPSLatitudeRef N",
+                                                  "Exif.GPSInfo.GPSLatitude 999/1 0/1 0/1",
+                                                  "Exif.GPSInfo.GPSLongitudeRef W",
+                                                  "Exif.GPSInfo.GPSLongitude 999/1 0/1 0/1",
+                                              }));
+    view->showInspector();
+    auto panel = view->picInspector();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(value("GPS"), "999.0000\u00B0 N, 999.0000\u00B0 W (out of range)");
+    EXPECT_FALSE(panel->mapView());
+    EXPECT_EQ(panel->frame().height(), panel->tableView()->frame().height() + 35);
+}
+
 TEST_F(PictureInspectorTest, AnUnreadablePictureKeepsPathAndFileSizeOnly) {
     show(fx::fixture("exif-south-west.jpg"));
     view->showInspector();

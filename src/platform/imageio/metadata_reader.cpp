@@ -6,6 +6,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -32,6 +34,51 @@ std::string trimmedText(std::string text) {
     return text;
 }
 
+// One whole number of a value. exiv2 keeps signed bytes as unsigned ones (-1 as 255): they take
+// their sign back here. A long holds every other 32-bit value, signed or not.
+std::int64_t integerAt(const Exiv2::Value& value, long index) {
+    const long number = value.toLong(index);
+    if (value.typeId() == Exiv2::signedByte) return static_cast<std::int8_t>(number);
+    return number;
+}
+
+// One number of a value, unsigned types over their whole range; absent for a zero denominator
+// and for a signed quotient the type cannot hold (INT_MIN / -1). exiv2's toRational reads every
+// rational as a signed pair, which makes 4294967295/1 into -1, so the unsigned pairs are read
+// from the value's own list.
+std::optional<double> numberAt(const Exiv2::Value& value, long index) {
+    switch (value.typeId()) {
+        case Exiv2::unsignedByte:
+        case Exiv2::unsignedShort:
+        case Exiv2::unsignedLong:
+        case Exiv2::signedByte:
+        case Exiv2::signedShort:
+        case Exiv2::signedLong:
+            return static_cast<double>(integerAt(value, index));
+        case Exiv2::unsignedRational: {
+            const auto* list = dynamic_cast<const Exiv2::URationalValue*>(&value);
+            if (!list || index < 0 || static_cast<std::size_t>(index) >= list->value_.size())
+                return std::nullopt;
+            const Exiv2::URational r = list->value_[static_cast<std::size_t>(index)];
+            if (r.second == 0) return std::nullopt;
+            // Divided in double precision: toFloat would round to single precision first.
+            return static_cast<double>(r.first) / static_cast<double>(r.second);
+        }
+        case Exiv2::signedRational: {
+            const Exiv2::Rational r = value.toRational(index);
+            if (r.second == 0) return std::nullopt;
+            const double quotient = static_cast<double>(r.first) / static_cast<double>(r.second);
+            if (quotient > std::numeric_limits<std::int32_t>::max() ||
+                quotient < std::numeric_limits<std::int32_t>::min()) {
+                return std::nullopt;
+            }
+            return quotient;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
     switch (value.typeId()) {
         case Exiv2::unsignedByte:
@@ -40,21 +87,11 @@ std::optional<PropertyValue> scalarOf(const Exiv2::Value& value, long index) {
         case Exiv2::signedByte:
         case Exiv2::signedShort:
         case Exiv2::signedLong:
-            return PropertyValue(static_cast<std::int64_t>(value.toLong(index)));
+            return PropertyValue(integerAt(value, index));
         case Exiv2::unsignedRational:
-        case Exiv2::signedRational: {
-            // Divided in double precision: toFloat would round to single precision first.
-            const Exiv2::Rational r = value.toRational(index);
-            if (r.second == 0) return std::nullopt;
-            const double quotient = static_cast<double>(r.first) / static_cast<double>(r.second);
-            // A quotient the type cannot hold (INT_MIN / -1) is out of range: absent.
-            if (value.typeId() == Exiv2::signedRational &&
-                (quotient > std::numeric_limits<std::int32_t>::max() ||
-                 quotient < std::numeric_limits<std::int32_t>::min())) {
-                return std::nullopt;
-            }
-            return PropertyValue(quotient);
-        }
+        case Exiv2::signedRational:
+            if (auto number = numberAt(value, index)) return PropertyValue(*number);
+            return std::nullopt;
         case Exiv2::tiffFloat:
         case Exiv2::tiffDouble: {
             const double number = value.toFloat(index);
@@ -81,34 +118,17 @@ std::optional<PropertyValue> valueOf(const Exiv2::Exifdatum& datum, bool alwaysL
     return PropertyValue(std::move(list));
 }
 
-bool isRationalOrInteger(Exiv2::TypeId type) {
-    switch (type) {
-        case Exiv2::unsignedRational:
-        case Exiv2::signedRational:
-        case Exiv2::unsignedByte:
-        case Exiv2::unsignedShort:
-        case Exiv2::unsignedLong:
-        case Exiv2::signedByte:
-        case Exiv2::signedShort:
-        case Exiv2::signedLong:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Degrees, minutes and seconds as one positive number of degrees. Some writers store the
 // position as text ("52,00000,50,00000,34,01180"), whose character codes would read as made-up
-// degrees: only numeric types give a position.
+// degrees: only numeric types give a position (numberAt has none for text).
 std::optional<double> degreesOf(const Exiv2::Value& value) {
-    if (!isRationalOrInteger(value.typeId()) || value.count() < 1) return std::nullopt;
+    if (value.count() < 1) return std::nullopt;
     double degrees = 0;
     double unit = 1;
     for (long i = 0; i < value.count() && i < 3; ++i) {
-        const Exiv2::Rational r = value.toRational(i);
-        if (r.second == 0) return std::nullopt;
-        const double part = static_cast<double>(r.first) / static_cast<double>(r.second);
-        degrees += part / unit;
+        const auto part = numberAt(value, i);
+        if (!part) return std::nullopt;
+        degrees += *part / unit;
         unit *= 60;
     }
     return std::abs(degrees);

@@ -4,7 +4,6 @@
 #include <QHostAddress>
 #include <QUrl>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/graphics/font.h"
 #include "platform/map/tile_fetcher.h"
@@ -29,13 +28,6 @@ bool isLoopback(const QString& host) {
     if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
-}
-
-std::string degreesText(double value, char positive, char negative) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f\u00B0 %c", std::abs(value),
-                  value < 0 ? negative : positive);
-    return text;
 }
 
 }  // namespace
@@ -71,6 +63,13 @@ bool MapView::isOffline() const {
 }
 
 void MapView::setRegion(const GeoCoordinate& center, double spanMeters) {
+    // A place off the globe has no tiles: none is asked for, and the view shows nothing there.
+    if (!isOnGlobe(center)) {
+        _center.reset();
+        forgetUnseen({});
+        viewChanged();
+        return;
+    }
     _center = center;
     _spanMeters = spanMeters;
     _followsSpan = true;
@@ -78,7 +77,7 @@ void MapView::setRegion(const GeoCoordinate& center, double spanMeters) {
 }
 
 void MapView::setPin(std::optional<GeoCoordinate> pin) {
-    _pin = pin;
+    _pin = pin && isOnGlobe(*pin) ? pin : std::nullopt;
     layer()->setNeedsDisplay();
 }
 
@@ -215,8 +214,7 @@ void MapView::drawCaption(DrawingContext& context) const {
     const Font font = Font::system(10);
     std::string text = kAttribution;
     if (isOffline() && (_pin || _center)) {
-        const GeoCoordinate c = _pin ? *_pin : *_center;
-        text = degreesText(c.latitude, 'N', 'S') + ", " + degreesText(c.longitude, 'E', 'W');
+        text = coordinateText(_pin ? *_pin : *_center);
     }
     const Size size = font.measure(text);
     const Rect box(bounds().width() - size.width - 8, bounds().height() - size.height - 4,

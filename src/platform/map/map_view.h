@@ -43,8 +43,10 @@ class MapView : public View {
 
     bool isFlipped() const override { return true; }
     // Centres the map on a coordinate, showing at least `spanMeters` across, and fetches the
-    // tiles it needs. What the user panned or zoomed before is forgotten.
+    // tiles it needs. What the user panned or zoomed before is forgotten. A centre off the globe
+    // (isOnGlobe) leaves the map with none, asking for no tile.
     void setRegion(const GeoCoordinate& center, double spanMeters);
+    // A pin off the globe is no pin.
     void setPin(std::optional<GeoCoordinate> pin);
     const std::optional<GeoCoordinate>& pin() const { return _pin; }
     // The place at the middle of the view.

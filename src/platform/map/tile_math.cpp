@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace gm::platform {
@@ -19,7 +20,28 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
     }
 }
 
+std::string degreesText(double value, char positive, char negative) {
+    const char* pattern = "%.4f\u00B0 %c";
+    const char hemisphere = value < 0 ? negative : positive;
+    // Measured first: a number far off the globe has hundreds of digits.
+    const int length = std::snprintf(nullptr, 0, pattern, std::abs(value), hemisphere);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, std::abs(value), hemisphere);
+    text.pop_back();
+    return text;
+}
+
 }  // namespace
+
+bool isOnGlobe(const GeoCoordinate& c) {
+    // Written so that a NaN, which compares false, is off the globe.
+    return std::abs(c.latitude) <= 90 && std::abs(c.longitude) <= 180;
+}
+
+std::string coordinateText(const GeoCoordinate& c) {
+    return degreesText(c.latitude, 'N', 'S') + ", " + degreesText(c.longitude, 'E', 'W');
+}
 
 int zoomForSpan(double meters, double widthPoints, double latitude) {
     if (!(meters > 0) || !(widthPoints > 0)) return 0;

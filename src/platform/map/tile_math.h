@@ -2,8 +2,8 @@
 #pragma once
 
 // Web Mercator arithmetic of raster map tiles: the zoom level that shows a span of metres across
-// a width of points, the world position of a coordinate, and the tiles that cover a view.
-// Pure functions; any thread.
+// a width of points, the world position of a coordinate, and the tiles that cover a view; and
+// whether a coordinate is a place on Earth at all, and its text. Pure functions; any thread.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,12 @@ struct TileKey {
     std::int64_t y = 0;
     friend auto operator<=>(const TileKey&, const TileKey&) = default;
 };
+
+// A latitude within ±90° and a longitude within ±180°, both finite numbers.
+bool isOnGlobe(const GeoCoordinate& coordinate);
+// "33.8650° S, 151.2100° W": four decimals, the hemispheres by letter. A coordinate off the
+// globe is written as it stands ("999.0000° N"), however long.
+std::string coordinateText(const GeoCoordinate& coordinate);
 
 inline constexpr double kTileSide = 256;
 // The zoom levels the tile server draws.

@@ -73,7 +73,9 @@ std::optional<std::string> convertToUtf8(std::string_view bytes, const std::stri
     const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::unique_ptr<void, IconvCloser> closer(cd);
-    std::string out(bytes.size() * 4 + 16, '\0');
+    // Room for twice the bytes, which Latin-1 or UTF-16 never outgrow; the loop below grows it
+    // for the rest.
+    std::string out(bytes.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     size_t used = 0;
