@@ -104,7 +104,9 @@ Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx,
 }
 
 double sideBarWidth(double stored, const Rect& screen) {
-    const double room = screen.width() - kMinimumBodySize.width;
+    // The window's minimum is the bar and the smallest body; the fits place the window in the
+    // inset screen, so a wider minimum would put it past the screen's edge.
+    const double room = insetScreen(screen).width() - kMinimumBodySize.width;
     return room > 0 ? std::min(stored, room) : stored;
 }
 

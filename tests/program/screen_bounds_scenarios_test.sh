@@ -5,8 +5,9 @@
 # a fixed-size window whose stored frame lies off the screen, or is far larger than it, opens
 # wholly on it (a picture, a grid and an empty window) with its memory bounded, ends on SIGTERM
 # and leaves the stored frame as it was; a side-bar width stored past the screen, the bar shown
-# and hidden twice, never takes the window off the screen; the bottom edge of a fitted picture's
-# window dragged far past the screen, then a corner, stop at the screen's edge.
+# and hidden twice, or shown and the window fitted again, never takes the window off the screen;
+# the bottom edge of a fitted picture's window dragged far past the screen, then a corner, stop
+# at the screen's edge.
 #   screen_bounds_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -174,6 +175,32 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
 }
 
 # ======================================================================================
+# A side-bar width stored past the screen, the bar shown on a picture, then keys that fit the
+# window again (Fit for Screen, the display mode cycle) and Esc hiding the bar after the fit:
+# the fits place the window in the screen less its margins, and it stays wholly on the screen
+# after each key.
+# ======================================================================================
+wide_bar_fit_scenarios() {  # wide_bar_fit_scenarios <label>
+    local label=$1 keys fit what
+    for keys in "ctrl+2 Escape" grave; do
+        what="$label, side bar stored 5000 wide, shown, then $keys"
+        store_values "\"navbarWidth\": {\"real\": 5000}"
+        start_showing picture
+        eventually first_rests >/dev/null
+        toggle_side_bar
+        for fit in $keys; do
+            first_look "$work/before-f.png"
+            key "$fit"
+            eventually looks_otherwise || echo "  $fit left the window looking as it did"
+            eventually first_rests >/dev/null
+            check_on_screen "$what: after $fit the window is wholly on the screen"
+            [ "$fit" = ctrl+2 ] && shot "side_bar_widest_fit_$label"
+        done
+        end_on_sigterm "$what"
+    done
+}
+
+# ======================================================================================
 # The bottom edge of a fitted 2:1 picture's window dragged 900 pixels down, far past the
 # screen: the picture's shape holds and the window stops where its right or bottom edge meets
 # the screen's; a corner dragged further out stops the same way.
@@ -209,6 +236,7 @@ for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager openbox
     stored_frame_scenarios "$wm"
     side_bar_scenarios "$wm"
+    wide_bar_fit_scenarios "$wm"
     long_drag_scenarios "$wm"
     stop_window_manager
 done
