@@ -23,6 +23,7 @@ mkdir -p "$pics"
 convert -size 800x600 xc:'#ff0000' "$pics/1-red.png"
 convert -size 600x400 xc:'#0000ff' "$pics/2-blue.png"
 convert -size 600x400 xc:'#00c000' "$pics/3-green.png"
+mkdir -p "$work/nothing"
 
 focus_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 # The other window (a panel, an alert or the preferences) that other_window found.
@@ -81,12 +82,13 @@ scenario() {
     end_program
 }
 
-# A newer window closes: the second launch hands a picture or a folder to the running program,
-# whose new window takes the keyboard; Ctrl+W with the pointer at the screen's bottom left
-# closes it, and the window left holds the keyboard and looks as it did before, so that Ctrl+W
-# with the pointer still away closes it too and ends the program.
+# A newer window closes: the second launch hands a picture, a folder or an empty folder (its
+# window shows that no picture was found) to the running program, whose new window takes the
+# keyboard; Ctrl+W with the pointer at the screen's bottom left closes it, and the window left
+# holds the keyboard and looks as it did before, so that Ctrl+W with the pointer still away
+# closes it too and ends the program.
 newer_closes() {  # newer_closes <wm> <what the newer window shows> <path handed over>
-    local label="$1, a newer window showing a $2 closed"
+    local label="$1, a newer $2 window closed"
     start_program "$pics/1-red.png"
     xdotool mousemove 5 1075
     eventually window_rests >/dev/null
@@ -114,6 +116,7 @@ scenarios() {  # scenarios <wm>
     scenario "$1" empty preferences
     newer_closes "$1" picture "$pics/2-blue.png"
     newer_closes "$1" grid "$pics"
+    newer_closes "$1" empty "$work/nothing"
 }
 
 scenarios none
