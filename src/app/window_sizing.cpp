@@ -112,7 +112,7 @@ double sideBarWidth(double stored, const Rect& screen) {
 
 double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen) {
     const double room = std::max(0.0, screen.maxX() - frame.maxX());
-    return std::min(proposed, current + room);
+    return std::min(sideBarWidth(proposed, screen), current + room);
 }
 
 }  // namespace gm::app::sizing

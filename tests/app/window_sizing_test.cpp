@@ -285,4 +285,8 @@ TEST(WindowSizing, DraggingTheSideBarWiderStopsAtTheScreensRightEdge) {
     const Rect past{600, 100, 1000, 400};
     EXPECT_EQ(sideBarDragWidth(700, 250, past, kScreen), 250);
     EXPECT_EQ(sideBarDragWidth(0, 250, past, kScreen), 0);
+    // A window at the screen's left edge: the bar stops where it and the smallest body fill the
+    // inset screen, short of the screen's right edge.
+    const Rect left{0, 100, 1300, 400};
+    EXPECT_EQ(sideBarDragWidth(1500, 1000, left, kScreen), 1120);
 }
