@@ -104,13 +104,15 @@ Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx,
 }
 
 double sideBarWidth(double stored, const Rect& screen) {
-    const double room = screen.width() - kMinimumBodySize.width;
+    // The window's minimum is the bar and the smallest body; the fits place the window in the
+    // inset screen, so a wider minimum would put it past the screen's edge.
+    const double room = insetScreen(screen).width() - kMinimumBodySize.width;
     return room > 0 ? std::min(stored, room) : stored;
 }
 
 double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen) {
     const double room = std::max(0.0, screen.maxX() - frame.maxX());
-    return std::min(proposed, current + room);
+    return std::min(sideBarWidth(proposed, screen), current + room);
 }
 
 }  // namespace gm::app::sizing

@@ -83,11 +83,12 @@ Point dragOrigin(Size windowSize, Point anchor, Point mouse, const Rect& visible
 // frame: shifted, and narrowed or lowered only where it is larger than that frame.
 Rect resizedBy(const Rect& frame, const Rect& screen, bool constrain, double dx, double dy,
                double dw, double dh);
-// The width a side bar opens at: the stored width, leaving the smallest body beside it on the
-// screen.
+// The width a side bar opens at: the stored width, leaving the smallest body beside it within
+// the inset screen that the fits place the window in.
 double sideBarWidth(double stored, const Rect& screen);
 // The width the user's drag of the side bar's edge gives the bar: as proposed, but never widening
-// the window past the visible frame's right edge (nor further, when it already reaches past it).
+// the window past the visible frame's right edge (nor further, when it already reaches past it),
+// and held as a stored width is, so that the bar and the smallest body fit in the inset screen.
 double sideBarDragWidth(double proposed, double current, const Rect& frame, const Rect& screen);
 
 }  // namespace gm::app::sizing

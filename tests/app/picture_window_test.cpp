@@ -369,11 +369,11 @@ TEST_F(PictureWindowTest, AStoredSideBarWidthPastTheScreenKeepsTheWindowOnIt) {
 }
 
 // The bar's edge dragged wider widens the window on its right up to the screen's edge, and no
-// further.
+// further. The window is placed so that the edge comes before the bar's own limit.
 TEST_F(PictureWindowTest, DraggingTheSideBarWiderStopsAtTheScreensEdge) {
     window.makeKeyAndOrderFront();
     const Rect screen = window.screenFrame();
-    window.setFrame({screen.maxX() - 600, 150, 300, 400});
+    window.setFrame({screen.maxX() - 450, 150, 300, 400});
     window.showNavigation(nullptr);
     const Rect shown = window.frame();
     window.navigationDidResize(false, {300, shown.height()});

@@ -257,11 +257,23 @@ TEST(WindowSizing, SideBarGrowsTheWindowLeftAndShiftsItIn) {
     EXPECT_TRUE(kScreen.contains(resizedBy(narrowed, kScreen, false, 200, 0, -200, 0)));
 }
 
-TEST(WindowSizing, AStoredSideBarWidthLeavesTheBodyRoomOnTheScreen) {
-    EXPECT_EQ(sideBarWidth(250, kScreen), 250);
-    EXPECT_EQ(sideBarWidth(5000, kScreen), 1140);
-    EXPECT_EQ(sideBarWidth(1e15, kScreen), 1140);
-    EXPECT_EQ(sideBarWidth(5000, Rect{}), 5000);  // no screen to measure
+TEST(WindowSizing, AStoredSideBarWidthLeavesTheBodyRoomInTheInsetScreen) {
+    // The bar and the smallest body (300) fit in the screen less 10 points a side, where the
+    // fits place the window.
+    const Rect hd{0, 0, 1920, 1080};
+    const struct {
+        double stored;
+        Rect screen;
+        double width;
+    } cases[] = {
+        {250, kScreen, 250},   {1120, kScreen, 1120}, {1121, kScreen, 1120},
+        {5000, kScreen, 1120}, {1e15, kScreen, 1120}, {1600, hd, 1600},
+        {1611, hd, 1600},      {5000, hd, 1600},      {5000, Rect{}, 5000},  // no screen to measure
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sideBarWidth(c.stored, c.screen), c.width)
+            << c.stored << " on " << c.screen.width();
+    }
 }
 
 TEST(WindowSizing, DraggingTheSideBarWiderStopsAtTheScreensRightEdge) {
@@ -273,4 +285,8 @@ TEST(WindowSizing, DraggingTheSideBarWiderStopsAtTheScreensRightEdge) {
     const Rect past{600, 100, 1000, 400};
     EXPECT_EQ(sideBarDragWidth(700, 250, past, kScreen), 250);
     EXPECT_EQ(sideBarDragWidth(0, 250, past, kScreen), 0);
+    // A window at the screen's left edge: the bar stops where it and the smallest body fill the
+    // inset screen, short of the screen's right edge.
+    const Rect left{0, 100, 1300, 400};
+    EXPECT_EQ(sideBarDragWidth(1500, 1000, left, kScreen), 1120);
 }

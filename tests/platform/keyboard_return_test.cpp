@@ -67,6 +67,31 @@ TEST_F(KeyboardReturnTest, ElseToTheShownWindowActiveLast) {
     EXPECT_EQ(holderAfterReturn(b), a);
 }
 
+// A window of the program that held the keyboard closes: the window active before it takes it,
+// with nobody asking for it.
+TEST_F(KeyboardReturnTest, AClosingWindowLeavesItToTheShownWindowActiveLast) {
+    activate(b);
+    activate(a);
+    activate(leaving);
+    leaving->close();
+    drainMainQueue();
+    runMainUntil([] { return Window::keyWindow() != nullptr; }, 2);
+    EXPECT_EQ(Window::keyWindow(), a);
+}
+
+// The window's delegate named the window it came from as the window closed: that window takes
+// the keyboard, not the one active last.
+TEST_F(KeyboardReturnTest, AClosingWindowLeavesItToTheWindowItsDelegateNamed) {
+    activate(a);
+    activate(b);
+    activate(leaving);
+    returnKeyboard(a);
+    leaving->close();
+    drainMainQueue();
+    runMainUntil([] { return Window::keyWindow() != nullptr; }, 2);
+    EXPECT_EQ(Window::keyWindow(), a);
+}
+
 TEST_F(KeyboardReturnTest, LeavesAShownWindowThatHoldsItAlready) {
     leave(b, a);
     activate(a);

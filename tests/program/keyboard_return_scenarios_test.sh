@@ -4,7 +4,8 @@
 # openbox: when the open panel, the Delete confirmation or the preferences window closes, the
 # window it came from holds the keyboard again and looks as it did before (active), so Ctrl+W
 # typed with the pointer away from it closes it. From a picture alone, a grid and an empty
-# window, driven with xdotool and read from screenshots.
+# window; and when a newer window that a second launch opened closes with Ctrl+W, the window
+# left takes the keyboard the same way. Driven with xdotool and read from screenshots.
 #   keyboard_return_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -22,6 +23,7 @@ mkdir -p "$pics"
 convert -size 800x600 xc:'#ff0000' "$pics/1-red.png"
 convert -size 600x400 xc:'#0000ff' "$pics/2-blue.png"
 convert -size 600x400 xc:'#00c000' "$pics/3-green.png"
+mkdir -p "$work/nothing"
 
 focus_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 # The other window (a panel, an alert or the preferences) that other_window found.
@@ -80,6 +82,30 @@ scenario() {
     end_program
 }
 
+# A newer window closes: the second launch hands a picture, a folder or an empty folder (its
+# window shows that no picture was found) to the running program, whose new window takes the
+# keyboard; Ctrl+W with the pointer at the screen's bottom left closes it, and the window left
+# holds the keyboard and looks as it did before, so that Ctrl+W with the pointer still away
+# closes it too and ends the program.
+newer_closes() {  # newer_closes <wm> <what the newer window shows> <path handed over>
+    local label="$1, a newer $2 window closed"
+    start_program "$pics/1-red.png"
+    xdotool mousemove 5 1075
+    eventually window_rests >/dev/null
+    window_look "$work/before.png"
+    timeout "$patience" "$program" "$3" >>"$child_log" 2>&1
+    check "$label: the handed path opens a second window" eventually other_window
+    check "$label: that window takes the keyboard" eventually other_focused
+    key ctrl+w
+    check "$label: Ctrl+W with the pointer away closes it" eventually no_other_window
+    check "$label: the window left holds the keyboard" eventually window_focused
+    check "$label: and looks active, as before" eventually looks_as_before
+    shot "remaining_after_${2}_closed_$1"
+    key ctrl+w
+    check "$label: Ctrl+W closes the window left too" eventually program_ended
+    end_program
+}
+
 scenarios() {  # scenarios <wm>
     local closer
     for closer in panel alert preferences; do
@@ -88,6 +114,9 @@ scenarios() {  # scenarios <wm>
     done
     scenario "$1" empty panel
     scenario "$1" empty preferences
+    newer_closes "$1" picture "$pics/2-blue.png"
+    newer_closes "$1" grid "$pics"
+    newer_closes "$1" empty "$work/nothing"
 }
 
 scenarios none

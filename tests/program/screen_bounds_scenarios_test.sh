@@ -5,8 +5,9 @@
 # a fixed-size window whose stored frame lies off the screen, or is far larger than it, opens
 # wholly on it (a picture, a grid and an empty window) with its memory bounded, ends on SIGTERM
 # and leaves the stored frame as it was; a side-bar width stored past the screen, the bar shown
-# and hidden twice, never takes the window off the screen; the bottom edge of a fitted picture's
-# window dragged far past the screen, then a corner, stop at the screen's edge.
+# and hidden twice, or shown (or dragged to the screen's edge) and the window fitted again, never
+# takes the window off the screen; the bottom edge of a fitted picture's window dragged far past
+# the screen, then a corner, stop at the screen's edge.
 #   screen_bounds_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -24,6 +25,8 @@ mkdir -p "$pics"
 # A 2:1 picture that opens fitted at its own size, 600 x 300, and a second one for the grid.
 convert -size 600x300 xc:'#ff0000' "$pics/1-wide.png"
 convert -size 400x300 xc:'#0000ff' "$pics/2-blue.png"
+# A picture that opens in a window of the smallest width.
+convert -size 300x300 xc:'#ff00ff' "$pics/3-small.png"
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 mkdir -p "$(dirname "$settings")"
 
@@ -174,6 +177,57 @@ side_bar_scenarios() {  # side_bar_scenarios <label>
 }
 
 # ======================================================================================
+# The side bar at its widest, then keys that fit the window again (Fit for Screen, the display
+# mode cycle) and Esc hiding the bar after the fit: the fits place the window in the screen less
+# its margins, and it stays wholly on the screen after each key. The bar is at its widest from
+# a width stored past the screen, or dragged to the screen's right edge with the window at its
+# left edge and a body no wider than the smallest.
+# ======================================================================================
+# The first window has moved, been resized or looks otherwise since `placed` and before-f.png.
+changed_since() {
+    first_geometry 2>/dev/null && { [ "$placed" != "$X $Y $WIDTH $HEIGHT" ] || looks_otherwise; }
+}
+# Presses each key in turn and checks the window after each.
+fits_stay_on_screen() {  # fits_stay_on_screen <name> <key...>
+    local what=$1 fit placed
+    shift
+    for fit in "$@"; do
+        first_look "$work/before-f.png"
+        placed="$X $Y $WIDTH $HEIGHT"
+        key "$fit"
+        eventually changed_since || echo "  $fit left the window as it was"
+        eventually first_rests >/dev/null
+        check_on_screen "$what: after $fit the window is wholly on the screen"
+    done
+}
+widest_bar_fit_scenarios() {  # widest_bar_fit_scenarios <label>
+    local label=$1 keys what
+    for keys in "ctrl+2 Escape" grave; do
+        what="$label, side bar stored 5000 wide, shown, then $keys"
+        store_values "\"navbarWidth\": {\"real\": 5000}"
+        start_showing picture
+        eventually first_rests >/dev/null
+        toggle_side_bar
+        # shellcheck disable=SC2086 # the keys, one word each
+        fits_stay_on_screen "$what" $keys
+        [ "$keys" = grave ] || shot "side_bar_widest_fit_$label"
+        end_on_sigterm "$what"
+    done
+    what="$label, side bar dragged to the screen's right edge"
+    store_values "\"navbarWidth\": {\"real\": 1000}"
+    start_program "$pics/3-small.png"
+    eventually first_rests >/dev/null
+    toggle_side_bar
+    first_geometry
+    # From the bar's right edge, 1000 points into the window, far past the screen's edge.
+    drag_by $((X + 998)) $((Y + 200)) 1000 0
+    eventually first_rests >/dev/null
+    check_on_screen "$what: the window is wholly on the screen"
+    fits_stay_on_screen "$what" ctrl+2 Escape
+    end_on_sigterm "$what"
+}
+
+# ======================================================================================
 # The bottom edge of a fitted 2:1 picture's window dragged 900 pixels down, far past the
 # screen: the picture's shape holds and the window stops where its right or bottom edge meets
 # the screen's; a corner dragged further out stops the same way.
@@ -209,6 +263,7 @@ for wm in none openbox; do
     [ "$wm" = openbox ] && start_window_manager openbox
     stored_frame_scenarios "$wm"
     side_bar_scenarios "$wm"
+    widest_bar_fit_scenarios "$wm"
     long_drag_scenarios "$wm"
     stop_window_manager
 done

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/dispatch/dispatch.h"
@@ -16,6 +17,13 @@ namespace {
 std::vector<std::weak_ptr<Window>>& activations() {
     static std::vector<std::weak_ptr<Window>> windows;
     return windows;
+}
+
+// The window named by the return queued on the main queue, while one is; empty when none was
+// named.
+std::optional<std::weak_ptr<Window>>& pendingReturn() {
+    static std::optional<std::weak_ptr<Window>> pending;
+    return pending;
 }
 
 bool sameWindow(const std::weak_ptr<Window>& a, const std::weak_ptr<Window>& b) {
@@ -40,11 +48,22 @@ std::shared_ptr<Window> lastActiveWindow() {
 }
 
 void returnKeyboard(std::weak_ptr<Window> cameFrom) {
-    mainAsync([cameFrom = std::move(cameFrom)] {
+    // A window that goes asks for a return as its delegate may have asked already (the
+    // preferences, for the window they came from): one return serves both, to the window named.
+    auto& pending = pendingReturn();
+    if (pending) {
+        if (!cameFrom.expired()) *pending = std::move(cameFrom);
+        return;
+    }
+    pending = std::move(cameFrom);
+    mainAsync([] {
+        auto& queued = pendingReturn();
+        const std::weak_ptr<Window> from = queued.value_or(std::weak_ptr<Window>());
+        queued.reset();
         // A window that went keeps being reported active until the window system says otherwise.
         const QWidget* active = QApplication::activeWindow();
         if (active != nullptr && active->isVisible()) return;
-        auto target = cameFrom.lock();
+        auto target = from.lock();
         if (!target || !target->isVisible()) target = lastActiveWindow();
         if (target) target->makeKeyAndOrderFront();
     });

@@ -15,7 +15,9 @@ class Window;
 
 // Called as a dialog or a window goes (or has gone): on the next turn of the main queue, unless a
 // shown window of the program holds the keyboard by then, `cameFrom` (when still shown) or else
-// the shown window that was active last takes it and comes to the front.
+// the shown window that was active last takes it and comes to the front. Calls made before that
+// turn make one return, to the last window named. A window of the program that held the keyboard
+// calls it itself as it closes.
 void returnKeyboard(std::weak_ptr<Window> cameFrom);
 
 // The shown window that was made active most recently, if any.

@@ -10,6 +10,7 @@
 
 #include "platform/views/event_monitor.h"
 #include "platform/views/view_host.h"
+#include "platform/windows/keyboard_return.h"
 #include "platform/windows/screen_coordinates.h"
 
 namespace gm::platform {
@@ -71,15 +72,19 @@ bool Window::Host::event(QEvent* event) {
 }
 
 void Window::Host::closeEvent(QCloseEvent* event) {
+    // Those told of the close may let the window go: it lives until this handler returns.
+    const auto self = window.weak_from_this().lock();
     auto delegate = window.delegate();
     if (!closingWithoutAsking && delegate && !delegate->windowShouldClose(window)) {
         event->ignore();
         return;
     }
     closingWithoutAsking = false;
+    const bool heldKeyboard = window.isKeyWindow();
     if (delegate) delegate->windowWillClose(window);
     if (const auto& observer = willCloseObserver()) observer(window);
     event->accept();
+    if (heldKeyboard) returnKeyboard({});
 }
 
 void Window::Host::changeEvent(QEvent* event) {
