@@ -109,6 +109,8 @@ void TextEditorView::setSingleLine(bool singleLine) {
     _editor->setLineWrapMode(singleLine ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     _editor->setVerticalScrollBarPolicy(singleLine ? Qt::ScrollBarAlwaysOff
                                                    : Qt::ScrollBarAsNeeded);
+    // A line of text holds no tab: Tab moves on to the next control, as in the desktop's fields.
+    _editor->setTabChangesFocus(singleLine);
     applyTextColor();
     applyMargins();
 }
