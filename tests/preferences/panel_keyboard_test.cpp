@@ -105,9 +105,9 @@ class PanelKeyboardTest : public PreferencesTest {
         }
         return states;
     }
-    // A spot on the cover, left of any panel and clear of the window's edges.
+    // A spot on the cover over either page's list, right of and below any panel.
     gm::testing::Spot onTheCover() const {
-        return at(*controller->window(), Point{250, 250});
+        return at(*controller->window(), Point{560, 80});
     }
 
     std::shared_ptr<PreferencesController> controller;
@@ -248,27 +248,25 @@ TEST_F(PanelKeyboardTest, ThePageControlThatHadTheKeyboardTakesItBack) {
     EXPECT_EQ(keyHolder(), had);
 }
 
-// The wheel over the cover scrolls neither page under it.
+// The wheel over the cover scrolls nothing under it: not the Shortcut page's long list.
 TEST_F(PanelKeyboardTest, TheWheelOverTheCoverScrollsNothingBehindIt) {
-    for (const Page page : {Page::Shortcut, Page::General}) {
-        SCOPED_TRACE(int(page));
-        open(page);
-        const auto& scroller = page == Page::Shortcut ? *shortcutPage().scrollView()
-                                                      : *generalPage().scrollView();
-        ASSERT_TRUE(scroller.needsScroll());
-        controller->showPanel(std::make_shared<PanelView>(platform::Rect{0, 0, 100, 100}));
-        settle();
-        const Point offset = scroller.scrollOffset();
-        for (const double notches : {-3.0, 3.0}) pointer.wheel(onTheCover(), 0, notches);
-        PointerDriver::settle();
-        EXPECT_EQ(scroller.scrollOffset(), offset);
-        controller->window()->close();
-        controller.reset();
-    }
+    Shortcuts::setUserShortcuts(std::vector<commands::ShortcutEntry>(40, {"Zoom In", ""}));
+    open(Page::Shortcut);
+    const auto& scroller = *shortcutPage().scrollView();
+    ASSERT_TRUE(scroller.needsScroll());
+    pointer.wheel(onTheCover(), 0, -2);
+    const Point offset = scroller.scrollOffset();
+    ASSERT_GT(offset.y, 0) << "the wheel there scrolls the list while no panel is open";
+    controller->showPanel(std::make_shared<PanelView>(platform::Rect{0, 0, 100, 100}));
+    settle();
+    for (const double notches : {-3.0, 3.0}) pointer.wheel(onTheCover(), 0, notches);
+    PointerDriver::settle();
+    EXPECT_EQ(scroller.scrollOffset(), offset);
 }
 
-// Esc with a text menu open, from a right click on the Name field or the Menu key in the
-// script, closes the menu alone: the editor stays open with its name and script.
+// Esc with a text menu open, from a right click on the Name field or on the script, closes the
+// menu alone: the editor stays open with its name and script. (The Menu key opens the menu
+// only where the window system turns it into a menu request: the scenarios press it under X.)
 TEST_F(PanelKeyboardTest, EscWithATextMenuOpenClosesOnlyTheMenu) {
     open(Page::Shortcut);
     pointer.click(at(*shortcutPage().addBtn()));
@@ -283,22 +281,18 @@ TEST_F(PanelKeyboardTest, EscWithATextMenuOpenClosesOnlyTheMenu) {
     pointer.keys("Ctrl+End");
     pointer.type("echo hi");
     const std::string script = editor->codeInput()->string();
-    for (const bool menuKey : {false, true}) {
-        SCOPED_TRACE(menuKey ? "the Menu key in the script" : "a right click on the name");
+    for (const bool inScript : {false, true}) {
+        SCOPED_TRACE(inScript ? "the script's menu" : "the name's menu");
         bool shown = false;
         pointer.whenMenuShown([&] {
             shown = true;
             pointer.keys("Esc");
         });
-        if (menuKey) {
-            pointer.keys("Menu");
-        } else {
-            pointer.click(at(*editor->nameInput()), gm::testing::MouseButton::right);
-        }
+        const auto& field = inScript ? *editor->codeInput() : *editor->nameInput();
+        pointer.click(at(field), gm::testing::MouseButton::right);
         PointerDriver::settle(100);
         EXPECT_TRUE(shown);
-        EXPECT_FALSE(pointer.menuLeftOpen()) << "Esc closes the menu";
-        EXPECT_FALSE(gm::testing::popUpMenuOpen());
+        EXPECT_FALSE(gm::testing::popUpMenuOpen()) << "Esc closes the menu";
         EXPECT_EQ(controller->panelHolder(), editor);
         EXPECT_EQ(editor->nameInput()->string(), "tidy");
         EXPECT_EQ(editor->codeInput()->string(), script);

@@ -73,11 +73,9 @@ void TextEditorView::applyTextColor() {
     _editor->setPalette(palette);
 }
 
-bool TextEditorView::isEditable() const {
-    return !_editor->isReadOnly();
-}
-
 void TextEditorView::setEditable(bool editable) {
+    // Kept apart from Qt's read-only state, which an editor that takes no user text reports too.
+    _editable = editable;
     _editor->setReadOnly(!editable);
     // A text that cannot be edited never takes the keyboard focus.
     _editor->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);

@@ -3,6 +3,7 @@
 // keyboard stays among the panel's controls.
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -13,9 +14,13 @@
 namespace gm::platform {
 namespace {
 
-// A control that Tab may give the keyboard to now.
+// A control that Tab may give the keyboard to now. Text fields that take the keyboard take it
+// from a click only, so that a window shown does not put the caret into its first field; inside
+// a scope Tab reaches them all the same.
 bool takesTab(const QWidget& widget) {
-    return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.focusProxy() == nullptr &&
+    const bool text = qobject_cast<const QPlainTextEdit*>(&widget) != nullptr;
+    const Qt::FocusPolicy wanted = text ? Qt::ClickFocus : Qt::TabFocus;
+    return (widget.focusPolicy() & wanted) != 0 && widget.focusProxy() == nullptr &&
            widget.isVisible() && widget.isEnabled();
 }
 
