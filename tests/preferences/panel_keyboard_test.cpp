@@ -300,5 +300,25 @@ TEST_F(PanelKeyboardTest, EscWithATextMenuOpenClosesOnlyTheMenu) {
     }
 }
 
+// Space opens the list of the command editor's first control, which holds the keyboard; Esc
+// closes the list alone (it closes on the shortcut check ahead of the key), and the next Esc
+// the editor.
+TEST_F(PanelKeyboardTest, EscWithTheCommandListOpenClosesOnlyTheList) {
+    open(Page::Shortcut);
+    const auto editor = openRowEditorFromKeyField(kZoomOutRow, kInspectorRow);
+    ASSERT_TRUE(editor);
+    pointer.keys("Space");
+    PointerDriver::settle(100);
+    ASSERT_TRUE(gm::testing::popUpMenuOpen()) << "Space opens the command list";
+    pointer.keys("Esc");
+    PointerDriver::settle(100);
+    EXPECT_FALSE(gm::testing::popUpMenuOpen());
+    EXPECT_EQ(controller->panelHolder(), editor);
+    pointer.keys("Esc");
+    PointerDriver::settle(100);
+    EXPECT_FALSE(controller->panelHolder());
+    EXPECT_TRUE(controller->window()->isVisible());
+}
+
 }  // namespace
 }  // namespace gm::preferences

@@ -50,8 +50,11 @@ EOF
 stored_key() {
     python3 - "$settings" "$1" <<'EOF'
 import json, sys
-with open(sys.argv[1]) as f:
-    rows = json.load(f)["values"]["userShortcuts"]["list"]
+try:
+    with open(sys.argv[1]) as f:
+        rows = json.load(f)["values"]["userShortcuts"]["list"]
+except (FileNotFoundError, KeyError):
+    rows = []
 for row in rows:
     name, key = (cell.get("string") for cell in row["list"])
     if name == sys.argv[2]:
@@ -62,8 +65,11 @@ EOF
 stored_script() {
     python3 - "$settings" "$1" <<'EOF'
 import json, sys
-with open(sys.argv[1]) as f:
-    rows = json.load(f)["values"].get("userCommands", {}).get("list", [])
+try:
+    with open(sys.argv[1]) as f:
+        rows = json.load(f)["values"].get("userCommands", {}).get("list", [])
+except (FileNotFoundError, KeyError):
+    rows = []
 for row in rows:
     name, code = (cell.get("string") for cell in row["list"])
     if name == sys.argv[2]:
@@ -124,6 +130,8 @@ open_page() {  # open_page <General|Shortcut>
 spot_colour() { preferences && colour_at $((X + 590)) $((Y + 250)); }
 panel_open() { [ "$(spot_colour)" != "$page_colour" ]; }
 panel_closed() { [ "$(spot_colour)" = "$page_colour" ]; }
+# Still open a moment later: a panel that closes takes its cover away over a fifth of a second.
+panel_stays() { sleep 0.5; panel_open; }
 # Keeps the screen in the shots folder under the name given, with the window manager's name.
 shot_as() { shot "${1}_$wm"; }
 
@@ -155,7 +163,7 @@ row_editor_scenario() {
     check "$wm: keys typed with the row's editor open store nothing" [ "$(stored)" = "$before" ]
     # A list the keys opened in the editor closes first.
     popup_shown && key Escape && eventually no_popup
-    check "$wm: the editor is still open after the keys" panel_open
+    check "$wm: the editor is still open after the keys" panel_stays
     click_at 167 298
     check "$wm: the editor's Cancel closes it" eventually panel_closed
     check "$wm: nothing was stored by the editor" [ "$(stored)" = "$before" ]
@@ -180,7 +188,7 @@ menu_esc_scenario() {
     check "$wm: a right click on the Name field opens its text menu" eventually popup_shown
     key Escape
     check "$wm: Esc closes the Name field's text menu" eventually no_popup
-    check "$wm: the editor stays open after Esc on the Name field's menu" panel_open
+    check "$wm: the editor stays open after Esc on the Name field's menu" panel_stays
     click_at 300 300
     key ctrl+End
     xdotool type --delay 60 "echo hi"
@@ -188,7 +196,7 @@ menu_esc_scenario() {
     check "$wm: the Menu key in the script opens its text menu" eventually popup_shown
     key Escape
     check "$wm: Esc closes the script's text menu" eventually no_popup
-    check "$wm: the editor stays open after Esc on the script's menu" panel_open
+    check "$wm: the editor stays open after Esc on the script's menu" panel_stays
     check "$wm: the Preferences window stays open" preferences
     sleep 0.3
     shot_as editor_after_menu_esc
@@ -211,7 +219,7 @@ default_files_scenario() {
     sleep 0.5
     shot_as default_files_after_keys
     check "$wm: Tab and Space with the Default Files panel open store nothing" [ "$(stored)" = "$before" ]
-    check "$wm: the panel is still open after the keys" panel_open
+    check "$wm: the panel is still open after the keys" panel_stays
     # OK at the panel's bottom right.
     click_at 439 323
     check "$wm: the panel's OK closes it" eventually panel_closed
