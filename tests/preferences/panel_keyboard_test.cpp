@@ -2,9 +2,7 @@
 // The keyboard while an editor panel is shown over the preferences window, driven at places on
 // screen: the panel holds it, Tab goes round the panel's controls, nothing under the cover
 // hears a key or the wheel, and the page's control that had the keyboard takes it back when the
-// panel closes. Esc with a text menu open closes the menu alone.
-
-#include <QApplication>
+// panel closes. Esc with a text menu or a list open closes the menu alone.
 
 #include <memory>
 #include <string>
@@ -14,7 +12,6 @@
 #include "foundation/config.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/views/button_control.h"
-#include "platform/views/pop_up_button.h"
 #include "platform/windows/window.h"
 #include "preferences/command_editor_view.h"
 #include "preferences/general_preferences_view.h"
@@ -25,8 +22,6 @@
 #include "preferences/shortcut_preferences_view.h"
 #include "preferences_fixture.h"
 #include "support/pointer_driver.h"
-#include "widgets/button.h"
-#include "widgets/cover_view.h"
 #include "widgets/scroll_view.h"
 #include "widgets/table/table_view.h"
 
@@ -90,8 +85,8 @@ class PanelKeyboardTest : public PreferencesTest {
         const auto& table = *generalPage().table();
         for (int row = 0; row < int(table.rows().size()); ++row) {
             const auto cell = table.cellAt(row, 0);
-            auto button = cell ? std::dynamic_pointer_cast<platform::ButtonControl>(cell->view())
-                               : nullptr;
+            auto button =
+                cell ? std::dynamic_pointer_cast<platform::ButtonControl>(cell->view()) : nullptr;
             if (button && button->title() == "Set Default Files") return button;
         }
         return nullptr;
@@ -105,17 +100,15 @@ class PanelKeyboardTest : public PreferencesTest {
         }
         return states;
     }
-    // A spot on the cover over either page's list, right of and below any panel.
-    gm::testing::Spot onTheCover() const {
-        return at(*controller->window(), Point{560, 80});
-    }
+    // A spot on the cover over the Shortcut page's list, right of and below any panel.
+    gm::testing::Spot onTheCover() const { return at(*controller->window(), Point{560, 80}); }
 
     std::shared_ptr<PreferencesController> controller;
     PointerDriver pointer;
 };
 
-// The two ways in: keys typed with the command editor open over a key field that had
-// the keyboard, and Tab and Space with the Default Files panel open. The panel takes the
+// Keys typed with the command editor open over a key field that had the keyboard, and Tab and
+// Space with the Default Files panel open. The panel takes the
 // keyboard; the page's fields and switches, and what they store, stay as they were.
 TEST_F(PanelKeyboardTest, KeysPressedWhileAPanelIsOpenChangeNothingBehindIt) {
     open(Page::Shortcut);
