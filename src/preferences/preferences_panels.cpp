@@ -23,9 +23,13 @@ void PreferencesController::showPanel(const std::shared_ptr<platform::View>& vie
     widgets::CoverView::showCover(*content, nullptr, nullptr, kCoverFade);
     content->addSubview(view);
     if (auto* panel = dynamic_cast<PanelView*>(view.get())) panel->viewDidMoveToSuperview();
+    // The cover takes the pointer; the keyboard goes to the panel and stays there.
+    _window->setKeyboardScope(view);
 }
 
 void PreferencesController::hidePanel() {
+    // The page's control that had the keyboard takes it back before the panel goes.
+    if (_window) _window->setKeyboardScope(nullptr);
     if (const auto current = _panelHolder.lock()) current->removeFromSuperview();
     _panelHolder.reset();
     const auto content = _window ? _window->contentView() : nullptr;

@@ -33,6 +33,7 @@ class RoleEditor : public PanelView, public widgets::ActionReceiver {
         return _btnList;
     }
     const std::shared_ptr<widgets::Button>& allBtn() const { return _allBtn; }
+    const std::shared_ptr<widgets::Button>& okBtn() const { return _okBtn; }
     const DefaultRoles& roles() const { return _roles; }
 
     void clickAll();

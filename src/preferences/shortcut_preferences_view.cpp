@@ -136,8 +136,7 @@ void ShortcutPreferencesView::fitKeyColumn() {
     double needed = kKeyColumnWidth;
     const int rows = int(_table->rows().size());
     for (int row = 0; row < rows; ++row) {
-        const auto cell = _table->cellAt(row, 1);
-        const auto input = cell ? std::dynamic_pointer_cast<ShortcutInput>(cell->view()) : nullptr;
+        const auto input = keyInputAt(row);
         if (!input) continue;
         const double chrome = input->frame().width() - input->textRect().width();
         needed = std::max(needed, input->font().width(input->string()) + kKeyTextSlack + chrome +
@@ -159,6 +158,19 @@ std::shared_ptr<platform::View> ShortcutPreferencesView::makeKeyInput(int index,
     input->setInputDelegate(std::static_pointer_cast<ShortcutPreferencesView>(shared_from_this()));
     input->setShortcutText(key);
     return input;
+}
+
+std::shared_ptr<ShortcutInput> ShortcutPreferencesView::keyInputAt(int row) const {
+    const auto cell = _table->cellAt(row, 1);
+    return cell ? std::dynamic_pointer_cast<ShortcutInput>(cell->view()) : nullptr;
+}
+
+std::optional<int> ShortcutPreferencesView::focusedKeyRow() const {
+    const int rows = int(_table->rows().size());
+    for (int row = 0; row < rows; ++row) {
+        if (const auto input = keyInputAt(row); input && input->isFocused()) return row;
+    }
+    return std::nullopt;
 }
 
 void ShortcutPreferencesView::inputViewStringChanged(widgets::InputView& input) {
@@ -206,12 +218,17 @@ void ShortcutPreferencesView::openEditor(std::optional<CommandEditorView::Row> r
     if (!host) return;
     std::weak_ptr<View> weak = weak_from_this();
     auto page = [weak] { return std::static_pointer_cast<ShortcutPreferencesView>(weak.lock()); };
+    // The key input that had the keyboard takes it back when the editor closes; a commit builds
+    // the rows anew, so the row's new input takes it then.
+    const std::optional<int> keyRow = focusedKeyRow();
     auto editor = CommandEditorView::make(
         std::move(row),
-        [page](CommandEditorView& e) {
+        [page, keyRow](CommandEditorView& e) {
             const auto self = page();
             if (!self || !self->commitEditor(e)) return;
             if (auto c = self->controller()) c->hidePanel();
+            const auto input = keyRow ? self->keyInputAt(*keyRow) : nullptr;
+            if (input && !input->isFocused()) input->focus();
         },
         [page](CommandEditorView&) {
             if (const auto self = page()) {

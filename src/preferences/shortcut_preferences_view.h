@@ -8,6 +8,7 @@
 // ShortcutPreferencesView::make.
 
 #include <memory>
+#include <optional>
 
 #include "preferences/command_editor_view.h"
 #include "preferences/panel_host.h"
@@ -56,6 +57,9 @@ class ShortcutPreferencesView : public platform::View,
   private:
     void build();
     std::shared_ptr<platform::View> makeKeyInput(int index, const std::string& key);
+    std::shared_ptr<ShortcutInput> keyInputAt(int row) const;
+    // The row whose key input holds the keyboard, if one does.
+    std::optional<int> focusedKeyRow() const;
     void fitKeyColumn();
     double keyColumnLimit() const;
     bool fail(const char* message);

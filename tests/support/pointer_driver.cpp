@@ -77,9 +77,13 @@ QString textOf(int key, Qt::KeyboardModifiers modifiers) {
 
 void sendKey(QWindow* surface, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     if (surface == nullptr) return;
+    // The press may take its surface away (Esc closing a menu): the release then goes where
+    // the keyboard is, as a real one does.
+    const QPointer<QWindow> pressed = surface;
     qt_handleKeyEvent(surface, QEvent::KeyPress, key, modifiers, text);
     QApplication::processEvents();
-    qt_handleKeyEvent(surface, QEvent::KeyRelease, key, modifiers, text);
+    QWindow* released = pressed ? pressed.data() : keyboardSurface(nullptr);
+    if (released != nullptr) qt_handleKeyEvent(released, QEvent::KeyRelease, key, modifiers, text);
     QApplication::processEvents();
 }
 

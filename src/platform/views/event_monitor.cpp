@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/views/event_monitor.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -31,6 +32,15 @@ MonitorId nextId() {
 std::unique_ptr<RootWheelWatch>& rootWheelWatch() {
     static std::unique_ptr<RootWheelWatch> watch;
     return watch;
+}
+
+// Keys pressed while a menu is open (a context menu, a text menu, a pop-up button's list) are
+// the menu's alone: it runs its own loop, as the desktop's menus do, so Esc closes the menu and
+// nothing else.
+bool menuHoldsKeys(const Event& event) {
+    const bool key = event.type == EventType::keyDown || event.type == EventType::keyUp ||
+                     event.type == EventType::flagsChanged;
+    return key && QApplication::activePopupWidget() != nullptr;
 }
 
 void callGlobalMonitors(const Event& event) {
@@ -75,6 +85,7 @@ void EventMonitors::remove(MonitorId id) {
 }
 
 std::optional<Event> EventMonitors::filter(Event event) {
+    if (menuHoldsKeys(event)) return event;
     // A handler may add or remove monitors: walk a snapshot of the local ones.
     std::vector<std::shared_ptr<LocalHandler>> handlers;
     for (const auto& m : monitors()) {

@@ -2,7 +2,8 @@
 #pragma once
 
 // Watchers of input events. A local monitor sees the program's own events before any view does
-// and may change or swallow them. A global monitor sees events sent to other programs, only while
+// and may change or swallow them, except the keys pressed while a menu is open, which are the
+// menu's alone. A global monitor sees events sent to other programs, only while
 // this program is active: the wheel turned over other windows, where the session lets it be
 // heard (X11; not Wayland), located in the active window's content; no other event type is ever
 // heard. Main thread only.

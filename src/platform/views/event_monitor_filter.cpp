@@ -56,12 +56,23 @@ std::optional<Event> eventFor(const QWidget& widget, QEvent* event) {
     return std::nullopt;
 }
 
+// A key that reaches a menu (a context menu, a text menu, a pop-up button's list) is the
+// menu's alone: no monitor sees it, also when the menu has closed on it already (a list closes
+// on the shortcut check that Qt sends ahead of the key itself).
+bool reachesMenu(const QWidget& widget, const QEvent& event) {
+    const auto type = event.type();
+    return (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+           widget.window()->windowType() == Qt::Popup;
+}
+
 class MonitorFilter : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || dynamic_cast<Window::Host*>(widget)) return false;
+        if (!widget || dynamic_cast<Window::Host*>(widget) || reachesMenu(*widget, *event)) {
+            return false;
+        }
         if (dynamic_cast<View::Host*>(widget)) return untrackedMove(*widget, event);
         const auto built = eventFor(*widget, event);
         // Another widget's event cannot be replaced: a monitor may only let it pass or eat it.

@@ -73,11 +73,9 @@ void TextEditorView::applyTextColor() {
     _editor->setPalette(palette);
 }
 
-bool TextEditorView::isEditable() const {
-    return !_editor->isReadOnly();
-}
-
 void TextEditorView::setEditable(bool editable) {
+    // Kept apart from Qt's read-only state, which an editor that takes no user text reports too.
+    _editable = editable;
     _editor->setReadOnly(!editable);
     // A text that cannot be edited never takes the keyboard focus.
     _editor->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
@@ -109,6 +107,8 @@ void TextEditorView::setSingleLine(bool singleLine) {
     _editor->setLineWrapMode(singleLine ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     _editor->setVerticalScrollBarPolicy(singleLine ? Qt::ScrollBarAlwaysOff
                                                    : Qt::ScrollBarAsNeeded);
+    // A line of text holds no tab: Tab moves on to the next control, as in the desktop's fields.
+    _editor->setTabChangesFocus(singleLine);
     applyTextColor();
     applyMargins();
 }

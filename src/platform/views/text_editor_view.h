@@ -54,7 +54,9 @@ class TextEditorView : public View {
     void setFont(const Font& font);
     std::optional<Color> textColor() const { return _textColor; }
     void setTextColor(std::optional<Color> color);
-    bool isEditable() const;
+    // Whether the editor takes the keyboard and its keys; an editor that takes no user text
+    // stays editable in this sense.
+    bool isEditable() const { return _editable; }
     void setEditable(bool editable);
     bool isSelectable() const { return _selectable; }
     void setSelectable(bool selectable);
@@ -108,6 +110,7 @@ class TextEditorView : public View {
     Font _font;
     std::optional<Color> _textColor;
     bool _singleLine = false;
+    bool _editable = true;
     bool _selectable = true;
     bool _takesEveryKey = false;
     bool _acceptsUserText = true;

@@ -161,9 +161,22 @@ class Window : public std::enable_shared_from_this<Window> {
 
     void setDelegate(std::weak_ptr<WindowDelegate> delegate) { _delegate = std::move(delegate); }
     std::shared_ptr<WindowDelegate> delegate() const { return _delegate.lock(); }
-    // The view with the keyboard focus; null makes the window itself receive keys.
+    // The view with the keyboard focus; null makes the window itself receive keys (the scope's
+    // view while a keyboard scope holds).
     void makeFirstResponder(const std::shared_ptr<View>& view);
     std::shared_ptr<View> firstResponder() const;
+
+    // --- keyboard scope ---
+    // Keeps the keyboard inside `view` (a panel shown over the rest of the content, which a cover
+    // hides) until the scope ends. The first control inside it that Tab reaches, from the top
+    // left, takes the keyboard now, or the view itself when it has none; Tab and Backtab go
+    // round its controls only; and the keyboard never goes to a view outside it: a click on the
+    // cover leaves it where it was. A scope set while another holds moves the keyboard into the
+    // new view and keeps what the first one will give back. Null ends the scope: the control that
+    // held the keyboard when the first scope began takes it back when it is still shown in this
+    // window, else the window itself does.
+    void setKeyboardScope(const std::shared_ptr<View>& view);
+    std::shared_ptr<View> keyboardScope() const;
 
     // The end of the input chain: a press in the title-bar area moves the window.
     virtual void mouseDown(const Event& event);

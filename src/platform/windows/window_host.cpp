@@ -46,6 +46,8 @@ Window::Host::Host(Window& owner) : window(owner) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     qApp->installEventFilter(this);
+    QObject::connect(qApp, &QApplication::focusChanged, this,
+                     [this](QWidget* old, QWidget* now) { keepFocusInScope(old, now); });
 }
 
 Window::Host::~Host() {

@@ -5,6 +5,7 @@
 // resizes and close requests to the Window and turns presses on its edges into system resizes.
 // Only code under src/platform includes it. Main thread only.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/windows/window.h"
@@ -17,6 +18,15 @@ struct Window::Host : public QWidget {
 
     Window& window;
     bool closingWithoutAsking = false;
+    // The keyboard scope (Window::setKeyboardScope): the view the keyboard stays in, and the
+    // widget that held the keyboard when the first scope began.
+    std::weak_ptr<View> keyboardScope;
+    QPointer<QWidget> focusBeforeScope;
+    bool scopeHolds = false;
+    // Whether the widget lies inside the scope's view (the view's own widget included).
+    bool insideScope(const QWidget* widget) const;
+    // Gives the keyboard to the first control of the scope, or to the scope's view.
+    void focusScope();
 
   protected:
     bool event(QEvent* event) override;
@@ -28,8 +38,12 @@ struct Window::Host : public QWidget {
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Backtab: round the scope's controls while a keyboard scope holds.
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    // Sends a focus that went outside the keyboard scope back inside it.
+    void keepFocusInScope(QWidget* old, QWidget* now);
     void deliver(const Event& event);
     Qt::Edges edgesAt(QPointF global) const;
     bool continueLiveResize(QMouseEvent& mouse);

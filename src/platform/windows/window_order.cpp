@@ -229,6 +229,9 @@ void Window::performWindowDrag() {
 void Window::makeFirstResponder(const std::shared_ptr<View>& view) {
     if (view && view->window().get() == this) {
         view->host()->setFocus(Qt::OtherFocusReason);
+    } else if (const auto scope = keyboardScope()) {
+        // The scope's view stands for the window: the keyboard stays inside it.
+        scope->host()->setFocus(Qt::OtherFocusReason);
     } else {
         _host->setFocus(Qt::OtherFocusReason);
     }
