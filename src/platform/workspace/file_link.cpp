@@ -14,12 +14,12 @@ namespace {
 // As many links as the kernel follows in one path before it gives up on a loop.
 constexpr int kMaxLinks = 40;
 
-struct TextFree {
+struct LinkTextFree {
     void operator()(gchar* text) const { g_free(text); }
 };
 
 std::string folderOf(const std::string& path) {
-    const std::unique_ptr<gchar, TextFree> folder(g_path_get_dirname(path.c_str()));
+    const std::unique_ptr<gchar, LinkTextFree> folder(g_path_get_dirname(path.c_str()));
     return folder.get();
 }
 
@@ -27,7 +27,7 @@ std::string folderOf(const std::string& path) {
 std::optional<std::string> linkText(const std::string& path) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return std::nullopt;
-    const std::unique_ptr<gchar, TextFree> text(g_file_read_link(path.c_str(), nullptr));
+    const std::unique_ptr<gchar, LinkTextFree> text(g_file_read_link(path.c_str(), nullptr));
     if (!text) return std::nullopt;
     return std::string(text.get());
 }
