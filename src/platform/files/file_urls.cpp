@@ -5,17 +5,9 @@
 
 #include <QFile>
 
-#include <memory>
+#include "platform/text/glib_text.h"
 
 namespace gm::platform {
-namespace {
-
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeDeleter>;
-
-}  // namespace
 
 QUrl fileUrlOfPath(const std::string& path) {
     // GLib percent-encodes the bytes themselves; QUrl keeps an escape that is not UTF-8 as it is.

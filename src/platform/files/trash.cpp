@@ -13,6 +13,7 @@
 #include "platform/files/file_path.h"
 #include "platform/files/trash_folder.h"
 #include "platform/files/trash_name.h"
+#include "platform/text/glib_text.h"
 
 namespace gm::platform {
 namespace {
@@ -22,21 +23,9 @@ constexpr unsigned kMostAttempts = 10000;
 
 // The path as the trash spells it: every byte but the unreserved ones and "/" percent-encoded,
 // so that the line holds any name (spaces, line breaks, bytes that are not UTF-8).
-std::string percentEncoded(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' ||
-                           byte == '_' || byte == '.' || byte == '~';
-        if (plain) {
-            out += c;
-        } else {
-            out += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-        }
-    }
-    return out;
+std::string percentEncoded(const std::string& path) {
+    const GText escaped(g_uri_escape_string(path.c_str(), "/", FALSE));
+    return escaped.get();
 }
 
 std::string deletionDate() {

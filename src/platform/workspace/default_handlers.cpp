@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/glib_text.h"
 #include "platform/workspace/file_link.h"
 
 namespace gm::platform {
@@ -52,10 +53,6 @@ bool succeeded(gboolean done, GError* error) {
 
 struct KeyFileFree {
     void operator()(GKeyFile* keys) const { g_key_file_free(keys); }
-};
-
-struct TextFree {
-    void operator()(gchar* text) const { g_free(text); }
 };
 
 constexpr const char* kDefaultGroup = "Default Applications";
@@ -168,7 +165,7 @@ UserList readUserList(const std::string& file) {
         if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) return {};
         return {std::nullopt, MimeAppsListProblem{file, 0, error->message}};
     }
-    const std::unique_ptr<gchar, TextFree> owned(raw);
+    const GText owned(raw);
     UserList list{std::string(raw, length), std::nullopt};
     if (!parseUserList(*list.text)) {
         const auto lines = linesOf(*list.text);
@@ -203,8 +200,7 @@ std::vector<std::string> keysOf(GKeyFile* keys, const std::string& group) {
 
 std::optional<std::string> rawValue(GKeyFile* keys, const std::string& group,
                                     const std::string& key) {
-    const std::unique_ptr<gchar, TextFree> value(
-        g_key_file_get_value(keys, group.c_str(), key.c_str(), nullptr));
+    const GText value(g_key_file_get_value(keys, group.c_str(), key.c_str(), nullptr));
     if (!value) return std::nullopt;
     return std::string(value.get());
 }

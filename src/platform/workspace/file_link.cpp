@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+
+#include "platform/text/glib_text.h"
 
 namespace gm::platform {
 namespace {
@@ -14,12 +15,8 @@ namespace {
 // As many links as the kernel follows in one path before it gives up on a loop.
 constexpr int kMaxLinks = 40;
 
-struct LinkTextFree {
-    void operator()(gchar* text) const { g_free(text); }
-};
-
 std::string folderOf(const std::string& path) {
-    const std::unique_ptr<gchar, LinkTextFree> folder(g_path_get_dirname(path.c_str()));
+    const GText folder(g_path_get_dirname(path.c_str()));
     return folder.get();
 }
 
@@ -27,7 +24,7 @@ std::string folderOf(const std::string& path) {
 std::optional<std::string> linkText(const std::string& path) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return std::nullopt;
-    const std::unique_ptr<gchar, LinkTextFree> text(g_file_read_link(path.c_str(), nullptr));
+    const GText text(g_file_read_link(path.c_str(), nullptr));
     if (!text) return std::nullopt;
     return std::string(text.get());
 }
