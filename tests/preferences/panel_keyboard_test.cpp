@@ -33,25 +33,14 @@ using gm::testing::at;
 using gm::testing::PointerDriver;
 using platform::Point;
 using Page = PreferencesController::Page;
-using testing::PreferencesTest;
+using testing::PreferencesWindowTest;
 
 // Rows of the default shortcut table.
 constexpr int kZoomOutRow = 5;
 constexpr int kInspectorRow = 9;
 
-class PanelKeyboardTest : public PreferencesTest {
+class PanelKeyboardTest : public PreferencesWindowTest {
   protected:
-    void open(Page page) {
-        controller = PreferencesController::make(page, 8ull << 30);
-        platform::drainMainQueue();
-        controller->window()->makeKeyAndOrderFront();
-        settle();
-        PointerDriver::settle();
-    }
-    void TearDown() override {
-        if (controller) controller->window()->close();
-        PreferencesTest::TearDown();
-    }
     ShortcutPreferencesView& shortcutPage() const {
         return dynamic_cast<ShortcutPreferencesView&>(*controller->rightView());
     }
@@ -102,9 +91,6 @@ class PanelKeyboardTest : public PreferencesTest {
     }
     // A spot on the cover over the Shortcut page's list, right of and below any panel.
     gm::testing::Spot onTheCover() const { return at(*controller->window(), Point{560, 80}); }
-
-    std::shared_ptr<PreferencesController> controller;
-    PointerDriver pointer;
 };
 
 // Keys typed with the command editor open over a key field that had the keyboard, and Tab and

@@ -2,10 +2,12 @@
 #pragma once
 
 // A fixture that starts each test from empty settings and the default bindings, with fakes of
-// the preferences window (panels and prompts) and of the application's open windows.
+// the preferences window (panels and prompts) and of the application's open windows; and one
+// that shows the real preferences window to drive it at places on screen.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +16,14 @@
 #include "commands/command.h"
 #include "commands/shortcuts.h"
 #include "foundation/config.h"
+#include "platform/dispatch/dispatch.h"
 #include "platform/dispatch/timers.h"
 #include "platform/settings/settings_store.h"
+#include "platform/windows/window.h"
 #include "preferences/panel_host.h"
+#include "preferences/preferences_controller.h"
 #include "preferences/preferences_host.h"
+#include "support/pointer_driver.h"
 
 namespace gm::preferences::testing {
 
@@ -93,6 +99,27 @@ class PreferencesTest : public ::testing::Test {
     platform::ManualClockScope clock;
     std::shared_ptr<FakePanelHost> host = std::make_shared<FakePanelHost>();
     FakeWindows windows;
+};
+
+// The preferences window shown on a page, with a pointer and keyboard to drive it; closed after
+// each test.
+class PreferencesWindowTest : public PreferencesTest {
+  protected:
+    void open(PreferencesController::Page page = PreferencesController::Page::Shortcut,
+              std::uint64_t memory = 8ull << 30) {
+        controller = PreferencesController::make(page, memory);
+        platform::drainMainQueue();
+        controller->window()->makeKeyAndOrderFront();
+        settle();
+        gm::testing::PointerDriver::settle();
+    }
+    void TearDown() override {
+        if (controller) controller->window()->close();
+        PreferencesTest::TearDown();
+    }
+
+    std::shared_ptr<PreferencesController> controller;
+    gm::testing::PointerDriver pointer;
 };
 
 }  // namespace gm::preferences::testing

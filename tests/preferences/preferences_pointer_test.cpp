@@ -43,22 +43,10 @@ using gm::testing::atMenuItem;
 using gm::testing::PointerDriver;
 using gm::testing::Spot;
 using platform::Point;
-using testing::PreferencesTest;
+using testing::PreferencesWindowTest;
 
-class PreferencesPointerTest : public PreferencesTest {
+class PreferencesPointerTest : public PreferencesWindowTest {
   protected:
-    void open(PreferencesController::Page page = PreferencesController::Page::Shortcut,
-              std::uint64_t memory = 8ull << 30) {
-        controller = PreferencesController::make(page, memory);
-        platform::drainMainQueue();
-        controller->window()->makeKeyAndOrderFront();
-        settle();
-        PointerDriver::settle();
-    }
-    void TearDown() override {
-        if (controller) controller->window()->close();
-        PreferencesTest::TearDown();
-    }
     ShortcutPreferencesView& page() const {
         return dynamic_cast<ShortcutPreferencesView&>(*controller->rightView());
     }
@@ -88,9 +76,6 @@ class PreferencesPointerTest : public PreferencesTest {
             return std::dynamic_pointer_cast<widgets::PromptLayer>(layer) != nullptr;
         });
     }
-
-    std::shared_ptr<PreferencesController> controller;
-    PointerDriver pointer;
 };
 
 // A click in a row's key field gives it the keyboard, and the next combination is captured.

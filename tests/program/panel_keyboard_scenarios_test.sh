@@ -46,48 +46,25 @@ keys = ["userShortcuts", "userCommands", "singleWindow", "autoExit", "deleteProm
 print(json.dumps({k: values.get(k) for k in keys}, sort_keys=True))
 EOF
 }
-# The key stored for a row of the shortcut table, by its command's name.
-stored_key() {
-    python3 - "$settings" "$1" <<'EOF'
+# The second cell stored for a row of a two-column table (userShortcuts: the key; userCommands:
+# the script), by the name in its first cell.
+stored_cell() {  # stored_cell <table> <name>
+    python3 - "$settings" "$1" "$2" <<'EOF'
 import json, sys
 try:
     with open(sys.argv[1]) as f:
-        rows = json.load(f)["values"]["userShortcuts"]["list"]
+        rows = json.load(f)["values"].get(sys.argv[2], {}).get("list", [])
 except (FileNotFoundError, KeyError):
     rows = []
 for row in rows:
-    name, key = (cell.get("string") for cell in row["list"])
-    if name == sys.argv[2]:
-        print(key)
+    name, value = (cell.get("string") for cell in row["list"])
+    if name == sys.argv[3]:
+        print(value)
 EOF
 }
-# The script stored for a user command, by its name.
-stored_script() {
-    python3 - "$settings" "$1" <<'EOF'
-import json, sys
-try:
-    with open(sys.argv[1]) as f:
-        rows = json.load(f)["values"].get("userCommands", {}).get("list", [])
-except (FileNotFoundError, KeyError):
-    rows = []
-for row in rows:
-    name, code = (cell.get("string") for cell in row["list"])
-    if name == sys.argv[2]:
-        print(code)
-EOF
-}
+stored_key() { stored_cell userShortcuts "$1"; }
+stored_script() { stored_cell userCommands "$1"; }
 
-# The geometry (X, Y, WIDTH, HEIGHT) of the program's window named exactly $1; false without.
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
-        window=$id
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        return 0
-    done
-    return 1
-}
 preferences() { window_named "Preferences — Glintmosaic"; }
 # A pop-up menu: a window of the program other than the picture and the Preferences windows.
 popup_shown() {

@@ -26,18 +26,6 @@ convert -size 400x300 xc:'#00ff00' "$pics/2-green.png"
 convert -size 400x300 xc:'#0000ff' "$pics/3-blue.png"
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 
-# The geometry (X, Y, WIDTH, HEIGHT) of the program's window named exactly $1; false without.
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
-        window=$id
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        return 0
-    done
-    return 1
-}
-
 # The program's first picture window (the one it opened with).
 picture_window() {
     window=$first_window

@@ -116,6 +116,19 @@ other_window() {
 }
 no_other_window() { ! other_window; }
 
+# The program's window named exactly $1 in `window`, with its geometry in X, Y, WIDTH and
+# HEIGHT; false while none is shown.
+window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+        window=$id
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        return 0
+    done
+    return 1
+}
+
 # True once the program's newest window has come to rest: two looks at it a moment apart
 # agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
 window_rests() {

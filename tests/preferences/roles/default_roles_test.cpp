@@ -55,7 +55,28 @@ class DefaultRolesTest : public ::testing::Test {
         return lines;
     }
 
+    // Lays links (a path in the settings folder, the link's text) there, each in place of what
+    // was at its path.
+    static ::testing::AssertionResult makeLinks(
+        const std::vector<std::pair<QString, QString>>& links) {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        for (const auto& [name, text] : links) {
+            QFile::remove(config + "/" + name);
+            if (!QFile::link(text, config + "/" + name))
+                return ::testing::AssertionFailure() << "no link made at " << name.toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     DefaultRoles roles{kOwn};
+};
+
+// Removes the files given when it goes, so the next case starts without them.
+struct RemovedAtEnd {
+    QStringList files;
+    ~RemovedAtEnd() {
+        for (const QString& file : files) QFile::remove(file);
+    }
 };
 
 TEST_F(DefaultRolesTest, TheInstalledEntryIsTheProgramsIdentity) {
@@ -449,16 +470,8 @@ TEST_F(DefaultRolesTest, ALinkToAListNotMadeYetIsWrittenAtItsTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.links.size());
         const QString target = QDir::cleanPath(config + c.target);
-        for (const auto& [name, text] : c.links) {
-            QFile::remove(config + "/" + name);
-            ASSERT_TRUE(QFile::link(text, config + "/" + name));
-        }
-        struct Restore {
-            QStringList files;
-            ~Restore() {
-                for (const QString& file : files) QFile::remove(file);
-            }
-        } restore{{mimeappsPath(), config + "/hop", target}};
+        ASSERT_TRUE(makeLinks(c.links));
+        const RemovedAtEnd restore{{mimeappsPath(), config + "/hop", target}};
         auto editor = RoleEditor::make(nullptr, roles);
         EXPECT_TRUE(noticeOf(*editor).empty());
         editor->clickAll();
@@ -492,16 +505,8 @@ TEST_F(DefaultRolesTest, ALinkThatCannotBeWrittenThroughIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        for (const auto& [name, text] : c.links) {
-            QFile::remove(config + "/" + name);
-            ASSERT_TRUE(QFile::link(text, config + "/" + name));
-        }
-        struct Restore {
-            QStringList files;
-            ~Restore() {
-                for (const QString& file : files) QFile::remove(file);
-            }
-        } restore{{mimeappsPath(), config + "/hop"}};
+        ASSERT_TRUE(makeLinks(c.links));
+        const RemovedAtEnd restore{{mimeappsPath(), config + "/hop"}};
         const QStringList before = QDir(config).entryList(QDir::AllEntries | QDir::System);
         auto editor = RoleEditor::make(nullptr, roles);
         const auto notice = noticeOf(*editor);
