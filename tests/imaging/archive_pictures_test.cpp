@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 #include <zlib.h>
@@ -260,6 +261,55 @@ TEST(ArchivePicturesTest, ATiffWhoseDirectoryEndsTheEntryShowsAsFromItsFile) {
         });
         EXPECT_EQ(fromEntry, fromFile) << method;
     }
+}
+
+// Entries that a TIFF's signature lets through to the decoder but that hold no TIFF: garbage
+// after the signature, a first directory past the end, a directory that names itself as the
+// next, a zip bomb of zeros. Each reads as no picture on every road, at once.
+TEST(ArchivePicturesTest, EntriesWithATiffsSignatureButNoTiffGiveNoPicture) {
+    const auto littleEndian = [](std::initializer_list<std::uint32_t> words) {
+        std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+        for (const std::uint32_t word : words)
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        return out;
+    };
+    std::vector<std::uint8_t> garbage = littleEndian({});
+    std::uint32_t seed = 99;
+    while (garbage.size() < 64 * 1024) {
+        seed = seed * 1103515245 + 12345;
+        garbage.push_back(static_cast<std::uint8_t>(seed >> 24));
+    }
+    // One field (the width, 0x100, a long of 1) in a directory at 8 whose next is at 8.
+    const auto looping = littleEndian({8, 0x01000001, 0x00010004, 0x00010000, 0x00080000, 0});
+    std::vector<std::uint8_t> bomb = littleEndian({0});
+    bomb.resize(24u << 20, 0);
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"garbage.tif", garbage},
+        {"past-end.tif", littleEndian({0x7FFFFFF0, 0, 0})},
+        {"big-past-end.tif", {'I', 'I', 43, 0, 8, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                              0xFF, 0x7F}},
+        {"looping.tif", looping},
+        {"bomb.tif", bomb},
+    };
+    const std::string folder = testing::scratchFolder();
+    std::string names;
+    for (const auto& [name, bytes] : cases) {
+        testing::writeBytes(folder + "/" + name, bytes);
+        names += std::string(" ") + name;
+    }
+    const std::string command = "cd '" + folder + "' && zip -q -X -9 a.zip" + names;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ::testing::internal::CaptureStdout();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const Reading reading = readEveryRoad([&, entryName = std::string(name)] {
+            auto archive = zip::ArchiveReader::open(folder + "/a.zip");
+            return std::dynamic_pointer_cast<ImageSource>(
+                ImageRefPool::getArchiveEntry(entryNamed(archive, entryName)));
+        });
+        EXPECT_EQ(reading, Reading{});
+    }
+    ::testing::internal::GetCapturedStdout();
 }
 
 // The start of a PNG file, which a decoder takes for one, without anything after it.
