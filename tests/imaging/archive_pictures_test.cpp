@@ -386,35 +386,41 @@ class CountingEntry final : public zip::ArchiveEntry {
     int wholeReads = 0;
 };
 
+// A PNG's signature, or a TIFF's (which a head is taken for on its signature alone), before
+// megabytes of zeros.
 TEST(ArchivePicturesTest, ASizeReadOfAnInflatingEntryReadsOnlyItsHead) {
     constexpr std::uint32_t kZeros = 32u << 20;
-    auto archive = zip::ArchiveReader::open(sharedZerosArchive(3, kZeros));
-    ASSERT_NE(archive, nullptr);
-    ASSERT_EQ(archive->count(), 3);
-    std::vector<std::shared_ptr<CountingEntry>> entries;
-    std::vector<std::shared_ptr<ImageZipSource>> sources;
-    for (std::int64_t i = 0; i < 3; ++i) {
-        entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
-        sources.push_back(std::make_shared<ImageZipSource>(
-            entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png, kZeros,
-            std::nullopt, std::nullopt));
-    }
-    std::uint64_t handedOut = 0;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        EXPECT_EQ(sources[i]->pixelSize().ratio(), 0) << i;
-        EXPECT_FALSE(sources[i]->isLoaded()) << i;
-        EXPECT_EQ(entries[i]->wholeReads, 0) << i;
-        handedOut += entries[i]->handedOut;
-    }
-    // The two heads of the one record that the three entries share, read once.
-    EXPECT_LE(handedOut, 272u * 1024);
-    EXPECT_GT(handedOut, 0u);
+    const std::vector<std::uint8_t> kTiffSignature = {'I', 'I', 42, 0};
+    for (const auto& start : {kPngSignature, kTiffSignature}) {
+        SCOPED_TRACE(start == kPngSignature ? "PNG" : "TIFF");
+        auto archive = zip::ArchiveReader::open(sharedZerosArchive(3, kZeros, start));
+        ASSERT_NE(archive, nullptr);
+        ASSERT_EQ(archive->count(), 3);
+        std::vector<std::shared_ptr<CountingEntry>> entries;
+        std::vector<std::shared_ptr<ImageZipSource>> sources;
+        for (std::int64_t i = 0; i < 3; ++i) {
+            entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
+            sources.push_back(std::make_shared<ImageZipSource>(
+                entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png,
+                kZeros, std::nullopt, std::nullopt));
+        }
+        std::uint64_t handedOut = 0;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            EXPECT_EQ(sources[i]->pixelSize().ratio(), 0) << i;
+            EXPECT_FALSE(sources[i]->isLoaded()) << i;
+            EXPECT_EQ(entries[i]->wholeReads, 0) << i;
+            handedOut += entries[i]->handedOut;
+        }
+        // The two heads of the one record that the three entries share, read once.
+        EXPECT_LE(handedOut, 272u * 1024);
+        EXPECT_GT(handedOut, 0u);
 
-    // Shown, the first is read whole and is no picture; the others share that outcome.
-    ::testing::internal::CaptureStdout();
-    for (const auto& source : sources) EXPECT_EQ(source->load(), nullptr);
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
+        // Shown, the first is read whole and is no picture; the others share that outcome.
+        ::testing::internal::CaptureStdout();
+        for (const auto& source : sources) EXPECT_EQ(source->load(), nullptr);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
+    }
 }
 
 // An entry that proved no picture is not inflated again when its picture is closed (a view
