@@ -286,8 +286,8 @@ TEST(ArchivePicturesTest, EntriesWithATiffsSignatureButNoTiffGiveNoPicture) {
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"garbage.tif", garbage},
         {"past-end.tif", littleEndian({0x7FFFFFF0, 0, 0})},
-        {"big-past-end.tif", {'I', 'I', 43, 0, 8, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                              0xFF, 0x7F}},
+        {"big-past-end.tif",
+         {'I', 'I', 43, 0, 8, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
         {"looping.tif", looping},
         {"bomb.tif", bomb},
     };
