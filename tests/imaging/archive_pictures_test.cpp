@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 #include <zlib.h>
@@ -262,6 +263,55 @@ TEST(ArchivePicturesTest, ATiffWhoseDirectoryEndsTheEntryShowsAsFromItsFile) {
     }
 }
 
+// Entries that a TIFF's signature lets through to the decoder but that hold no TIFF: garbage
+// after the signature, a first directory past the end, a directory that names itself as the
+// next, a zip bomb of zeros. Each reads as no picture on every road, at once.
+TEST(ArchivePicturesTest, EntriesWithATiffsSignatureButNoTiffGiveNoPicture) {
+    const auto littleEndian = [](std::initializer_list<std::uint32_t> words) {
+        std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+        for (const std::uint32_t word : words)
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        return out;
+    };
+    std::vector<std::uint8_t> garbage = littleEndian({});
+    std::uint32_t seed = 99;
+    while (garbage.size() < 64 * 1024) {
+        seed = seed * 1103515245 + 12345;
+        garbage.push_back(static_cast<std::uint8_t>(seed >> 24));
+    }
+    // One field (the width, 0x100, a long of 1) in a directory at 8 whose next is at 8.
+    const auto looping = littleEndian({8, 0x01000001, 0x00010004, 0x00010000, 0x00080000, 0});
+    std::vector<std::uint8_t> bomb = littleEndian({0});
+    bomb.resize(24u << 20, 0);
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"garbage.tif", garbage},
+        {"past-end.tif", littleEndian({0x7FFFFFF0, 0, 0})},
+        {"big-past-end.tif",
+         {'I', 'I', 43, 0, 8, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"looping.tif", looping},
+        {"bomb.tif", bomb},
+    };
+    const std::string folder = testing::scratchFolder();
+    std::string names;
+    for (const auto& [name, bytes] : cases) {
+        testing::writeBytes(folder + "/" + name, bytes);
+        names += std::string(" ") + name;
+    }
+    const std::string command = "cd '" + folder + "' && zip -q -X -9 a.zip" + names;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ::testing::internal::CaptureStdout();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const Reading reading = readEveryRoad([&, entryName = std::string(name)] {
+            auto archive = zip::ArchiveReader::open(folder + "/a.zip");
+            return std::dynamic_pointer_cast<ImageSource>(
+                ImageRefPool::getArchiveEntry(entryNamed(archive, entryName)));
+        });
+        EXPECT_EQ(reading, Reading{});
+    }
+    ::testing::internal::GetCapturedStdout();
+}
+
 // The start of a PNG file, which a decoder takes for one, without anything after it.
 const std::vector<std::uint8_t> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -336,35 +386,41 @@ class CountingEntry final : public zip::ArchiveEntry {
     int wholeReads = 0;
 };
 
+// A PNG's signature, or a TIFF's (which a head is taken for on its signature alone), before
+// megabytes of zeros.
 TEST(ArchivePicturesTest, ASizeReadOfAnInflatingEntryReadsOnlyItsHead) {
     constexpr std::uint32_t kZeros = 32u << 20;
-    auto archive = zip::ArchiveReader::open(sharedZerosArchive(3, kZeros));
-    ASSERT_NE(archive, nullptr);
-    ASSERT_EQ(archive->count(), 3);
-    std::vector<std::shared_ptr<CountingEntry>> entries;
-    std::vector<std::shared_ptr<ImageZipSource>> sources;
-    for (std::int64_t i = 0; i < 3; ++i) {
-        entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
-        sources.push_back(std::make_shared<ImageZipSource>(
-            entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png, kZeros,
-            std::nullopt, std::nullopt));
-    }
-    std::uint64_t handedOut = 0;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        EXPECT_EQ(sources[i]->pixelSize().ratio(), 0) << i;
-        EXPECT_FALSE(sources[i]->isLoaded()) << i;
-        EXPECT_EQ(entries[i]->wholeReads, 0) << i;
-        handedOut += entries[i]->handedOut;
-    }
-    // The two heads of the one record that the three entries share, read once.
-    EXPECT_LE(handedOut, 272u * 1024);
-    EXPECT_GT(handedOut, 0u);
+    const std::vector<std::uint8_t> kTiffSignature = {'I', 'I', 42, 0};
+    for (const auto& start : {kPngSignature, kTiffSignature}) {
+        SCOPED_TRACE(start == kPngSignature ? "PNG" : "TIFF");
+        auto archive = zip::ArchiveReader::open(sharedZerosArchive(3, kZeros, start));
+        ASSERT_NE(archive, nullptr);
+        ASSERT_EQ(archive->count(), 3);
+        std::vector<std::shared_ptr<CountingEntry>> entries;
+        std::vector<std::shared_ptr<ImageZipSource>> sources;
+        for (std::int64_t i = 0; i < 3; ++i) {
+            entries.push_back(std::make_shared<CountingEntry>(archive, archive->directories()[i]));
+            sources.push_back(std::make_shared<ImageZipSource>(
+                entries.back(), "/a.zip/zero" + std::to_string(i) + ".png", ImageRefType::png,
+                kZeros, std::nullopt, std::nullopt));
+        }
+        std::uint64_t handedOut = 0;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            EXPECT_EQ(sources[i]->pixelSize().ratio(), 0) << i;
+            EXPECT_FALSE(sources[i]->isLoaded()) << i;
+            EXPECT_EQ(entries[i]->wholeReads, 0) << i;
+            handedOut += entries[i]->handedOut;
+        }
+        // The two heads of the one record that the three entries share, read once.
+        EXPECT_LE(handedOut, 272u * 1024);
+        EXPECT_GT(handedOut, 0u);
 
-    // Shown, the first is read whole and is no picture; the others share that outcome.
-    ::testing::internal::CaptureStdout();
-    for (const auto& source : sources) EXPECT_EQ(source->load(), nullptr);
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
+        // Shown, the first is read whole and is no picture; the others share that outcome.
+        ::testing::internal::CaptureStdout();
+        for (const auto& source : sources) EXPECT_EQ(source->load(), nullptr);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(entries[0]->wholeReads + entries[1]->wholeReads + entries[2]->wholeReads, 1);
+    }
 }
 
 // An entry that proved no picture is not inflated again when its picture is closed (a view

@@ -95,6 +95,41 @@ std::vector<std::uint8_t> runLengthBmp() {
     return out;
 }
 
+// An uncompressed RGB TIFF of noise with its directory first and its pixels after it, in one
+// strip: cut short, its directory is whole and its strip runs past the end.
+std::vector<std::uint8_t> tiffWithDirectoryFirst() {
+    constexpr std::uint32_t kPixels = 128;
+    const std::uint32_t stripBytes = std::uint32_t{kWidth} * kHeight * 3;
+    std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+    putLittle(out, 8, 4);
+    const auto field = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value,
+                           std::uint32_t count = 1) {
+        putLittle(out, tag, 2);
+        putLittle(out, type, 2);
+        putLittle(out, count, 4);
+        putLittle(out, value, 4);
+    };
+    constexpr std::uint16_t kShort = 3;
+    constexpr std::uint16_t kLong = 4;
+    putLittle(out, 9, 2);
+    field(256, kLong, kWidth);
+    field(257, kLong, kHeight);
+    field(258, kShort, 122, 3);  // bits per sample, at the offset after the directory
+    field(259, kShort, 1);       // no compression
+    field(262, kShort, 2);       // RGB
+    field(273, kLong, kPixels);  // the strip's offset
+    field(277, kShort, 3);
+    field(278, kLong, kHeight);
+    field(279, kLong, stripBytes);
+    putLittle(out, 0, 4);
+    for (int i = 0; i < 3; ++i) putLittle(out, 8, 2);
+    EXPECT_EQ(out.size(), kPixels);
+    std::uint32_t seed = 4242;
+    for (std::uint32_t i = 0; i < stripBytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(nextNoise(seed) >> 24));
+    return out;
+}
+
 std::vector<std::uint8_t> firstQuarter(std::vector<std::uint8_t> bytes) {
     bytes.resize(bytes.size() / 4);
     return bytes;
@@ -111,6 +146,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> wholePictures(
             {"bmp", noisePicture("BMP")},
             {"rle.bmp", runLengthBmp()},
             {"icon", noisePicture("ICO", 256, 256)},
+            {"tif", noisePicture("TIFF")},
+            {"directory-first.tif", tiffWithDirectoryFirst()},
             {"nef", testing::readBytes(folder + "/whole.nef")}};
 }
 

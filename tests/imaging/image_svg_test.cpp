@@ -124,6 +124,44 @@ TEST(ImageSVGTest, DrawingsInTheEncodingTheyDeclareAreMeasuredAndDrawn) {
     }
 }
 
+// A drawing whose bytes belie their encoding, or name one nobody knows, gives no picture; one
+// whose bytes can be read as meant is drawn. None of them fails any worse than that.
+TEST(ImageSVGTest, DrawingsInEncodingsTheirBytesBelieGiveNoPictureOrTheirOwn) {
+    const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" )"
+                                R"(height="500"><title>a)"
+                                "\x80\x85\x9F"
+                                R"(</title><rect width="1000" height="500" fill="#00ff00"/></svg>)";
+    const std::string ascii = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" )"
+                              R"(height="500"><rect width="1000" height="500" fill="#00ff00"/>)"
+                              R"(</svg>)";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"latin1-c1.svg", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + drawing, true},
+        {"utf16-declared-ascii.svg", R"(<?xml version="1.0" encoding="UTF-16"?>)" + ascii, true},
+        {"unknown-encoding.svg", R"(<?xml version="1.0" encoding="X-NO-SUCH"?>)" + ascii, false},
+        {"utf16-mark-over-ascii.svg", "\xFF\xFE" + ascii + (ascii.size() % 2 ? " " : ""), false},
+        {"utf16-odd-length.svg", utf16WithMark(ascii, false) + "<", false},
+    };
+    const testing::RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto svg = openSvg(writeText(folder, c.name, c.bytes));
+        ASSERT_NE(svg, nullptr);
+        const platform::Image image = render(svg, 400);
+        EXPECT_EQ(image.isNull(), !c.draws);
+        if (c.draws && !image.isNull()) {
+            EXPECT_EQ(image.pixel(200, 100), 0xff00ff00u);
+            continue;
+        }
+        EXPECT_FALSE(svg->pixelSize().hasArea());
+    }
+}
+
 TEST(ImageSVGTest, TextIsReadOnceAndAgainAfterReload) {
     const std::string folder = testing::scratchFolder();
     const std::string path = writeText(folder, "a.svg", kGreen);

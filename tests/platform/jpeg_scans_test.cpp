@@ -71,6 +71,17 @@ std::vector<Bytes> without(std::vector<Bytes> scans, std::size_t index) {
     return scans;
 }
 
+std::vector<Bytes> replaced(std::vector<Bytes> scans, std::size_t index, Bytes scan) {
+    scans[index] = std::move(scan);
+    return scans;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 TEST(JpegScansTest, AJpegIsWholeOnlyWhenItsScansCodeEveryBitOfEveryComponent) {
     const auto all = progressiveScans();
     const Bytes whole = jpeg(kProgressive, all);
@@ -104,6 +115,27 @@ TEST(JpegScansTest, AJpegIsWholeOnlyWhenItsScansCodeEveryBitOfEveryComponent) {
         {"cut inside a marker segment", Bytes(whole.begin(), whole.begin() + 20), false},
         {"bytes between segments", jpeg(kBaseline, {}, {0x00, 0xFF, 0xDA}), false},
         {"nothing", Bytes{}, false},
+        // Hostile marker sequences: none reads outside the bytes or the frame's coefficients,
+        // and none makes a frame whole that its scans do not code.
+        {"a scan before the frame",
+         joined({{0xFF, 0xD8}, scan({1, 2, 3}), frame(kBaseline), scan({1, 2, 3})}), false},
+        {"a second frame", jpeg(kBaseline, {frame(kBaseline), scan({1, 2, 3})}), false},
+        {"a frame of no components",
+         joined({{0xFF, 0xD8}, segment(kBaseline, {8, 0, 16, 0, 16, 0})}), false},
+        {"a frame naming 255 components it does not hold",
+         joined({{0xFF, 0xD8}, segment(kBaseline, {8, 0, 16, 0, 16, 255, 1, 0x11, 0}), scan({1})}),
+         false},
+        {"a scan of no components", jpeg(kBaseline, {segment(0xDA, {0, 0, 63, 0})}), false},
+        {"a scan naming 255 components it does not hold",
+         jpeg(kBaseline, {segment(0xDA, {255, 1, 0, 2, 0, 3, 0, 0, 63, 0})}), false},
+        {"progressive, its last scan's spectral range backwards",
+         jpeg(kProgressive, replaced(all, all.size() - 1, scan({1}, 63, 1, 1, 0))), false},
+        {"progressive, its last scan's spectral range past the last coefficient",
+         jpeg(kProgressive, replaced(all, all.size() - 1, scan({1}, 1, 255, 1, 0))), true},
+        {"progressive, its last scan's bit positions out of range",
+         jpeg(kProgressive, replaced(all, all.size() - 1, scan({1}, 1, 63, 15, 15))), false},
+        {"progressive, a lone scan of every coefficient to a bit out of range",
+         jpeg(kProgressive, {scan({1, 2, 3}, 0, 255, 15, 15)}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(jpegScansCoverFrame(c.bytes), c.covered) << c.name;
 }

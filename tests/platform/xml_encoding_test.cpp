@@ -59,6 +59,10 @@ TEST(XmlEncoding, TheDocumentsOwnEncodingIsReadAndItsDeclarationThenNamesUtf8) {
          R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" +
              utf8Body,
          R"(<?xml version="1.0" encoding="UTF-8"?>)" + utf8Body},
+        {"declared ISO-8859-1, with bytes 0x80 to 0x9F",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>\x80\x9F</t>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t>\xC2\x80\xC2\x9F</t>"},
+        {"Latin-1 under a UTF-8 mark", "\xEF\xBB\xBF" + latin1Body, std::nullopt},
         {"Latin-1 undeclared", latin1Body, std::nullopt},
         {"Latin-1 declared UTF-8", R"(<?xml version="1.0" encoding="UTF-8"?>)" + latin1Body,
          std::nullopt},
