@@ -142,18 +142,8 @@ window_named "Preferences — Glintmosaic"
 xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
 # The Shortcut page: the item right of General in the page switch.
 xdotool mousemove $((X + 390)) $((Y + 20)) click 1
-accent='#308cc6'
-box_in() {  # box_in <colour> <top> <height>: "WIDTH HEIGHT X Y" of a colour in a band of the window
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
-        awk -F'[x+]' -v x="$X" -v y="$((Y + $2))" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
-}
-# The key fields are the white boxes of the list's right column; the first row's is the topmost.
-fields_shown() { read -r _ _ field_x field_y < <(box_in '#ffffff' 40 $((HEIGHT - 40))); [ "${field_x:-0}" -gt $((X + WIDTH / 2)) ]; }
 check "the Shortcut page shows its key fields" eventually fields_shown
 xdotool mousemove $((field_x + 20)) $((field_y + 10)) click 1
-field_focused() { [ "$(count_colour_in "$accent" "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))" -gt 100 ]; }
 check "the click on the first row's key field lands" eventually field_focused
 before=$(pages_opened)
 key F1
