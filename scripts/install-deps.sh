@@ -15,7 +15,7 @@ if [ "${1:-all}" != run ]; then
     clang lld libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool xclip x11-apps x11-utils openbox matchbox-window-manager xinput imagemagick unzip zip
-    libjpeg-turbo-progs exiv2 webp dbus-daemon file python3
+    libjpeg-turbo-progs exiv2 webp dbus-daemon file python3 shared-mime-info
   )
 fi
 missing=()

@@ -10,6 +10,7 @@
 #include "foundation/config.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_ref_type.h"
+#include "platform/application/help_page.h"
 #include "platform/dispatch/timers.h"
 #include "platform/text/localized.h"
 #include "sources/path_helpers.h"
@@ -18,8 +19,8 @@ namespace gm::app {
 namespace {
 
 constexpr double kUntitledDelay = 0.05;
-// The program publishes no help or feedback pages yet; an empty address opens nothing.
-const char* const kHelpPage = "";
+// The program publishes no feedback page or address: there is nothing to send to, and an empty
+// address opens nothing.
 const char* const kFeedbackPage = "";
 
 void openPage(const std::string& address) {
@@ -132,7 +133,9 @@ void AppDelegate::showPreferences(int page) {
 }
 
 void AppDelegate::showHelp() {
-    openPage(kHelpPage);
+    // The help page is the one on this machine, found afresh each time: an install made while
+    // the program runs counts.
+    openPage(platform::helpPageUrl().value_or(""));
 }
 
 void AppDelegate::sendMail() {

@@ -6,6 +6,7 @@
 #include "platform/dialogs/open_dialog.h"
 #include "platform/power/display_sleep_inhibitor.h"
 #include "platform/text/localized.h"
+#include "platform/workspace/web_page.h"
 
 namespace gm::app {
 namespace {
@@ -49,8 +50,8 @@ AppServices AppServices::real() {
     services.releaseSleep = [](std::uint32_t cookie) {
         platform::DisplaySleepInhibitor::shared().release(cookie);
     };
-    // No help or feedback pages are published: their actions do nothing.
-    services.openWebPage = [](const std::string&) {};
+    // A page that does not open is not reported.
+    services.openWebPage = [](const std::string& url) { platform::openWebPage(url); };
     services.openPreferences = [](int page) {
         if (preferencesOpener()) preferencesOpener()(page);
     };

@@ -33,6 +33,7 @@ struct AppServices {
     // Keeps the display awake; a nonzero cookie, or 0 when that failed.
     std::function<std::uint32_t(const std::string& reason)> inhibitSleep;
     std::function<void(std::uint32_t cookie)> releaseSleep;
+    // Opens the page (a URL) in the desktop's default browser; a failure is not reported.
     std::function<void(const std::string& url)> openWebPage;
     // Opens the preferences window at the page (0 General, 1 Shortcut, 2 Mouse).
     std::function<void(int page)> openPreferences;

@@ -39,13 +39,31 @@ constexpr const char* kNoEntryLinesAfter[] = {
 
 // Shown in place of the boxes when the user's list of default applications does not read: the
 // desktop would take it for empty, so changing any default would write over the user's list; or
-// when it is a link that cannot be written through, in whose place the desktop would write a file.
-// The file's name is the second line.
+// when it may not be written: a link that cannot be written through, in whose place the desktop
+// would write a file, or a list (or its folder) read-only to the user, which the desktop would
+// replace or fail to write. The file's name is the second line.
 constexpr std::size_t kRefusalFileLine = 1;
 
-// Why a link cannot be written through, one clause to a line ("is a link to …," then "whose
-// folder does not exist."), so that a long link text cuts no more than its own line.
-std::vector<std::string> linkLines(const platform::MimeAppsListProblem& problem) {
+using ProblemKind = platform::MimeAppsListProblem::Kind;
+
+// What the user can do about a list that cannot be written.
+const char* remedyOf(ProblemKind kind) {
+    switch (kind) {
+        case ProblemKind::readOnlyFile:
+            return "Nothing was changed. Make it writable,";
+        case ProblemKind::readOnlyFolder:
+            return "Nothing was changed. Make the folder writable,";
+        case ProblemKind::link:
+        case ProblemKind::unreadable:
+        case ProblemKind::badLine:
+            break;
+    }
+    return "Nothing was changed. Mend the link,";
+}
+
+// Why the list cannot be written, one clause to a line ("is a link to …," then "whose folder
+// does not exist."), so that a long link text cuts no more than its own line.
+std::vector<std::string> unwritableLines(const platform::MimeAppsListProblem& problem) {
     std::vector<std::string> lines{
         localized("Your list of default applications cannot be written:"), problem.file};
     const std::string_view detail = problem.detail;
@@ -58,24 +76,31 @@ std::vector<std::string> linkLines(const platform::MimeAppsListProblem& problem)
         lines.emplace_back(detail.substr(at, comma + 1 - at));
         at = comma + 2;
     }
-    lines.push_back(localized("Nothing was changed. Mend the link,"));
+    lines.push_back(localized(remedyOf(problem.kind)));
     lines.push_back(localized("then open this panel again."));
     return lines;
 }
 
 std::vector<std::string> refusalLines(const platform::MimeAppsListProblem& problem) {
-    if (problem.link) return linkLines(problem);
-    if (problem.line == 0) {
-        return {localized("Your list of default applications cannot be read:"), problem.file,
-                problem.detail, localized("Nothing was changed.")};
+    switch (problem.kind) {
+        case ProblemKind::unreadable:
+            return {localized("Your list of default applications cannot be read:"), problem.file,
+                    problem.detail, localized("Nothing was changed.")};
+        case ProblemKind::badLine:
+            return {
+                localized("Your list of default applications cannot be read:"),
+                problem.file,
+                "line " + std::to_string(problem.line) + ": " + problem.detail,
+                localized(problem.entryBeforeGroup ? "is an entry, but no group comes before it."
+                                                   : "is not a group, an entry or a comment."),
+                localized("Nothing was changed. Mend or remove that line,"),
+                localized("then open this panel again.")};
+        case ProblemKind::link:
+        case ProblemKind::readOnlyFile:
+        case ProblemKind::readOnlyFolder:
+            break;
     }
-    return {localized("Your list of default applications cannot be read:"),
-            problem.file,
-            "line " + std::to_string(problem.line) + ": " + problem.detail,
-            localized(problem.entryBeforeGroup ? "is an entry, but no group comes before it."
-                                               : "is not a group, an entry or a comment."),
-            localized("Nothing was changed. Mend or remove that line,"),
-            localized("then open this panel again.")};
+    return unwritableLines(problem);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The desktop entry: valid, naming the program and the picture types; installed with its icon by
-# `cmake --install` into a prefix and by the user install step into XDG_DATA_HOME.
+# The desktop entry: valid, naming the program and the picture types; installed with its icon and
+# the help page by `cmake --install` into a prefix and by the user install step into XDG_DATA_HOME.
 set -eu
 source_dir=${1:?usage: desktop_entry_test.sh <source dir> <build dir>}
 build_dir=${2:?usage: desktop_entry_test.sh <source dir> <build dir>}
@@ -25,11 +25,14 @@ cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null || fail "cmake -
 cmp -s "$entry" "$work/prefix/share/applications/glintmosaic.desktop" || fail "no entry installed"
 file "$work/prefix/share/icons/hicolor/256x256/apps/glintmosaic.png" | grep -q "PNG image data, 256 x 256" \
     || fail "no 256 x 256 icon installed"
-echo "ok: cmake --install puts the program, its entry and its icon in place"
+grep -q '<title>Glintmosaic Help</title>' "$work/prefix/share/doc/glintmosaic/help.html" \
+    || fail "no help page installed"
+echo "ok: cmake --install puts the program, its entry, its icon and its help page in place"
 
 XDG_DATA_HOME="$work/data" "$source_dir/scripts/install-desktop-entry.sh" "$build_dir" >/dev/null \
     || fail "the user install step failed"
 user_entry="$work/data/applications/glintmosaic.desktop"
 grep -qx "Exec=\"$(cd "$build_dir" && pwd)/glintmosaic\" %U" "$user_entry" || fail "user entry's Exec: $(grep ^Exec "$user_entry")"
 [ -f "$work/data/icons/hicolor/256x256/apps/glintmosaic.png" ] || fail "no user icon"
-echo "ok: the user install step puts the entry and the icon in XDG_DATA_HOME"
+cmp -s "$build_dir/data/help.html" "$work/data/doc/glintmosaic/help.html" || fail "no user help page"
+echo "ok: the user install step puts the entry, the icon and the help page in XDG_DATA_HOME"

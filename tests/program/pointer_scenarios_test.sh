@@ -174,26 +174,14 @@ key ctrl+comma
 check "Ctrl+, opens the preferences" eventually window_named "Preferences — Glintmosaic"
 window_named "Preferences — Glintmosaic"
 xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null
-# The accent colour marks the page switch's chosen item and, later, the focused key field.
-accent='#308cc6'
-box_in() {  # box_in <colour> <top> <height>: "WIDTH HEIGHT X Y" of a colour in a band of the window
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -fill black \
-        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
-        awk -F'[x+]' -v x="$X" -v y="$((Y + $2))" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
-}
 general_chosen() { read -r general_w _ general_x general_y < <(box_in "$accent" 0 40); [ "${general_x:-0}" -gt "$X" ]; }
 check "the page switch shows General chosen" eventually general_chosen
 # Shortcut is the item right of General: a click just past General's right edge.
 xdotool mousemove $((general_x + general_w + 20)) $((general_y + 10)) click 1
 shortcut_chosen() { read -r _ _ chosen_x _ < <(box_in "$accent" 0 40); [ "${chosen_x:-0}" -gt "$general_x" ]; }
 check "the click chooses the Shortcut page" eventually shortcut_chosen
-# The key fields are the white boxes of the list's right column; the first row's is the topmost.
-fields_shown() { read -r _ _ field_x field_y < <(box_in '#ffffff' 40 $((HEIGHT - 40))); [ "${field_x:-0}" -gt $((X + WIDTH / 2)) ]; }
 check "the Shortcut page shows its key fields" eventually fields_shown
 xdotool mousemove $((field_x + 20)) $((field_y + 10)) click 1
-field_focused() { [ "$(count_colour_in "$accent" "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))" -gt 100 ]; }
-# The field's focus ring (or the row's highlight) shows that the click has landed.
 check "the click on the first row's key field lands (the accent shows)" eventually field_focused
 key ctrl+shift+u
 captured() { grep -A4 '"Previous Picture"' "$settings" 2>/dev/null | grep -q '⇧⌘U'; }

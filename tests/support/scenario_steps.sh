@@ -198,6 +198,24 @@ colour_box() {
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
 
+# The Preferences window's accent colour: it marks the page switch's chosen item and the focused
+# key field.
+accent='#308cc6'
+
+box_in() {  # box_in <colour> <top> <height>: "WIDTH HEIGHT X Y" of a colour in a band of the window
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
+        awk -F'[x+]' -v x="$X" -v y="$((Y + $2))" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
+}
+
+# On the Shortcut page of the Preferences window whose geometry is in X, Y, WIDTH and HEIGHT: the
+# key fields are the white boxes of the list's right column, and the first row's, the topmost,
+# goes in field_x and field_y; false while none shows.
+fields_shown() { read -r _ _ field_x field_y < <(box_in '#ffffff' 40 $((HEIGHT - 40))); [ "${field_x:-0}" -gt $((X + WIDTH / 2)) ]; }
+# The field's focus ring (or the row's highlight) shows that a click on it has landed.
+field_focused() { [ "$(count_colour_in "$accent" "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))" -gt 100 ]; }
+
 # Starts a window manager (openbox or matchbox-window-manager) on the private server and waits
 # until it has taken charge of the screen; it ends with the server, or with stop_window_manager.
 wm_pid=""

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/workspace/default_handlers.h"
 
+#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@
 
 #include "platform/text/glib_text.h"
 #include "platform/workspace/file_link.h"
+#include "platform/workspace/replace_access.h"
 
 namespace gm::platform {
 namespace {
@@ -150,29 +154,76 @@ struct UserList {
     std::optional<MimeAppsListProblem> problem;
 };
 
+using ProblemKind = MimeAppsListProblem::Kind;
+
+// Why the file cannot be read, in the system's words: GLib's message repeats the path, which
+// the panel shows on a line of its own. Opened without waiting, as a FIFO would make it wait.
+std::string whyUnreadable(const std::string& file, const char* glibMessage) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return glibMessage;
+}
+
+// Why a list may not be written, after its path: at the target of its link when it has one.
+std::string readOnlyPhrase(const ReplaceRefusal& refusal, const std::string& file,
+                           const FileLink* atTarget) {
+    const bool inFile = refusal.where == ReplaceRefusal::Where::file;
+    if (atTarget != nullptr) {
+        const std::string& route = atTarget->route;
+        if (refusal.readOnlyFileSystem) return route + ", which is on a read-only file system";
+        return route + (inFile ? ", which is read-only" : ", whose folder is read-only");
+    }
+    if (refusal.readOnlyFileSystem) return "is on a read-only file system";
+    if (inFile) return "is read-only";
+    // A link here is one whose target may be written.
+    return g_file_test(file.c_str(), G_FILE_TEST_EXISTS) ||
+                   g_file_test(file.c_str(), G_FILE_TEST_IS_SYMLINK)
+               ? "is in a read-only folder"
+               : "cannot be made in a read-only folder";
+}
+
+// The list at `file` as a place GIO and this program may not write: both write by renaming a new
+// file over the list (GIO in the list's own folder even when it is a link, this program at a
+// link's target), which would drop its owner's choice to keep it read-only.
+std::optional<MimeAppsListProblem> readOnlyProblem(const std::string& file,
+                                                   const std::optional<FileLink>& link) {
+    std::optional<ReplaceRefusal> refusal = link ? replaceRefusal(link->target) : std::nullopt;
+    const FileLink* atTarget = refusal ? &*link : nullptr;
+    if (!refusal) refusal = replaceRefusal(file);
+    if (!refusal) return std::nullopt;
+    const bool inFile = refusal->where == ReplaceRefusal::Where::file;
+    return MimeAppsListProblem{inFile ? ProblemKind::readOnlyFile : ProblemKind::readOnlyFolder,
+                               file, 0, readOnlyPhrase(*refusal, file, atTarget)};
+}
+
 UserList readUserList(const std::string& file) {
+    const auto link = followLink(file);
     // GIO would write a file in the place of a link it cannot write through.
-    if (const auto link = followLink(file); link && link->refusal) {
-        MimeAppsListProblem problem{file, 0, *link->refusal};
-        problem.link = true;
-        return {std::nullopt, problem};
+    if (link && link->refusal) {
+        return {std::nullopt, MimeAppsListProblem{ProblemKind::link, file, 0, *link->refusal}};
     }
     gchar* raw = nullptr;
     gsize length = 0;
     GError* error = nullptr;
-    if (!g_file_get_contents(file.c_str(), &raw, &length, &error)) {
+    UserList list;
+    if (g_file_get_contents(file.c_str(), &raw, &length, &error)) {
+        const GText owned(raw);
+        list.text = std::string(raw, length);
+    } else {
         const std::unique_ptr<GError, ErrorFree> owned(error);
-        if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) return {};
-        return {std::nullopt, MimeAppsListProblem{file, 0, error->message}};
+        if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+            return {std::nullopt, MimeAppsListProblem{ProblemKind::unreadable, file, 0,
+                                                      whyUnreadable(file, error->message)}};
+        }
     }
-    const GText owned(raw);
-    UserList list{std::string(raw, length), std::nullopt};
-    if (!parseUserList(*list.text)) {
+    if ((list.problem = readOnlyProblem(file, link))) return list;
+    if (list.text && !parseUserList(*list.text)) {
         const auto lines = linesOf(*list.text);
         const int line = firstUnreadableLine(lines);
         const bool named = std::size_t(line) <= lines.size();
         const std::string_view text = named ? withoutLineBreak(lines[line - 1]) : "";
-        list.problem = MimeAppsListProblem{file, line, std::string(text)};
+        list.problem = MimeAppsListProblem{ProblemKind::badLine, file, line, std::string(text)};
         if (named) {
             const std::string_view& last = lines[line - 1];
             list.problem->entryBeforeGroup = endsInEntryBeforeGroup(std::string_view(

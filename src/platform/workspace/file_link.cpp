@@ -38,6 +38,7 @@ std::string resolved(const std::string& link, const std::string& text) {
 
 // The chain ends at `at`, which is no link: a file, or a name that may be made in its folder.
 void settleAt(FileLink& link, const std::string& at, const std::string& leadsTo) {
+    link.route = "is a link to " + link.text + leadsTo;
     struct stat status {};
     if (lstat(at.c_str(), &status) == 0) {
         link.target = at;
@@ -48,10 +49,9 @@ void settleAt(FileLink& link, const std::string& at, const std::string& leadsTo)
         link.target = at;
         return;
     }
-    link.refusal =
-        "is a link to " + link.text + leadsTo +
-        (error == ENOENT ? ", whose folder does not exist"
-                         : ", which cannot be reached (" + std::string(std::strerror(error)) + ")");
+    link.refusal = link.route + (error == ENOENT ? ", whose folder does not exist"
+                                                 : ", which cannot be reached (" +
+                                                       std::string(std::strerror(error)) + ")");
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void settleAt(FileLink& link, const std::string& at, const std::string& leadsTo)
 std::optional<FileLink> followLink(const std::string& path) {
     auto text = linkText(path);
     if (!text) return std::nullopt;
-    FileLink link{*text, {}, std::nullopt};
+    FileLink link{*text, {}, {}, std::nullopt};
     std::string at = resolved(path, *text);
     for (int followed = 1; followed < kMaxLinks; ++followed) {
         const auto next = linkText(at);

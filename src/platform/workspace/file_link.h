@@ -13,6 +13,9 @@ namespace gm::platform {
 struct FileLink {
     std::string text;    // the link's own text, put back as it was
     std::string target;  // the name at the end of the chain; empty when refused
+    // The way the chain goes, as a phrase after the link's path ("is a link to hop, which leads
+    // to /x/list"), for a reason to be added to.
+    std::string route;
     // Why the link may not be written through (a loop of links, a target whose folder does not
     // exist, a chain that cannot be followed), as a phrase after the link's path ("is a link
     // to ..."); none when `target` may be written.

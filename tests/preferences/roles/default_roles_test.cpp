@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/workspace/default_handlers.h"
 #include "preferences/default_roles.h"
 #include "preferences/role_editor.h"
@@ -529,6 +532,121 @@ TEST_F(DefaultRolesTest, ALinkThatCannotBeWrittenThroughIsRefused) {
         }
         EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::System), before);
         EXPECT_FALSE(QFileInfo::exists(config + "/../no-such-folder"));
+    }
+}
+
+// A file or folder as it stands on disk: its inode, mode, size and time of change and, for a
+// file this user may read, its bytes.
+struct DiskStamp {
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    std::int64_t changed = 0;  // in nanoseconds
+    QByteArray bytes;
+    bool operator==(const DiskStamp&) const = default;
+};
+
+bool setMode(const QString& path, int mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+DiskStamp stampOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    QFile file(path);
+    const bool regular = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly);
+    const std::int64_t changed =
+        std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return {status.st_ino, status.st_mode, status.st_size, changed,
+            regular ? file.readAll() : QByteArray()};
+}
+
+// A list this user may not write, at a link's target too, or in a folder that takes no new file,
+// is refused before GIO runs: GIO would rename a new file over a read-only one and lose the
+// owner's choice. The panel says so in place of its boxes, and every file and folder stays as it
+// was, inode and mode included. A list the user may not read is refused the same way.
+TEST_F(DefaultRolesTest, AListThisUserMayNotWriteIsLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString dotfiles = config + "/dotfiles";
+    const QString list = "[Default Applications]\nimage/png=other-viewer.desktop;\n";
+    const struct Case {
+        const char* name;
+        QString linkText;  // the list is a link with this text to the dotfiles' list, when set
+        int listMode;      // of the list (at the link's target); 0 when there is none
+        int folderMode;    // of the folder the list (at the link's target) is in
+        int configMode;    // of the settings folder
+        const char* why;   // the notice's lines after the path, joined by "|"; none: unreadable
+    } cases[] = {
+        {"read-only list", "", 0444, 0755, 0755,
+         "is read-only.|Nothing was changed. Make it writable,"},
+        {"link to a read-only list", "dotfiles/mimeapps.list", 0444, 0755, 0755,
+         "is a link to dotfiles/mimeapps.list,|which is read-only.|"
+         "Nothing was changed. Make it writable,"},
+        {"link into a read-only folder", "dotfiles/mimeapps.list", 0644, 0555, 0755,
+         "is a link to dotfiles/mimeapps.list,|whose folder is read-only.|"
+         "Nothing was changed. Make the folder writable,"},
+        {"no list in a read-only folder", "", 0, 0555, 0555,
+         "cannot be made in a read-only folder.|Nothing was changed. Make the folder writable,"},
+        {"writable list in a read-only folder", "", 0644, 0555, 0555,
+         "is in a read-only folder.|Nothing was changed. Make the folder writable,"},
+        {"unreadable list", "", 0200, 0755, 0755, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString at = c.linkText.isEmpty() ? mimeappsPath() : dotfiles + "/mimeapps.list";
+        QFile::remove(mimeappsPath());
+        ASSERT_TRUE(QDir().mkpath(dotfiles));
+        if (c.listMode != 0) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(list.toUtf8());
+            file.close();
+            ASSERT_TRUE(setMode(at, c.listMode));
+        }
+        if (!c.linkText.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.linkText, mimeappsPath()));
+        }
+        struct Restore {
+            QString config, dotfiles, at;
+            ~Restore() {
+                setMode(config, 0755);
+                setMode(dotfiles, 0755);
+                QFile::remove(config + "/mimeapps.list");
+                QFile::remove(at);
+            }
+        } restore{config, dotfiles, at};
+        ASSERT_TRUE(setMode(dotfiles, c.folderMode) && setMode(config, c.configMode));
+        const QStringList watched{mimeappsPath(), at, config, dotfiles};
+        std::vector<DiskStamp> before;
+        for (const QString& path : watched) before.push_back(stampOf(path));
+        const QStringList entries = QDir(config).entryList(QDir::AllEntries | QDir::System);
+
+        auto editor = RoleEditor::make(nullptr, roles);
+        const auto notice = noticeOf(*editor);
+        ASSERT_GE(notice.size(), 3u);
+        EXPECT_EQ(notice[1]->text(), mimeappsPath().toStdString());
+        if (c.why == nullptr) {
+            EXPECT_EQ(notice[0]->text(), "Your list of default applications cannot be read:");
+            EXPECT_EQ(notice[2]->text(), "Permission denied");
+        } else {
+            EXPECT_EQ(notice[0]->text(), "Your list of default applications cannot be written:");
+            std::string why;
+            for (std::size_t line = 2; line + 1 < notice.size(); ++line)
+                why += (line == 2 ? "" : "|") + notice[line]->text().value_or("");
+            EXPECT_EQ(why, c.why);
+        }
+        for (const auto& box : editor->btnList()) EXPECT_TRUE(box->isHidden());
+        editor->clickAll();
+        editor->btnList()[1]->performClick();
+        EXPECT_FALSE(platform::setDefaultHandlerForType("image/png", kOwn));
+        EXPECT_FALSE(platform::resetHandlersForType("image/png"));
+        EXPECT_FALSE(platform::removeOwnHandlerEntries("image/png", kOther));
+        roles.setRole(Role::bmp, true);
+        for (qsizetype i = 0; i < watched.size(); ++i) {
+            EXPECT_TRUE(stampOf(watched[i]) == before[std::size_t(i)]) << watched[i].toStdString();
+        }
+        EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::System), entries);
     }
 }
 
