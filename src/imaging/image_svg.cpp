@@ -69,14 +69,6 @@ std::string ImageSVG::svgXml() {
     return _svgXml.value_or(std::string());
 }
 
-std::string ImageSVG::html() {
-    const std::string text = svgXml();
-    if (text.empty()) return {};
-    return "<html><head><style>html,body{margin:0;padding:0;background:transparent} "
-           "svg{width:100%; height:100%}</style></head><body>" +
-           text + "</body></html>";
-}
-
 PixelSize ImageSVG::pixelSize() {
     {
         std::lock_guard lock(_textMutex);

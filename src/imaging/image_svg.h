@@ -31,8 +31,6 @@ class ImageSVG : public ImageRef {
 
     // The file's text, read on first use; empty when unreadable.
     std::string svgXml();
-    // The text wrapped in the fixed page that sizes the drawing to its box; empty for no text.
-    std::string html();
 
     ImageRefPtr load() override;
     // Reads the text again and tells the listeners, as a raster picture does: a view of a

@@ -26,8 +26,9 @@ double clampRatio(double ratio, const std::optional<PixelSize>& picture) {
 
 double steppedRatio(double ratio, double delta, const std::optional<PixelSize>& picture) {
     if (!picture) return ratio;
-    // The floor here also keeps a step from landing on 0, which means "fit".
-    const double target = std::min(std::max(ratio + delta, floorRatio(*picture)), kMaxZoomRatio);
+    double target = clampRatio(ratio + delta, picture);
+    // A step that lands on exactly 0 would mean "fit"; it is a ratio below 1 like any other.
+    if (target == 0) target = floorRatio(*picture);
     if (delta < 0 ? target > ratio : target < ratio) return ratio;
     return target;
 }

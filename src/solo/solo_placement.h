@@ -30,9 +30,10 @@ inline constexpr double kOverflowSlack = 3;
 // side is below 5 points, or give 0 without a picture.
 double clampRatio(double ratio, const std::optional<PixelSize>& picture);
 
-// A zoom step of `delta` from `ratio`, the ratio the picture is shown at. A step out never
-// enlarges the picture: it stops at the ratio that keeps 5 points a side, and a picture already
-// smaller than that stays as it is. A step in never shrinks it. The result equals `ratio` when
+// A zoom step of `delta` from `ratio`, the ratio the picture is shown at: their sum, clamped.
+// The clamp raises only ratios below 1 to 5 points a side, so a step out that would enlarge the
+// picture (a side under 5 pixels, or the floor already reached) leaves it as it is, and a step in
+// that the clamp would shrink (a picture shown past 20) does too. The result equals `ratio` when
 // the step changes nothing.
 double steppedRatio(double ratio, double delta, const std::optional<PixelSize>& picture);
 

@@ -158,7 +158,9 @@ void ScannerPool::clean() {
                     dropped.push_back(std::move(entry));
                 }
             }
-            if (!dropped.empty()) state().scanners = std::move(kept);
+            // Every live entry was moved into kept, so the registry takes it even when nothing
+            // died.
+            state().scanners = std::move(kept);
             state().cleanScheduled = false;
         }
         if (dropped.empty()) return;

@@ -567,12 +567,10 @@ TEST(FactoryTest, OneReferencePerPathWhileHeld) {
     // A registered picture is returned unchanged, its size not refreshed.
     EXPECT_EQ(ImageRefPool::getLocal(path, ImageRefType::jpeg), first);
     EXPECT_EQ(first->fileSize(), size);
-    const void* old = first.get();
     first.reset();
     auto again = ImageRefPool::getLocal(path, ImageRefType::jpeg);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->fileSize(), fs::file_size(path));
-    (void)old;
 }
 
 TEST(FactoryTest, KindFollowsTheTypeNotTheExtension) {

@@ -228,15 +228,6 @@ TEST(ImageSVGTest, AReloadTellsTheListenersWhatTheFileHoldsNow) {
     }
 }
 
-TEST(ImageSVGTest, PageWrapsTheTextUnchanged) {
-    const std::string folder = testing::scratchFolder();
-    auto svg = openSvg(writeText(folder, "b.svg", "<svg/>"));
-    ASSERT_NE(svg, nullptr);
-    EXPECT_EQ(svg->html(),
-              "<html><head><style>html,body{margin:0;padding:0;background:transparent} "
-              "svg{width:100%; height:100%}</style></head><body><svg/></body></html>");
-}
-
 TEST(ImageSVGTest, UnreadableTextCountsAsLoadedAndEmpty) {
     const std::string folder = testing::scratchFolder();
     const std::string path = folder + "/missing.svg";
@@ -246,7 +237,7 @@ TEST(ImageSVGTest, UnreadableTextCountsAsLoadedAndEmpty) {
     EXPECT_EQ(svg->load(), nullptr);
     EXPECT_TRUE(svg->isLoaded());
     EXPECT_EQ(svg->load(), svg);
-    EXPECT_EQ(svg->html(), "");
+    EXPECT_EQ(svg->svgXml(), "");
     EXPECT_EQ(svg->pixelSize(), PixelSize(0, 0));
     // Nothing to render: the request ends with no image rather than holding a slot.
     EXPECT_TRUE(render(svg, 100).isNull());

@@ -5,7 +5,8 @@
 # written slowly ends up whole in its card, the title's count follows files added and removed,
 # a sort by picture size puts the widest picture first on screen too and follows pictures that
 # change shape or are written after they were listed, and a shown folder removed, made again and
-# filled is shown again, its count following.
+# filled is shown again, its count following, and a folder of over a thousand sub-folders follows
+# a picture added and sub-folders removed.
 #   grid_change_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen for the state it expects, with a deadline. Exits 77 (skipped) only
 # when Xvfb is not installed.
@@ -178,6 +179,29 @@ rm "$work/back/blue.png"
 check "a picture removed later goes" eventually gone '#0000ff'
 check "the title counts one picture again" eventually strip_matches one
 shot back_one_again
+end_program
+
+# --- past a thousand open folders the grid still follows its folder ---
+# Each of 1,020 sub-folders gets a scanner of its own, and a second after the thousand and first
+# the pool cleans its registry; this one finds nothing gone and must keep every entry.
+mkdir -p "$work/many"
+(cd "$work/many" && seq -f 'd%04g' 1 1020 | xargs mkdir)
+start_program "$work/many"
+check "the folder cards show" eventually at_least '#47c1f5' 100000 1
+# The clean-up's delay is the program's own second, which nothing outside can observe.
+sleep 2
+convert -size 400x300 xc:'#ff8000' "$work/many/z-new.png"
+check "a picture made after the clean-up shows" eventually at_least '#ff8000' 1000
+shot many_new_picture
+# A folder card is some 18,000 pixels of its blue: three of them are left.
+few_folder_cards() {
+    local blue
+    blue=$(count_colour '#47c1f5' 1)
+    [ "$blue" -gt 30000 ] && [ "$blue" -lt 72000 ]
+}
+(cd "$work/many" && seq -f 'd%04g' 4 1020 | xargs rm -r)
+check "the removed sub-folders' cards go" eventually few_folder_cards
+shot many_removed
 end_program
 
 finish_scenarios

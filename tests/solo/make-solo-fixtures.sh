@@ -18,4 +18,6 @@ convert -size 16000x160 gradient:gold-teal -quality 60 strip.jpg
 # Pictures smaller than the 5-point floor of a zoom out: 3 x 2 and 1 x 1.
 convert -size 3x2 xc:red tiny.png
 convert -size 1x1 xc:red dot.png
+# A picture one pixel wide, under the floor on one side only.
+convert -size 1x1000 xc:red thin.png
 echo "fixtures in $out"

@@ -29,8 +29,8 @@ TEST(ClampRatio, CapsAtTwentyAndKeepsFivePointsPerSide) {
 }
 
 // Twenty Zoom Outs from the size a picture opens at, then Zoom Ins: the steps out never enlarge
-// it and stop at 5 points on its shorter side, or where it was when it opened smaller than that;
-// the steps in enlarge it from there.
+// it and stop at 5 points on its shorter side, at its own size when that is smaller, or where it
+// was when it opened smaller than that; the steps in enlarge it from there.
 TEST(SteppedRatio, StepsOutNeverEnlargeAndStopAtTheFloorAndStepsInGrowFromThere) {
     struct Case {
         PixelSize picture;
@@ -45,8 +45,8 @@ TEST(SteppedRatio, StepsOutNeverEnlargeAndStopAtTheFloorAndStepsInGrowFromThere)
         // 5 / 77 x 77 falls a hair short of 5.
         {PixelSize(100, 77), 1, {6, 5}},
         {PixelSize(1600, 1200), 0.625, {6, 5}},
-        // From 9 x 6 down to a floor of 7.5 x 5 points, shown as 7 x 5.
-        {PixelSize(3, 2), 3, {7, 5}},
+        // From 9 x 6 down to its own size: ratios of 1 and more are not raised to the floor.
+        {PixelSize(3, 2), 3, {3, 2}},
     };
     const auto shown = [](const PixelSize& picture, double ratio) {
         return displaySize(picture, ratio, PixelSize::FillMode::containIn, {300, 300});
@@ -66,6 +66,50 @@ TEST(SteppedRatio, StepsOutNeverEnlargeAndStopAtTheFloorAndStepsInGrowFromThere)
         const Size least = shown(c.picture, ratio);
         for (int step = 0; step < 5; ++step) ratio = steppedRatio(ratio, 0.2, c.picture);
         EXPECT_GT(shown(c.picture, ratio).width, least.width) << name;
+    }
+}
+
+// Single Zoom In (+0.2) and Zoom Out (-0.2) steps: the sum of the ratio and the step, where the
+// 5-point floor raises only sums below 1 and 20 caps the rest; a step out that the floor would
+// turn into growth, or a step in that the cap would turn into shrinking, leaves the ratio.
+TEST(SteppedRatio, AddsTheStepAndClampsOnlyBelowOneAndAboveTwenty) {
+    struct Case {
+        PixelSize picture;
+        double from;
+        double delta;
+        double expected;
+    } cases[] = {
+        {PixelSize(1, 1), 1, 0.2, 1.2},
+        {PixelSize(1, 1), 1.2, -0.2, 1},
+        {PixelSize(1, 1), 1, -0.2, 1},  // the floor, 5, would enlarge it
+        {PixelSize(1, 1), 19.9, 0.2, 20},
+        {PixelSize(1, 1000), 1, 0.2, 1.2},
+        {PixelSize(1, 1000), 1.2, -0.2, 1},
+        {PixelSize(1, 1000), 1, -0.2, 1},
+        {PixelSize(1, 1000), 0.8, 0.2, 1},  // fitted into 800 points
+        {PixelSize(1, 1000), 0.8, -0.2, 0.8},
+        {PixelSize(3, 2), 1, 0.2, 1.2},
+        {PixelSize(3, 2), 1.2, -0.2, 1},
+        {PixelSize(3, 2), 3, -0.2, 2.8},
+        {PixelSize(3, 2), 1, -0.2, 1},
+        {PixelSize(7, 3), 1, 0.2, 1.2},
+        {PixelSize(7, 3), 1.6, -0.2, 1.4},
+        {PixelSize(7, 3), 1, -0.2, 1},
+        {PixelSize(7, 3), 20, 0.2, 20},
+        {PixelSize(6000, 4000), 1.0 / 6, 0.2, 1.0 / 6 + 0.2},  // fitted into 1000 points
+        {PixelSize(6000, 4000), 0.9, 0.2, 1.1},
+        {PixelSize(6000, 4000), 1.1, -0.2, 0.9},
+        {PixelSize(6000, 4000), 1, -0.2, 0.8},
+        {PixelSize(6000, 4000), 0.3, -0.2, 0.1},
+        {PixelSize(6000, 4000), 0.1, -0.2, 5.0 / 4000},
+        {PixelSize(6000, 4000), 5.0 / 4000, -0.2, 5.0 / 4000},
+        {PixelSize(6000, 4000), 5.0 / 4000, 0.2, 5.0 / 4000 + 0.2},
+        {PixelSize(6000, 4000), 19.9, 0.2, 20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(steppedRatio(c.from, c.delta, c.picture), c.expected, 1e-12)
+            << c.picture.width() << " x " << c.picture.height() << " from " << c.from << " by "
+            << c.delta;
     }
 }
 

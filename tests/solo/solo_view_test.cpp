@@ -127,9 +127,8 @@ TEST_F(SoloViewTest, StepsOutNeverEnlargeASmallPictureAndStepsInStillWork) {
     } cases[] = {
         {"tiny.png", 0, {3, 2}},
         {"dot.png", 0, {1, 1}},
-        // 9 x 6 down to 7.5 x 5 points, shown 7 x 5, whose rounded width is not a ratio to step
-        // from.
-        {"tiny.png", 3, {7, 5}},
+        // 9 x 6 down to its own size, where the next step's floor would enlarge it.
+        {"tiny.png", 3, {3, 2}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(show(soloFixture(c.name))) << c.name;
@@ -146,6 +145,20 @@ TEST_F(SoloViewTest, StepsOutNeverEnlargeASmallPictureAndStepsInStillWork) {
         EXPECT_GT(view->imageFrame().width(), c.floor.width) << c.name;
         view->setZoom(ZoomAnchor::center, 0);
     }
+}
+
+// A picture one pixel wide opens at one point per pixel; Zoom In adds 0.2 to that ratio, and
+// Zoom Out steps back to it and no further.
+TEST_F(SoloViewTest, AThinPictureStepsByTheRatioBothWays) {
+    ASSERT_TRUE(show(soloFixture("thin.png")));
+    EXPECT_EQ(view->imageFrame().size, (Size{1, 1000}));
+    std::vector<Size> sizes;
+    for (const double delta : {0.2, 0.2, -0.2, -0.2, -0.2}) {
+        view->zoomBy(std::nullopt, delta);
+        sizes.push_back(view->imageFrame().size);
+    }
+    EXPECT_EQ(sizes, (std::vector<Size>{{1, 1200}, {1, 1400}, {1, 1200}, {1, 1000}, {1, 1000}}));
+    EXPECT_DOUBLE_EQ(view->zoomRatio(), 1);
 }
 
 TEST_F(SoloViewTest, HoldZoomsAroundThePointAndReleaseRestoresExactly) {

@@ -148,6 +148,9 @@ TEST(ScannerPool, TheThousandAndFirstEntrySchedulesOneCleanUp) {
     EXPECT_TRUE(ScannerPool::cleanScheduled());
     time.clock.advance(1.0);
     EXPECT_EQ(ScannerPool::scanners().size(), 1001u);
+    // A clean-up that found nothing dead leaves every entry findable.
+    EXPECT_EQ(ScannerPool::find("/nowhere/kept"), kept);
+    EXPECT_EQ(ScannerPool::find("/nowhere/alive-999"), alive.back());
     alive.clear();
     kept.reset();
     ScannerPool::clean();

@@ -40,7 +40,8 @@ std::string trashEntryName(std::string_view name, unsigned attempt, std::size_t 
     const std::size_t room = nameMax - kTrashInfoSuffix.size();
     if (attempt == 1 && name.size() <= room) return std::string(name);
     const std::size_t split = extensionStart(name);
-    std::string tail = attempt == 1 ? std::string() : "." + std::to_string(attempt);
+    std::string tail;
+    if (attempt != 1) tail.append(".").append(std::to_string(attempt));
     tail += name.substr(split);
     if (tail.size() >= room) return {};
     return std::string(cutStem(name.substr(0, split), room - tail.size())) + tail;

@@ -107,6 +107,8 @@ TEST(AppInfoTest, ALaunchReceivesTheExactPaths) {
     const std::vector<std::string> paths = {"/tmp/with space.jpg", "/tmp/it's \"q\".jpg",
                                             "/tmp/line\nbreak.jpg", "/tmp/ünï.jpg",
                                             "/tmp/bad\377\376name.jpg"};
+    // A record left by another test would otherwise be read before this launch writes its own.
+    std::filesystem::remove(recordedArgumentsPath());
     EXPECT_TRUE(Workspace::real().openWithApp(alpha, paths));
     const QString recorded = QString::fromStdString(recordedArgumentsPath());
     ASSERT_TRUE(platform::runMainUntil([&] { return QFile::exists(recorded); }, 20));
