@@ -9,6 +9,7 @@
 
 #include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
+#include "platform/imageio/jpeg_entropy.h"
 #include "platform/imageio/jpeg_scans.h"
 #include "platform/imageio/vips_glue.h"
 
@@ -18,13 +19,12 @@ namespace {
 // A JPEG ends with its end-of-image marker, often followed by bytes of other data. One that lacks
 // it (its writer stopped after the last scan) still holds every row, and viewers show it; the
 // decoder, though, takes running out of data there as a picture cut short. Such a JPEG is
-// decoded from its bytes with the marker put back and with every warning of the decoder taken
-// for a failure: the rows of a JPEG cut short are missing, and the decoder warns when it meets
-// the marker in their place. The marker never occurs inside the coded rows, so a look at the
-// last bytes tells. A JPEG cut between two scans (a progressive one, or a sequential one coding
-// its components in turn) would meet the marker where a scan may end, and decode without a
-// warning to a blurred or colourless picture: the marker is put back only when its scans code
-// every coefficient to its last bit, and such a JPEG is decoded as it is, which fails.
+// decoded from its bytes with the marker put back, once they are known to lack nothing else: its
+// scans must code every coefficient of every component to its last bit (a JPEG cut between two
+// scans decodes without a word to a blurred or colourless picture), and the coded data of the
+// last scan must run to its end (jpeg_entropy.h; an arithmetic-coded one cut short decodes
+// without a word too, its missing rows flat). The marker never occurs inside the coded data, so
+// a look at the last bytes tells whether it is there.
 constexpr std::size_t kJpegTailBytes = 4096;
 // A JPEG lacking its marker is read whole into memory; a larger one is decoded as it is.
 constexpr std::uint64_t kMaxUnmarkedJpegBytes = std::uint64_t{256} << 20;
@@ -47,27 +47,42 @@ std::shared_ptr<const Bytes> unmarkedJpegFile(const std::string& path) {
     return std::make_shared<const Bytes>(whole->begin(), whole->end());
 }
 
-// The JPEG's bytes with the end marker put back, when they lack only it; absent otherwise.
-std::optional<PictureInput> withEndMarker(const PictureInput& input) {
+// What the end of a JPEG tells of how to decode it.
+struct JpegEnding {
+    enum class Kind { asStored, lacksOnlyMarker, cutShort } kind;
+    // With lacksOnlyMarker: the bytes with the marker put back.
+    PictureInput marked;
+};
+
+JpegEnding jpegEnding(const PictureInput& input) {
     std::shared_ptr<const Bytes> bytes = input.bytes;
     if (bytes) {
         const std::size_t from =
             bytes->size() > kJpegTailBytes ? bytes->size() - kJpegTailBytes : 0;
-        if (holdsEndMarker(bytes->data() + from, bytes->size() - from)) return std::nullopt;
+        if (holdsEndMarker(bytes->data() + from, bytes->size() - from))
+            return {JpegEnding::Kind::asStored, {}};
     } else {
         bytes = unmarkedJpegFile(input.path);
-        if (!bytes) return std::nullopt;
+        if (!bytes) return {JpegEnding::Kind::asStored, {}};
     }
-    if (!jpegScansCoverFrame(*bytes)) return std::nullopt;
+    if (!jpegScansCoverFrame(*bytes) || !jpegCodedDataRunsToEnd(*bytes))
+        return {JpegEnding::Kind::cutShort, {}};
     auto marked = std::make_shared<Bytes>(*bytes);
     marked->insert(marked->end(), {0xFF, 0xD9});
-    return PictureInput{{}, std::move(marked)};
+    return {JpegEnding::Kind::lacksOnlyMarker, PictureInput{{}, std::move(marked)}};
 }
 
 Image jpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
                     std::int64_t maxPixel) {
-    if (const auto marked = withEndMarker(input))
-        return vipsJpegThumbnail(*marked, width, height, maxPixel, FailOn::warning);
+    const JpegEnding ending = jpegEnding(input);
+    switch (ending.kind) {
+        case JpegEnding::Kind::cutShort:
+            return {};
+        case JpegEnding::Kind::lacksOnlyMarker:
+            return vipsJpegThumbnail(ending.marked, width, height, maxPixel, FailOn::warning);
+        case JpegEnding::Kind::asStored:
+            break;
+    }
     return vipsJpegThumbnail(input, width, height, maxPixel);
 }
 
@@ -109,7 +124,7 @@ class VipsPicture final : public PictureSource {
         if (_loader == "heifload") return vipsThumbnailOfFullPicture(_input, index, side);
         if (_loader == "jpegload")
             return jpegThumbnail(_input, header->width, header->height, side);
-        return vipsThumbnail(_input, index, side);
+        return vipsThumbnail(_input, index, std::max(header->width, header->height), side);
     }
 
     std::unique_ptr<FrameSequence> openFrameSequence() const override {
