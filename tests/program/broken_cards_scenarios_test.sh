@@ -199,12 +199,15 @@ for source in "$work/cut" "$work/cut.zip"; do
 done
 for file in cut.png cut.bmp cut.jpg cut-arithmetic.jpg; do
     start_program "$work/cut/$file"
+    # The face on the broken view's grey, which fills most of the window: a noisy picture has
+    # dark parts of its own.
     alone_shows_face() {
         eventually window_rests >/dev/null
         picture_window
         local black
         black=$(black_in "$WIDTH" "$HEIGHT" "$X" "$Y")
-        face_box "$WIDTH" "$HEIGHT" "$X" "$Y" >/dev/null && [ "$black" -lt $((WIDTH * HEIGHT / 5)) ]
+        face_box "$WIDTH" "$HEIGHT" "$X" "$Y" >/dev/null && [ "$black" -lt $((WIDTH * HEIGHT / 5)) ] &&
+            [ "$(count_colour '#cccccc')" -ge $((WIDTH * HEIGHT / 2)) ]
     }
     check "$file alone shows the broken face" eventually alone_shows_face
     shot "broken_${file%.*}_${file#*.}_alone"
