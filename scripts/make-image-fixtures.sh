@@ -25,6 +25,17 @@ img2webp -loop 0 -lossless -d 100 frame-red.png -d 250 frame-lime.png -d 400 fra
   -o animated.webp >/dev/null
 rm frame-*.png
 
+# Pages of their own pictures: a TIFF of three pages of one size, one of three sizes, and a
+# HEIF of three images; red, lime and blue in that order.
+convert -size 64x48 xc:red xc:lime xc:blue pages-one-size.tif
+convert -size 64x48 xc:red -size 40x30 xc:lime -size 24x18 xc:blue pages-three-sizes.tif
+convert -size 64x48 xc:red -size 32x24 xc:lime -size 16x12 xc:blue pages.heic
+
+# A tiled pyramid TIFF of a 1200 x 800 picture, black on its left half and white on its right,
+# with its levels down to 75 x 50.
+convert -size 600x800 xc:black xc:white +append -depth 8 -define tiff:tile-geometry=128x128 \
+  -compress zip PTIF:pyramid.tif
+
 # A 64 x 48 picture stored sideways: orientation 6 shows it 48 x 64.
 cp plain.jpg orientation-6.jpg
 exiv2 -q -M"set Exif.Image.Orientation Short 6" orientation-6.jpg

@@ -28,6 +28,7 @@ namespace gm::imaging {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entryNamed;
 
 // Builds archive.zip in a fresh folder from fixtures, with the zip tool (deflated entries, no
 // extra fields so that entry data starts right after the name).
@@ -43,15 +44,6 @@ std::string makeArchive() {
     for (const char* name : {"/photos/a.JPG", "/photos/b.svg", "/anim.gif"})
         fs::remove(folder + name);
     return folder + "/archive.zip";
-}
-
-std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::ArchiveReader>& archive,
-                                              const std::string& name) {
-    for (std::int64_t i = 0; i < archive->count(); ++i) {
-        auto entry = archive->entry(i);
-        if (entry && entry->fileName() == name) return entry;
-    }
-    return nullptr;
 }
 
 TEST(ArchivePicturesTest, EntryNamesStayInsideTheArchivesPath) {

@@ -2,8 +2,9 @@
 // A picture whose file was cut short gives no image on every road and from every decoder:
 // libvips, Qt's BMP reader, libraw; read from its file or from a zip entry in memory, shrunk in
 // the decoder or not, decoded at once, through a display load (on every core, also at the size
-// of a side-bar row) or through a preload. None of them pads the missing rows. A whole picture
-// with bytes after its end still decodes.
+// of a side-bar row) or through a preload. None of them pads the missing rows, nor fills them
+// flat as an arithmetic-coded JPEG's decoder does. A whole picture with bytes after its end, or
+// a JPEG lacking nothing but its end marker, still decodes.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,14 @@
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
 #include "platform/dispatch/timers.h"
-#include "zip/archive_entry.h"
-#include "zip/archive_reader.h"
 
 namespace gm::imaging {
 namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
+
+using Pictures = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
 std::uint32_t nextNoise(std::uint32_t& seed) {
     seed = seed * 1103515245 + 12345;
@@ -59,6 +60,18 @@ std::vector<std::uint8_t> noisePicture(const char* format, int width = kWidth, i
     EXPECT_TRUE(writer.write(noise(width, height))) << format;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     return {data, data + bytes.size()};
+}
+
+// The JPEG recoded with arithmetic coding by jpegtran, sequential or progressive; the same
+// coefficients, so the same picture.
+std::vector<std::uint8_t> arithmeticCoded(const std::vector<std::uint8_t>& jpeg, bool progressive) {
+    const std::string folder = testing::scratchFolder();
+    testing::writeBytes(folder + "/in.jpg", jpeg);
+    const std::string command = "jpegtran -arithmetic" +
+                                std::string(progressive ? " -progressive" : "") + " '" + folder +
+                                "/in.jpg' > '" + folder + "/out.jpg'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return testing::readBytes(folder + "/out.jpg");
 }
 
 void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -130,17 +143,22 @@ std::vector<std::uint8_t> tiffWithDirectoryFirst() {
     return out;
 }
 
-std::vector<std::uint8_t> firstQuarter(std::vector<std::uint8_t> bytes) {
-    bytes.resize(bytes.size() / 4);
-    return bytes;
+std::vector<std::uint8_t> firstBytes(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    return {bytes.begin(), bytes.begin() + static_cast<long>(count)};
+}
+
+std::vector<std::uint8_t> firstQuarter(const std::vector<std::uint8_t>& bytes) {
+    return firstBytes(bytes, bytes.size() / 4);
 }
 
 // The pictures of every decoder, whole.
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> wholePictures(
-    const std::string& folder) {
+Pictures wholePictures(const std::string& folder) {
     testing::writeTinyDng(folder + "/whole.nef");
-    return {{"jpg", noisePicture("JPG")},
+    const auto jpeg = noisePicture("JPG");
+    return {{"jpg", jpeg},
             {"progressive.jpg", noisePicture("JPG", kWidth, kHeight, true)},
+            {"arithmetic.jpg", arithmeticCoded(jpeg, false)},
+            {"progressive-arithmetic.jpg", arithmeticCoded(jpeg, true)},
             {"png", noisePicture("PNG")},
             {"webp", noisePicture("WEBP")},
             {"bmp", noisePicture("BMP")},
@@ -192,35 +210,20 @@ platform::Image decodeBy(const Road& road, const std::shared_ptr<ImageSource>& s
 
 std::shared_ptr<ImageSource> openBy(const Road& road, const std::string& folder,
                                     const std::string& name) {
-    if (!road.fromArchive) {
-        return std::dynamic_pointer_cast<ImageSource>(
-            ImageRefPool::getIfPicture(folder + "/" + name));
-    }
-    const std::string archivePath = folder + "/pictures.zip";
-    auto archive = zip::ArchiveReader::open(archivePath);
-    if (!archive) return nullptr;
-    for (std::int64_t i = 0; i < archive->count(); ++i) {
-        auto entry = archive->entry(i);
-        if (entry && entry->fileName() == name) {
-            return std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getArchiveEntry(entry));
-        }
-    }
-    return nullptr;
+    if (road.fromArchive) return testing::archivePicture(folder + "/pictures.zip", name);
+    return std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(folder + "/" + name));
 }
 
 // Writes each picture under `prefix` and the extension, and all of them into pictures.zip;
 // gives their names.
-std::vector<std::string> writePictures(
-    const std::string& folder, const std::string& prefix,
-    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& pictures) {
+std::vector<std::string> writePictures(const std::string& folder, const std::string& prefix,
+                                       const Pictures& pictures) {
     std::vector<std::string> names;
-    std::string zip = "cd '" + folder + "' && zip -q -X pictures.zip";
     for (const auto& [extension, bytes] : pictures) {
         names.push_back(prefix + extension);
         testing::writeBytes(folder + "/" + names.back(), bytes);
-        zip += " " + names.back();
     }
-    EXPECT_EQ(std::system(zip.c_str()), 0);
+    testing::zipFiles(folder, "pictures.zip", names);
     return names;
 }
 
@@ -265,30 +268,90 @@ TEST(CutShortPicturesTest, AProgressiveJpegCutBetweenScansGivesNoImage) {
     const auto scans = scanStarts(jpeg);
     ASSERT_GE(scans.size(), 3u);
     // Only the first scan left (the coarse colours), and all but the last refinement.
-    const auto cut = [&](std::size_t end) {
-        return std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
-    };
-    expectNoImageOnEveryRoad(folder, writePictures(folder, "cut-before-",
-                                                   {{"second-scan.jpg", cut(scans[1])},
-                                                    {"last-scan.jpg", cut(scans.back())}}));
+    expectNoImageOnEveryRoad(folder,
+                             writePictures(folder, "cut-before-",
+                                           {{"second-scan.jpg", firstBytes(jpeg, scans[1])},
+                                            {"last-scan.jpg", firstBytes(jpeg, scans.back())}}));
+}
+
+// Where the coded data of a JPEG's last scan starts: after its start-of-scan segment.
+std::size_t lastScanData(const std::vector<std::uint8_t>& jpeg) {
+    const std::size_t scan = scanStarts(jpeg).back();
+    return scan + 2 + (std::size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
+}
+
+// An arithmetic-coded JPEG cut inside its coded data: its decoder reads zeros where a marker or
+// the end comes, by design and without a warning, so given its end marker back it makes a whole
+// picture whose missing rows are flat, or, progressive, one that only lacks some detail. Cut
+// inside its only or last scan, at a share of that scan's data, or in an earlier scan.
+TEST(CutShortPicturesTest, AnArithmeticCodedJpegCutInsideItsDataGivesNoImage) {
+    const testing::RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    const auto jpeg = noisePicture("JPG");
+    Pictures cuts;
+    for (const bool progressive : {false, true}) {
+        const auto coded = arithmeticCoded(jpeg, progressive);
+        ASSERT_GT(coded.size(), 1000u);
+        const std::string kind = progressive ? "progressive-" : "sequential-";
+        const std::size_t from = lastScanData(coded);
+        const std::size_t to = coded.size() - 2;
+        for (const int percent : {2, 25, 50, 75, 90}) {
+            cuts.emplace_back(kind + std::to_string(percent) + "-of-last-scan.jpg",
+                              firstBytes(coded, from + (to - from) * percent / 100));
+        }
+        if (!progressive) continue;
+        for (const int percent : {30, 60})
+            cuts.emplace_back(kind + std::to_string(percent) + "-of-file.jpg",
+                              firstBytes(coded, coded.size() * percent / 100));
+    }
+    expectNoImageOnEveryRoad(folder, writePictures(folder, "arithmetic-", cuts));
+}
+
+// A noisy JPEG from ImageMagick's writer.
+std::vector<std::uint8_t> imageMagickJpeg() {
+    const std::string folder = testing::scratchFolder();
+    EXPECT_TRUE(noise(kWidth, kHeight).save(QString::fromStdString(folder + "/noise.png")));
+    const std::string command =
+        "convert '" + folder + "/noise.png' -quality 90 '" + folder + "/noise.jpg' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return testing::readBytes(folder + "/noise.jpg");
+}
+
+// A Huffman-coded JPEG missing its end marker and its last few bytes lacks the last codes of its
+// last row: the decoder warns of it only once, at the very end.
+TEST(CutShortPicturesTest, AJpegMissingItsLastBytesBesideItsEndMarkerGivesNoImage) {
+    const testing::RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    const Pictures writers = {{"sequential", noisePicture("JPG")},
+                              {"progressive", noisePicture("JPG", kWidth, kHeight, true)},
+                              {"imagemagick", imageMagickJpeg()}};
+    Pictures cuts;
+    for (const auto& [writer, jpeg] : writers) {
+        ASSERT_GT(jpeg.size(), 1000u) << writer;
+        for (const std::size_t missing : {1, 2, 5, 16}) {
+            cuts.emplace_back(writer + "-missing-" + std::to_string(missing) + ".jpg",
+                              firstBytes(jpeg, jpeg.size() - 2 - missing));
+        }
+    }
+    expectNoImageOnEveryRoad(folder, writePictures(folder, "short-", cuts));
 }
 
 // Whole pictures still decode on every road: with bytes after their end, and a JPEG, sequential
-// or progressive, that lacks only its end marker (its rows and scans are all there, where one
-// cut short meets the marker early or misses scans).
+// or progressive, Huffman or arithmetic-coded, that lacks only its end marker (its rows and scans
+// are all there, where one cut short meets the marker early or misses scans).
 TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
     const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
     auto pictures = wholePictures(folder);
     // Sequential and progressive, with every scan there.
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> unmarked;
+    Pictures unmarked;
     for (const auto& [extension, bytes] : pictures) {
         if (!extension.ends_with("jpg")) continue;
         ASSERT_EQ(bytes.end()[-2], 0xFF);
         ASSERT_EQ(bytes.end()[-1], 0xD9);
         unmarked.emplace_back(extension, std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 2));
     }
-    ASSERT_EQ(unmarked.size(), 2u);
+    ASSERT_EQ(unmarked.size(), 4u);
     for (auto& picture : pictures) picture.second.insert(picture.second.end(), 64, 0x5a);
     std::vector<std::string> names = writePictures(folder, "tail.", pictures);
     for (const std::string& name : writePictures(folder, "unmarked.", unmarked))

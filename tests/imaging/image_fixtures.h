@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_source.h"
+#include "zip/archive_entry.h"
+#include "zip/archive_reader.h"
 
 namespace gm::imaging::testing {
 
@@ -31,6 +34,18 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // applied ("Exif.Photo.FocalLength Rational 4294967295/1"); fails the calling test when the
 // exiv2 tool cannot write them.
 std::string pictureWithExif(const std::string& name, const std::vector<std::string>& sets);
+// Zips the named files of `folder` into `folder`/`archive` with the zip tool (deflated entries,
+// no extra fields); fails the calling test when it cannot.
+void zipFiles(const std::string& folder, const std::string& archive,
+              const std::vector<std::string>& names);
+// The entry of that name in the archive; null when there is none.
+std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::ArchiveReader>& archive,
+                                              const std::string& name);
+// The image source of the entry of that name in the zip archive at `archivePath`; null when
+// there is none.
+std::shared_ptr<ImageSource> archivePicture(const std::string& archivePath,
+                                            const std::string& name);
+
 // A small uncompressed DNG of a 64 x 48 sensor with a red/green/blue mosaic, as a camera raw
 // file of the given name.
 void writeTinyDng(const std::string& path);

@@ -76,4 +76,27 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
                static_cast<std::streamsize>(bytes.size()));
 }
 
+void zipFiles(const std::string& folder, const std::string& archive,
+              const std::vector<std::string>& names) {
+    std::string command = "cd '" + folder + "' && zip -q -X '" + archive + "'";
+    for (const std::string& name : names) command += " '" + name + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::shared_ptr<zip::ArchiveEntry> entryNamed(const std::shared_ptr<zip::ArchiveReader>& archive,
+                                              const std::string& name) {
+    for (std::int64_t i = 0; archive && i < archive->count(); ++i) {
+        auto entry = archive->entry(i);
+        if (entry && entry->fileName() == name) return entry;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ImageSource> archivePicture(const std::string& archivePath,
+                                            const std::string& name) {
+    auto entry = entryNamed(zip::ArchiveReader::open(archivePath), name);
+    if (!entry) return nullptr;
+    return std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getArchiveEntry(entry));
+}
+
 }  // namespace gm::imaging::testing

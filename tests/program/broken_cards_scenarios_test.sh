@@ -3,11 +3,12 @@
 # Whole-program scenarios on a private 1280 x 900 X server, read from screenshots: pictures that
 # cannot be read show the broken face. A link to nothing gets a card with the face; drawings that
 # fail to render in a 4:1 and in a 1000000 x 3 shape show the face whole and centred in their
-# cards; PNG and BMP files cut short and a progressive JPEG cut between two scans show it in the
-# grid, in the side bar's list and alone, also from inside a zip; TIFFs whose first directory ends
-# the file show their pixels from a zip, stored and deflated; stepping alone through a folder's
-# and a zip's pictures, cut ones among them, the side bar highlights each step's row; and the side
-# bar's Favourite tab shows the empty background again once its last favourite is cancelled.
+# cards; PNG and BMP files cut short, a progressive JPEG cut between two scans and an
+# arithmetic-coded JPEG cut inside its scan show it in the grid, in the side bar's list and alone,
+# also from inside a zip; TIFFs whose first directory ends the file show their pixels from a zip,
+# stored and deflated; stepping alone through a folder's and a zip's pictures, cut ones among
+# them, the side bar highlights each step's row; and the side bar's Favourite tab shows the empty
+# background again once its last favourite is cancelled.
 #   broken_cards_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -43,6 +44,15 @@ cut_progressive_jpeg() {  # cut_progressive_jpeg <file>
     rm "$1.whole.jpg"
 }
 
+# A noisy arithmetic-coded JPEG cut in the middle of its scan: its decoder reads zeros for the
+# rest and, given its end marker back, would fill the lower half flat.
+cut_arithmetic_jpeg() {  # cut_arithmetic_jpeg <file>
+    convert -size 480x320 xc: +noise Random "$1.huffman.jpg"
+    jpegtran -arithmetic "$1.huffman.jpg" >"$1.whole.jpg"
+    head -c $(($(stat -c %s "$1.whole.jpg") / 2)) "$1.whole.jpg" >"$1"
+    rm "$1.huffman.jpg" "$1.whole.jpg"
+}
+
 mkdir -p "$work/dangling" "$work/wide" "$work/strip" "$work/cut"
 ln -s "$work/nowhere.jpg" "$work/dangling/dangling.jpg"
 broken_drawing "$work/wide/wide.svg" 400 100
@@ -51,7 +61,8 @@ convert -size 480x320 xc:'#00ff00' "$work/cut/a.png"
 cut_picture "$work/cut/cut.png"
 cut_picture "$work/cut/cut.bmp"
 cut_progressive_jpeg "$work/cut/cut.jpg"
-(cd "$work/cut" && zip -q -X "$work/cut.zip" a.png cut.png cut.bmp cut.jpg)
+cut_arithmetic_jpeg "$work/cut/cut-arithmetic.jpg"
+(cd "$work/cut" && zip -q -X "$work/cut.zip" a.png cut.png cut.bmp cut.jpg cut-arithmetic.jpg)
 
 # The dark parts (below a quarter of full brightness) of a box of the screen, one a line as
 # "area width height x y", in screen pixels.
@@ -136,14 +147,15 @@ black_in() {  # black_in <w> <h> <x> <y>
         -threshold 8% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # The side bar's list rows in the list style: a 22-point thumbnail at 10 points from the bar's
-# left, rows 31 points apart; a.png's green thumbnail is the first. A cut picture's row shows the
+# left, rows 31 points apart; a.png's green thumbnail is the first, the four cut pictures' follow.
+# A cut picture's row shows the
 # face's strokes (about a hundred black pixels), not a black or half black square (hundreds), nor
 # a blurred picture (hardly any).
 rows_show_faces() {
     local w h x y n black
     picture_window
     read -r w h x y < <(first_row_box) || return 1
-    for n in 1 2 3; do
+    for n in 1 2 3 4; do
         black=$(black_in 22 22 "$x" $((y + 31 * n)))
         [ "$black" -ge 40 ] && [ "$black" -le 250 ] && continue
         echo "  row $n: $black black pixels"
@@ -157,15 +169,15 @@ first_row_box() {
         awk -F'[x+]' -v x="$X" -v y="$((Y + 60))" \
             '$1 > 10 && $1 < 40 { print $1, $2, $3 + x, $4 + y; ok = 1 } END { exit !ok }'
 }
-# The grid shows faces and no black block: the cut PNG's, BMP's and JPEG's faces (the two halves
-# of each, some thousands of pixels apiece) and no part as large as a third of a card.
+# The grid shows faces and no black block: the cut PNG's, BMP's and two JPEGs' faces (the two
+# halves of each, some thousands of pixels apiece) and no part as large as a third of a card.
 grid_shows_faces() {
     local parts faces big
     picture_window
     parts=$(dark_parts "$WIDTH" $((HEIGHT - 40)) "$X" $((Y + 40)))
     faces=$(awk '$1 >= 2000' <<<"$parts" | wc -l)
     big=$(awk '$1 >= 8000' <<<"$parts" | wc -l)
-    [ "$faces" -ge 6 ] && [ "$big" -eq 0 ] && return 0
+    [ "$faces" -ge 8 ] && [ "$big" -eq 0 ] && return 0
     echo "  $faces face parts, $big black blocks"
     return 1
 }
@@ -177,7 +189,7 @@ for source in "$work/cut" "$work/cut.zip"; do
     check "$name: the grid shows the cut pictures' faces" eventually grid_shows_faces
     shot "broken_cut_grid_$kind"
     open_side_bar
-    check "$name: the side bar's rows of the cut BMP, JPEG and PNG show the face" \
+    check "$name: the side bar's rows of the cut BMP, JPEGs and PNG show the face" \
         eventually rows_show_faces
     # A thumbnail that stayed black would still be black well after the list filled.
     sleep 2
@@ -185,14 +197,17 @@ for source in "$work/cut" "$work/cut.zip"; do
     shot "broken_cut_side_bar_$kind"
     end_program
 done
-for file in cut.png cut.bmp cut.jpg; do
+for file in cut.png cut.bmp cut.jpg cut-arithmetic.jpg; do
     start_program "$work/cut/$file"
+    # The face on the broken view's grey, which fills most of the window: a noisy picture has
+    # dark parts of its own.
     alone_shows_face() {
         eventually window_rests >/dev/null
         picture_window
         local black
         black=$(black_in "$WIDTH" "$HEIGHT" "$X" "$Y")
-        face_box "$WIDTH" "$HEIGHT" "$X" "$Y" >/dev/null && [ "$black" -lt $((WIDTH * HEIGHT / 5)) ]
+        face_box "$WIDTH" "$HEIGHT" "$X" "$Y" >/dev/null && [ "$black" -lt $((WIDTH * HEIGHT / 5)) ] &&
+            [ "$(count_colour '#cccccc')" -ge $((WIDTH * HEIGHT / 2)) ]
     }
     check "$file alone shows the broken face" eventually alone_shows_face
     shot "broken_${file%.*}_${file#*.}_alone"

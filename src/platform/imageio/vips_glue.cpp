@@ -213,10 +213,13 @@ std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t
     return header;
 }
 
-Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel,
-                    FailOn failOn) {
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t pageSide,
+                    std::int64_t maxPixel, FailOn failOn) {
     if (!loadedVips()) return {};
-    const int side = static_cast<int>(std::clamp<std::int64_t>(maxPixel, 1, VIPS_MAX_COORD));
+    // Enlarging is ruled out by the side asked, not by VIPS_SIZE_DOWN: libvips 8.14 then takes
+    // the smallest level of a pyramid TIFF as large enough for any size and shows it as it is.
+    const int side =
+        static_cast<int>(std::clamp<std::int64_t>(std::min(maxPixel, pageSide), 1, VIPS_MAX_COORD));
     const std::string option = pageOption(page, failOn);
     std::optional<RegularFile> file;
     const std::string name = input.inMemory() ? std::string() : checkedName(input, file);
@@ -225,13 +228,13 @@ Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t m
     auto lock = pipelineLock();
     // The thumbnail passes its own fail_on to the loader, over the one in the load options.
     const int failed =
-        input.inMemory() ? vipsLib().vips_thumbnail_buffer(
-                               const_cast<std::uint8_t*>(input.bytes->data()), input.bytes->size(),
-                               &out, side, "height", side, "size", VIPS_SIZE_DOWN, "option_string",
-                               option.c_str(), "fail_on", vipsFailOn(failOn), nullptr)
-                         : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out,
-                                                    side, "height", side, "size", VIPS_SIZE_DOWN,
-                                                    "fail_on", vipsFailOn(failOn), nullptr);
+        input.inMemory()
+            ? vipsLib().vips_thumbnail_buffer(const_cast<std::uint8_t*>(input.bytes->data()),
+                                              input.bytes->size(), &out, side, "height", side,
+                                              "option_string", option.c_str(), "fail_on",
+                                              vipsFailOn(failOn), nullptr)
+            : vipsLib().vips_thumbnail(fileWithOptions(name, option).c_str(), &out, side, "height",
+                                       side, "fail_on", vipsFailOn(failOn), nullptr);
     lock.unlock();
     if (failed || !out) {
         vipsLib().vips_error_clear();
@@ -295,7 +298,7 @@ Image vipsJpegThumbnail(const PictureInput& input, std::int64_t width, std::int6
                         std::int64_t maxPixel, FailOn failOn) {
     if (!loadedVips()) return {};
     const int scale = jpegScaleFor(width, height, maxPixel);
-    if (scale <= 1) return vipsThumbnail(input, 0, maxPixel, failOn);
+    if (scale <= 1) return vipsThumbnail(input, 0, std::max(width, height), maxPixel, failOn);
     const std::string option = pageOption(0, failOn) + ",shrink=" + std::to_string(scale);
     std::optional<RegularFile> file;
     VipsImage* image = nullptr;

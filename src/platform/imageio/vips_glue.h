@@ -35,9 +35,11 @@ enum class FailOn { truncated, warning };
 
 // Reads the header of page `page` without decoding pixels; absent when libvips fails.
 std::optional<VipsHeader> readVipsHeader(const PictureInput& input, std::int64_t page);
-// Decodes page `page`, upright and shrunk on load to at most maxPixel on its longer side.
-Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t maxPixel,
-                    FailOn failOn = FailOn::truncated);
+// Decodes page `page`, upright and shrunk on load to at most maxPixel on its longer side, never
+// enlarged: `pageSide` is the longer side of the page. The levels of a pyramid TIFF are used to
+// decode less, never to show less.
+Image vipsThumbnail(const PictureInput& input, std::int64_t page, std::int64_t pageSide,
+                    std::int64_t maxPixel, FailOn failOn = FailOn::truncated);
 // The JPEG decoder's own scale-down, 1, 2, 4 or 8: the largest that still leaves at least
 // maxPixel pixels on the longer side of a width x height picture.
 int jpegScaleFor(std::int64_t width, std::int64_t height, std::int64_t maxPixel);

@@ -2,74 +2,16 @@
 // Pictures read by libvips: JPEG, PNG, GIF, WebP, HEIF/HEIC and TIFF, every page of an
 // animation with its delays, shrunk on load when decoded at a smaller size.
 
-#include <unistd.h>
-
 #include <map>
 #include <mutex>
+#include <optional>
 
-#include "platform/files/regular_file.h"
 #include "platform/imageio/decoder_backends.h"
-#include "platform/imageio/jpeg_scans.h"
+#include "platform/imageio/jpeg_ending.h"
 #include "platform/imageio/vips_glue.h"
 
 namespace gm::platform::imageio {
 namespace {
-
-// A JPEG ends with its end-of-image marker, often followed by bytes of other data. One that lacks
-// it (its writer stopped after the last scan) still holds every row, and viewers show it; the
-// decoder, though, takes running out of data there as a picture cut short. Such a JPEG is
-// decoded from its bytes with the marker put back and with every warning of the decoder taken
-// for a failure: the rows of a JPEG cut short are missing, and the decoder warns when it meets
-// the marker in their place. The marker never occurs inside the coded rows, so a look at the
-// last bytes tells. A JPEG cut between two scans (a progressive one, or a sequential one coding
-// its components in turn) would meet the marker where a scan may end, and decode without a
-// warning to a blurred or colourless picture: the marker is put back only when its scans code
-// every coefficient to its last bit, and such a JPEG is decoded as it is, which fails.
-constexpr std::size_t kJpegTailBytes = 4096;
-// A JPEG lacking its marker is read whole into memory; a larger one is decoded as it is.
-constexpr std::uint64_t kMaxUnmarkedJpegBytes = std::uint64_t{256} << 20;
-
-bool holdsEndMarker(const std::uint8_t* bytes, std::size_t size) {
-    for (std::size_t i = 1; i < size; ++i)
-        if (bytes[i - 1] == 0xFF && bytes[i] == 0xD9) return true;
-    return false;
-}
-
-std::shared_ptr<const Bytes> unmarkedJpegFile(const std::string& path) {
-    const auto file = RegularFile::open(path);
-    if (!file) return nullptr;
-    const std::uint64_t from = file->size() > kJpegTailBytes ? file->size() - kJpegTailBytes : 0;
-    std::uint8_t tail[kJpegTailBytes];
-    const ssize_t count = ::pread(file->descriptor(), tail, sizeof tail, static_cast<off_t>(from));
-    if (count < 0 || holdsEndMarker(tail, static_cast<std::size_t>(count))) return nullptr;
-    const auto whole = file->readAll(kMaxUnmarkedJpegBytes);
-    if (!whole) return nullptr;
-    return std::make_shared<const Bytes>(whole->begin(), whole->end());
-}
-
-// The JPEG's bytes with the end marker put back, when they lack only it; absent otherwise.
-std::optional<PictureInput> withEndMarker(const PictureInput& input) {
-    std::shared_ptr<const Bytes> bytes = input.bytes;
-    if (bytes) {
-        const std::size_t from =
-            bytes->size() > kJpegTailBytes ? bytes->size() - kJpegTailBytes : 0;
-        if (holdsEndMarker(bytes->data() + from, bytes->size() - from)) return std::nullopt;
-    } else {
-        bytes = unmarkedJpegFile(input.path);
-        if (!bytes) return std::nullopt;
-    }
-    if (!jpegScansCoverFrame(*bytes)) return std::nullopt;
-    auto marked = std::make_shared<Bytes>(*bytes);
-    marked->insert(marked->end(), {0xFF, 0xD9});
-    return PictureInput{{}, std::move(marked)};
-}
-
-Image jpegThumbnail(const PictureInput& input, std::int64_t width, std::int64_t height,
-                    std::int64_t maxPixel) {
-    if (const auto marked = withEndMarker(input))
-        return vipsJpegThumbnail(*marked, width, height, maxPixel, FailOn::warning);
-    return vipsJpegThumbnail(input, width, height, maxPixel);
-}
 
 class VipsPicture final : public PictureSource {
   public:
@@ -107,9 +49,8 @@ class VipsPicture final : public PictureSource {
         if (!withinDecodeCap(width, height)) return {};
         const std::int64_t side = maxPixel > 0 ? maxPixel : std::max(header->width, header->height);
         if (_loader == "heifload") return vipsThumbnailOfFullPicture(_input, index, side);
-        if (_loader == "jpegload")
-            return jpegThumbnail(_input, header->width, header->height, side);
-        return vipsThumbnail(_input, index, side);
+        if (_loader == "jpegload") return jpegThumbnail(header->width, header->height, side);
+        return vipsThumbnail(_input, index, std::max(header->width, header->height), side);
     }
 
     std::unique_ptr<FrameSequence> openFrameSequence() const override {
@@ -127,6 +68,28 @@ class VipsPicture final : public PictureSource {
         const std::int64_t* given = stored ? stored->integer() : nullptr;
         if (header.orientation == 1 && given && (*given < 1 || *given > 8)) return *given;
         return header.orientation;
+    }
+
+    // A JPEG lacking its end marker is judged once: the judgement decodes its coded data.
+    Image jpegThumbnail(std::int64_t width, std::int64_t height, std::int64_t maxPixel) const {
+        std::optional<JpegEnd> end = knownJpegEnd();
+        if (end == JpegEnd::cutShort) return {};
+        const auto bytes = end == JpegEnd::asStored ? nullptr : unmarkedJpegBytes(_input);
+        if (!end) end = rememberJpegEnd(bytes ? judgeUnmarkedJpeg(*bytes) : JpegEnd::asStored);
+        if (end == JpegEnd::cutShort) return {};
+        if (!bytes) return vipsJpegThumbnail(_input, width, height, maxPixel);
+        return vipsJpegThumbnail(withEndMarker(*bytes), width, height, maxPixel, FailOn::warning);
+    }
+
+    std::optional<JpegEnd> knownJpegEnd() const {
+        std::lock_guard lock(_mutex);
+        return _jpegEnd;
+    }
+
+    JpegEnd rememberJpegEnd(JpegEnd end) const {
+        std::lock_guard lock(_mutex);
+        _jpegEnd = end;
+        return end;
     }
 
     // Animation frames share the first page's size; pages of a TIFF or HEIF may differ.
@@ -161,6 +124,7 @@ class VipsPicture final : public PictureSource {
     const PropertyMap _metadata;
     mutable std::mutex _mutex;
     mutable std::map<std::int64_t, VipsHeader> _pages;
+    mutable std::optional<JpegEnd> _jpegEnd;
 };
 
 }  // namespace
