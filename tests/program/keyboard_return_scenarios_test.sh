@@ -146,7 +146,10 @@ dot_closes_older() {  # dot_closes_older <wm> <quick|busy> <try>
     check "$label: Ctrl+W with the pointer away ends the program" eventually program_ended
     end_program
 }
-windows_left() { [ "$(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# True while the program shows exactly the given number of windows.
+windows_left() {
+    [ "$(xdotool search --onlyvisible --pid "$child_pid" 2>/dev/null | wc -l)" -eq "$1" ]
+}
 
 # A window closed from outside, as a task bar closes it, while another program holds the keyboard:
 # the keyboard stays with that program. The window left marking its close dot under the pointer
