@@ -10,27 +10,13 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
 #include <set>
 
 #include "platform/views/key_codes.h"
 #include "platform/views/view_host.h"
+#include "platform/views/xcb_window_tree.h"
 
 namespace gm::platform {
-namespace {
-
-// Replies and events of xcb are malloc'd, for the caller to free.
-struct XcbFree {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using XcbOwned = std::unique_ptr<T, XcbFree>;
-
-// How far up a window's parents go before the root: a window manager's frame or two.
-constexpr int kMaxWindowDepth = 16;
-
-}  // namespace
-
 struct RootWheelWatch::State {
     std::function<void(const Event&)> deliver;
     xcb_connection_t* connection = nullptr;
@@ -61,7 +47,6 @@ struct RootWheelWatch::State {
     void handle(const xcb_generic_event_t& event);
     void focusChanged(const xcb_focus_in_event_t& event, bool in);
     bool holdsFocus() const;
-    xcb_window_t topLevelOf(xcb_window_t window) const;
     bool overOwnWindow() const;
 };
 
@@ -184,25 +169,14 @@ bool RootWheelWatch::State::holdsFocus() const {
     return false;
 }
 
-// The child of the root that holds the window: the window itself, or its manager's frame.
-xcb_window_t RootWheelWatch::State::topLevelOf(xcb_window_t window) const {
-    for (int depth = 0; depth < kMaxWindowDepth; ++depth) {
-        const XcbOwned<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-        if (!tree) return XCB_NONE;
-        if (tree->parent == root || tree->parent == XCB_NONE) return window;
-        window = tree->parent;
-    }
-    return XCB_NONE;
-}
-
 bool RootWheelWatch::State::overOwnWindow() const {
     const XcbOwned<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
     if (!pointer || !pointer->same_screen || pointer->child == XCB_NONE) return false;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (!window->isVisible() || window->handle() == nullptr) continue;
-        if (topLevelOf(static_cast<xcb_window_t>(window->winId())) == pointer->child) return true;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (xcbTopLevelOf(connection, id) == pointer->child) return true;
     }
     return false;
 }

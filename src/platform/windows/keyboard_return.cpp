@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dispatch/dispatch.h"
+#include "platform/views/xcb_window_tree.h"
 #include "platform/windows/window.h"
 
 namespace gm::platform {
@@ -28,6 +29,16 @@ std::optional<std::weak_ptr<Window>>& pendingReturn() {
 
 bool sameWindow(const std::weak_ptr<Window>& a, const std::weak_ptr<Window>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// Whether a window holds the keyboard already. The X server is asked where it can be: the
+// application hears of a focus change a while after it is made, and may still take a window that
+// has just lost it for the active one. Elsewhere the application's word stands, where a window
+// that went keeps being reported active until the window system says otherwise.
+bool keyboardHasHolder() {
+    if (const auto focus = serverFocusTopLevel()) return *focus != XCB_NONE;
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible();
 }
 
 }  // namespace
@@ -60,9 +71,7 @@ void returnKeyboard(std::weak_ptr<Window> cameFrom) {
         auto& queued = pendingReturn();
         const std::weak_ptr<Window> from = queued.value_or(std::weak_ptr<Window>());
         queued.reset();
-        // A window that went keeps being reported active until the window system says otherwise.
-        const QWidget* active = QApplication::activeWindow();
-        if (active != nullptr && active->isVisible()) return;
+        if (keyboardHasHolder()) return;
         auto target = from.lock();
         if (!target || !target->isVisible()) target = lastActiveWindow();
         if (target) target->makeKeyAndOrderFront();

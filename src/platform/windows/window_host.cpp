@@ -10,6 +10,7 @@
 
 #include "platform/views/event_monitor.h"
 #include "platform/views/view_host.h"
+#include "platform/views/xcb_window_tree.h"
 #include "platform/windows/keyboard_return.h"
 #include "platform/windows/screen_coordinates.h"
 
@@ -82,7 +83,9 @@ void Window::Host::closeEvent(QCloseEvent* event) {
         return;
     }
     closingWithoutAsking = false;
-    const bool heldKeyboard = window.isKeyWindow();
+    // A press activates the window and its release may close it before the application hears
+    // that the keyboard came here: the X server is asked too.
+    const bool heldKeyboard = window.isKeyWindow() || holdsServerFocus(*this);
     if (delegate) delegate->windowWillClose(window);
     if (const auto& observer = willCloseObserver()) observer(window);
     event->accept();
