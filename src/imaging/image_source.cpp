@@ -133,9 +133,12 @@ std::optional<Size> ImageSource::orientedSizeOfProperties(const platform::Proper
     if (!width || !height || !width->integer() || !height->integer()) return std::nullopt;
     const auto w = static_cast<double>(*width->integer());
     const auto h = static_cast<double>(*height->integer());
-    const std::int64_t o = orientationOfProperties(properties);
+    return orientedSize(w, h, orientationOfProperties(properties));
+}
+
+Size ImageSource::orientedSize(double width, double height, std::int64_t orientation) {
     // Orientations 5 to 8 include a quarter turn.
-    return o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
+    return orientation >= 5 && orientation <= 8 ? Size{height, width} : Size{width, height};
 }
 
 Size ImageSource::originalSize(std::int64_t index) {
@@ -255,8 +258,13 @@ platform::Image ImageSource::fullSizeImage(std::int64_t index) {
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {
     const std::uint64_t generation = cacheGeneration();
     const PixelSize size = index == 0 ? pixelSize() : PixelSize(originalSize(index));
-    const std::int64_t m =
-        std::min(maxPixel.value_or(std::numeric_limits<std::int64_t>::max()), size.maxSide());
+    const std::int64_t asked = maxPixel.value_or(0);
+    // A size not known before the picture is opened (an archive picture whose header does not
+    // tell it) leaves the asked side to the thumbnail, which reads the size once open: a side of
+    // 0 would ask for the full size.
+    const std::int64_t m = size.maxSide() <= 0 ? asked
+                           : asked > 0         ? std::min(asked, size.maxSide())
+                                               : size.maxSide();
     platform::Image image = createThumbnail(index, m, false);
     if (!image.isNull()) storeDecoded(index, image, generation);
     return image;

@@ -20,18 +20,8 @@ constexpr std::uint8_t kStartOfScan = 0xDA;
 // A coefficient no scan has coded yet: above any bit position a scan can name (0 to 13).
 constexpr int kUncoded = 16;
 
-bool isStartOfFrame(std::uint8_t code) {
-    // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic conditioning) share the range.
-    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-}
-
 bool isProgressive(std::uint8_t code) {
     return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
-}
-
-// Markers that stand alone, without a length: restarts and the temporary marker.
-bool standsAlone(std::uint8_t code) {
-    return (code >= 0xD0 && code <= 0xD7) || code == 0x01;
 }
 
 // The frame's components by their identifiers, each with the lowest bit coded of each of its
@@ -116,13 +106,13 @@ bool jpegScansCoverFrame(std::span<const std::uint8_t> bytes) {
         if (at == bytes.size()) break;
         const std::uint8_t code = bytes[at++];
         if (code == kEndOfImage) break;
-        if (standsAlone(code)) continue;
+        if (jpegMarkerStandsAlone(code)) continue;
         if (code == kStartOfImage || code == 0x00 || at + 2 > bytes.size()) return false;
         const std::size_t length = std::size_t{bytes[at]} << 8 | bytes[at + 1];
         if (length < 2 || at + length > bytes.size()) return false;
         const auto segment = bytes.subspan(at + 2, length - 2);
         at += length;
-        if (isStartOfFrame(code) && !coverage.readFrame(code, segment)) return false;
+        if (isJpegStartOfFrame(code) && !coverage.readFrame(code, segment)) return false;
         if (code != kStartOfScan) continue;
         if (!coverage.readScan(segment)) return false;
         at = endOfEntropyData(bytes, at);
