@@ -10,9 +10,6 @@
 namespace gm::platform::imageio {
 namespace {
 
-constexpr std::uint8_t kStartOfImage = 0xD8;
-constexpr std::uint8_t kEndOfImage = 0xD9;
-constexpr std::uint8_t kStartOfScan = 0xDA;
 // The segment where EXIF lives.
 constexpr std::uint8_t kApplication1 = 0xE1;
 constexpr std::string_view kExifStart{"Exif\0\0", 6};
@@ -41,8 +38,8 @@ void JpegFrameWalk::readMarker(std::span<const std::uint8_t> bytes) {
     if (jpegMarkerStandsAlone(code)) return nextMarker(_ask.at + 2);
     const std::uint64_t length = bigEndian(bytes.subspan(2, 2));
     // The size comes before any scan: data, the end or a second start before it is no frame.
-    if (code == kStartOfScan || code == kEndOfImage || code == kStartOfImage || code == 0x00 ||
-        length < 2) {
+    if (code == kJpegStartOfScan || code == kJpegEndOfImage || code == kJpegStartOfImage ||
+        code == 0x00 || length < 2) {
         _state = WalkState::failed;
         return;
     }

@@ -14,9 +14,6 @@
 namespace gm::platform::imageio {
 namespace {
 
-constexpr std::uint8_t kStartOfImage = 0xD8;
-constexpr std::uint8_t kEndOfImage = 0xD9;
-constexpr std::uint8_t kStartOfScan = 0xDA;
 // A coefficient no scan has coded yet: above any bit position a scan can name (0 to 13).
 constexpr int kUncoded = 16;
 
@@ -96,7 +93,7 @@ std::size_t endOfEntropyData(std::span<const std::uint8_t> bytes, std::size_t at
 }  // namespace
 
 bool jpegScansCoverFrame(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != kStartOfImage) return false;
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != kJpegStartOfImage) return false;
     Coverage coverage;
     std::size_t at = 2;
     while (at < bytes.size()) {
@@ -105,15 +102,15 @@ bool jpegScansCoverFrame(std::span<const std::uint8_t> bytes) {
         while (at < bytes.size() && bytes[at] == 0xFF) ++at;
         if (at == bytes.size()) break;
         const std::uint8_t code = bytes[at++];
-        if (code == kEndOfImage) break;
+        if (code == kJpegEndOfImage) break;
         if (jpegMarkerStandsAlone(code)) continue;
-        if (code == kStartOfImage || code == 0x00 || at + 2 > bytes.size()) return false;
+        if (code == kJpegStartOfImage || code == 0x00 || at + 2 > bytes.size()) return false;
         const std::size_t length = std::size_t{bytes[at]} << 8 | bytes[at + 1];
         if (length < 2 || at + length > bytes.size()) return false;
         const auto segment = bytes.subspan(at + 2, length - 2);
         at += length;
         if (isJpegStartOfFrame(code) && !coverage.readFrame(code, segment)) return false;
-        if (code != kStartOfScan) continue;
+        if (code != kJpegStartOfScan) continue;
         if (!coverage.readScan(segment)) return false;
         at = endOfEntropyData(bytes, at);
     }

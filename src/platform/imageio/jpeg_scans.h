@@ -9,6 +9,10 @@
 
 namespace gm::platform::imageio {
 
+inline constexpr std::uint8_t kJpegStartOfImage = 0xD8;
+inline constexpr std::uint8_t kJpegEndOfImage = 0xD9;
+inline constexpr std::uint8_t kJpegStartOfScan = 0xDA;
+
 // Whether a marker's code starts a frame, whose header holds the picture's size. 0xC4 (Huffman
 // tables), 0xC8 (reserved) and 0xCC (arithmetic conditioning) share the range.
 inline bool isJpegStartOfFrame(std::uint8_t code) {

@@ -7,7 +7,7 @@ namespace {
 constexpr std::uint64_t kClassicMagic = 42;
 constexpr std::uint64_t kBigMagic = 43;
 
-enum Tag : std::uint64_t {
+enum TiffTag : std::uint64_t {
     kNewSubfileType = 254,
     kImageWidth = 256,
     kImageLength = 257,
@@ -16,7 +16,7 @@ enum Tag : std::uint64_t {
     kDngVersion = 50706,
 };
 
-enum FieldType : std::uint64_t { kShort = 3, kLong = 4, kLong8 = 16 };
+enum TiffFieldType : std::uint64_t { kShort = 3, kLong = 4, kLong8 = 16 };
 
 // A directory holds at most this many entries (a classic TIFF counts them in 16 bits): a BigTIFF
 // claiming more is no picture worth walking.
