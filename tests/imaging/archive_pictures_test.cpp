@@ -126,17 +126,8 @@ TEST(ArchivePicturesTest, SizeComesFromTheEntrysHeadWithoutOpeningTheDecoder) {
 // The fixture with `padding` bytes of comment segments between its start marker and the rest,
 // which pushes its frame header (and its size) that far into the file.
 platform::Bytes jpegWithSizePushedBack(std::size_t padding) {
-    auto jpeg = testing::readBytes(testing::fixture("exif-south-west.jpg"));
-    platform::Bytes comments;
-    while (padding > 0) {
-        const std::size_t payload = std::min<std::size_t>(padding, 60000);
-        comments.insert(comments.end(), {0xFF, 0xFE, static_cast<std::uint8_t>((payload + 2) >> 8),
-                                         static_cast<std::uint8_t>((payload + 2) & 0xFF)});
-        comments.insert(comments.end(), payload, 'c');
-        padding -= payload;
-    }
-    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
-    return jpeg;
+    return testing::withCommentsInFront(testing::readBytes(testing::fixture("exif-south-west.jpg")),
+                                        padding);
 }
 
 TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
