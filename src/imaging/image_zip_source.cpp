@@ -176,7 +176,10 @@ ImageZipSource::HeadFacts ImageZipSource::readHeadFacts() {
             return facts;
         }
         const auto bytes = std::make_shared<const platform::Bytes>(std::move(head));
-        if (limit == kHeadSizes[0] && !mayFindSizePast(*bytes)) facts.probed = true;
+        // Only a large entry is probed for its size; the first head may show there is nothing
+        // for the probe to find.
+        if (limit == kHeadSizes[0] && isLarge(*_archiveEntry) && !mayFindSizePast(*bytes))
+            facts.probed = true;
         auto source = platform::PictureSource::openData(bytes);
         // A head that does not open may still be a picture's whose header runs on. The first
         // head decides for every larger one: decoders know a format by its start.
