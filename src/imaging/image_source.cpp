@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "foundation/cg_context_maker.h"
 #include "imaging/exif_info.h"
@@ -133,9 +132,12 @@ std::optional<Size> ImageSource::orientedSizeOfProperties(const platform::Proper
     if (!width || !height || !width->integer() || !height->integer()) return std::nullopt;
     const auto w = static_cast<double>(*width->integer());
     const auto h = static_cast<double>(*height->integer());
-    const std::int64_t o = orientationOfProperties(properties);
+    return orientedSize(w, h, orientationOfProperties(properties));
+}
+
+Size ImageSource::orientedSize(double width, double height, std::int64_t orientation) {
     // Orientations 5 to 8 include a quarter turn.
-    return o >= 5 && o <= 8 ? Size{h, w} : Size{w, h};
+    return orientation >= 5 && orientation <= 8 ? Size{height, width} : Size{width, height};
 }
 
 Size ImageSource::originalSize(std::int64_t index) {
@@ -252,12 +254,24 @@ platform::Image ImageSource::fullSizeImage(std::int64_t index) {
     return cached.isNull() ? createThumbnail(index, 0, true) : cached;
 }
 
+namespace {
+
+// The longest side a decode asks for: the asked one, never above the picture's (`known`); the
+// full size when none is asked. A size not known before the picture is opened (an archive
+// picture whose header does not tell it) leaves the asked side to the thumbnail, which reads the
+// size once open: a side of 0 would ask for the full size.
+std::int64_t sideToDecode(std::optional<std::int64_t> maxPixel, std::int64_t known) {
+    const std::int64_t asked = maxPixel.value_or(0);
+    if (known <= 0) return asked;
+    return asked > 0 ? std::min(asked, known) : known;
+}
+
+}  // namespace
+
 platform::Image ImageSource::decode(std::int64_t index, std::optional<std::int64_t> maxPixel) {
     const std::uint64_t generation = cacheGeneration();
     const PixelSize size = index == 0 ? pixelSize() : PixelSize(originalSize(index));
-    const std::int64_t m =
-        std::min(maxPixel.value_or(std::numeric_limits<std::int64_t>::max()), size.maxSide());
-    platform::Image image = createThumbnail(index, m, false);
+    platform::Image image = createThumbnail(index, sideToDecode(maxPixel, size.maxSide()), false);
     if (!image.isNull()) storeDecoded(index, image, generation);
     return image;
 }

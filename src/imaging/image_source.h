@@ -82,6 +82,7 @@ class ImageSource : public ImageRef {
     virtual Size measurePixelSize();
     // Width and height of a property dictionary, swapped for orientations with a quarter turn.
     static std::optional<Size> orientedSizeOfProperties(const platform::PropertyMap& properties);
+    static Size orientedSize(double width, double height, std::int64_t orientation);
 
   private:
     // The opening lifecycle: not tried, opened, or tried and failed.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "imaging/entry_header_size.h"
 #include "imaging/image_ref_pool.h"
 #include "zip/archive_entry.h"
 #include "zip/entry_path.h"
@@ -107,32 +108,50 @@ constexpr std::uint64_t kOpenForSize = 16u << 20;
 // Thrown by the consumer to stop reading once the head is read.
 struct HeadRead {};
 
+bool isLarge(const zip::ArchiveEntry& entry) {
+    return entry.directoryInfo().uncompressedSize > kOpenForSize;
+}
+
 }  // namespace
 
 Size ImageZipSource::measurePixelSize() {
     if (isLoaded()) return ImageSource::measurePixelSize();
-    const HeadFacts head = headFacts();
-    if (head.size) return *head.size;
-    if (!head.recognized) return {0, 0};
     // A small entry whose heads do not tell is opened for its size, as cheap as a head. A
-    // larger one is not: a few kilobytes of its head can inflate to a gigabyte. It is measured
-    // when it is opened to be shown.
-    if (_archiveEntry->directoryInfo().uncompressedSize <= kOpenForSize)
-        return ImageSource::measurePixelSize();
-    return {0, 0};
+    // larger one is not: a few kilobytes of its head can inflate to a gigabyte. Its bytes
+    // stream past a size probe instead, and when that finds nothing it is measured when it is
+    // opened to be shown.
+    const bool large = isLarge(*_archiveEntry);
+    const HeadFacts head = headFacts(large ? SizeLook::probed : SizeLook::heads);
+    if (head.size) return *head.size;
+    if (!head.recognized || large) return {0, 0};
+    return ImageSource::measurePixelSize();
 }
 
-ImageZipSource::HeadFacts ImageZipSource::headFacts() {
+bool ImageZipSource::lacks(const std::optional<HeadFacts>& facts, SizeLook look) {
+    if (!facts) return true;
+    return look == SizeLook::probed && !facts->size && facts->recognized && !facts->probed;
+}
+
+ImageZipSource::HeadFacts ImageZipSource::headFacts(SizeLook look) {
     std::lock_guard lock(_headMutex);
-    if (_head) return *_head;
+    if (!lacks(_head, look)) return *_head;
     if (const auto shared = sharedRecord()) {
         std::lock_guard sharedLock(shared->headMutex);
-        if (!shared->head) shared->head = readHeadFacts();
+        completeFacts(shared->head, look);
         _head = shared->head;
     } else {
-        _head = readHeadFacts();
+        completeFacts(_head, look);
     }
     return *_head;
+}
+
+void ImageZipSource::completeFacts(std::optional<HeadFacts>& facts, SizeLook look) {
+    if (!facts) facts = readHeadFacts();
+    if (!lacks(facts, look)) return;
+    facts->probed = true;
+    if (const auto found = readEntryHeaderSize(*_archiveEntry, wholeEntryCap()))
+        facts->size = orientedSize(static_cast<double>(found->width),
+                                   static_cast<double>(found->height), found->orientation);
 }
 
 ImageZipSource::HeadFacts ImageZipSource::readHeadFacts() {
@@ -157,6 +176,10 @@ ImageZipSource::HeadFacts ImageZipSource::readHeadFacts() {
             return facts;
         }
         const auto bytes = std::make_shared<const platform::Bytes>(std::move(head));
+        // Only a large entry is probed for its size; the first head may show there is nothing
+        // for the probe to find.
+        if (limit == kHeadSizes[0] && isLarge(*_archiveEntry) && !mayFindSizePast(*bytes))
+            facts.probed = true;
         auto source = platform::PictureSource::openData(bytes);
         // A head that does not open may still be a picture's whose header runs on. The first
         // head decides for every larger one: decoders know a format by its start.

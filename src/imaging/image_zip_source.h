@@ -34,8 +34,8 @@ class ImageZipSource final : public ImageSource {
     bool isArchiveMember() const override { return true; }
     // Reads the size from the head of the entry alone while the decoder is not open, so that
     // sizing a grid of archive pictures does not inflate every entry whole. When the head does
-    // not tell, a small entry is opened; a large one gives (0, 0) until it is opened to be
-    // shown.
+    // not tell, a small entry is opened; a large one's bytes stream past a size probe, kept by
+    // no one, and it gives (0, 0) when that finds nothing until it is opened to be shown.
     Size measurePixelSize() override;
 
   private:
@@ -48,10 +48,20 @@ class ImageZipSource final : public ImageSource {
         bool recognized = true;
         // The oriented size; absent when the head does not tell it.
         std::optional<Size> size;
+        // Whether the size probe had its say: the entry's bytes streamed past it, or its first
+        // head showed there was nothing for it to find.
+        bool probed = false;
     };
+    // How far a look at the entry goes for its size: its heads, or on through its bytes past
+    // the size probe.
+    enum class SizeLook { heads, probed };
 
-    HeadFacts headFacts();
+    HeadFacts headFacts(SizeLook look = SizeLook::heads);
     HeadFacts readHeadFacts();
+    // Whether the facts read so far fall short of `look`.
+    static bool lacks(const std::optional<HeadFacts>& facts, SizeLook look);
+    // Takes the facts as far as `look` asks, reading what they lack.
+    void completeFacts(std::optional<HeadFacts>& facts, SizeLook look);
     // The state this entry shares with the other entries of its local record, if any.
     std::shared_ptr<SharedRecord> sharedRecord();
     // Where the opening of the entry's bytes is kept: the shared record's state, or this

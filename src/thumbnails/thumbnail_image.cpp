@@ -166,6 +166,7 @@ void ThumbnailImage::prepare(Prepared then) {
             if (!imaging::isStillListed(*picture)) return answer(false);
             card->setThumbResize(true);
             card->setThumbAspect(kBrokenAspect);
+            card->_shapeStandsIn = true;
             return answer(true);
         }
         card->setThumbAspect(picture->pixelSize());
@@ -208,8 +209,22 @@ void ThumbnailImage::display(int priority) {
                             card->_preloadFlag = std::max(card->_preloadFlag, px);
                         }
                         card->hideLoading();
+                        card->takeShapeOnceKnown();
                         card->makeRoomForBrokenFace();
                     });
+}
+
+void ThumbnailImage::takeShapeOnceKnown() {
+    const auto ref = _imageRef.lock();
+    // A closed picture would be opened here, on the main thread, to be measured: its next
+    // showing opens it on a worker.
+    if (!_shapeStandsIn || !ref || !ref->isLoaded()) return;
+    const imaging::PixelSize pixels = ref->pixelSize();
+    if (!pixels.hasArea()) return;
+    _shapeStandsIn = false;
+    setThumbResize(ref->ext() == imaging::ImageRefType::svg);
+    setThumbAspect(pixels);
+    if (_shapeChanged) _shapeChanged();
 }
 
 void ThumbnailImage::makeRoomForBrokenFace() {
@@ -266,6 +281,7 @@ void ThumbnailImage::reload() {
     const imaging::PixelSize pixels = ref->pixelSize();
     // A card that was square for want of a size takes the picture's own size again; one whose
     // picture still gives none stays square.
+    _shapeStandsIn = !pixels.hasArea() && before.has_value();
     if (pixels.hasArea()) {
         setThumbResize(ref->ext() == imaging::ImageRefType::svg);
         setThumbAspect(pixels);
@@ -278,7 +294,10 @@ void ThumbnailImage::reload() {
     const std::weak_ptr<ThumbnailImage> weak = weakSelf();
     if (auto layer = imageLayer()) {
         layer->setImage(ref, std::nullopt, true, 4, [weak](bool) {
-            if (const auto card = weak.lock()) card->makeRoomForBrokenFace();
+            if (const auto card = weak.lock()) {
+                card->takeShapeOnceKnown();
+                card->makeRoomForBrokenFace();
+            }
         });
     }
 }

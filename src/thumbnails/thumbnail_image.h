@@ -66,6 +66,9 @@ class ThumbnailImage : public ThumbnailCard {
     // Once the picture proved to give no image: a card too thin for the broken face takes a
     // shape that has room for it.
     void makeRoomForBrokenFace();
+    // A card squared for want of its picture's size takes the picture's shape once the opened
+    // picture tells it.
+    void takeShapeOnceKnown();
     std::weak_ptr<ThumbnailImage> weakSelf();
 
     std::weak_ptr<imaging::ImageRef> _imageRef;
@@ -75,6 +78,8 @@ class ThumbnailImage : public ThumbnailCard {
     // Who waits for the size read under way, in the order they asked; none while no read is.
     std::shared_ptr<std::vector<Prepared>> _sizeReadAnswers;
     std::function<void()> _shapeChanged;
+    // The card's square stands in for a size its picture did not tell before it was opened.
+    bool _shapeStandsIn = false;
 };
 
 }  // namespace gm::thumbnails

@@ -154,6 +154,17 @@ ArchiveEntry::DirectoryType ArchiveEntry::computeType() {
 
 uint32_t ArchiveEntry::extract(int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                                uint64_t sizeCap) {
+    return extractRange(0, bufferSize, skipCRC32, consumer, sizeCap);
+}
+
+void ArchiveEntry::extractFrom(uint64_t offset, int64_t bufferSize, const Consumer& consumer,
+                               uint64_t sizeCap) {
+    extractRange(offset, bufferSize, true, consumer, sizeCap);
+}
+
+uint32_t ArchiveEntry::extractRange(uint64_t from, int64_t bufferSize, bool skipCRC32,
+                                    const Consumer& consumer, uint64_t sizeCap) {
+    if (from > 0) skipCRC32 = true;
     if (bufferSize < 1) fail(ArchiveError::Case::invalidBufferSize);
     // Encrypted bytes are never handed out: no consumer can tell them from content.
     if (_directoryInfo.generalPurposeBitFlag & kEncryptedFlag)
@@ -169,16 +180,24 @@ uint32_t ArchiveEntry::extract(int64_t bufferSize, bool skipCRC32, const Consume
     if (handler.length() < header->endOffset)
         fail(ArchiveError::Case::invalidLocalHeaderDataOffset);
     auto reader = handler.reader(header->endOffset);
+    // What is not skipped in place is dropped as it comes.
+    uint64_t skip = from;
+    const Consumer dropFront = [&skip, &consumer](std::span<const uint8_t> chunk) {
+        const uint64_t dropped = std::min<uint64_t>(skip, chunk.size());
+        skip -= dropped;
+        if (dropped < chunk.size()) consumer(chunk.subspan(dropped));
+    };
+    const Consumer& handOut = from == 0 ? consumer : dropFront;
     uint32_t crc = 0;
     switch (type()) {
         case DirectoryType::file:
-            crc = extractFile(reader, *header, bufferSize, skipCRC32, consumer, sizeCap);
+            crc = extractFile(reader, *header, skip, bufferSize, skipCRC32, handOut, sizeCap);
             break;
         case DirectoryType::directory:
-            consumer({});
+            handOut({});
             break;
         case DirectoryType::symlink:
-            crc = extractSymlink(reader, *header, consumer, sizeCap);
+            crc = extractSymlink(reader, *header, handOut, sizeCap);
             break;
     }
     if (!skipCRC32 && crc != _directoryInfo.crc32) fail(ArchiveError::Case::invalidCRC32);
@@ -186,8 +205,8 @@ uint32_t ArchiveEntry::extract(int64_t bufferSize, bool skipCRC32, const Consume
 }
 
 uint32_t ArchiveEntry::extractFile(FileReader& reader, const ArchiveFileHeaderInfo& header,
-                                   int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
-                                   uint64_t sizeCap) {
+                                   uint64_t& skip, int64_t bufferSize, bool skipCRC32,
+                                   const Consumer& consumer, uint64_t sizeCap) {
     // The local header's method decides; the central record's plays no part.
     const auto method = compressionMethodFromRaw(header.compressionMethod);
     if (!method) fail(ArchiveError::Case::invalidCompressionMethod);
@@ -195,7 +214,10 @@ uint32_t ArchiveEntry::extractFile(FileReader& reader, const ArchiveFileHeaderIn
     if (declared > sizeCap) fail(ArchiveError::Case::invalidEntrySize);
     if (*method == CompressionMethod::none) {
         if (declared > kMaxSigned64) fail(ArchiveError::Case::invalidEntrySize);
-        return ArchiveCompression::store(reader, declared, bufferSize, skipCRC32, consumer);
+        const uint64_t start = std::min(skip, declared);
+        skip -= start;
+        reader.seek(reader.offset() + start);
+        return ArchiveCompression::store(reader, declared - start, bufferSize, skipCRC32, consumer);
     }
     const uint64_t compressed = _directoryInfo.compressedSize;
     if (compressed > kMaxSigned64) fail(ArchiveError::Case::invalidEntrySize);

@@ -54,6 +54,11 @@ class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
     // encrypted entries (flag bit 0) fail with encryptedEntry before any byte is read.
     virtual uint32_t extract(int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                              uint64_t sizeCap = defaultSizeCap);
+    // Hands the entry's bytes from `offset` on to `consumer` as extract does, their CRC-32 not
+    // computed: a stored entry is read from there in place, a deflated one is decoded from its
+    // start and what lies before `offset` is dropped. Nothing for an offset past the end.
+    virtual void extractFrom(uint64_t offset, int64_t bufferSize, const Consumer& consumer,
+                             uint64_t sizeCap = defaultSizeCap);
     // The whole entry in one buffer sized from its declared size.
     virtual Bytes data(bool verifyCRC, uint64_t sizeCap = defaultSizeCap);
     // Run on the handler's queue once it is free; `completion` hears only of failures.
@@ -75,7 +80,11 @@ class ArchiveEntry : public std::enable_shared_from_this<ArchiveEntry> {
     };
 
     DirectoryType computeType();
-    uint32_t extractFile(FileReader& reader, const ArchiveFileHeaderInfo& header,
+    // extract from `from` on; the CRC-32 of a part is of no use, so it is skipped past 0.
+    uint32_t extractRange(uint64_t from, int64_t bufferSize, bool skipCRC32,
+                          const Consumer& consumer, uint64_t sizeCap);
+    // A stored entry's copy starts at `skip` and takes it down to 0; a deflated one leaves it.
+    uint32_t extractFile(FileReader& reader, const ArchiveFileHeaderInfo& header, uint64_t& skip,
                          int64_t bufferSize, bool skipCRC32, const Consumer& consumer,
                          uint64_t sizeCap);
     uint32_t extractSymlink(FileReader& reader, const ArchiveFileHeaderInfo& header,

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <algorithm>
 #include <any>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 
 #include <zlib.h>
 
+#include "imaging/far_header_pictures.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_svg.h"
@@ -119,17 +118,8 @@ TEST(ArchivePicturesTest, SizeComesFromTheEntrysHeadWithoutOpeningTheDecoder) {
 // The fixture with `padding` bytes of comment segments between its start marker and the rest,
 // which pushes its frame header (and its size) that far into the file.
 platform::Bytes jpegWithSizePushedBack(std::size_t padding) {
-    auto jpeg = testing::readBytes(testing::fixture("exif-south-west.jpg"));
-    platform::Bytes comments;
-    while (padding > 0) {
-        const std::size_t payload = std::min<std::size_t>(padding, 60000);
-        comments.insert(comments.end(), {0xFF, 0xFE, static_cast<std::uint8_t>((payload + 2) >> 8),
-                                         static_cast<std::uint8_t>((payload + 2) & 0xFF)});
-        comments.insert(comments.end(), payload, 'c');
-        padding -= payload;
-    }
-    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
-    return jpeg;
+    return testing::withCommentsInFront(testing::readBytes(testing::fixture("exif-south-west.jpg")),
+                                        padding);
 }
 
 TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
@@ -163,25 +153,6 @@ TEST(ArchivePicturesTest, ASizeFarIntoTheEntryIsStillFound) {
             EXPECT_EQ(source->isLoaded(), c.opensDecoder) << method << " " << name;
         }
     }
-}
-
-// A TIFF as libtiff writes it by default: its pixels first and its first directory, which
-// holds its size, at the end, past every head of the entry that is read for a size.
-std::vector<std::uint8_t> tiffWithDirectoryAtTheEnd(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(0, 128 + y % 128, x % 256));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, "TIFF"));
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    return {data, data + bytes.size()};
-}
-
-std::uint32_t littleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           std::uint32_t{bytes[at + 3]} << 24;
 }
 
 // What each road of the program reads of a picture: the grid card's size, the inspector's size,
@@ -231,27 +202,123 @@ Reading readEveryRoad(const std::function<std::shared_ptr<ImageSource>()>& open)
     return reading;
 }
 
-TEST(ArchivePicturesTest, ATiffWhoseDirectoryEndsTheEntryShowsAsFromItsFile) {
+// An entry that counts the bytes it hands out and its whole-entry reads.
+class CountingEntry final : public zip::ArchiveEntry {
+  public:
+    using ArchiveEntry::ArchiveEntry;
+    std::uint32_t extract(std::int64_t bufferSize, bool skipCRC32, const zip::Consumer& consumer,
+                          std::uint64_t sizeCap) override {
+        return ArchiveEntry::extract(
+            bufferSize, skipCRC32,
+            [&](std::span<const std::uint8_t> chunk) {
+                handedOut += chunk.size();
+                consumer(chunk);
+            },
+            sizeCap);
+    }
+    void extractFrom(std::uint64_t offset, std::int64_t bufferSize, const zip::Consumer& consumer,
+                     std::uint64_t sizeCap) override {
+        ArchiveEntry::extractFrom(
+            offset, bufferSize,
+            [&](std::span<const std::uint8_t> chunk) {
+                handedOut += chunk.size();
+                consumer(chunk);
+            },
+            sizeCap);
+    }
+    zip::Bytes data(bool verifyCRC, std::uint64_t sizeCap) override {
+        ++wholeReads;
+        return ArchiveEntry::data(verifyCRC, sizeCap);
+    }
+    std::uint64_t handedOut = 0;
+    int wholeReads = 0;
+};
+
+std::shared_ptr<ImageSource> entrySource(const std::string& archivePath, const std::string& name) {
+    auto archive = zip::ArchiveReader::open(archivePath);
+    return std::dynamic_pointer_cast<ImageSource>(
+        ImageRefPool::getArchiveEntry(entryNamed(archive, name)));
+}
+
+void zipInto(const std::string& folder, const std::string& zipName, const char* method,
+             const std::string& names) {
+    const std::string command =
+        "cd '" + folder + "' && zip -q -X " + method + " " + zipName + " " + names;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// Pictures whose size lies past every head read of their entry: a TIFF whose first directory
+// ends it, small (opened for its size) and over 16 MiB (whose bytes stream past a size probe,
+// read in place when stored); a JPEG whose frame follows megabytes of segments; and a TIFF whose
+// directory names a size the probe does not trust, which is known once the picture is opened.
+// Every road reads each as from its file, and no decode is larger than it asks.
+TEST(ArchivePicturesTest, APictureWhoseSizeLiesFarInShowsAsFromItsFile) {
+    struct Case {
+        const char* name;
+        testing::PictureBytes bytes;
+        bool sizedBeforeOpening;
+    };
+    const auto wide = testing::tiffWithDirectoryAtTheEnd(3200, 2000);
+    const Case cases[] = {
+        {"end.tif", testing::tiffWithDirectoryAtTheEnd(400, 300), true},
+        {"wide.tif", wide, true},
+        {"comments.jpg", testing::withCommentsInFront(testing::jpegPicture(3000, 2000), 17u << 20),
+         true},
+        {"preview-mark.tif", testing::markedAsReducedImage(wide), false},
+    };
     const std::string folder = testing::scratchFolder();
-    const auto tiff = tiffWithDirectoryAtTheEnd(400, 300);
-    ASSERT_GT(littleEndianAt(tiff, 4), 256u * 1024);
-    testing::writeBytes(folder + "/end.tif", tiff);
-    const Reading fromFile = readEveryRoad([&] {
-        return std::dynamic_pointer_cast<ImageSource>(
-            ImageRefPool::getIfPicture(folder + "/end.tif"));
-    });
-    ASSERT_EQ(fromFile.cardSize, PixelSize(400, 300));
-    for (const char* method : {"-0", "-6"}) {
-        const std::string zipName = std::string("a") + method + ".zip";
-        const std::string command =
-            "cd '" + folder + "' && zip -q -X " + method + " " + zipName + " end.tif";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        const Reading fromEntry = readEveryRoad([&] {
-            auto archive = zip::ArchiveReader::open(folder + "/" + zipName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeBytes(folder + "/" + c.name, c.bytes);
+        const Reading fromFile = readEveryRoad([&] {
             return std::dynamic_pointer_cast<ImageSource>(
-                ImageRefPool::getArchiveEntry(entryNamed(archive, "end.tif")));
+                ImageRefPool::getIfPicture(folder + "/" + c.name));
         });
-        EXPECT_EQ(fromEntry, fromFile) << method;
+        ASSERT_TRUE(fromFile.cardSize.hasArea());
+        for (const char* method : {"-0", "-6"}) {
+            const std::string zipName = std::string(c.name) + method + ".zip";
+            zipInto(folder, zipName, method, c.name);
+            Reading fromEntry =
+                readEveryRoad([&] { return entrySource(folder + "/" + zipName, c.name); });
+            if (!c.sizedBeforeOpening) {
+                EXPECT_EQ(fromEntry.cardSize, PixelSize(0, 0)) << method;
+                fromEntry.cardSize = fromFile.cardSize;
+            }
+            EXPECT_EQ(fromEntry, fromFile) << method;
+        }
+    }
+}
+
+// The size read of an entry over 16 MiB never extracts it whole and leaves its picture closed; a
+// stored one is read at its header's place.
+TEST(ArchivePicturesTest, ALargeEntrysSizeIsReadWithoutHoldingIt) {
+    const std::string folder = testing::scratchFolder();
+    testing::writeBytes(folder + "/wide.tif", testing::tiffWithDirectoryAtTheEnd(3200, 2000));
+    testing::writeBytes(folder + "/comments.jpg",
+                        testing::withCommentsInFront(testing::jpegPicture(3000, 2000), 17u << 20));
+    const std::pair<const char*, PixelSize> pictures[] = {{"wide.tif", PixelSize(3200, 2000)},
+                                                          {"comments.jpg", PixelSize(3000, 2000)}};
+    for (const char* method : {"-0", "-6"}) {
+        const std::string zipName = std::string("large") + method + ".zip";
+        zipInto(folder, zipName, method, "wide.tif comments.jpg");
+        auto archive = zip::ArchiveReader::open(folder + "/" + zipName);
+        ASSERT_NE(archive, nullptr);
+        for (const auto& [name, size] : pictures) {
+            SCOPED_TRACE(std::string(name) + " " + method);
+            auto listed = entryNamed(archive, name);
+            ASSERT_NE(listed, nullptr);
+            ASSERT_GT(listed->directoryInfo().uncompressedSize, 16u << 20);
+            auto entry = std::make_shared<CountingEntry>(archive, listed->directoryInfo());
+            auto source =
+                std::make_shared<ImageZipSource>(entry, folder + "/" + zipName + "/" + name,
+                                                 ImageRefType::tiff, 0, std::nullopt, std::nullopt);
+            EXPECT_EQ(source->pixelSize(), size);
+            EXPECT_FALSE(source->isLoaded());
+            EXPECT_EQ(entry->wholeReads, 0);
+            if (std::string(method) == "-0" && std::string(name) == "wide.tif") {
+                EXPECT_LT(entry->handedOut, 512u * 1024);
+            }
+        }
     }
 }
 
@@ -355,28 +422,6 @@ std::string sharedZerosArchive(int entries, std::uint32_t zeros,
     testing::writeBytes(path, out);
     return path;
 }
-
-// An entry that counts the bytes it hands out and its whole-entry reads.
-class CountingEntry final : public zip::ArchiveEntry {
-  public:
-    using ArchiveEntry::ArchiveEntry;
-    std::uint32_t extract(std::int64_t bufferSize, bool skipCRC32, const zip::Consumer& consumer,
-                          std::uint64_t sizeCap) override {
-        return ArchiveEntry::extract(
-            bufferSize, skipCRC32,
-            [&](std::span<const std::uint8_t> chunk) {
-                handedOut += chunk.size();
-                consumer(chunk);
-            },
-            sizeCap);
-    }
-    zip::Bytes data(bool verifyCRC, std::uint64_t sizeCap) override {
-        ++wholeReads;
-        return ArchiveEntry::data(verifyCRC, sizeCap);
-    }
-    std::uint64_t handedOut = 0;
-    int wholeReads = 0;
-};
 
 // A PNG's signature, or a TIFF's (which a head is taken for on its signature alone), before
 // megabytes of zeros.

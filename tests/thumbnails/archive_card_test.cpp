@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "icons/png_file.h"
+#include "imaging/far_header_pictures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
 #include "platform/dispatch/timers.h"
@@ -177,6 +179,71 @@ TEST(ArchiveCard, ALargeEntryThatIsNoPictureShowsTheBrokenFace) {
         EXPECT_FALSE(layer->frontLayer()->contents().isNull()) << picture->path();
         EXPECT_FALSE(card->isThumbLoaded()) << picture->path();
         EXPECT_FALSE(card->isAwaitingThumbnail()) << picture->path();
+    }
+    fs::remove_all(folder);
+}
+
+// Entries over 16 MiB whose size lies past their head: a TIFF whose directory ends it and a JPEG
+// whose frame follows megabytes of segments give their card its shape when it is prepared,
+// without being opened; a TIFF whose directory names no size to trust before it is opened gives
+// a square that takes the picture's shape once it is shown. Shown, each decodes no larger than
+// its card needs.
+TEST(ArchiveCard, ALargeEntrysCardTakesItsPicturesShape) {
+    const fs::path folder = freshFolder("gm-large-entry-card-");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto wide = imaging::testing::tiffWithDirectoryAtTheEnd(3200, 2000);
+    struct Case {
+        const char* name;
+        imaging::testing::PictureBytes bytes;
+        double ratio;
+        bool sizedBeforeOpening;
+    };
+    const Case cases[] = {
+        {"wide.tif", wide, 1.6, true},
+        {"comments.jpg",
+         imaging::testing::withCommentsInFront(imaging::testing::jpegPicture(3000, 2000),
+                                               17u << 20),
+         1.5, true},
+        {"preview-mark.tif", imaging::testing::markedAsReducedImage(wide), 1.6, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream out((folder / c.name).string(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                  static_cast<std::streamsize>(c.bytes.size()));
+    }
+    for (const char* method : {"-0", "-6"}) {
+        const std::string zipName = std::string("large") + method + ".zip";
+        const std::string command = "cd '" + folder.string() + "' && zip -q -X " + method + " " +
+                                    zipName + " wide.tif comments.jpg preview-mark.tif";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto archive = zip::ArchiveReader::open((folder / zipName).string());
+        ASSERT_NE(archive, nullptr);
+        for (std::int64_t i = 0; i < archive->count(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(std::string(c.name) + " " + method);
+            const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(i));
+            ASSERT_NE(picture, nullptr);
+            ThumbnailImage* card = nullptr;
+            const auto prepared = prepareCard(picture, &card);
+            ASSERT_TRUE(prepared.value_or(false));
+            EXPECT_FALSE(picture->isLoaded());
+            ASSERT_TRUE(card->thumbAspect());
+            EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), c.sizedBeforeOpening ? c.ratio : 1.0);
+            int shapeChanges = 0;
+            card->setShapeChanged([&] { ++shapeChanges; });
+            card->setCardFrame({0, 0, 160, 120});
+            card->display(1);
+            const auto layer = card->imageLayer();
+            ASSERT_NE(layer, nullptr);
+            ASSERT_TRUE(platform::runMainUntil(
+                [&] { return !layer->cgImage().isNull() || layer->isBad(); }, 30));
+            ASSERT_FALSE(layer->isBad());
+            EXPECT_LE(std::max(layer->cgImage().width(), layer->cgImage().height()), 1000);
+            EXPECT_DOUBLE_EQ(card->thumbAspect()->ratio(), c.ratio);
+            EXPECT_FALSE(card->thumbResize());
+            EXPECT_EQ(shapeChanges, c.sizedBeforeOpening ? 0 : 1);
+        }
     }
     fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "zip/archive_entry.h"
@@ -62,6 +63,32 @@ TEST_F(ArchiveEntryTest, StoredAndDeflatedEntriesExtractWithTheirCrc) {
             EXPECT_EQ(joined, content);
             EXPECT_EQ(entry->extract(700, true, [](auto) {}), 0u);
         }
+}
+
+// From an offset, an entry hands out the rest of its bytes: a stored one reads them in place,
+// its first chunk a whole one from the offset; a deflated one drops what it decodes before.
+TEST_F(ArchiveEntryTest, ExtractionFromAnOffsetHandsOutTheRest) {
+    Bytes content;
+    for (size_t i = 0; i < 200000; ++i) content.push_back(static_cast<uint8_t>(i * 7 % 251));
+    for (uint16_t method : {0, 8}) {
+        auto entry = first(single({.name = "p.bin", .content = content, .method = method}));
+        ASSERT_TRUE(entry);
+        for (const size_t offset :
+             {size_t{0}, size_t{1}, size_t{1000}, size_t{199999}, size_t{200000}, size_t{300000}}) {
+            Bytes rest;
+            std::vector<size_t> chunks;
+            entry->extractFrom(offset, 700, [&](std::span<const uint8_t> c) {
+                rest.insert(rest.end(), c.begin(), c.end());
+                chunks.push_back(c.size());
+            });
+            const auto from =
+                content.begin() + static_cast<std::ptrdiff_t>(std::min(offset, content.size()));
+            EXPECT_EQ(rest, Bytes(from, content.end())) << method << " from " << offset;
+            if (method == 0 && !chunks.empty()) {
+                EXPECT_EQ(chunks.front(), std::min<size_t>(700, content.size() - offset)) << offset;
+            }
+        }
+    }
 }
 
 TEST_F(ArchiveEntryTest, BufferSizeBelowOneFailsBeforeTheLocalHeaderIsRead) {

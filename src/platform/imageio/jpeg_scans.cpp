@@ -14,24 +14,11 @@
 namespace gm::platform::imageio {
 namespace {
 
-constexpr std::uint8_t kStartOfImage = 0xD8;
-constexpr std::uint8_t kEndOfImage = 0xD9;
-constexpr std::uint8_t kStartOfScan = 0xDA;
 // A coefficient no scan has coded yet: above any bit position a scan can name (0 to 13).
 constexpr int kUncoded = 16;
 
-bool isStartOfFrame(std::uint8_t code) {
-    // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic conditioning) share the range.
-    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-}
-
 bool isProgressive(std::uint8_t code) {
     return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
-}
-
-// Markers that stand alone, without a length: restarts and the temporary marker.
-bool standsAlone(std::uint8_t code) {
-    return (code >= 0xD0 && code <= 0xD7) || code == 0x01;
 }
 
 // The frame's components by their identifiers, each with the lowest bit coded of each of its
@@ -106,7 +93,7 @@ std::size_t endOfEntropyData(std::span<const std::uint8_t> bytes, std::size_t at
 }  // namespace
 
 bool jpegScansCoverFrame(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != kStartOfImage) return false;
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != kJpegStartOfImage) return false;
     Coverage coverage;
     std::size_t at = 2;
     while (at < bytes.size()) {
@@ -115,15 +102,15 @@ bool jpegScansCoverFrame(std::span<const std::uint8_t> bytes) {
         while (at < bytes.size() && bytes[at] == 0xFF) ++at;
         if (at == bytes.size()) break;
         const std::uint8_t code = bytes[at++];
-        if (code == kEndOfImage) break;
-        if (standsAlone(code)) continue;
-        if (code == kStartOfImage || code == 0x00 || at + 2 > bytes.size()) return false;
+        if (code == kJpegEndOfImage) break;
+        if (jpegMarkerStandsAlone(code)) continue;
+        if (code == kJpegStartOfImage || code == 0x00 || at + 2 > bytes.size()) return false;
         const std::size_t length = std::size_t{bytes[at]} << 8 | bytes[at + 1];
         if (length < 2 || at + length > bytes.size()) return false;
         const auto segment = bytes.subspan(at + 2, length - 2);
         at += length;
-        if (isStartOfFrame(code) && !coverage.readFrame(code, segment)) return false;
-        if (code != kStartOfScan) continue;
+        if (isJpegStartOfFrame(code) && !coverage.readFrame(code, segment)) return false;
+        if (code != kJpegStartOfScan) continue;
         if (!coverage.readScan(segment)) return false;
         at = endOfEntropyData(bytes, at);
     }
