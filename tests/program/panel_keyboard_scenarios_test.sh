@@ -59,7 +59,11 @@ try:
 except (FileNotFoundError, KeyError):
     rows = []
 for row in rows:
-    name, value = (cell.get("string") for cell in row["list"])
+    # Rows that give no pair (kept as another tool wrote them) name nothing.
+    cells = row.get("list") if isinstance(row, dict) else None
+    if not isinstance(cells, list) or len(cells) != 2:
+        continue
+    name, value = (cell.get("string") if isinstance(cell, dict) else None for cell in cells)
     if name == sys.argv[3]:
         print(value)
 EOF
@@ -198,7 +202,7 @@ unreadable_table_scenario() {
     local rows='{"list":[{"int":"1"},{"string":"MyScript"}]}'
     open_page Shortcut '{"userShortcuts":'"$rows"',"userCommands":{"list":[{"list":[{"string":"MyScript"},{"string":"echo mine"}]}]}}'
     shot_as shortcut_list_table_before_clear
-    click_at 538 "$(row_y 0)"
+    click_at 551 "$(row_y 0)"
     key_cleared() { [ "$(stored_key "Previous Picture")" = "" ] && [ -n "$(stored_key "Next Picture")" ]; }
     check "$wm: the clear mark clears the first row's key" eventually key_cleared
     check "$wm: the user's script stays" [ "$(stored_script MyScript)" = "echo mine" ]
