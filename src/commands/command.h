@@ -75,9 +75,9 @@ class Command {
     static void addUserCommand(const std::string& name, const std::string& code);
     static void updateUserCommand(const Command& command, const std::string& name,
                                   const std::string& code);
-    // Drops the user commands that no shortcut entry names, nor any stored element that the
-    // keyboard table kept unread.
-    static void pruneUserCommands();
+    // Drops those of the named user commands that no shortcut entry names: the commands whose
+    // last rows the user removed. A command the table never named stays.
+    static void pruneUserCommands(const std::vector<std::string>& released);
     // For tests: the next use of the store reads the settings again.
     static void forgetUserCommands();
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The keyboard table, stored under "userShortcuts" as a list of [name, key] pairs checked for
-// that shape when read, and the key map from shortcut text to command derived from it. A stored
-// element of any other form is not used, and is written back after the table's pairs; a stored
-// value that is no list at all reads as the defaults and is kept aside by the next save.
+// that shape when read, and the key map from shortcut text to command derived from it. What was
+// stored and could not be used (elements of any other form, or a value that is no list at all,
+// which reads as the defaults) is kept aside by the next save. A user command goes only with the
+// last row that the user removes: a table read from the file that does not name it, or could not
+// be read, drops none.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "commands/shortcuts.h"
 #include "commands/symbol_code.h"
@@ -81,8 +85,10 @@ class KeyPressSlots {
 
 struct State {
     std::optional<std::vector<ShortcutEntry>> table;
-    // The stored elements that give no entry, as they were stored.
+    // The stored elements that give no entry, as they were stored, until a save keeps them aside.
     platform::SettingList keptElements;
+    // The names whose last rows changes of the table removed, until a save of it succeeds.
+    std::vector<std::string> released;
     std::unordered_map<std::string, CommandPtr, TextHash, std::equal_to<>> keyMap;
     KeyPressSlots pressSlots;
 };
@@ -159,6 +165,14 @@ const std::vector<ShortcutEntry>& Shortcuts::userShortcuts() {
 }
 
 void Shortcuts::setUserShortcuts(std::vector<ShortcutEntry> entries) {
+    auto& released = state().released;
+    for (const auto& entry : userShortcuts()) {
+        const auto named = [&entry](const ShortcutEntry& e) { return e.name == entry.name; };
+        if (std::none_of(entries.begin(), entries.end(), named) &&
+            std::find(released.begin(), released.end(), entry.name) == released.end()) {
+            released.push_back(entry.name);
+        }
+    }
     state().table = std::move(entries);
     saveUserShortcuts();
 }
@@ -168,11 +182,11 @@ bool Shortcuts::saveUserShortcuts() {
     for (const auto& entry : userShortcuts()) {
         list.emplace_back(platform::SettingList{entry.name, entry.key});
     }
-    const auto& kept = state().keptElements;
-    list.insert(list.end(), kept.begin(), kept.end());
-    if (!foundation::Config::shared().setKeepingAside(list, kKey)) return false;
+    // The store keeps them aside at once, whether the file takes the change or not.
+    auto untaken = std::exchange(state().keptElements, {});
+    if (!foundation::Config::shared().setKeepingAside(list, kKey, std::move(untaken))) return false;
     rebuildKeyMap();
-    Command::pruneUserCommands();
+    Command::pruneUserCommands(std::exchange(state().released, {}));
     return true;
 }
 
@@ -212,21 +226,10 @@ std::optional<std::string> Shortcuts::keyForCommand(const Command& command) {
     return std::nullopt;
 }
 
-bool Shortcuts::namesCommand(const Command& command) {
-    if (keyForCommand(command)) return true;
-    // A table that could not be read, kept aside, may name any command: none is dropped for it.
-    if (foundation::Config::shared().keepsAside(kKey)) return true;
-    for (const platform::SettingValue& element : state().keptElements) {
-        const auto* list = element.as<platform::SettingList>();
-        const auto* name = list && !list->empty() ? list->front().as<std::string>() : nullptr;
-        if (name && *name == command.name()) return true;
-    }
-    return false;
-}
-
 void Shortcuts::forgetBindings() {
     state().table.reset();
     state().keptElements.clear();
+    state().released.clear();
     state().pressSlots.clear();
     state().keyMap.clear();
     forgetMouseBindings();

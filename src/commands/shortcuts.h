@@ -57,19 +57,17 @@ class Shortcuts {
     // --- keyboard table ---
     static const std::vector<ShortcutEntry>& defaultShortcuts();
     static const std::vector<ShortcutEntry>& userShortcuts();
-    // Replaces the table and saves it.
+    // Replaces the table and saves it; the user commands whose last rows it removed go once the
+    // table is stored.
     static void setUserShortcuts(std::vector<ShortcutEntry> entries);
-    // Stores the table; when stored, rebuilds the key map and prunes the user commands.
+    // Stores the table, keeping aside what was stored and could not be used; when stored,
+    // rebuilds the key map and drops the user commands whose last rows changes removed.
     static bool saveUserShortcuts();
     static void rebuildKeyMap();
     static CommandPtr commandForKey(std::string_view key);
     static CommandPtr commandForEvent(const platform::Event& event);
     // The key of the first entry naming the command; none when no entry names it.
     static std::optional<std::string> keyForCommand(const Command& command);
-    // Whether an entry names the command, or a stored element kept unread does: one that
-    // starts with the command's name (its key could not be read, say). While a stored table
-    // that could not be read at all is kept aside, every command counts as named.
-    static bool namesCommand(const Command& command);
 
     // --- mouse bindings ---
     static CommandPtr mouseAction(MouseBinding binding);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The user's script commands: stored under "userCommands" as a list of [name, script] pairs,
 // checked for that shape when read; the built-in "Move To Desktop" when nothing usable is stored.
-// A stored element of any other form is not used, and is written back after the commands; a
-// stored value that is no list at all is kept aside by the next save.
+// What was stored and could not be used (elements of any other form, or a value that is no list
+// at all) is kept aside by the next save.
 
 #include <optional>
+#include <utility>
 
 #include "commands/command.h"
 #include "commands/shortcuts.h"
@@ -26,7 +27,7 @@ std::optional<UserCommands>& store() {
     return commands;
 }
 
-// The stored elements that give no command, as they were stored.
+// The stored elements that give no command, as they were stored, until a save keeps them aside.
 platform::SettingList& keptElements() {
     static platform::SettingList kept;
     return kept;
@@ -76,8 +77,9 @@ bool Command::saveUserCommands() {
         if (!command->code()) continue;
         list.emplace_back(platform::SettingList{command->name(), *command->code()});
     }
-    list.insert(list.end(), keptElements().begin(), keptElements().end());
-    if (!foundation::Config::shared().setKeepingAside(list, kKey)) return false;
+    // The store keeps them aside at once, whether the file takes the change or not.
+    auto untaken = std::exchange(keptElements(), {});
+    if (!foundation::Config::shared().setKeepingAside(list, kKey, std::move(untaken))) return false;
     Shortcuts::rebuildKeyMap();
     return true;
 }
@@ -101,10 +103,11 @@ void Command::updateUserCommand(const Command& command, const std::string& name,
     setUserCommands(std::move(commands));
 }
 
-void Command::pruneUserCommands() {
-    UserCommands kept;
-    for (const auto& [name, command] : userCommands()) {
-        if (Shortcuts::namesCommand(*command)) kept.emplace(name, command);
+void Command::pruneUserCommands(const std::vector<std::string>& released) {
+    UserCommands kept = userCommands();
+    for (const std::string& name : released) {
+        const auto found = kept.find(name);
+        if (found != kept.end() && !Shortcuts::keyForCommand(*found->second)) kept.erase(found);
     }
     if (kept.size() < userCommands().size()) setUserCommands(std::move(kept));
 }

@@ -28,13 +28,11 @@ bool Config::set(SettingValue value, std::string_view key) {
     return platform::SettingsStore::standard().set(key, std::move(value));
 }
 
-bool Config::setKeepingAside(SettingValue value, std::string_view key) {
+bool Config::setKeepingAside(SettingValue value, std::string_view key,
+                             platform::SettingList untaken) {
     emit(key, UserInfo{{"value", std::any(value)}});
-    return platform::SettingsStore::standard().setKeepingAside(key, std::move(value));
-}
-
-bool Config::keepsAside(std::string_view key) const {
-    return !platform::SettingsStore::standard().keptAsideKeys(key).empty();
+    return platform::SettingsStore::standard().setKeepingAside(key, std::move(value),
+                                                               std::move(untaken));
 }
 
 bool Config::setArchived(const SettingValue& record, const RecordShape& shape,

@@ -49,11 +49,11 @@ class Config : public Emitter {
     // of the store was told).
     virtual bool set(SettingValue value, std::string_view key);
     // As `set`, for a key whose reader takes its value whole or not at all (a list, a table, a
-    // command's name): what the key held that the reader could not take is kept under a key
-    // beside it (platform::SettingsStore::setKeepingAside).
-    virtual bool setKeepingAside(SettingValue value, std::string_view key);
-    // Whether values of the key that its reader could not take are kept beside it.
-    virtual bool keepsAside(std::string_view key) const;
+    // command's name): what the key held that the reader could not take (the whole value, or
+    // the `untaken` elements of its list) is kept under a key beside it
+    // (platform::SettingsStore::setKeepingAside).
+    virtual bool setKeepingAside(SettingValue value, std::string_view key,
+                                 platform::SettingList untaken = {});
     // Stores a record when it has the shape given; false (nothing stored, nothing emitted) when
     // it has not, and false as `set` gives it when the save was refused.
     virtual bool setArchived(const SettingValue& record, const RecordShape& shape,

@@ -64,9 +64,10 @@ inline constexpr const char* kRecordTypeKey = "$type";
 
 // A stored list as its reader takes it: the elements it takes, in order, and the others as they
 // were stored (elements the store could not read, and readable ones of another shape). The reader
-// uses the rows and writes the others back after its own, so that no save loses what it could not
-// take. Each readable element of another shape is named on standard error with the key (those the
-// store could not read it named when it read the file).
+// uses the rows and writes the others back after its own, or has the store keep them aside
+// (platform::SettingsStore::setKeepingAside), so that no save loses what it could not take. Each
+// readable element of another shape is named on standard error with the key (those the store could
+// not read it named when it read the file).
 struct StoredRows {
     platform::SettingList rows;
     platform::SettingList others;

@@ -56,8 +56,8 @@ TEST_F(BindingsTest, MalformedStoresFallBackAsTheyShould) {
 }
 
 // Stored elements that give no entry (a pair whose key the store could not read, an element it
-// could not read at all, a number, three texts) hide none of the table's entries, and every save
-// of the table writes them back after its entries as the file spelt them.
+// could not read at all, a number, three texts) hide none of the table's entries, and the next
+// save of the table keeps them, as the file spelt them, under "userShortcuts.unreadable".
 TEST_F(BindingsTest, ElementsThatGiveNoEntryHideNoneAndAreKept) {
     const QByteArray others[] = {
         R"({"list":[{"string":"Pin"},{"int":"x"}]})",
@@ -78,13 +78,21 @@ TEST_F(BindingsTest, ElementsThatGiveNoEntryHideNoneAndAreKept) {
     EXPECT_EQ(nameFor("z"), "Zoom In");
     EXPECT_EQ(nameFor("p"), "Pin");
 
-    // Clearing a binding stores the entries, then what gave none.
-    Shortcuts::setUserShortcuts({{"Zoom In", ""}, {"Pin", "p"}});
-    QByteArray expected = R"([{"list":[{"string":"Zoom In"},{"string":""}]},)"
-                          R"({"list":[{"string":"Pin"},{"string":"p"}]})";
-    for (const QByteArray& other : others) expected += "," + other;
-    EXPECT_EQ(savedJson("userShortcuts").toObject()["list"].toArray(),
-              QJsonDocument::fromJson(expected + "]").array());
+    // Clearing a binding stores the entries, and what gave none beside them.
+    QByteArray aside = "[" + others[0];
+    for (const QByteArray& other : others) aside += other == others[0] ? "" : "," + other;
+    for (int save = 0; save < 2; ++save) {
+        ::testing::internal::CaptureStderr();
+        Shortcuts::setUserShortcuts({{"Zoom In", ""}, {"Pin", "p"}});
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(savedJson("userShortcuts").toObject()["list"].toArray(),
+                  QJsonDocument::fromJson(R"([{"list":[{"string":"Zoom In"},{"string":""}]},)"
+                                          R"({"list":[{"string":"Pin"},{"string":"p"}]}])")
+                      .array());
+        EXPECT_EQ(savedJson("userShortcuts.unreadable").toObject()["list"].toArray(),
+                  QJsonDocument::fromJson(aside + "]").array());
+        EXPECT_TRUE(savedJson("userShortcuts.unreadable-2").isUndefined());
+    }
     Shortcuts::forgetBindings();
     EXPECT_EQ(Shortcuts::userShortcuts(),
               (std::vector<ShortcutEntry>{{"Zoom In", ""}, {"Pin", "p"}}));
@@ -168,18 +176,30 @@ TEST_F(BindingsTest, SavingStoresTheTableAndRebuildsTheMap) {
     EXPECT_EQ(nameFor("p"), "Pin");
 }
 
-TEST_F(BindingsTest, SavingTheTablePrunesUnnamedUserCommands) {
+// A save of the table drops the user commands whose last rows it removed; a row with no key
+// keeps its command, and a command that the table never named stays.
+TEST_F(BindingsTest, SavingTheTableDropsTheCommandsWhoseLastRowsWereRemoved) {
     Command::addUserCommand("Tidy", "echo tidy");
     Command::addUserCommand("Keep", "echo keep");
-    EXPECT_EQ(Command::userCommands().size(), 3u);  // with the default "Move To Desktop"
+    Command::addUserCommand("Loose", "echo loose");
     auto table = Shortcuts::userShortcuts();
+    table.push_back({"Tidy", "t"});
+    table.push_back({"Tidy", "u"});
+    table.push_back({"Keep", "k"});
+    Shortcuts::setUserShortcuts(table);
+    EXPECT_EQ(Command::userCommands().size(), 4u);  // with the default "Move To Desktop"
+    table.pop_back();
+    table.pop_back();
     table.push_back({"Keep", ""});
     Shortcuts::setUserShortcuts(table);
-    EXPECT_EQ(Command::userCommands().size(), 2u);
-    EXPECT_TRUE(Command::userCommands().contains("Keep"));
-    EXPECT_TRUE(Command::userCommands().contains("Move To Desktop"));
+    EXPECT_TRUE(Command::userCommands().contains("Tidy"));
+    table.erase(table.end() - 2);
+    Shortcuts::setUserShortcuts(table);
     Command::forgetUserCommands();
     EXPECT_FALSE(Command::userCommands().contains("Tidy"));
+    EXPECT_TRUE(Command::userCommands().contains("Keep"));
+    EXPECT_TRUE(Command::userCommands().contains("Loose"));
+    EXPECT_TRUE(Command::userCommands().contains("Move To Desktop"));
 }
 
 TEST_F(BindingsTest, AUserCommandRebindsItsKeysWhenChanged) {

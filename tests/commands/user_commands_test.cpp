@@ -49,8 +49,8 @@ TEST_F(UserCommandsTest, StoredShapesAreCheckedOnRead) {
 }
 
 // Stored elements that give no command (one whose script the store could not read, one it could
-// not read at all, one of a single text) hide none of the commands, and a save writes them back
-// after the commands as the file spelt them.
+// not read at all, one of a single text) hide none of the commands, and the next save keeps
+// them, as the file spelt them, under "userCommands.unreadable".
 TEST_F(UserCommandsTest, ElementsThatGiveNoCommandHideNoneAndAreKept) {
     const QByteArray others[] = {
         R"({"list":[{"string":"B"},{"stringBytes":"@@"}]})",
@@ -64,12 +64,16 @@ TEST_F(UserCommandsTest, ElementsThatGiveNoCommandHideNoneAndAreKept) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
     ::testing::internal::GetCapturedStderr();
 
+    ::testing::internal::CaptureStderr();
     Command::addUserCommand("D", "echo d");
-    QByteArray expected = R"([{"list":[{"string":"A"},{"string":"echo a"}]},)"
-                          R"({"list":[{"string":"D"},{"string":"echo d"}]})";
-    for (const QByteArray& other : others) expected += "," + other;
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(savedJson("userCommands").toObject()["list"].toArray(),
-              QJsonDocument::fromJson(expected + "]").array());
+              QJsonDocument::fromJson(R"([{"list":[{"string":"A"},{"string":"echo a"}]},)"
+                                      R"({"list":[{"string":"D"},{"string":"echo d"}]}])")
+                  .array());
+    EXPECT_EQ(
+        savedJson("userCommands.unreadable").toObject()["list"].toArray(),
+        QJsonDocument::fromJson("[" + others[0] + "," + others[1] + "," + others[2] + "]").array());
     Command::forgetUserCommands();
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "D"}));
 }
@@ -106,6 +110,7 @@ TEST_F(UserCommandsTest, UpdatingReplacesTheCommandObject) {
 
 TEST_F(UserCommandsTest, PruningKeepsWhatTheTableNames) {
     storeCommands(SettingList{SettingList{"A", "echo a"}, SettingList{"B", "echo b"}});
+    Shortcuts::setUserShortcuts({{"A", "a"}, {"B", "b"}, {"Zoom In", "="}});
     Shortcuts::setUserShortcuts({{"A", ""}, {"Zoom In", "="}});
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
     Command::forgetUserCommands();
@@ -144,10 +149,10 @@ TEST_F(UserCommandsTest, NoCommandIsDroppedForATableThatCannotBeRead) {
     }
 }
 
-// A row of the keyboard table that is kept unread (its key, or a third text, could not be taken)
-// still names its command: clearing another row's key keeps that command and its script, in
-// memory and in the file. A row whose name cannot be read names nothing.
-TEST_F(UserCommandsTest, PruningKeepsWhatAnUnreadRowNames) {
+// A table read from the file drops no user command, whether a row kept unread names it (its key,
+// or a third text, could not be taken; its name could not be read) or none does: clearing
+// another row's key keeps every command and its script, in memory and in the file.
+TEST_F(UserCommandsTest, ATableReadFromTheFileDropsNoCommand) {
     ::testing::internal::CaptureStderr();
     writeSettingsFile(R"({"userShortcuts":{"list":[)"
                       R"({"list":[{"string":"Zoom In"},{"string":"z"}]},)"
@@ -167,9 +172,9 @@ TEST_F(UserCommandsTest, PruningKeepsWhatAnUnreadRowNames) {
     ASSERT_EQ(table, (std::vector<ShortcutEntry>{{"Zoom In", "z"}, {"Other", "o"}}));
     table[0].key = "";
     Shortcuts::setUserShortcuts(table);
-    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third", "Unnamed"}));
     Command::forgetUserCommands();
-    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"MyScript", "Other", "Third", "Unnamed"}));
     EXPECT_EQ(Command::userCommands().at("MyScript")->code(), "echo mine");
 }
 

@@ -257,6 +257,36 @@ TEST_F(SettingsStoreTest, SettingKeepingAsideKeepsWhatNoReaderOfTheNewKindTakes)
     }
 }
 
+// The elements of a held list that its reader could not take go, as one list spelt as the file
+// spelt them, to the first free aside key, and are named there; the key holds the new value
+// alone, and a later save keeps nothing more aside.
+TEST_F(SettingsStoreTest, SettingKeepingAsideKeepsTheUntakenElementsOfAList) {
+    const std::string file = path();
+    write(file, R"({"format":"glintmosaic-settings","version":1,"values":{)"
+                R"("t":{"list":[{"string":"a"},{"int":"x"},{"int":"5"}]},)"
+                R"("t.unreadable":{"int":"1"}}})");
+    testing::internal::CaptureStderr();
+    SettingsStore store(file);
+    testing::internal::GetCapturedStderr();
+    const SettingList held = *store.value("t")->as<SettingList>();
+    const auto values = [&] {
+        return QJsonDocument::fromJson(read(file)).object()["values"].toObject();
+    };
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.setKeepingAside("t", SettingList{"a", "b"}, SettingList{held[1], held[2]}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(R"(2 elements of "t" in )"), std::string::npos) << said;
+    EXPECT_NE(said.find(R"(kept under "t.unreadable-2")"), std::string::npos) << said;
+    EXPECT_EQ(values()["t.unreadable-2"],
+              QJsonDocument::fromJson(R"([{"list":[{"int":"x"},{"int":"5"}]}])").array()[0]);
+    EXPECT_EQ(values()["t.unreadable"], QJsonObject({{"int", "1"}}));
+    EXPECT_EQ(SettingsStore(file).value("t"), SettingValue(SettingList{"a", "b"}));
+
+    ASSERT_TRUE(store.setKeepingAside("t", SettingList{"c"}));
+    EXPECT_EQ(values().size(), 3);
+}
+
 // One element of a list that does not read spoils neither its list nor the file: the list reads
 // with it as an opaque element, it is named once, and every save writes it as the file spelt it,
 // also when the list is given again with it in a new place.

@@ -24,6 +24,7 @@
 #include "preferences/preferences_controller.h"
 #include "preferences/preferences_host.h"
 #include "support/pointer_driver.h"
+#include "support/settings_file.h"
 
 namespace gm::preferences::testing {
 
@@ -89,8 +90,7 @@ class PreferencesTest : public ::testing::Test {
     }
 
     static void clearSettings() {
-        auto& store = platform::SettingsStore::standard();
-        for (const auto& key : store.keys()) store.remove(key);
+        gm::testing::clearSettingsFile();
         foundation::Config::forgetApplicationSettings();
         commands::Command::forgetUserCommands();
         commands::Shortcuts::forgetBindings();

@@ -3,7 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <QJsonArray>
+
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/settings/settings_store.h"
 #include "preferences_fixture.h"
@@ -13,6 +17,7 @@ namespace {
 
 using commands::Builtin;
 using commands::Command;
+using commands::CommandPtr;
 using commands::ShortcutEntry;
 using commands::Shortcuts;
 using testing::PreferencesTest;
@@ -128,6 +133,101 @@ TEST_F(ShortcutPageTest, DeletingTheOnlyRowOfAScriptDropsTheScript) {
     page->clickDelete();
     EXPECT_EQ(Shortcuts::userShortcuts(), (std::vector<ShortcutEntry>{{"Zoom In", "="}}));
     EXPECT_FALSE(Command::get("List"));
+}
+
+// How often a stored row is found, as the file spells it, in the list under the key.
+int timesStored(const QJsonValue& row, const char* key) {
+    const QJsonArray list = gm::testing::savedJson(key).toObject()["list"].toArray();
+    return int(std::count(list.begin(), list.end(), row));
+}
+
+// Every form of stored keyboard table, changed in each way the page changes it, keeps every user
+// command but the one the user removed, with its script; what the file held that could not be
+// used is kept as written, aside from the values in use: the table's under
+// "userShortcuts.unreadable" (the whole value, or a list of the rows that could not be used), a
+// command's in "userCommands" or under "userCommands.unreadable".
+TEST_F(ShortcutPageTest, NoStoredTableLosesAUserCommandOrARow) {
+    const struct {
+        const char* what;
+        const char* table;
+        const char* aside;  // under "userShortcuts.unreadable"; null for nothing
+    } tables[] = {
+        {"a whole value that cannot be read", R"({"int":"x"})", R"({"int":"x"})"},
+        {"a list of non-lists", R"({"list":[{"int":"1"},{"string":"MyScript"}]})",
+         R"({"list":[{"int":"1"},{"string":"MyScript"}]})"},
+        {"a list of unreadable and misshapen rows",
+         R"({"list":[{"bogus":1},{"list":[{"int":"1"},{"int":"2"}]}]})",
+         R"({"list":[{"bogus":1},{"list":[{"int":"1"},{"int":"2"}]}]})"},
+        {"readable rows among unreadable ones",
+         R"({"list":[{"list":[{"string":"Zoom In"},{"string":"z"}]},{"bogus":1},)"
+         R"({"list":[{"string":"MyScript"},{"int":"x"}]}]})",
+         R"({"list":[{"bogus":1},{"list":[{"string":"MyScript"},{"int":"x"}]}]})"},
+        {"rows naming unknown commands",
+         R"({"list":[{"list":[{"string":"Ghost"},{"string":"g"}]},)"
+         R"({"list":[{"string":"Zoom In"},{"string":"z"}]}]})",
+         nullptr},
+    };
+    const auto keyInput = [this](int row) {
+        return std::dynamic_pointer_cast<ShortcutInput>(page->table()->cellAt(row, 1)->view());
+    };
+    const auto deleteRow = [this](int row) {
+        page->table()->setSelecteds({page->table()->rowAt(row)});
+        page->clickDelete();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"clearing a key", [&] { keyInput(0)->setString(""); }},
+        {"recording a key", [&] { keyInput(0)->setString("q"); }},
+        {"deleting a row", [&] { deleteRow(0); }},
+        {"adding a command and deleting it",
+         [&] {
+             ASSERT_TRUE(page->commit(newScript("Added", "⌥A", "echo added")));
+             ASSERT_TRUE(Command::userCommands().contains("Added"));
+             deleteRow(int(page->table()->rows().size()) - 1);
+         }},
+    };
+    const QJsonValue brokenCommand =
+        QJsonDocument::fromJson(R"([{"list":[{"string":"Broken"},{"int":"x"}]}])").array()[0];
+    for (const auto& table : tables) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(table.what) + ", " + change.what);
+            ::testing::internal::CaptureStderr();
+            gm::testing::writeSettingsFile(
+                R"({"userShortcuts":)" + QByteArray(table.table) +
+                R"(,"userCommands":{"list":[{"list":[{"string":"MyScript"},)"
+                R"({"string":"echo mine"}]},{"list":[{"string":"Broken"},{"int":"x"}]}]}})");
+            Command::forgetUserCommands();
+            Shortcuts::forgetBindings();
+            page->reloadRows();
+            change.change();
+            ::testing::internal::GetCapturedStderr();
+            for (int start = 0; start < 2; ++start) {
+                std::vector<std::string> names;
+                for (const auto& [name, command] : Command::userCommands()) names.push_back(name);
+                EXPECT_EQ(names, std::vector<std::string>{"MyScript"}) << "start " << start;
+                const CommandPtr mine = Command::get("MyScript");
+                EXPECT_EQ(mine ? mine->code() : std::nullopt, "echo mine") << "start " << start;
+                // The next start reads the file again.
+                platform::SettingsStore::standard().reload();
+                Command::forgetUserCommands();
+                Shortcuts::forgetBindings();
+            }
+            const QJsonValue aside = gm::testing::savedJson("userShortcuts.unreadable");
+            if (table.aside) {
+                EXPECT_EQ(aside, QJsonDocument::fromJson("[" + QByteArray(table.aside) + "]")[0]);
+            } else {
+                EXPECT_TRUE(aside.isUndefined());
+            }
+            EXPECT_TRUE(gm::testing::savedJson("userShortcuts.unreadable-2").isUndefined());
+            EXPECT_EQ(gm::testing::savedJson("userShortcuts").toObject()["list"].toArray().size(),
+                      qsizetype(Shortcuts::userShortcuts().size()));
+            EXPECT_EQ(timesStored(brokenCommand, "userCommands") +
+                          timesStored(brokenCommand, "userCommands.unreadable"),
+                      1);
+        }
+    }
 }
 
 TEST_F(ShortcutPageTest, AKeyTypedIntoARowIsStoredEvenWhenAnotherRowHasIt) {

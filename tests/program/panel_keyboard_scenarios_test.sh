@@ -7,7 +7,9 @@
 # the keyboard back when the editor closes; Esc with a text menu open in the command editor (a
 # right click on the Name field, the Menu key in the script) closes the menu and leaves the
 # editor with its text; Esc with a picture's context menu open closes the menu and leaves the
-# window. Driven with xdotool, read from the settings file and screenshots.
+# window. A stored shortcut table none of whose rows can be read shows the default rows, and
+# clearing a key there keeps the user's script and the rows (beside the table). Driven with
+# xdotool, read from the settings file and screenshots.
 #   panel_keyboard_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
@@ -57,7 +59,11 @@ try:
 except (FileNotFoundError, KeyError):
     rows = []
 for row in rows:
-    name, value = (cell.get("string") for cell in row["list"])
+    # Rows that give no pair (kept as another tool wrote them) name nothing.
+    cells = row.get("list") if isinstance(row, dict) else None
+    if not isinstance(cells, list) or len(cells) != 2:
+        continue
+    name, value = (cell.get("string") if isinstance(cell, dict) else None for cell in cells)
     if name == sys.argv[3]:
         print(value)
 EOF
@@ -86,9 +92,13 @@ click_at() {  # click_at <x> <y> [button]
 
 # The Preferences window over the red picture, raised and focused, on the page given (General
 # or Shortcut, the items of the page switch at the top).
-open_page() {  # open_page <General|Shortcut>
-    # Each scenario starts from the default settings.
+open_page() {  # open_page <General|Shortcut> [stored values, JSON of the settings file's form]
+    # Each scenario starts from the default settings, or from the values given.
     rm -f "$settings"
+    if [ $# -gt 1 ]; then
+        mkdir -p "$(dirname "$settings")"
+        printf '{"format":"glintmosaic-settings","version":1,"values":%s}' "$2" >"$settings"
+    fi
     start_program "$pics/1-red.png"
     eventually centre_is '#ff0000' >/dev/null
     key ctrl+comma
@@ -184,6 +194,32 @@ menu_esc_scenario() {
     end_program
 }
 
+# A shortcut table stored as a list of rows none of which can be read, beside a user script that
+# no row the page shows names: the page shows the default rows, and a click on the clear mark of
+# the first row's key field clears that key, keeps the script, and moves the rows as written
+# beside the table.
+unreadable_table_scenario() {
+    local rows='{"list":[{"int":"1"},{"string":"MyScript"}]}'
+    open_page Shortcut '{"userShortcuts":'"$rows"',"userCommands":{"list":[{"list":[{"string":"MyScript"},{"string":"echo mine"}]}]}}'
+    shot_as shortcut_list_table_before_clear
+    click_at 551 "$(row_y 0)"
+    key_cleared() { [ "$(stored_key "Previous Picture")" = "" ] && [ -n "$(stored_key "Next Picture")" ]; }
+    check "$wm: the clear mark clears the first row's key" eventually key_cleared
+    check "$wm: the user's script stays" [ "$(stored_script MyScript)" = "echo mine" ]
+    rows_aside() {
+        python3 - "$settings" "$rows" <<'EOF'
+import json, sys
+with open(sys.argv[1]) as f:
+    values = json.load(f)["values"]
+sys.exit(0 if values.get("userShortcuts.unreadable") == json.loads(sys.argv[2]) else 1)
+EOF
+    }
+    check "$wm: the rows that could not be read are kept beside the table" rows_aside
+    sleep 0.3
+    shot_as shortcut_after_clear_list_table
+    end_program
+}
+
 # The Default Files panel: Tab and Space go round its own boxes, and the General page's switches
 # behind the cover keep their stored values.
 default_files_scenario() {
@@ -225,6 +261,7 @@ picture_menu_scenario() {
 for wm in none openbox; do
     [ "$wm" = none ] || start_window_manager "$wm"
     row_editor_scenario
+    unreadable_table_scenario
     menu_esc_scenario
     default_files_scenario
     picture_menu_scenario

@@ -168,10 +168,15 @@ bool SettingsStore::set(std::string_view key, SettingValue value, RefusalNotice 
 
 bool SettingsStore::setKeepingAside(std::string_view key, SettingValue value,
                                     RefusalNotice notice) {
+    return setKeepingAside(key, std::move(value), SettingList{}, notice);
+}
+
+bool SettingsStore::setKeepingAside(std::string_view key, SettingValue value, SettingList untaken,
+                                    RefusalNotice notice) {
     bool saved = false;
     {
         std::lock_guard lock(_mutex);
-        keepAside(std::string(key), value);
+        keepAside(std::string(key), value, std::move(untaken));
         assign(std::string(key), std::move(value));
         saved = save();
     }
@@ -203,22 +208,37 @@ bool SettingsStore::holds(const std::string& key) const {
            settings_codec::hasEntry(QByteArray::fromStdString(_unreadable), key);
 }
 
-// Moves what the key holds that is no value of `value`'s kind to the first free aside key.
-// Called with the lock held.
-void SettingsStore::keepAside(const std::string& key, const SettingValue& value) {
+// The first of "<key>.unreadable", "<key>.unreadable-2", ... that holds nothing. Called with the
+// lock held.
+std::string SettingsStore::freeAsideKey(const std::string& key) const {
+    const std::string first = key + std::string(kAsideSuffix);
+    std::string aside = first;
+    for (int n = 2; holds(aside); ++n) aside = first + "-" + std::to_string(n);
+    return aside;
+}
+
+// Moves what the key holds that is no value of `value`'s kind to the first free aside key, or
+// else the elements of its list that were not taken. Called with the lock held.
+void SettingsStore::keepAside(const std::string& key, const SettingValue& value,
+                              SettingList untaken) {
     const QByteArray unreadable = QByteArray::fromStdString(_unreadable);
     const bool unread = settings_codec::hasEntry(unreadable, key);
     const auto held = _values.find(key);
     const bool otherKind =
         held != _values.end() && held->second.value.index() != value.value.index();
-    if (!unread && !otherKind) return;
-    const std::string first = key + std::string(kAsideSuffix);
-    std::string aside = first;
-    for (int n = 2; holds(aside); ++n) aside = first + "-" + std::to_string(n);
+    if (!unread && !otherKind && untaken.empty()) return;
+    const std::string aside = freeAsideKey(key);
     if (unread) {
         _unreadable = settings_codec::withEntryMoved(unreadable, key, aside).toStdString();
-    } else {
+    } else if (otherKind) {
         _values.emplace(aside, held->second);
+    } else {
+        const std::size_t count = untaken.size();
+        _values.emplace(aside, SettingValue(std::move(untaken)));
+        report(std::to_string(count) + (count == 1 ? " element" : " elements") + " of \"" + key +
+               "\" in " + _filePath + " that could not be used " + (count == 1 ? "is" : "are") +
+               " kept under \"" + aside + "\"");
+        return;
     }
     report("the earlier value of \"" + key + "\" in " + _filePath +
            ", which could not be used, is kept under \"" + aside + "\"");

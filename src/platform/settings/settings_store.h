@@ -6,9 +6,10 @@
 // moved aside and the suite starts empty, so that the defaults are read; a value in a suite that
 // cannot be read is absent, and stays in the file as it was until its key is given a new value;
 // an element of a list that cannot be read is a `SettingUnreadable` in its list, which the list's
-// reader skips and writes back. A key whose reader takes its value whole or not at all (a list,
-// a table, a command's name) is given a new value with `setKeepingAside`, which keeps what the
-// reader could not take under a sibling key.
+// reader skips and writes back or keeps aside. A key whose reader takes its value whole or not at
+// all (a list, a table, a command's name) is given a new value with `setKeepingAside`, which
+// keeps what the reader could not take (the whole value, or the list's elements) under a sibling
+// key.
 // A file that cannot be read at all (unreadable, too large, not a regular file) is never written
 // over: the suite starts empty and its changes hold until the program ends. Any thread.
 
@@ -64,6 +65,12 @@ class SettingsStore {
     // finds the value in the file as it was.
     bool setKeepingAside(std::string_view key, SettingValue value,
                          RefusalNotice notice = RefusalNotice::listener);
+    // As `setKeepingAside`, for a list whose reader took some of the elements the key held and
+    // could not take the others (`untaken`, as the list held them): those go, as one list, to
+    // the first free aside key, so that the user finds them there as they were written while
+    // the key holds only what its reader uses. What the key held whole goes aside as above.
+    bool setKeepingAside(std::string_view key, SettingValue value, SettingList untaken,
+                         RefusalNotice notice = RefusalNotice::listener);
     // The keys that hold what `setKeepingAside` kept aside of the key's earlier values, readable
     // or not.
     std::vector<std::string> keptAsideKeys(std::string_view key) const;
@@ -77,7 +84,8 @@ class SettingsStore {
   private:
     bool save();
     void assign(const std::string& key, SettingValue value);
-    void keepAside(const std::string& key, const SettingValue& value);
+    void keepAside(const std::string& key, const SettingValue& value, SettingList untaken);
+    std::string freeAsideKey(const std::string& key) const;
     bool holds(const std::string& key) const;
     void load();
     bool told(bool saved, RefusalNotice notice) const;
