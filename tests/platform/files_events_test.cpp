@@ -473,3 +473,33 @@ TEST(FileEventService, ATreeFollowsItsPathWhenAFolderAboveItMovesAwayAndBack) {
         fs::remove_all(base);  // Qt's removal reads names as text
     }
 }
+
+// Events lost in an overflow may hide the move of a folder above a root: a root whose path names
+// another folder by then is watched there, with what that folder holds.
+TEST(FileEventService, AfterLostEventsARootWhosePathNamesAnotherFolderIsWatchedThere) {
+    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+    long limit = 0;
+    limitFile >> limit;
+    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    QTemporaryDir tmp;
+    const std::string base = fs::canonical(tmp.path().toStdString()).string();
+    const std::string root = appendPathComponent(base, "top/album");
+    const auto at = [&](const char* name) { return appendPathComponent(root, name); };
+    fs::create_directories(root);
+    auto& service = FileEventService::shared();
+    const auto tree = service.addTree(root);
+    ASSERT_NE(tree, 0u);
+    Recorder recorder({root});
+    service.setReadingPaused(true);
+    // Each new file queues a create and a close-after-write record.
+    for (long i = 0; i < limit / 2 + 100; ++i) touch(at(("o" + std::to_string(i)).c_str()));
+    fs::rename(appendPathComponent(base, "top"), appendPathComponent(base, "away"));
+    fs::create_directories(root);
+    touch(at("fresh.jpg"));
+    service.setReadingPaused(false);
+    ASSERT_TRUE(recorder.waitFor(root, ff::mustScanSubDirs));
+    EXPECT_TRUE(recorder.waitFor(at("fresh.jpg"), ff::itemCreated | ff::itemIsFile));
+    touch(at("after.jpg"));
+    EXPECT_TRUE(recorder.waitFor(at("after.jpg"), ff::itemCreated | ff::itemIsFile));
+    service.removeFolder(tree);
+}

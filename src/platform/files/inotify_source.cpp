@@ -96,14 +96,42 @@ InotifySource::AddResult InotifySource::add(const std::string& path, std::uint64
 bool InotifySource::widen(const std::string& path, Watch& watch, std::uint32_t mask) {
     const std::uint32_t events = eventsOf(mask);
     if ((watch.mask & events) == events) return true;
-    const int wd = ::inotify_add_watch(_fd, path.c_str(), mask | IN_MASK_ADD);
-    if (wd == watch.wd) {
-        watch.mask |= events;
-        return true;
-    }
-    // Another folder at the path: leave it unwatched unless somebody watches it already.
+    if (!sameWatch(path, watch, mask | IN_MASK_ADD)) return false;
+    watch.mask |= events;
+    return true;
+}
+
+bool InotifySource::namesWatchedFolder(const std::string& path) {
+    const auto found = _byPath.find(path);
+    return found != _byPath.end() &&
+           sameWatch(path, found->second, found->second.mask | IN_MASK_ADD);
+}
+
+// Adds a watch at `path` with `mask`: true when the kernel answers with `watch` itself, so the
+// path names its folder. Another folder at the path is left unwatched unless somebody watches it
+// already.
+bool InotifySource::sameWatch(const std::string& path, const Watch& watch, std::uint32_t mask) {
+    const int wd = ::inotify_add_watch(_fd, path.c_str(), mask);
+    if (wd == watch.wd) return true;
     if (wd >= 0 && _byWatch.count(wd) == 0) ::inotify_rm_watch(_fd, wd);
     return false;
+}
+
+// A folder left with registrations for moves alone asks the kernel for no more than that, so
+// that what happens in it wakes nobody; only while the path still names the watched folder.
+void InotifySource::narrow(const std::string& path, Watch& watch) {
+    const std::uint32_t moves = eventsOf(kMovesMask);
+    if ((watch.mask & ~moves) == 0) return;
+    const auto& paths = _byWatch[watch.wd];
+    const bool contents = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+        return _byPath.at(p).reportsContents();
+    });
+    if (contents) return;
+    // Asking for fewer events replaces the mask of whatever folder the path names: only the
+    // watched one's, looked at just before.
+    if (!sameWatch(path, watch, watch.mask | IN_MASK_ADD)) return;
+    if (::inotify_add_watch(_fd, path.c_str(), kMovesMask) != watch.wd) return;
+    for (const std::string& p : paths) _byPath.at(p).mask = moves;
 }
 
 bool InotifySource::Watch::reportsContents() const {
@@ -133,7 +161,7 @@ void InotifySource::remove(std::uint64_t id) {
     _pathOfId.erase(owner);
     auto found = _byPath.find(path);
     found->second.ids.erase(id);
-    if (!found->second.ids.empty()) return;
+    if (!found->second.ids.empty()) return narrow(path, found->second);
     const int wd = found->second.wd;
     _byPath.erase(found);
     auto& paths = _byWatch[wd];

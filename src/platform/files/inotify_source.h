@@ -50,6 +50,9 @@ class InotifySource {
     void setWatchLimit(std::size_t limit) { _limit = limit; }
     // Ends one registration; the kernel's watch ends with the last one.
     void remove(std::uint64_t id);
+    // True while the watched `path` (a link there followed) still names the folder watched: the
+    // kernel's watch follows its folder wherever it is moved.
+    bool namesWatchedFolder(const std::string& path);
     bool isActive(std::uint64_t id) const { return _pathOfId.count(id) != 0; }
     bool isWatching(const std::string& path) const { return _byPath.count(path) != 0; }
     std::size_t count() const { return _byPath.size(); }
@@ -67,10 +70,12 @@ class InotifySource {
     struct Watch {
         int wd = -1;
         std::map<std::uint64_t, Reach> ids;
-        std::uint32_t mask = 0;  // the events asked of the kernel; only ever widened
+        std::uint32_t mask = 0;  // the events asked of the kernel
         bool reportsContents() const;
     };
     bool widen(const std::string& path, Watch& watch, std::uint32_t mask);
+    void narrow(const std::string& path, Watch& watch);
+    bool sameWatch(const std::string& path, const Watch& watch, std::uint32_t mask);
     void forgetWatch(int wd);
 
     int _fd = -1;

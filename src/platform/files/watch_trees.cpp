@@ -195,6 +195,11 @@ void WatchTrees::forgetEnded(const std::string& path) {
 
 void WatchTrees::walkAgain() {
     for (auto& [id, tree] : _trees) {
+        // A lost move of a folder above the root may have left the root's path naming another
+        // folder: its watches end, and the root is looked for as a gone one is.
+        if (tree.state == RootState::present && !_source.namesWatchedFolder(tree.root)) {
+            _source.dropInside(tree.root);
+        }
         if (!tree.full && tree.toWalk.empty()) tree.toWalk.push_back(tree.root);
     }
 }

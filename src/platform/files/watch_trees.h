@@ -37,7 +37,8 @@ class WatchTrees {
     // A folder appeared at `path`: every tree that covers it watches it and the folders inside
     // it, and each entry found inside is reported in `made` as made.
     void grow(const std::string& path, std::uint64_t& nextId, std::vector<RawFileEvent>& made);
-    // Events were lost: every tree walks again for folders made meanwhile.
+    // Events were lost: every tree walks again for folders made meanwhile, and a root whose path
+    // names another folder by now ends its watches (findLostRoots then reports it gone).
     void walkAgain();
     // The folder at `path` went away: the trees forget the watches that ended with it.
     void forgetEnded(const std::string& path);
