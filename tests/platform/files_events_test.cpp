@@ -16,6 +16,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
 #include "platform/files/file_path.h"
+#include "support/inotify_queue.h"
 
 using namespace gm::platform;
 namespace fs = std::filesystem;
@@ -218,16 +219,14 @@ TEST(FileEventService, BurstIsCoalescedIntoFewBatches) {
 }
 
 TEST(FileEventService, QueueOverflowAsksForARescanOfEveryRoot) {
-    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
-    long limit = 0;
-    limitFile >> limit;
-    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    const long limit = gm::testing::fillableInotifyQueue();
+    if (limit == 0) GTEST_SKIP() << "kernel queue too large to fill quickly";
     WatchedFolder dir;
     Recorder recorder({dir.root});
     auto& service = FileEventService::shared();
     service.setReadingPaused(true);
-    // Each new file queues a create and a close-after-write record.
-    for (long i = 0; i < limit / 2 + 100; ++i) touch(dir.path(("o" + std::to_string(i)).c_str()));
+    for (long i = 0; i < gm::testing::filesToOverflow(limit); ++i)
+        touch(dir.path(("o" + std::to_string(i)).c_str()));
     service.setReadingPaused(false);
     EXPECT_TRUE(recorder.waitFor(dir.root, ff::mustScanSubDirs | ff::kernelDropped));
 }
@@ -477,10 +476,8 @@ TEST(FileEventService, ATreeFollowsItsPathWhenAFolderAboveItMovesAwayAndBack) {
 // Events lost in an overflow may hide the move of a folder above a root: a root whose path names
 // another folder by then is watched there, with what that folder holds.
 TEST(FileEventService, AfterLostEventsARootWhosePathNamesAnotherFolderIsWatchedThere) {
-    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
-    long limit = 0;
-    limitFile >> limit;
-    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    const long limit = gm::testing::fillableInotifyQueue();
+    if (limit == 0) GTEST_SKIP() << "kernel queue too large to fill quickly";
     QTemporaryDir tmp;
     const std::string base = fs::canonical(tmp.path().toStdString()).string();
     const std::string root = appendPathComponent(base, "top/album");
@@ -491,8 +488,8 @@ TEST(FileEventService, AfterLostEventsARootWhosePathNamesAnotherFolderIsWatchedT
     ASSERT_NE(tree, 0u);
     Recorder recorder({root});
     service.setReadingPaused(true);
-    // Each new file queues a create and a close-after-write record.
-    for (long i = 0; i < limit / 2 + 100; ++i) touch(at(("o" + std::to_string(i)).c_str()));
+    for (long i = 0; i < gm::testing::filesToOverflow(limit); ++i)
+        touch(at(("o" + std::to_string(i)).c_str()));
     fs::rename(appendPathComponent(base, "top"), appendPathComponent(base, "away"));
     fs::create_directories(root);
     touch(at("fresh.jpg"));
