@@ -16,6 +16,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
 #include "platform/files/file_path.h"
+#include "support/inotify_queue.h"
 
 using namespace gm::platform;
 namespace fs = std::filesystem;
@@ -218,16 +219,14 @@ TEST(FileEventService, BurstIsCoalescedIntoFewBatches) {
 }
 
 TEST(FileEventService, QueueOverflowAsksForARescanOfEveryRoot) {
-    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
-    long limit = 0;
-    limitFile >> limit;
-    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    const long limit = gm::testing::fillableInotifyQueue();
+    if (limit == 0) GTEST_SKIP() << "kernel queue too large to fill quickly";
     WatchedFolder dir;
     Recorder recorder({dir.root});
     auto& service = FileEventService::shared();
     service.setReadingPaused(true);
-    // Each new file queues a create and a close-after-write record.
-    for (long i = 0; i < limit / 2 + 100; ++i) touch(dir.path(("o" + std::to_string(i)).c_str()));
+    for (long i = 0; i < gm::testing::filesToOverflow(limit); ++i)
+        touch(dir.path(("o" + std::to_string(i)).c_str()));
     service.setReadingPaused(false);
     EXPECT_TRUE(recorder.waitFor(dir.root, ff::mustScanSubDirs | ff::kernelDropped));
 }
@@ -393,4 +392,111 @@ TEST(FileEventService, ATreeWhoseRootIsMadeAgainIsWatchedAgain) {
         EXPECT_FALSE(service.isWatching(root));
         EXPECT_FALSE(service.isWatching(parentPath(root)));
     }
+}
+
+namespace {
+
+// Ways a folder above a watched tree's root (or above the folder a link on its way leads to)
+// leaves its path, while a picture is deleted in the root's folder where it went, and comes
+// back: the same folder renamed back, or a new one made under the old name. A name need not be
+// UTF-8.
+struct AboveMovedCase {
+    const char* name;
+    const char* root;    // below the temporary folder, as the tree is watched
+    const char* moving;  // the folder that moves away
+    const char* link;    // when set, "link" in the temporary folder leads there
+    bool newFolderBack;  // a new folder is made where the old one was
+    bool pauseReading;   // everything happens before the first move is read
+};
+const AboveMovedCase kAboveMovedCases[] = {
+    {"parent renamed away and back", "top/album", "top", nullptr, false, false},
+    {"grandparent renamed away and back", "g\xff/top/album", "g\xff", nullptr, false, false},
+    {"parent renamed away, a new one made", "top/album", "top", nullptr, true, false},
+    {"parent away and back before it is read", "top/album", "top", nullptr, false, true},
+    {"a link's folder renamed away and back", "link/album", "real", "real/top", false, false},
+};
+
+}  // namespace
+
+// The kernel's watch follows a folder moved with a folder above it: nothing may be reported
+// under the root's path while it names no folder or another one, and once a folder is there
+// again it is watched and reported as made, with what it holds.
+TEST(FileEventService, ATreeFollowsItsPathWhenAFolderAboveItMovesAwayAndBack) {
+    for (const AboveMovedCase& c : kAboveMovedCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const std::string base = fs::canonical(tmp.path().toStdString()).string();
+        const auto in = [&](const std::string& name) { return appendPathComponent(base, name); };
+        const std::string root = in(c.root);
+        const auto at = [&](const char* name) { return appendPathComponent(root, name); };
+        if (c.link) fs::create_directories(in(c.link));
+        if (c.link) fs::create_directory_symlink(in(c.link), in("link"));
+        fs::create_directories(root);
+        touch(at("kept.jpg"));
+        touch(at("gone.jpg"));
+        auto& service = FileEventService::shared();
+        const auto tree = service.addTree(root);
+        ASSERT_NE(tree, 0u);
+        Recorder recorder({root});
+
+        const std::string moving = in(c.moving);
+        const std::string away = moving + "-away";
+        const std::string realRoot = fs::canonical(root).string();
+        const std::string rootAway = away + realRoot.substr(moving.size());
+        if (c.pauseReading) service.setReadingPaused(true);
+        fs::rename(moving, away);
+        if (!c.pauseReading) {
+            ASSERT_TRUE(recorder.waitFor(root, ff::itemRenamed | ff::itemIsDir));
+        }
+        fs::remove(appendPathComponent(rootAway, "gone.jpg"));
+        touch(appendPathComponent(rootAway, "while-away.jpg"));
+        if (c.newFolderBack) {
+            fs::create_directories(realRoot);
+            touch(appendPathComponent(realRoot, "fresh.jpg"));
+        } else {
+            fs::rename(away, moving);
+        }
+        service.setReadingPaused(false);
+        EXPECT_TRUE(recorder.waitFor(root, ff::itemCreated | ff::itemIsDir));
+        const char* shown = c.newFolderBack ? "fresh.jpg" : "kept.jpg";
+        EXPECT_TRUE(recorder.waitFor(at(shown), ff::itemCreated | ff::itemIsFile));
+        EXPECT_FALSE(recorder.seen(at("gone.jpg"), 0));
+        touch(at("after.jpg"));
+        EXPECT_TRUE(recorder.waitFor(at("after.jpg"), ff::itemCreated | ff::itemIsFile));
+        EXPECT_TRUE(service.isActive(tree));
+        // Ending the tree ends the watches of the folders above its root as well.
+        service.removeFolder(tree);
+        for (const std::string& above : {base, moving, parentPath(root), parentPath(realRoot)}) {
+            EXPECT_FALSE(service.isWatching(above)) << above;
+        }
+        fs::remove_all(base);  // Qt's removal reads names as text
+    }
+}
+
+// Events lost in an overflow may hide the move of a folder above a root: a root whose path names
+// another folder by then is watched there, with what that folder holds.
+TEST(FileEventService, AfterLostEventsARootWhosePathNamesAnotherFolderIsWatchedThere) {
+    const long limit = gm::testing::fillableInotifyQueue();
+    if (limit == 0) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    QTemporaryDir tmp;
+    const std::string base = fs::canonical(tmp.path().toStdString()).string();
+    const std::string root = appendPathComponent(base, "top/album");
+    const auto at = [&](const char* name) { return appendPathComponent(root, name); };
+    fs::create_directories(root);
+    auto& service = FileEventService::shared();
+    const auto tree = service.addTree(root);
+    ASSERT_NE(tree, 0u);
+    Recorder recorder({root});
+    service.setReadingPaused(true);
+    for (long i = 0; i < gm::testing::filesToOverflow(limit); ++i)
+        touch(at(("o" + std::to_string(i)).c_str()));
+    fs::rename(appendPathComponent(base, "top"), appendPathComponent(base, "away"));
+    fs::create_directories(root);
+    touch(at("fresh.jpg"));
+    service.setReadingPaused(false);
+    ASSERT_TRUE(recorder.waitFor(root, ff::mustScanSubDirs));
+    EXPECT_TRUE(recorder.waitFor(at("fresh.jpg"), ff::itemCreated | ff::itemIsFile));
+    touch(at("after.jpg"));
+    EXPECT_TRUE(recorder.waitFor(at("after.jpg"), ff::itemCreated | ff::itemIsFile));
+    service.removeFolder(tree);
 }

@@ -15,6 +15,7 @@
 #include "platform/files/file_event_service.h"
 #include "sources/scanner_pool.h"
 #include "sources_test_support.h"
+#include "support/inotify_queue.h"
 
 using namespace gm::sources;
 using namespace gm::sources::testing;
@@ -147,10 +148,8 @@ TEST(ScannerPoolEvents, ABurstOfChangesIsCoalescedIntoFewReloads) {
 }
 
 TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerAndOpenPictureBelowTheRoot) {
-    std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
-    long limit = 0;
-    limitFile >> limit;
-    if (limit <= 0 || limit > 65536) GTEST_SKIP() << "kernel queue too large to fill quickly";
+    const long limit = gm::testing::fillableInotifyQueue();
+    if (limit == 0) GTEST_SKIP() << "kernel queue too large to fill quickly";
     TempFolder dir;
     dir.makeFolder("quiet");
     auto root = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
@@ -164,7 +163,8 @@ TEST(ScannerPoolEvents, AnOverflowRescansEveryScannerAndOpenPictureBelowTheRoot)
     ScannerPool::add(quiet);
     auto& service = gm::platform::FileEventService::shared();
     service.setReadingPaused(true);
-    for (long i = 0; i < limit / 2 + 100; ++i) dir.writeFile("o" + std::to_string(i));
+    for (long i = 0; i < gm::testing::filesToOverflow(limit); ++i)
+        dir.writeFile("o" + std::to_string(i));
     service.setReadingPaused(false);
     EXPECT_TRUE(runMainUntil([&] { return quiet->reloads.load() > 0; }, kTimeout));
     EXPECT_TRUE(runMainUntil([&] { return open->reloads() > 0; }, kTimeout));

@@ -49,9 +49,11 @@ class FileEventService {
     // on the reading thread, and folders that appear later are watched as they appear, with
     // events that report as made what they held before their watch. When the limit is reached
     // the folders below this root are given up (said once in the log) and only the folders
-    // that others registered stay watched there. A root that is removed or moved away keeps its
-    // registration and is watched again when a folder is at its path again, reported as made
-    // with what it holds. 0 when the folder itself cannot be watched.
+    // that others registered stay watched there. A root that is removed or moved away, or
+    // whose path stops naming it because a folder above it moved (the folders above are watched
+    // for their moves), is reported as renamed, keeps its registration and is watched again
+    // when a folder is at its path again, reported as made with what it holds. 0 when the
+    // folder itself cannot be watched.
     FolderWatchId addTree(const std::string& path);
     // Ends a registration of a folder or a tree; unknown and ended ones are ignored.
     void removeFolder(FolderWatchId id);

@@ -20,6 +20,18 @@ namespace flags = file_event_flags;
 constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                      IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF |
                                      IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+// A folder watched for moves alone raises no record for what happens in it, so a busy folder
+// above a shown one (the home folder, /tmp) costs nothing.
+constexpr std::uint32_t kMovesMask = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+std::uint32_t maskFor(InotifySource::Reach reach) {
+    return reach == InotifySource::Reach::contents ? kWatchMask : kMovesMask;
+}
+
+// The events a mask asks for, without the bits that say how to add the watch.
+std::uint32_t eventsOf(std::uint32_t mask) {
+    return mask & ~(IN_DONT_FOLLOW | IN_ONLYDIR | IN_EXCL_UNLINK | IN_MASK_ADD);
+}
 
 // The kernel's record bits and the event bits they stand for.
 struct MaskFlag {
@@ -61,20 +73,70 @@ bool InotifySource::open() {
 }
 
 InotifySource::AddResult InotifySource::add(const std::string& path, std::uint64_t id,
-                                            bool followLink) {
+                                            bool followLink, Reach reach) {
+    const std::uint32_t mask = maskFor(reach) | (followLink ? 0 : IN_DONT_FOLLOW);
     auto found = _byPath.find(path);
     if (found == _byPath.end()) {
         if (_fd < 0) return AddResult::failed;
         if (_limit != 0 && _byWatch.size() >= _limit) return AddResult::full;
-        const std::uint32_t mask = kWatchMask | (followLink ? 0 : IN_DONT_FOLLOW);
         const int wd = ::inotify_add_watch(_fd, path.c_str(), mask);
         if (wd < 0) return errno == ENOSPC ? AddResult::full : AddResult::failed;
-        found = _byPath.emplace(path, Watch{wd, {}}).first;
+        found = _byPath.emplace(path, Watch{wd, {}, eventsOf(mask)}).first;
         _byWatch[wd].push_back(path);
+    } else if (!widen(path, found->second, mask)) {
+        return AddResult::failed;
     }
-    found->second.ids.insert(id);
+    found->second.ids[id] = reach;
     _pathOfId[id] = path;
     return AddResult::added;
+}
+
+// Asks the kernel for more events of a watched folder, by its path: the same watch answers only
+// while the path still names that folder.
+bool InotifySource::widen(const std::string& path, Watch& watch, std::uint32_t mask) {
+    const std::uint32_t events = eventsOf(mask);
+    if ((watch.mask & events) == events) return true;
+    if (!sameWatch(path, watch, mask | IN_MASK_ADD)) return false;
+    watch.mask |= events;
+    return true;
+}
+
+bool InotifySource::namesWatchedFolder(const std::string& path) {
+    const auto found = _byPath.find(path);
+    return found != _byPath.end() &&
+           sameWatch(path, found->second, found->second.mask | IN_MASK_ADD);
+}
+
+// Adds a watch at `path` with `mask`: true when the kernel answers with `watch` itself, so the
+// path names its folder. Another folder at the path is left unwatched unless somebody watches it
+// already.
+bool InotifySource::sameWatch(const std::string& path, const Watch& watch, std::uint32_t mask) {
+    const int wd = ::inotify_add_watch(_fd, path.c_str(), mask);
+    if (wd == watch.wd) return true;
+    if (wd >= 0 && _byWatch.count(wd) == 0) ::inotify_rm_watch(_fd, wd);
+    return false;
+}
+
+// A folder left with registrations for moves alone asks the kernel for no more than that, so
+// that what happens in it wakes nobody; only while the path still names the watched folder.
+void InotifySource::narrow(const std::string& path, Watch& watch) {
+    const std::uint32_t moves = eventsOf(kMovesMask);
+    if ((watch.mask & ~moves) == 0) return;
+    const auto& paths = _byWatch[watch.wd];
+    const bool contents = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+        return _byPath.at(p).reportsContents();
+    });
+    if (contents) return;
+    // Asking for fewer events replaces the mask of whatever folder the path names: only the
+    // watched one's, looked at just before.
+    if (!sameWatch(path, watch, watch.mask | IN_MASK_ADD)) return;
+    if (::inotify_add_watch(_fd, path.c_str(), kMovesMask) != watch.wd) return;
+    for (const std::string& p : paths) _byPath.at(p).mask = moves;
+}
+
+bool InotifySource::Watch::reportsContents() const {
+    return std::any_of(ids.begin(), ids.end(),
+                       [](const auto& entry) { return entry.second == Reach::contents; });
 }
 
 void InotifySource::dropInside(const std::string& path) {
@@ -99,7 +161,7 @@ void InotifySource::remove(std::uint64_t id) {
     _pathOfId.erase(owner);
     auto found = _byPath.find(path);
     found->second.ids.erase(id);
-    if (!found->second.ids.empty()) return;
+    if (!found->second.ids.empty()) return narrow(path, found->second);
     const int wd = found->second.wd;
     _byPath.erase(found);
     auto& paths = _byWatch[wd];
@@ -116,7 +178,7 @@ void InotifySource::forgetWatch(int wd) {
     // The kernel dropped the watch (its folder went away): its registrations end with it, so
     // that a folder made again at the path is watched afresh by whoever asks next.
     for (const std::string& path : found->second) {
-        for (const std::uint64_t id : _byPath[path].ids) _pathOfId.erase(id);
+        for (const auto& [id, reach] : _byPath[path].ids) _pathOfId.erase(id);
         _byPath.erase(path);
     }
     _byWatch.erase(found);
@@ -173,6 +235,8 @@ std::vector<RawFileEvent> InotifySource::translate(const std::vector<char>& byte
         if (eventFlags == 0 || found == _byWatch.end()) continue;
         const std::string leaf(name, ::strnlen(name, header.len));
         for (const std::string& folder : found->second) {
+            // A folder watched for moves alone ends with its move below and reports nothing.
+            if (!_byPath.at(folder).reportsContents()) continue;
             std::string path = leaf.empty() ? folder : appendPathComponent(folder, leaf);
             out.push_back({folder, {nextId++, std::move(path), eventFlags}, false});
         }

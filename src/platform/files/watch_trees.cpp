@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files/directory_listing.h"
 #include "platform/files/file_path.h"
 
 namespace gm::platform {
@@ -69,12 +68,14 @@ void WatchTrees::add(std::uint64_t id, const std::string& root) {
     Tree& tree = _trees[id];
     tree.root = root;
     tree.toWalk.push_back(root);
+    guard(tree);
 }
 
 bool WatchTrees::remove(std::uint64_t id) {
     const auto found = _trees.find(id);
     if (found == _trees.end()) return false;
-    endLookout(found->second);
+    endAll(found->second.lookouts);
+    endAll(found->second.ancestors);
     for (const auto& [path, folder] : found->second.folders) _source.remove(folder);
     _trees.erase(found);
     return true;
@@ -192,50 +193,13 @@ void WatchTrees::forgetEnded(const std::string& path) {
     }
 }
 
-void WatchTrees::findLostRoots(std::uint64_t& nextId, std::vector<RawFileEvent>& made) {
-    for (auto& [id, tree] : _trees) {
-        if (!_source.isActive(id)) lookFor(id, tree, nextId, made);
-    }
-}
-
-// Watching the folder above comes before looking at the root again, so a folder made on the
-// way to the root in between is found by the look or reported by the new watch. Each round
-// that finds no root moves the watch down to a deeper folder that is there; a few rounds
-// cover any plausible race, and the next read of events looks again.
-void WatchTrees::lookFor(std::uint64_t id, Tree& tree, std::uint64_t& nextId,
-                         std::vector<RawFileEvent>& made) {
-    constexpr int kRounds = 8;
-    for (int round = 0; round < kRounds; ++round) {
-        if (_source.add(tree.root, id) == InotifySource::AddResult::added) {
-            endLookout(tree);
-            made.push_back(
-                {tree.root,
-                 {nextId++, tree.root, file_event_flags::itemCreated | file_event_flags::itemIsDir},
-                 false});
-            if (!tree.full) growIn({&tree}, tree.root, nextId, made);
-            return;
-        }
-        std::string above = parentPath(tree.root);
-        while (above != "/" && !folderExists(above)) above = parentPath(above);
-        if (tree.lookoutId != 0 && tree.lookout == above && _source.isActive(tree.lookoutId)) {
-            return;
-        }
-        endLookout(tree);
-        const std::uint64_t lookout = _nextFolderId++;
-        if (_source.add(above, lookout) != InotifySource::AddResult::added) continue;
-        tree.lookout = std::move(above);
-        tree.lookoutId = lookout;
-    }
-}
-
-void WatchTrees::endLookout(Tree& tree) {
-    if (tree.lookoutId != 0) _source.remove(tree.lookoutId);
-    tree.lookoutId = 0;
-    tree.lookout.clear();
-}
-
 void WatchTrees::walkAgain() {
     for (auto& [id, tree] : _trees) {
+        // A lost move of a folder above the root may have left the root's path naming another
+        // folder: its watches end, and the root is looked for as a gone one is.
+        if (tree.state == RootState::present && !_source.namesWatchedFolder(tree.root)) {
+            _source.dropInside(tree.root);
+        }
         if (!tree.full && tree.toWalk.empty()) tree.toWalk.push_back(tree.root);
     }
 }
