@@ -48,8 +48,11 @@ TEST(ImageSourceTest, AMissingFileIsTriedOnceUntilUnloaded) {
 }
 
 // The size read that opens a picture leaves frame 0's size in the cache as well as the size of
-// the frame it read, whether it runs on the main thread or on a worker.
+// the frame it read, whether it runs on the main thread or on a worker. The pool has room: a trim
+// that an earlier reference's end scheduled would otherwise empty the cache when the hop's drain
+// runs its timer.
 TEST(ImageSourceTest, ASizeReadThatOpensThePictureCachesFrameZero) {
+    const testing::RoomyPool room;
     struct Case {
         const char* name;
         std::int64_t frame;
