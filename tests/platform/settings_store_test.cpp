@@ -477,6 +477,55 @@ TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(read(path()), next);
 }
 
+// A file its owner made read-only is never written, directly or at a link's target, whoever runs
+// the program (the super-user, whom the permissions would let write, too): a change holds for the
+// run and is refused, with the file's bytes, inode and mode as they were. Made writable again, it
+// takes the next change.
+TEST_F(SettingsStoreTest, AFileItsOwnerMadeReadOnlyIsNeverWritten) {
+    const QByteArray mine =
+        R"({"format":"glintmosaic-settings","version":1,"values":{"mine":{"string":"kept"}}})";
+    struct Stamp {
+        ino_t inode = 0;
+        mode_t mode = 0;
+        QByteArray bytes;
+        bool operator==(const Stamp&) const = default;
+    };
+    const auto stampOf = [](const std::string& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) return Stamp{};
+        return Stamp{info.st_ino, info.st_mode, read(file)};
+    };
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a read-only file" : "a read-only file");
+        const std::string file = path(throughLink ? "link.json" : "suite.json");
+        const std::string target = throughLink ? path("target.json") : file;
+        write(target, mine);
+        if (throughLink) {
+            ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
+        }
+        for (const mode_t mode : {0444, 0400, 0464}) {
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            const Stamp before = stampOf(target);
+            testing::internal::CaptureStderr();
+            SettingsStore store(file);
+            EXPECT_FALSE(store.set("k", 5)) << std::oct << mode;
+            EXPECT_FALSE(store.setKeepingAside("mine", SettingList{"a"})) << std::oct << mode;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("(read-only)"), std::string::npos) << said;
+            EXPECT_EQ(store.value("k"), SettingValue(5));
+            EXPECT_TRUE(stampOf(target) == before) << std::oct << mode;
+        }
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        SettingsStore store(file);
+        EXPECT_TRUE(store.set("k", 5));
+        EXPECT_EQ(SettingsStore(file).value("k"), SettingValue(5));
+        EXPECT_EQ(SettingsStore(file).value("mine"), SettingValue("kept"));
+        struct stat link {};
+        ASSERT_EQ(::lstat(file.c_str(), &link), 0);
+        EXPECT_EQ(S_ISLNK(link.st_mode), throughLink);
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedSaveReportsFalseAndKeepsTheValueForThisRun) {
     write(path("blocker"), "a file where the folder should be");
     SettingsStore store(path("blocker") + "/suite.json");

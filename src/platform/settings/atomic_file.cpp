@@ -40,8 +40,12 @@ std::optional<std::string> writeRefusal(const QString& path) {
         if (errno == ENOENT) return std::nullopt;
         return std::string(std::strerror(errno));
     }
-    if (S_ISREG(info.st_mode)) return std::nullopt;
-    return std::string("not a regular file (") + writeBlockerKind(info.st_mode) + ")";
+    if (!S_ISREG(info.st_mode))
+        return std::string("not a regular file (") + writeBlockerKind(info.st_mode) + ")";
+    // Its owner's choice binds whoever runs the program, the super-user too, whom the
+    // permissions themselves would let write it.
+    if ((info.st_mode & S_IWUSR) == 0) return std::string("read-only");
+    return std::nullopt;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& data,

@@ -13,7 +13,8 @@ namespace gm::platform {
 
 // Why the file at `path` must not be replaced, or nothing when it may: only an absent file or a
 // regular one is written, and a link at its target, so that a write lands where a load reads.
-// A FIFO, a device or a folder under the name (directly or through a link) is refused.
+// A FIFO, a device or a folder under the name (directly or through a link) is refused, and so is a
+// file its owner made read-only (no write permission for the owner), whoever runs the program.
 std::optional<std::string> writeRefusal(const QString& path);
 
 // Writes `data` to `path` with mode 0600, when `writeRefusal` allows it. On any failure the file at

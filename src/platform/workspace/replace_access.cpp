@@ -2,6 +2,7 @@
 #include "platform/workspace/replace_access.h"
 
 #include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,14 @@ std::string existingFolder(std::string folder) {
     return folder;
 }
 
+// Whether the file's owner took away the permission to write it: that choice binds whoever runs
+// the program, the super-user too, whom `access` lets write anything.
+bool madeReadOnly(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & S_IWUSR) == 0;
+}
+
 }  // namespace
 
 std::optional<ReplaceRefusal> replaceRefusal(const std::string& path) {
@@ -42,6 +51,7 @@ std::optional<ReplaceRefusal> replaceRefusal(const std::string& path) {
     if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
         if (const auto error = deniedBy(path, W_OK))
             return ReplaceRefusal{Where::file, *error == EROFS};
+        if (madeReadOnly(path)) return ReplaceRefusal{Where::file, false};
     }
     if (const auto error = deniedBy(existingFolder(parentOf(path)), W_OK | X_OK)) {
         return ReplaceRefusal{Where::folder, *error == EROFS};

@@ -2,9 +2,10 @@
 #pragma once
 
 // Platform-internal: whether this user may replace a file the way GLib writes one, a new file in
-// its folder renamed over it. The file, when it is there, must be writable to the user: its owner
-// may have made it read-only. Its folder must take new files; while the folder is missing, the
-// nearest folder above it that exists must, since the write makes the folders first. Any thread.
+// its folder renamed over it. The file, when it is there, must be writable to the user, and its
+// owner must not have made it read-only (which binds the super-user too). Its folder must take new
+// files; while the folder is missing, the nearest folder above it that exists must, since the write
+// makes the folders first. Any thread.
 
 #include <optional>
 #include <string>

@@ -564,9 +564,11 @@ DiskStamp stampOf(const QString& path) {
 // A list this user may not write, at a link's target too, or in a folder that takes no new file,
 // is refused before GIO runs: GIO would rename a new file over a read-only one and lose the
 // owner's choice. The panel says so in place of its boxes, and every file and folder stays as it
-// was, inode and mode included. A list the user may not read is refused the same way.
+// was, inode and mode included. A list the user may not read is refused the same way. A list its
+// owner made read-only is refused to the super-user too; the folders' modes and reading rights do
+// not bind the super-user, and those cases run for other users alone.
 TEST_F(DefaultRolesTest, AListThisUserMayNotWriteIsLeftAsItIs) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    const bool superUser = ::geteuid() == 0;
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString dotfiles = config + "/dotfiles";
     const QString list = "[Default Applications]\nimage/png=other-viewer.desktop;\n";
@@ -594,6 +596,9 @@ TEST_F(DefaultRolesTest, AListThisUserMayNotWriteIsLeftAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool byTheListsOwnMode =
+            c.why != nullptr && c.listMode != 0 && (c.listMode & 0200) == 0;
+        if (superUser && !byTheListsOwnMode) continue;
         const QString at = c.linkText.isEmpty() ? mimeappsPath() : dotfiles + "/mimeapps.list";
         QFile::remove(mimeappsPath());
         ASSERT_TRUE(QDir().mkpath(dotfiles));
