@@ -366,5 +366,37 @@ TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
     }
 }
 
+// An arithmetic-coded JPEG whose last rows are flat, lacking only its end marker: its writer
+// dropped the zero bytes that coded those rows, so its decoder runs out of bytes rows before the
+// end, and it is still whole, sequential or progressive.
+TEST(CutShortPicturesTest, AnArithmeticCodedJpegWithFlatLastRowsLackingOnlyItsMarkerDecodes) {
+    const testing::RoomyPool room;
+    const std::string folder = testing::scratchFolder();
+    QImage picture = noise(kWidth, kHeight);
+    for (int y = kHeight * 3 / 4; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, qRgb(128, 128, 128));
+    }
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "JPG").write(picture));
+    const std::vector<std::uint8_t> jpeg(written.begin(), written.end());
+    Pictures unmarked;
+    for (const bool progressive : {false, true}) {
+        const auto coded = arithmeticCoded(jpeg, progressive);
+        ASSERT_GT(coded.size(), 1000u);
+        unmarked.emplace_back(progressive ? "progressive.jpg" : "sequential.jpg",
+                              firstBytes(coded, coded.size() - 2));
+    }
+    for (const std::string& name : writePictures(folder, "flat-end.", unmarked)) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(name + ", " + road.name);
+            auto source = openBy(road, folder, name);
+            ASSERT_NE(source, nullptr);
+            EXPECT_FALSE(decodeBy(road, source).isNull());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gm::imaging

@@ -17,13 +17,26 @@ namespace gm::platform::imageio {
 namespace {
 
 const JOCTET kSuppliedEndMarker[] = {0xFF, JPEG_EOI};
+const JOCTET kSuppliedZero[] = {0x00};
+// An arithmetic coder's writer drops the zero bytes its data would end with: the decoder reads
+// zeros in their place. A whole scan's data leaves a few of them out, seldom more than two dozen;
+// data cut short leaves out what the rest of the picture needed, as a rule many more.
+constexpr long kMaxDroppedZeros = 32;
 
 struct NotingSource {
     jpeg_source_mgr manager;
     bool ranOut;
     // The iMCU row the decoder was in (the rows it had completed) when the bytes ran out.
     JDIMENSION rowWhenRanOut;
+    // The zero bytes an arithmetic decoder read past the end before its scan was done.
+    long zerosRead;
 };
+
+// Whether an arithmetic decoder reading past the bytes is still inside its scan's rows, where
+// the zero bytes a writer dropped belong.
+bool insideArithmeticScan(j_decompress_ptr info) {
+    return info->arith_code && info->input_iMCU_row < info->total_iMCU_rows;
+}
 
 struct CountingErrors {
     jpeg_error_mgr manager;
@@ -34,12 +47,20 @@ struct CountingErrors {
 void startSource(j_decompress_ptr) {}
 void endSource(j_decompress_ptr) {}
 
-// Asked only once the bytes are used up: supplies an end marker, as often as asked.
+// Asked only once the bytes are used up: supplies the zero bytes an arithmetic scan's writer may
+// have dropped, one at a time and a few more than any whole scan lacks, then an end marker, as
+// often as asked.
 boolean supplyEndMarker(j_decompress_ptr info) {
     auto* source = reinterpret_cast<NotingSource*>(info->src);
     if (!source->ranOut) {
         source->ranOut = true;
         source->rowWhenRanOut = info->input_iMCU_row;
+    }
+    if (insideArithmeticScan(info) && source->zerosRead <= kMaxDroppedZeros) {
+        ++source->zerosRead;
+        source->manager.next_input_byte = kSuppliedZero;
+        source->manager.bytes_in_buffer = sizeof kSuppliedZero;
+        return TRUE;
     }
     source->manager.next_input_byte = kSuppliedEndMarker;
     source->manager.bytes_in_buffer = sizeof kSuppliedEndMarker;
@@ -111,7 +132,8 @@ bool jpegCodedDataRunsToEnd(std::span<const std::uint8_t> bytes) {
     jpeg_destroy_decompress(&info);
     if (!decoded || errors.warnings > 0) return false;
     if (!arithmetic || !source.ranOut) return true;
-    return source.rowWhenRanOut + 1 >= rows;
+    // Running out in the last row of blocks cannot be told from an end's dropped zeros either.
+    return source.rowWhenRanOut + 1 >= rows || source.zerosRead <= kMaxDroppedZeros;
 }
 
 }  // namespace gm::platform::imageio
