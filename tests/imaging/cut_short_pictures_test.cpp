@@ -242,6 +242,18 @@ void expectNoImageOnEveryRoad(const std::string& folder, const std::vector<std::
     }
 }
 
+// Each picture decodes on every road.
+void expectImageOnEveryRoad(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(name + ", " + road.name);
+            auto source = openBy(road, folder, name);
+            ASSERT_NE(source, nullptr);
+            EXPECT_FALSE(decodeBy(road, source).isNull());
+        }
+    }
+}
+
 TEST(CutShortPicturesTest, EveryRoadGivesNoImage) {
     const testing::RoomyPool room;
     const std::string folder = testing::scratchFolder();
@@ -356,14 +368,7 @@ TEST(CutShortPicturesTest, WholePicturesWithBytesAfterTheirEndStillDecode) {
     std::vector<std::string> names = writePictures(folder, "tail.", pictures);
     for (const std::string& name : writePictures(folder, "unmarked.", unmarked))
         names.push_back(name);
-    for (const std::string& name : names) {
-        for (const Road& road : kRoads) {
-            SCOPED_TRACE(name + ", " + road.name);
-            auto source = openBy(road, folder, name);
-            ASSERT_NE(source, nullptr);
-            EXPECT_FALSE(decodeBy(road, source).isNull());
-        }
-    }
+    expectImageOnEveryRoad(folder, names);
 }
 
 // An arithmetic-coded JPEG whose last rows are flat, lacking only its end marker: its writer
@@ -388,14 +393,7 @@ TEST(CutShortPicturesTest, AnArithmeticCodedJpegWithFlatLastRowsLackingOnlyItsMa
         unmarked.emplace_back(progressive ? "progressive.jpg" : "sequential.jpg",
                               firstBytes(coded, coded.size() - 2));
     }
-    for (const std::string& name : writePictures(folder, "flat-end.", unmarked)) {
-        for (const Road& road : kRoads) {
-            SCOPED_TRACE(name + ", " + road.name);
-            auto source = openBy(road, folder, name);
-            ASSERT_NE(source, nullptr);
-            EXPECT_FALSE(decodeBy(road, source).isNull());
-        }
-    }
+    expectImageOnEveryRoad(folder, writePictures(folder, "flat-end.", unmarked));
 }
 
 }  // namespace
