@@ -124,6 +124,12 @@ TEST(ScannerPoolTree, AtTheLimitOfWatchesOnlyTheFoldersOfScannersStayWatched) {
         dir.makeFolder("a/s" + std::to_string(i));
         second.makeFolder("x/s" + std::to_string(i));
     }
+    // Every root also watches the folders above it for moves. A root beside these two holds
+    // those watches before the cap is set, so that the cap counts them whether or not the
+    // roots of earlier tests still do.
+    TempFolder beside;
+    auto holder = ScannerPool::local(beside.root(), nullptr, ScannerSortKey::name);
+    ASSERT_TRUE(walked());
     WatchCap cap(4);
     ::testing::internal::CaptureStderr();
     auto root = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
