@@ -17,7 +17,8 @@ trap 'rm -rf "$logs"' EXIT
 # case inside the test executables is listed, and one not expected fails the run.
 run_tests() {
   rm -rf "build/$1/test-results"
-  if ! ctest --preset "$1" -j "$jobs" | tee "$logs/$1"; then
+  # Two tests a core: the whole-program scenarios spend much of their time waiting on the screen.
+  if ! ctest --preset "$1" -j "$((2 * jobs))" | tee "$logs/$1"; then
     echo "== failed in the $1 preset"
     ./scripts/list-failures.py "build/$1/test-results"
     return 1
