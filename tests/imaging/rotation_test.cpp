@@ -151,6 +151,38 @@ TEST(RotationTest, ALinkedPictureIsRotatedWhereItLivesAndStaysALink) {
     EXPECT_EQ(pictureData(readBytes(target)), pictureData(before));
 }
 
+TEST(RotationTest, APictureItsOwnerMadeReadOnlyIsLeftAsItIs) {
+    // Also for the super-user, whom the permissions would let write it.
+    for (const auto mode : {0444u, 0400u, 0464u}) {
+        SCOPED_TRACE(mode);
+        const std::string path = copyOf("plain.jpg");
+        const std::string link = path + ".link.jpg";
+        std::filesystem::create_symlink(path, link);
+        ::chmod(path.c_str(), mode);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const auto original = readBytes(path);
+        for (const std::string& asked : {path, link}) {
+            EXPECT_EQ(platform::writeOrientation(asked, 8, nullptr).result,
+                      platform::OrientationWrite::Result::failed);
+            auto source =
+                std::dynamic_pointer_cast<ImageSource>(ImageRefPool::getIfPicture(asked));
+            ASSERT_NE(source, nullptr);
+            EXPECT_FALSE(source->rotate());
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readBytes(path), original);
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(platform::writeOrientation(path, 8, nullptr).result,
+                  platform::OrientationWrite::Result::written);
+        std::filesystem::remove(link);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(RotationTest, FormatsWithoutAMetadataEditAreLeftAlone) {
     for (const char* name : {"plain.png", "animated.gif", "plain.bmp", "plain.heic"}) {
         const std::string path = copyOf(name);

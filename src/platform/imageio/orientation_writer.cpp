@@ -100,6 +100,12 @@ OrientationWrite writeOrientation(const std::string& requested, int orientation,
     } catch (...) {
         return {Result::noDestination, {}};
     }
+    // The copy is renamed over the picture, which its folder alone would allow: a picture this
+    // user may not write, or whose owner made it read-only (which binds the super-user too), is
+    // left as it is.
+    if ((original.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        return {Result::failed, path + " is read-only"};
+    }
     std::string error;
     const std::string copy = copyBeside(path, original, error);
     if (copy.empty()) return {Result::failed, error};
