@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# At least four tests at once: on two cores the whole-program scenarios spend much of their
+# time waiting on the screen, so four fill the cores; on eight a test a core already does, and
+# two a core made the sanitized programs start so slowly that scenarios overran their limits.
+test_jobs=$((jobs < 4 ? 4 : jobs))
 fuzz_seconds=${GM_FUZZ_SECONDS:-20}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -17,8 +21,7 @@ trap 'rm -rf "$logs"' EXIT
 # case inside the test executables is listed, and one not expected fails the run.
 run_tests() {
   rm -rf "build/$1/test-results"
-  # Two tests a core: the whole-program scenarios spend much of their time waiting on the screen.
-  if ! ctest --preset "$1" -j "$((2 * jobs))" | tee "$logs/$1"; then
+  if ! ctest --preset "$1" -j "$test_jobs" | tee "$logs/$1"; then
     echo "== failed in the $1 preset"
     ./scripts/list-failures.py "build/$1/test-results"
     return 1

@@ -10,17 +10,11 @@
 
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
+#include "imaging/roomy_pool.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
 
 namespace gm::imaging::testing {
-
-// Room in the image pool for preloads (the reads of cards) while it lives.
-struct RoomyPool {
-    const std::uint64_t limit = ImageRefPool::maxMemory();
-    RoomyPool() { ImageRefPool::setMaxMemory(std::uint64_t{1} << 40); }
-    ~RoomyPool() { ImageRefPool::setMaxMemory(limit); }
-};
 
 // The folder holding the fixtures; fails the calling test when the script cannot run.
 const std::string& imageFixtures();

@@ -11,6 +11,7 @@
 #include "fakes/fake_image_ref.h"
 #include "fakes/fake_scanner.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/roomy_pool.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
 #include "sources/scanner_pool.h"
@@ -101,6 +102,7 @@ TEST(ScannerPoolEvents, ChangesInsideASubFolderReachItsScanner) {
 }
 
 TEST(ScannerPoolEvents, AChangedPictureThatIsOpenIsReloaded) {
+    const gm::imaging::testing::RoomyPool room;
     TempFolder dir;
     const std::string path = dir.writeFile("p.jpg", "one");
     auto folder = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
@@ -114,6 +116,7 @@ TEST(ScannerPoolEvents, AChangedPictureThatIsOpenIsReloaded) {
 // The watched folder of an open picture is renamed away and back: its files are reported as
 // made again, and the picture, which could not be read while it was away, is read again.
 TEST(ScannerPoolEvents, AnOpenPictureWhoseFolderComesBackIsReloaded) {
+    const gm::imaging::testing::RoomyPool room;
     TempFolder dir;
     dir.makeFolder("album");
     const std::string path = dir.writeFile("album/p.jpg", "one");

@@ -12,6 +12,7 @@
 #include "fakes/fake_image_ref.h"
 #include "fakes/fake_scanner.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/roomy_pool.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/files/file_event_service.h"
 #include "sources/scanner_pool.h"
@@ -41,7 +42,8 @@ bool listsImage(const ScannerPtr& scanner, const std::string& path) {
                        [&](const auto& image) { return image->path() == path; });
 }
 
-// An open picture registered in the image pool, counting its reloads.
+// An open picture registered in the image pool, counting its reloads; its test keeps room in
+// the pool, or a trim may unload it while the test waits.
 std::shared_ptr<FakeImageRef> openPicture(const std::string& path) {
     auto picture = FakeImageRef::named(path);
     gm::imaging::ImageRefPool::registerRef(picture);
@@ -60,6 +62,7 @@ struct WatchCap {
 }  // namespace
 
 TEST(ScannerPoolTree, AnOpenPictureDeepBelowARootIsReloadedWithoutAScannerOfItsFolder) {
+    const gm::imaging::testing::RoomyPool room;
     TempFolder dir;
     dir.makeFolder("sub/deeper");
     const std::string path = dir.writeFile("sub/deeper/p.jpg", "one");
@@ -74,6 +77,7 @@ TEST(ScannerPoolTree, AnOpenPictureDeepBelowARootIsReloadedWithoutAScannerOfItsF
 // Reading is held while folders are made with a picture inside, so the picture is written
 // before any watch of its folder can exist.
 TEST(ScannerPoolTree, FoldersMadeLaterAreWatchedAndWhatWasMadeInThemFirstIsReported) {
+    const gm::imaging::testing::RoomyPool room;
     TempFolder dir;
     auto root = ScannerPool::local(dir.root(), nullptr, ScannerSortKey::name);
     ASSERT_TRUE(walked());
