@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/workspace/replace_access.h"
+
 namespace gm::platform {
 namespace {
 
@@ -101,11 +103,8 @@ OrientationWrite writeOrientation(const std::string& requested, int orientation,
         return {Result::noDestination, {}};
     }
     // The copy is renamed over the picture, which its folder alone would allow: a picture this
-    // user may not write, or whose owner made it read-only (which binds the super-user too), is
-    // left as it is.
-    if ((original.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
-        return {Result::failed, path + " is read-only"};
-    }
+    // user may not write, or whose owner made it read-only, is left as it is.
+    if (replaceRefusal(path)) return {Result::failed, "cannot replace " + path + ": read-only"};
     std::string error;
     const std::string copy = copyBeside(path, original, error);
     if (copy.empty()) return {Result::failed, error};
