@@ -322,6 +322,13 @@ void PictureWindow::windowDidExitFullScreen(platform::Window&) {
     fitWindow(false, false);
 }
 
+// The desktop moved the window (its move by the title bar, its keys): the pointer lies elsewhere
+// in it now, and the title bar shows or hides by that as on a pointer move. What the title bar
+// read while the desktop's move ran was the frame the window had before it.
+void PictureWindow::windowDidMove(platform::Window&) {
+    pointerMoved();
+}
+
 void PictureWindow::windowWillClose(platform::Window&) {
     platform::EventMonitors::remove(_moveMonitor);
     _moveMonitor = 0;

@@ -143,6 +143,7 @@ class PictureWindow : public platform::Window,
     void windowDidBecomeMain(platform::Window&) override;
     void windowDidResignMain(platform::Window&) override;
     void windowDidResize(platform::Window&) override;
+    void windowDidMove(platform::Window&) override;
     void windowWillStartLiveResize(platform::Window&, Point mouse) override;
     Size windowWillResize(platform::Window&, Size proposed) override;
     void windowDidEndLiveResize(platform::Window&) override;

@@ -2,8 +2,9 @@
 // A shown picture window dragged by its title bar, where no window manager moves windows (as
 // under the offscreen platform): the title, a blank part of the toolbar and the strip beside the
 // window buttons move the window with the pointer once the press has gone three points, while a
-// click on the title still reveals the picture and a press on a toolbar item moves nothing. A
-// picture alone, a grid and an empty window alike.
+// click on the title still reveals the picture and a press on a toolbar item moves nothing; and
+// the title bar shows under the pointer once the desktop has moved the window. A picture alone,
+// a grid and an empty window alike.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/title_bar_view.h"
 #include "app_test_support.h"
+#include "platform/windows/window_host.h"
 #include "sources/scanner_pool.h"
 #include "support/pointer_driver.h"
 
@@ -147,6 +149,22 @@ TEST_P(TitleBarMoveTest, ADragPastThreePointsMovesTheWindowAndAClickRevealsThePi
         window.setFrame(before);
         PointerDriver::settle(20);
     }
+}
+
+// The desktop's move ends with the pointer over the title bar it took the window by: the title
+// bar shows there, whatever it was told while the move ran. A picture's, which hides while the
+// pointer is away from the window's top, hid on the way by the frame the window had before.
+TEST_P(TitleBarMoveTest, AWindowTheDesktopMovesShowsItsTitleBarByWhereThePointerIsNow) {
+    pointer.warp(at(window, Point{window.frame().width() / 2, window.frame().height() / 2}));
+    ASSERT_EQ(window.isTitleBarHidden(), GetParam() == Shows::picture);
+    // The pointer stays where it is, and the window comes down under it: its top is there now.
+    const QPoint pointer = QCursor::pos();
+    const QPoint top = window.host()->pos();
+    window.host()->move(top.x(), pointer.y() - 10);
+    PointerDriver::settle(20);
+    ASSERT_NE(window.host()->pos(), top);
+    EXPECT_FALSE(window.isTitleBarHidden());
+    EXPECT_TRUE(window.toolBar() && !window.toolBar()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, TitleBarMoveTest,
