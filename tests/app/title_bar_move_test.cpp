@@ -19,8 +19,6 @@
 
 using namespace gm::app;
 using namespace gm::app::testing;
-using gm::foundation::AnimateFlags;
-using gm::foundation::DisplayMode;
 using gm::foundation::ScannerSortKey;
 using gm::platform::Point;
 using gm::platform::Rect;
@@ -31,27 +29,13 @@ using gm::testing::Spot;
 
 namespace {
 
-enum class Shows { empty, grid, picture };
 enum class Where { title, blank, strip, item };
 
 class TitleBarMoveTest : public ::testing::TestWithParam<Shows> {
   protected:
     void SetUp() override {
         window.setFrame({100, 100, 500, 400});
-        const auto paths = picturePaths(folder, 3);
-        if (GetParam() == Shows::picture) {
-            window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-        } else if (GetParam() == Shows::grid) {
-            window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
-        } else {
-            window.show(nullptr, nullptr, DisplayMode::solo, {}, AnimateFlags::none);
-        }
-        window.makeKeyAndOrderFront();
-        settle();
-        for (Rect before; before != window.frame();) {
-            before = window.frame();
-            PointerDriver::settle(100);
-        }
+        showSettled(window, GetParam(), list, picture(picturePaths(folder, 3)[0]));
     }
 
     // The pointer over the top of the window, which shows a picture's hidden title bar.
@@ -169,16 +153,6 @@ TEST_P(TitleBarMoveTest, AWindowTheDesktopMovesShowsItsTitleBarByWhereThePointer
 
 INSTANTIATE_TEST_SUITE_P(Shows, TitleBarMoveTest,
                          ::testing::Values(Shows::empty, Shows::grid, Shows::picture),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Shows::empty:
-                                     return "empty";
-                                 case Shows::grid:
-                                     return "grid";
-                                 case Shows::picture:
-                                     return "picture";
-                             }
-                             return "";
-                         });
+                         [](const auto& shown) { return nameOf(shown.param); });
 
 }  // namespace
