@@ -144,14 +144,22 @@ bool isOpen(const std::string& path) {
     return picture && picture->isLoaded();
 }
 
-// The single view shows the folder's first picture and steps on three times; half a second
-// later its preload lets go of the first. Its card still shows it, and follows the rewrite.
-TEST(ChangedFileCards, ACardFollowsItsFileAfterTheSoloViewSteppedPastItsPicture) {
+// Runs `body` for every case, each with its own album of `count` pictures shown by its viewer.
+void forEachFollowCase(
+    int count, const std::function<void(const FollowCase&, WatchedAlbum&, ShownCards&)>& body) {
     const imaging::testing::RoomyPool room;
     for (const FollowCase& c : kFollowCases) {
         SCOPED_TRACE(c.name);
-        WatchedAlbum folder(6);
+        WatchedAlbum folder(count);
         ShownCards cards(c.viewer, folder.scanner);
+        body(c, folder, cards);
+    }
+}
+
+// The single view shows the folder's first picture and steps on three times; half a second
+// later its preload lets go of the first. Its card still shows it, and follows the rewrite.
+TEST(ChangedFileCards, ACardFollowsItsFileAfterTheSoloViewSteppedPastItsPicture) {
+    forEachFollowCase(6, [](const FollowCase& c, WatchedAlbum& folder, ShownCards& cards) {
         const std::string first = folder.path("p000.png");
         ASSERT_TRUE(cards.settleUntil([&] {
             const auto card = cards.cardFor(first);
@@ -174,18 +182,14 @@ TEST(ChangedFileCards, ACardFollowsItsFileAfterTheSoloViewSteppedPastItsPicture)
         EXPECT_TRUE(cards.settleUntil([&] { return cardMiddlePixel(card) == kRewrittenColour; }))
             << "the card shows the rewritten picture";
         EXPECT_TRUE(cards.settleUntil([&] { return standsUpright(card); })) << "in its new shape";
-    }
+    });
 }
 
 // The last card is shown and scrolled away: hidden, it lets go of its thumbnail, and a small
 // memory limit has the pool's trim unload its picture. The rewrite gives the card the new
 // picture's shape before it is shown again.
 TEST(ChangedFileCards, AHiddenCardFollowsItsFileAfterThePoolsTrimUnloadedItsPicture) {
-    const imaging::testing::RoomyPool room;
-    for (const FollowCase& c : kFollowCases) {
-        SCOPED_TRACE(c.name);
-        WatchedAlbum folder(120);
-        ShownCards cards(c.viewer, folder.scanner);
+    forEachFollowCase(120, [](const FollowCase& c, WatchedAlbum& folder, ShownCards& cards) {
         const std::string first = folder.path("p000.png");
         const std::string last = folder.path("p119.png");
         ASSERT_TRUE(cards.settleUntil([&] { return cards.cardFor(last) != nullptr; }));
@@ -207,7 +211,7 @@ TEST(ChangedFileCards, AHiddenCardFollowsItsFileAfterThePoolsTrimUnloadedItsPict
         folder.rewrite("p119.png", c.rewrite);
         EXPECT_TRUE(cards.settleUntil([&] { return standsUpright(card); }))
             << "the card takes the rewritten picture's shape";
-    }
+    });
 }
 
 }  // namespace
