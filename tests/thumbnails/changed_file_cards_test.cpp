@@ -52,7 +52,7 @@ struct WatchedAlbum {
     explicit WatchedAlbum(int count) {
         fs::create_directories(root.path("album"));
         for (int i = 0; i < count; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "p%03d.png", i);
             icons::tools::writePng(platform::Image::filled(40, 30, kListedColour), path(name));
         }
