@@ -93,7 +93,10 @@ class PictureToolBar : public platform::View {
     enum class TitleMove { none, pending, moving };
 
     const std::shared_ptr<platform::Layer>& ensurePointerLayer();
-    bool pastClickSlop() const;
+    // Whether a drag event lies past the click slop from the press; both are read where the
+    // events were, not where the pointer is when they are handled, which on a busy machine is
+    // already far along.
+    bool pastClickSlop(const platform::Event& drag) const;
     platform::Point pointInBar(const platform::Event& event) const;
     void perform(const PictureToolItem& item);
 
@@ -109,7 +112,6 @@ class PictureToolBar : public platform::View {
     platform::Rect _trackingEntered;
     TitleMove _titleMove = TitleMove::none;
     platform::Event _titlePress;
-    platform::Point _titlePressAt;  // where the pointer was on the screen (points, y-up)
 };
 
 }  // namespace gm::app

@@ -8,7 +8,6 @@
 
 #include "app/tool_bar_window.h"
 #include "icons/icons.h"
-#include "platform/views/pointer.h"
 #include "widgets/event_view.h"
 
 namespace gm::app {
@@ -81,17 +80,17 @@ void PictureToolBar::mouseDown(const Event& event) {
     const bool onItem = item && item != titleItem();
     _titleMove = onItem ? TitleMove::none : TitleMove::pending;
     _titlePress = event;
-    _titlePressAt = platform::mouseLocation();
 }
 
-bool PictureToolBar::pastClickSlop() const {
-    const Point now = platform::mouseLocation();
-    return std::abs(now.x - _titlePressAt.x) >= widgets::kClickSlop ||
-           std::abs(now.y - _titlePressAt.y) >= widgets::kClickSlop;
+// The window has not moved since the press: its coordinates are the screen's, shifted.
+bool PictureToolBar::pastClickSlop(const Event& drag) const {
+    const Point now = drag.locationInWindow, then = _titlePress.locationInWindow;
+    return std::abs(now.x - then.x) >= widgets::kClickSlop ||
+           std::abs(now.y - then.y) >= widgets::kClickSlop;
 }
 
 void PictureToolBar::mouseDragged(const Event& event) {
-    if (_titleMove == TitleMove::pending && pastClickSlop()) {
+    if (_titleMove == TitleMove::pending && pastClickSlop(event)) {
         _titleMove = TitleMove::moving;
         if (auto* window = picWindow()) window->moveByTitleBar(_titlePress);
     }

@@ -247,14 +247,15 @@ void PictureWindow::anchorBodyMove(const platform::Event& press) {
         Point{press.locationInWindow.x / size.width, press.locationInWindow.y / size.height};
 }
 
-// The title bar moves the window the desktop's way; asked from a drag, that move takes the window
-// from where the pointer is then. Without a window manager nobody takes it, and the window
-// follows the pointer as it does for a drag of its body, the place pressed staying under it.
+// The title bar moves the window as a drag of its body does, the place pressed staying under the
+// pointer. The desktop's move, asked once the press has become a drag, would take the window from
+// where the pointer is when the desktop hears of it: on a busy machine the way the pointer went
+// before that is lost, and a release before it leaves the desktop moving the window with no
+// button held. Where the program cannot place windows, the body's drag asks the desktop anyway.
 void PictureWindow::moveByTitleBar(const platform::Event& press) {
     _systemMoveStarted = false;
     _pressBeneathTitleBar.reset();
-    _dragMoveAnchor.reset();
-    if (!performWindowDrag()) anchorBodyMove(press);
+    anchorBodyMove(press);
 }
 
 void PictureWindow::bodyMouseDragged(const platform::Event& event) {

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios of a window moved by its title, on a private X server, with no window
 # manager and under openbox: a picture shown alone and a folder's grid each follow a drag that
-# starts on the title text, the picture's title bar showing under the pointer once moved, and the
-# drag opens no file manager, while a click on the title still shows the picture's folder in one
+# starts on the title text (and a picture a flick of it, which a busy program sees only once the
+# pointer has gone the whole way), the picture's title bar showing under the pointer once moved,
+# and the drag opens no file manager, while a click on the title still shows the picture's folder in one
 # (a desktop entry of the test's own, the default for folders).
 #   title_drag_scenarios_test.sh <glintmosaic> [screenshot folder]
 # Every wait polls the screen (or a file) for the state it expects, with a deadline; the pauses
@@ -53,27 +54,39 @@ shows_folder() {
 # is no longer the colour of the picture beneath.
 title_bar_shows() { [ "$(colour_at $((X + WIDTH / 2)) $((Y + 8)))" != "$1" ]; }
 
-# The window has come to rest moved from (x0, y0) by about (dx, dy): within the few points a
-# press goes before it counts as a drag, which a window manager's move does not make up.
+# The window has come to rest moved from (x0, y0) by about (dx, dy): the place pressed lies
+# under the pointer again.
 moved_by() {  # moved_by <x0> <y0> <dx> <dy>
     window_rests || return 1
     local ex=$((X - $1 - $3)) ey=$((Y - $2 - $4))
     [ "${ex#-}" -le 15 ] && [ "${ey#-}" -le 15 ]
 }
 
-# Drags the title text of the newest window by (dx, dy) and checks that the window followed and
-# that no file manager opened; screenshots before and after are named after `shot_name`. The
-# title starts 80 points right of the window's left edge, in the middle of the 30-point title bar.
-drag_title() {  # drag_title <dx> <dy>
-    local dx=$1 dy=$2 x0 y0 before
+# A flick: the press, the whole way in one move and the release, with no pause between them,
+# as a hand's quick drag reaches a busy program: the program sees the drag only once the pointer
+# has gone the whole way, or the button is up.
+flick_by() {  # flick_by <x> <y> <dx> <dy>
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1 mousemove $(($1 + $3)) $(($2 + $4)) mouseup 1
+}
+
+# Drags (or flicks, with `flick_by` as the third argument) the title text of the newest window
+# by (dx, dy) and checks that the window followed and that no file manager opened; screenshots
+# before and after are named after `shot_name`. The title starts 80 points right of the window's
+# left edge, in the middle of the 30-point title bar.
+drag_title() {  # drag_title <dx> <dy> [flick_by]
+    local dx=$1 dy=$2 how=${3:-drag_by} x0 y0 before what=drag
+    [ "$how" = flick_by ] && what=flick
     eventually window_rests || fail "$name: the window does not come to rest"
     x0=$X y0=$Y
     before=$(reveals)
-    shot "${shot_name}_before_title_drag"
-    drag_by $((X + 100)) $((Y + 15)) "$dx" "$dy"
-    check "$name: a drag of the title moves the window" eventually moved_by "$x0" "$y0" "$dx" "$dy"
-    shot "${shot_name}_after_title_drag"
-    check "$name: the drag opens no file manager" reveals_are "$before"
+    shot "${shot_name}_before_title_$what"
+    "$how" $((X + 100)) $((Y + 15)) "$dx" "$dy"
+    check "$name: a $what of the title moves the window" \
+        eventually moved_by "$x0" "$y0" "$dx" "$dy"
+    shot "${shot_name}_after_title_$what"
+    check "$name: the $what opens no file manager" reveals_are "$before"
 }
 
 # A click on the title text shows the picture's folder in the file manager, once.
@@ -98,6 +111,9 @@ for wm_name in none openbox; do
     check "$name: the title bar shows under the pointer" eventually title_bar_shows '#ff0000'
     drag_title 150 100
     check "$name: the title bar still shows under the pointer" eventually title_bar_shows '#ff0000'
+    drag_title -90 60 flick_by
+    check "$name: the title bar shows under the pointer after the flick" \
+        eventually title_bar_shows '#ff0000'
     click_title
     end_program
 

@@ -222,9 +222,8 @@ void Window::setOpaque(bool opaque) {
     _host->setAttribute(Qt::WA_TranslucentBackground, !opaque);
 }
 
-bool Window::performWindowDrag() {
-    auto* handle = _host->windowHandle();
-    return handle != nullptr && handle->startSystemMove();
+void Window::performWindowDrag() {
+    if (auto* handle = _host->windowHandle()) handle->startSystemMove();
 }
 
 void Window::makeFirstResponder(const std::shared_ptr<View>& view) {
