@@ -7,10 +7,6 @@
 #   swap_grow_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
 # Exits 77 (skipped) only when Xvfb is not installed.
 set -u
-usage="usage: swap_grow_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [folder]"
-program=${1:?$usage}
-recorder=${2:?$usage}
-shots=${3:-${GM_PROGRAM_SHOTS:-}}
 # shellcheck source=../support/swap_steps.sh
 . "$(dirname "$0")/../support/swap_steps.sh"
 

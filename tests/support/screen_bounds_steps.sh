@@ -5,8 +5,6 @@
 # window's end on SIGTERM.
 # shellcheck source=scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
-trap 'stop_window_manager; cleanup' EXIT
-start_private_x 1920x1080
 
 pics="$work/pics"
 mkdir -p "$pics"
@@ -15,6 +13,9 @@ convert -size 600x300 xc:'#ff0000' "$pics/1-wide.png"
 convert -size 400x300 xc:'#0000ff' "$pics/2-blue.png"
 # A picture that opens in a window of the smallest width.
 convert -size 300x300 xc:'#ff00ff' "$pics/3-small.png"
+
+start_private_x 1920x1080
+trap 'stop_window_manager; cleanup' EXIT
 settings="$XDG_CONFIG_HOME/glintmosaic/settings.json"
 mkdir -p "$(dirname "$settings")"
 

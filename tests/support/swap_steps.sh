@@ -1,9 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the scenarios of the window swap, after they set `program`, `recorder` (the
-# gm-frame-recorder binary) and `shots`: the shared steps (scenario_steps.sh) on a private
+# Sourced by the scenarios of the window swap, with their arguments (<glintmosaic>
+# <gm-frame-recorder> [screenshot folder]): the shared steps (scenario_steps.sh) on a private
 # 1024 x 768 server, the pictures of a folder, and the screen grabbed frame by frame with what
 # the scenarios read from the frames: the settled grid window whole, and the old window's flight
 # into its picture's card.
+usage="usage: $(basename "$0") <glintmosaic> <gm-frame-recorder> [folder]"
+program=${1:?$usage}
+recorder=${2:?$usage}
+shots=${3:-${GM_PROGRAM_SHOTS:-}}
 # shellcheck source=scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
 start_private_x 1024x768
