@@ -82,12 +82,18 @@ class PictureToolBar : public platform::View {
     void mouseMoved(const platform::Event& event) override;
     void mouseExited(const platform::Event& event) override;
     void mouseDown(const platform::Event& event) override;
+    void mouseDragged(const platform::Event& event) override;
     void mouseUp(const platform::Event& event) override;
     // Called by the window when it hides the bar.
     void viewDidHide();
 
   private:
+    // A press on the title or on a blank part of the bar: it clicks until the pointer goes
+    // past the click slop, and from then on moves the window.
+    enum class TitleMove { none, pending, moving };
+
     const std::shared_ptr<platform::Layer>& ensurePointerLayer();
+    bool pastClickSlop() const;
     platform::Point pointInBar(const platform::Event& event) const;
     void perform(const PictureToolItem& item);
 
@@ -101,6 +107,9 @@ class PictureToolBar : public platform::View {
     PictureToolItemPtr _moreBtn;
     std::shared_ptr<platform::Layer> _pointerLayer;
     platform::Rect _trackingEntered;
+    TitleMove _titleMove = TitleMove::none;
+    platform::Event _titlePress;
+    platform::Point _titlePressAt;  // where the pointer was on the screen (points, y-up)
 };
 
 }  // namespace gm::app

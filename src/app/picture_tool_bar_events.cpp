@@ -2,8 +2,14 @@
 // The title-bar toolbar's pointer handling and its overflow menu.
 
 #include "app/picture_tool_bar.h"
+
+#include <cmath>
+#include <utility>
+
 #include "app/tool_bar_window.h"
 #include "icons/icons.h"
+#include "platform/views/pointer.h"
+#include "widgets/event_view.h"
 
 namespace gm::app {
 
@@ -71,11 +77,34 @@ void PictureToolBar::mouseDown(const Event& event) {
     if (auto* window = picWindow()) window->hideToolTip();
     const auto item = itemAt(pointInBar(event));
     if (item && item->layer()) showPointer(item->layer(), true);
+    // The items keep their presses; the title and the blank parts are the window's title bar.
+    const bool onItem = item && item != titleItem();
+    _titleMove = onItem ? TitleMove::none : TitleMove::pending;
+    _titlePress = event;
+    _titlePressAt = platform::mouseLocation();
+}
+
+bool PictureToolBar::pastClickSlop() const {
+    const Point now = platform::mouseLocation();
+    return std::abs(now.x - _titlePressAt.x) >= widgets::kClickSlop ||
+           std::abs(now.y - _titlePressAt.y) >= widgets::kClickSlop;
+}
+
+void PictureToolBar::mouseDragged(const Event& event) {
+    if (_titleMove == TitleMove::pending && pastClickSlop()) {
+        _titleMove = TitleMove::moving;
+        if (auto* window = picWindow()) window->moveByTitleBar(_titlePress);
+    }
+    if (_titleMove == TitleMove::moving) handToNextResponder(event);
 }
 
 void PictureToolBar::mouseUp(const Event& event) {
     if (auto* window = picWindow()) window->hideToolTip();
     hidePointer();
+    // The release of a move ends it and clicks nothing, wherever the title has come to lie.
+    if (std::exchange(_titleMove, TitleMove::none) == TitleMove::moving) {
+        return handToNextResponder(event);
+    }
     const auto item = itemAt(pointInBar(event));
     if (event.clickCount == 1) {
         if (item) perform(*item);

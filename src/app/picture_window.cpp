@@ -235,14 +235,26 @@ void PictureWindow::bodyMouseDown(const platform::Event& event) {
             _pressBeneathTitleBar = control;
             return control->mouseDown(event);
         }
-        // The title bar moves the window the desktop's way.
-        performWindowDrag();
-        return;
+        return moveByTitleBar(event);
     }
+    anchorBodyMove(event);
+}
+
+void PictureWindow::anchorBodyMove(const platform::Event& press) {
     const Size size = frame().size;
     if (size.isEmpty()) return _dragMoveAnchor.reset();
     _dragMoveAnchor =
-        Point{event.locationInWindow.x / size.width, event.locationInWindow.y / size.height};
+        Point{press.locationInWindow.x / size.width, press.locationInWindow.y / size.height};
+}
+
+// The title bar moves the window the desktop's way; asked from a drag, that move takes the window
+// from where the pointer is then. Without a window manager nobody takes it, and the window
+// follows the pointer as it does for a drag of its body, the place pressed staying under it.
+void PictureWindow::moveByTitleBar(const platform::Event& press) {
+    _systemMoveStarted = false;
+    _pressBeneathTitleBar.reset();
+    _dragMoveAnchor.reset();
+    if (!performWindowDrag()) anchorBodyMove(press);
 }
 
 void PictureWindow::bodyMouseDragged(const platform::Event& event) {
@@ -308,6 +320,13 @@ void PictureWindow::windowDidExitFullScreen(platform::Window&) {
     layoutToolBar();
     updateTitleBarVisibility();
     fitWindow(false, false);
+}
+
+// The desktop moved the window (its move by the title bar, its keys): the pointer lies elsewhere
+// in it now, and the title bar shows or hides by that as on a pointer move. What the title bar
+// read while the desktop's move ran was the frame the window had before it.
+void PictureWindow::windowDidMove(platform::Window&) {
+    pointerMoved();
 }
 
 void PictureWindow::windowWillClose(platform::Window&) {

@@ -125,6 +125,9 @@ class PictureWindow : public platform::Window,
     void bodyMouseDown(const platform::Event& event);
     void bodyMouseDragged(const platform::Event& event);
     void bodyMouseUp(const platform::Event& event);
+    // A press on the title bar moves the window, and so does one on the toolbar's title or
+    // blank part once it has become a drag.
+    void moveByTitleBar(const platform::Event& press) override;
     // Ends the move of the current press: files are being dragged out of the body instead.
     void cancelBodyMove();
     // The side bar's control under a press on the title bar, if any: the title bar lies over
@@ -140,6 +143,7 @@ class PictureWindow : public platform::Window,
     void windowDidBecomeMain(platform::Window&) override;
     void windowDidResignMain(platform::Window&) override;
     void windowDidResize(platform::Window&) override;
+    void windowDidMove(platform::Window&) override;
     void windowWillStartLiveResize(platform::Window&, Point mouse) override;
     Size windowWillResize(platform::Window&, Size proposed) override;
     void windowDidEndLiveResize(platform::Window&) override;
@@ -202,6 +206,8 @@ class PictureWindow : public platform::Window,
     void updateMinSize();
     void build();
     void openTitleBarOverNavigation();
+    // The press's place in the window, which a body move keeps under the pointer.
+    void anchorBodyMove(const platform::Event& press);
     bool pointerInHoverStrip() const;
     // Hide or show one part; a part that hides while shown tells the toolbar.
     void setTitleBarViewHidden(bool hidden);

@@ -10,6 +10,7 @@
 
 #include "foundation/shared_enums.h"
 #include "platform/layers/layer.h"
+#include "platform/views/event.h"
 
 namespace gm::app {
 
@@ -20,6 +21,10 @@ class ToolBarWindow {
     // Shows the window's shared tip near the layer's rectangle after the tip's usual delay.
     virtual void showToolTip(const std::string& text, const platform::Layer& layer) = 0;
     virtual void hideToolTip() = 0;
+    // A press on the bar outside its items has become a drag: the window moves with the
+    // pointer from there on. The drags and the release of the press are handed on to the
+    // window's content, which follows the pointer where the desktop does not move the window.
+    virtual void moveByTitleBar(const platform::Event& press) = 0;
 
     // The display mode of the window's body; none without a body.
     virtual std::optional<foundation::DisplayMode> bodyDisplayMode() = 0;

@@ -312,6 +312,7 @@ void ImageRef::emitOnMain(ImageRefChangeType type, const std::any& data) {
         auto listener = _listeners[index].get();
         if (!listener) {
             _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(index));
+            _listenerCount.store(_listeners.size());
             continue;
         }
         listener->imageRefChanged(self, type, data);
@@ -325,6 +326,7 @@ void ImageRef::addListener(const std::shared_ptr<ImageRefListener>& listener) {
         if (it->get() == listener) return;
     }
     _listeners.emplace_back(listener);
+    _listenerCount.store(_listeners.size());
 }
 
 void ImageRef::removeListener(const ImageRefListener* listener) {
@@ -332,6 +334,19 @@ void ImageRef::removeListener(const ImageRefListener* listener) {
         auto alive = box.get();
         return !alive || alive.get() == listener;
     });
+    _listenerCount.store(_listeners.size());
+}
+
+// A closed picture is one that the single view's preload or the pool's trim let go of, while a
+// card or a view may still show an image of it: those listen, and are the reason to read it.
+void ImageRef::fileChanged() {
+    if (isLoaded() || hasListeners()) {
+        reload();
+        return;
+    }
+    forgetFile();
+    // Told all the same: a listener that came meanwhile asks again.
+    emit(ImageRefChangeType::reloaded, {});
 }
 
 }  // namespace gm::imaging

@@ -118,6 +118,16 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void emit(ImageRefChangeType type, std::any data);
     void addListener(const std::shared_ptr<ImageRefListener>& listener);
     void removeListener(const ImageRefListener* listener);
+    // Whether any listener is registered; any thread. A listener gone without removing itself
+    // counts until an emit or a removal prunes it.
+    bool hasListeners() const { return _listenerCount.load() > 0; }
+
+    // The picture's file changed on disk: rewritten, renamed over, removed or made again. Any
+    // thread; the file watcher calls it on the worker that brings the events. A picture that is
+    // open, or that a view or a card listens to, is read again (`reload`), so that whoever shows
+    // an image of it, open or closed, asks for it anew; any other only forgets what it read of
+    // the old file and is not opened. The listeners hear `reloaded` either way.
+    void fileChanged();
 
     // Raised each time reload or unload empties the frame cache. Whatever was read from the
     // file before such an emptying is stale: stores made from it are dropped.
@@ -135,6 +145,10 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     struct FactsOnUse {};
 
   protected:
+    // Forgets what was read of the file without reading it again, as a closed picture whose
+    // file changed must: the frame cache, and in the implementations what they measured.
+    virtual void forgetFile() { emptyThumbnailCache(); }
+
     ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
              std::optional<Date> creationDate, std::optional<Date> addDate);
     ImageRef(std::string path, ImageRefType ext, FactsOnUse);
@@ -170,6 +184,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     std::uint64_t _cacheGeneration = 0;
     // Main thread only.
     std::vector<foundation::WeakWrap<ImageRefListener>> _listeners;
+    // The entries of `_listeners`, for readers on other threads.
+    std::atomic<std::size_t> _listenerCount{0};
 };
 
 using ImageRefPtr = std::shared_ptr<ImageRef>;

@@ -211,6 +211,14 @@ void ImageSource::reload() {
     emit(ImageRefChangeType::reloaded, {});
 }
 
+void ImageSource::forgetFile() {
+    closeSource();
+    emptyThumbnailCache();
+    std::lock_guard lock(_stateMutex);
+    _pixelSize.reset();
+    _shootDate.reset();
+}
+
 void ImageSource::unload(const AnyObject& holder) {
     WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
                                        std::nullopt);

@@ -74,6 +74,9 @@ class ImageSource : public ImageRef {
     static std::int64_t rotatedOrientation(std::int64_t orientation);
 
   protected:
+    // Closes the picture and forgets its frames, its size and its date: the next reader of
+    // them opens the new file.
+    void forgetFile() override;
     // Opens the decoder from the picture's bytes; the one step an archive picture replaces.
     virtual std::shared_ptr<platform::PictureSource> makePictureSource();
     // Archive pictures are never files: they are never rotated.

@@ -93,17 +93,20 @@ void ImageSVG::forgetText() {
 }
 
 void ImageSVG::reload() {
-    forgetText();
-    emptyThumbnailCache();
+    forgetFile();
     load();
     emit(ImageRefChangeType::reloaded, {});
+}
+
+void ImageSVG::forgetFile() {
+    forgetText();
+    emptyThumbnailCache();
 }
 
 void ImageSVG::unload(const AnyObject& holder) {
     WorkQueue::shared().cancelMatching(holder.get(), static_cast<const ImageRef*>(this),
                                        std::nullopt);
-    forgetText();
-    emptyThumbnailCache();
+    forgetFile();
 }
 
 void ImageSVG::loadCGImage(const AnyObject& holder, std::uint64_t priority,

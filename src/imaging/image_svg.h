@@ -49,6 +49,8 @@ class ImageSVG : public ImageRef {
                             WorkCallback callback) override;
 
   protected:
+    // Forgets the text and the frames, keeping the pixel size as a reload does.
+    void forgetFile() override;
     // Reads the file's text (the step tests interrupt); absent when unreadable.
     virtual std::optional<std::string> readText();
 

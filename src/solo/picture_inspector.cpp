@@ -157,6 +157,7 @@ double PictureInspector::nameFitWidth() const {
 void PictureInspector::fitSize() {
     auto parent = superview();
     if (!parent) return;
+    _fittedHostSize = parent->frame().size;
     const double W = parent->frame().width();
     const double H = parent->frame().height();
     const double minW = std::max(kPanelMinWidth, nameFitWidth() + 60);
@@ -168,6 +169,13 @@ void PictureInspector::fitSize() {
     _tableView->setFrame({_tableView->frame().origin, {w, h}});
     setFrame({frame().origin, {w, h + kNameHeight + (_mapView ? kMapHeight : 0)}});
     layout();
+}
+
+void PictureInspector::fitToHostSize() {
+    auto parent = superview();
+    // Without a picture the panel keeps the size it has.
+    if (!parent || !_imageRef || parent->frame().size == _fittedHostSize) return;
+    fitSize();
 }
 
 void PictureInspector::mouseDown(const platform::Event& event) {

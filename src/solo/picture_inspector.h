@@ -49,7 +49,12 @@ class PictureInspector : public platform::View {
     // Another picture (or none) rebuilds the panel.
     void setImageRef(const imaging::ImageRefPtr& ref);
     void update();
+    // Sizes the table and the panel for the rows shown, within limits taken from the host's
+    // size; the origin is the host's business.
     void fitSize();
+    // Fits the panel again when its host changed size since the last fit: the window fits
+    // itself to a new picture only after the panel was filled for it.
+    void fitToHostSize();
 
     const std::shared_ptr<widgets::TableView>& tableView() const { return _tableView; }
     const std::shared_ptr<platform::MapView>& mapView() const { return _mapView; }
@@ -79,6 +84,7 @@ class PictureInspector : public platform::View {
     std::shared_ptr<platform::MapView> _mapView;
     std::optional<imaging::GpsPosition> _mapPin;
     imaging::ImageRefPtr _imageRef;
+    std::optional<platform::Size> _fittedHostSize;  // the host's size at the last fit
     bool _dragged = false;
     DragDelta _drag;
 };

@@ -39,6 +39,7 @@ void SoloView::hideInspector() {
 
 void SoloView::placeInspector() {
     if (!_picInspector) return;
+    _picInspector->fitToHostSize();
     const auto h = host();
     foundation::Config* config = h ? h->controllerConfig() : nullptr;
     const std::int64_t code = config ? config->soloInspectorPosition() : 0;

@@ -55,8 +55,8 @@ struct BatchTargets {
         if (auto* local = dynamic_cast<ScannerLocal*>(scanner.get())) local->startFolderWatch();
     }
     // Events were lost below `root`: every registered scanner at or inside it is listed again,
-    // and the pictures that listed scanners of folders hold are looked at again (only the open
-    // ones are reloaded); archive pictures are never reloaded by events.
+    // and the pictures that listed scanners of folders hold count as changed; archive pictures
+    // are never reloaded by events.
     void everythingBelow(const std::string& root) {
         for (const auto& entry : ScannerPool::scanners()) {
             ScannerPtr scanner = entry.scanner.lock();
@@ -152,13 +152,14 @@ void ScannerPool::onFileEvents(const std::any& payload) {
     for (const auto& [url, scanner] : targets.folders) {
         if (scanner && scanner->isLoaded()) scanner->reload();
     }
-    // A reloaded picture may have changed its shape or date, or shown it for the first time
-    // (a file listed while it was being written): the folder that lists it sorts again when its
-    // order depends on that.
+    // A changed picture reaches whoever shows it, open or not (the single view's preload and the
+    // pool's trim close pictures that cards still show). It may have changed its shape or date,
+    // or shown it for the first time (a file listed while it was being written): the folder that
+    // lists it sorts again when its order depends on that.
     std::unordered_map<std::string, ScannerPtr> reordered;
     for (const auto& [url, picture] : targets.pictures) {
-        if (!picture || !picture->isLoaded()) continue;
-        picture->reload();
+        if (!picture) continue;
+        picture->fileChanged();
         const std::string folder = platform::parentPath(url);
         if (!reordered.count(folder)) reordered.emplace(folder, ScannerPool::find(folder));
     }

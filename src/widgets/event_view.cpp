@@ -11,8 +11,6 @@ namespace {
 using platform::ScrollPhase;
 using platform::TimerService;
 
-// How far, in screen points on either axis, the pointer may stray from a press and still click.
-constexpr double kClickSlop = 3;
 // The poll of a wheel burst, and the silence that ends one (seconds).
 constexpr double kScrollPollInterval = 0.032;
 constexpr double kScrollIdleEnd = 0.1;

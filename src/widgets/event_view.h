@@ -17,6 +17,10 @@ using platform::Event;
 using platform::Point;
 using platform::Rect;
 
+// How far, in screen points on either axis, the pointer may stray from a press and still click;
+// a press that goes as far or further is a drag.
+inline constexpr double kClickSlop = 3;
+
 class EventView : public platform::View {
   public:
     EventView();

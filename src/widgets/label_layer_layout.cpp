@@ -64,10 +64,9 @@ void LabelLayer::updateTextSize() {
         _textSize = {};
         return;
     }
-    // Measured on one line; only explicit line breaks make it taller.
-    const Font& font = _textLayer->font();
-    const Size measured = current->find('\n') == std::string::npos ? font.measure(*current)
-                                                                   : font.measure(*current, 1e9);
+    // Measured unwrapped; only explicit line breaks make it taller. The blanks that end a line
+    // are not drawn and add no width.
+    const Size measured = _textLayer->unwrappedSize();
     _textSize = {std::ceil(measured.width), std::ceil(measured.height)};
 }
 

@@ -19,7 +19,6 @@
 using namespace gm::app;
 using namespace gm::app::testing;
 using gm::foundation::AnimateFlags;
-using gm::foundation::DisplayMode;
 using gm::foundation::ScannerSortKey;
 using gm::platform::Point;
 using gm::platform::WindowLevel;
@@ -28,26 +27,11 @@ using gm::testing::PointerDriver;
 
 namespace {
 
-enum class Shows { empty, grid, picture };
-
 class ActiveChromeTest : public ::testing::TestWithParam<Shows> {
   protected:
     void SetUp() override {
         window.setFrame({300, 150, 600, 400});
-        const auto paths = picturePaths(folder, 3);
-        if (GetParam() == Shows::picture) {
-            window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-        } else if (GetParam() == Shows::grid) {
-            window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
-        } else {
-            window.show(nullptr, nullptr, DisplayMode::solo, {}, AnimateFlags::none);
-        }
-        window.makeKeyAndOrderFront();
-        settle();
-        for (gm::platform::Rect before; before != window.frame();) {
-            before = window.frame();
-            PointerDriver::settle(100);
-        }
+        showSettled(window, GetParam(), list, picture(picturePaths(folder, 3)[0]));
         ASSERT_TRUE(becomesKey(window));
         pointerInTheMiddle();
     }
@@ -132,16 +116,6 @@ TEST_P(ActiveChromeTest, AWindowFrozenForASwapFliesWithoutItsTitleBar) {
 
 INSTANTIATE_TEST_SUITE_P(Shows, ActiveChromeTest,
                          ::testing::Values(Shows::empty, Shows::grid, Shows::picture),
-                         [](const auto& shown) {
-                             switch (shown.param) {
-                                 case Shows::empty:
-                                     return "Empty";
-                                 case Shows::grid:
-                                     return "Grid";
-                                 case Shows::picture:
-                                     return "Picture";
-                             }
-                             return "";
-                         });
+                         [](const auto& shown) { return nameOf(shown.param); });
 
 }  // namespace

@@ -25,7 +25,7 @@ class FakeOwner final : public WindowOwner {
     void copySelected() override {}
     void deleteSelected() override {}
     void rotateSelected() override {}
-    void openSelectedInFinder() override {}
+    void openSelectedInFinder() override { ++reveals; }
     void openWithApp(const commands::AppInfo&) override {}
     void showPrevious(foundation::AnimateFlags) override { steps.push_back(-1); }
     void showNext(foundation::AnimateFlags) override { steps.push_back(1); }
@@ -73,6 +73,7 @@ class FakeOwner final : public WindowOwner {
     std::vector<imaging::ImageRefPtr> displayed;
     std::vector<int> steps;
     int closes = 0;
+    int reveals = 0;
     int navigationHides = 0;
     bool pinned = false;
 };

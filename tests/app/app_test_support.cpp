@@ -10,6 +10,7 @@
 #include "imaging/work_queue.h"
 #include "platform/dispatch/dispatch.h"
 #include "platform/graphics/image.h"
+#include "support/pointer_driver.h"
 
 namespace gm::app::testing {
 
@@ -41,6 +42,41 @@ void settle() {
                    imaging::WorkQueue::shared().waitingPool().empty();
         },
         30);
+}
+
+const char* nameOf(Shows shows) {
+    switch (shows) {
+        case Shows::empty:
+            return "Empty";
+        case Shows::grid:
+            return "Grid";
+        case Shows::picture:
+            break;
+    }
+    return "Picture";
+}
+
+void showSettled(PictureWindow& window, Shows shows, const sources::ScannerPtr& list,
+                 const imaging::ImageRefPtr& first) {
+    using foundation::AnimateFlags;
+    using foundation::DisplayMode;
+    switch (shows) {
+        case Shows::empty:
+            window.show(nullptr, nullptr, DisplayMode::solo, {}, AnimateFlags::none);
+            break;
+        case Shows::grid:
+            window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
+            break;
+        case Shows::picture:
+            window.show(list, first, DisplayMode::solo, {}, AnimateFlags::none);
+            break;
+    }
+    window.makeKeyAndOrderFront();
+    settle();
+    for (platform::Rect before; before != window.frame();) {
+        before = window.frame();
+        gm::testing::PointerDriver::settle(100);
+    }
 }
 
 WindowFixture::WindowFixture() {

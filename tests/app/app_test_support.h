@@ -22,6 +22,15 @@ imaging::ImageRefPtr picture(const std::string& path);
 // Waits until the work queue is idle.
 void settle();
 
+// What a window shows, for the tests run on each: nothing, the grid of a list, or a picture alone.
+enum class Shows { empty, grid, picture };
+// "Empty", "Grid" or "Picture", for the names of the tests.
+const char* nameOf(Shows shows);
+// Shows that in the window (the picture alone is `first`, of `list`), makes it the key window and
+// waits until the content has loaded and the window has fitted it.
+void showSettled(PictureWindow& window, Shows shows, const sources::ScannerPtr& list,
+                 const imaging::ImageRefPtr& first);
+
 struct WindowFixture {
     WindowFixture();
     ~WindowFixture();

@@ -17,8 +17,6 @@
 
 using namespace gm::app;
 using namespace gm::app::testing;
-using gm::foundation::AnimateFlags;
-using gm::foundation::DisplayMode;
 using gm::foundation::ScannerSortKey;
 using gm::platform::Point;
 using gm::testing::at;
@@ -26,25 +24,11 @@ using gm::testing::PointerDriver;
 
 namespace {
 
-enum class Shows { picture, grid };
-
 class FullScreenChromeTest : public ::testing::TestWithParam<Shows> {
   protected:
     void SetUp() override {
         window.setFrame({300, 150, 600, 400});
-        const auto paths = picturePaths(folder, 3);
-        if (GetParam() == Shows::picture) {
-            window.show(list, picture(paths[0]), DisplayMode::solo, {}, AnimateFlags::none);
-        } else {
-            window.show(list, nullptr, DisplayMode::adaptive, {}, AnimateFlags::none);
-        }
-        window.makeKeyAndOrderFront();
-        // The content has loaded and the window has fitted it.
-        settle();
-        for (gm::platform::Rect before; before != window.frame();) {
-            before = window.frame();
-            PointerDriver::settle(100);
-        }
+        showSettled(window, GetParam(), list, picture(picturePaths(folder, 3)[0]));
     }
 
     // The state comes from the window system's side, not from the program's own request.
@@ -115,8 +99,7 @@ TEST_P(FullScreenChromeTest, LeavingFullScreenBringsBackTheNormalChrome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, FullScreenChromeTest,
-                         ::testing::Values(Shows::picture, Shows::grid), [](const auto& shown) {
-                             return shown.param == Shows::picture ? "Picture" : "Grid";
-                         });
+                         ::testing::Values(Shows::picture, Shows::grid),
+                         [](const auto& shown) { return nameOf(shown.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/picture_tool_bar.h"
 #include "app/tool_bar_window.h"
@@ -27,12 +28,14 @@ class FakeBarWindow : public platform::Window,
     int tipsShown = 0;
     std::string lastTip;
     int tipsHidden = 0;
+    std::vector<platform::Event> movesFrom;  // the presses that moved the window
 
     void showToolTip(const std::string& text, const platform::Layer&) override {
         ++tipsShown;
         lastTip = text;
     }
     void hideToolTip() override { ++tipsHidden; }
+    void moveByTitleBar(const platform::Event& press) override { movesFrom.push_back(press); }
     std::optional<foundation::DisplayMode> bodyDisplayMode() override { return mode; }
     std::optional<bool> fixedWindowSize() override { return fixed; }
     std::optional<bool> isPreventingSleep() override { return pinned; }

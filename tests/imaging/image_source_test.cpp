@@ -125,6 +125,39 @@ TEST(ImageSourceTest, AReloadReadsTheRewrittenFilesSizeAndDate) {
     }
 }
 
+class ChangeHeard final : public ImageRefListener {
+  public:
+    void imageRefChanged(const ImageRefPtr&, ImageRefChangeType, const std::any&) override {
+        ++told;
+    }
+    int told = 0;
+};
+
+// A picture that the single view's preload or the pool's trim closed, whose file is rewritten
+// in another shape: one that a view or a card listens to is read again at once and its listeners
+// told; one nobody listens to stays closed, but forgets the old size, so that whoever asks for
+// it next measures the new file.
+TEST(ImageSourceTest, AClosedPictureWhoseFileChangedIsOpenedOnlyForItsListeners) {
+    const testing::RoomyPool room;
+    for (const bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "listened to" : "nobody listens");
+        const std::string path = testing::scratchFolder() + "/p.jpg";
+        std::filesystem::copy_file(testing::fixture("plain.jpg"), path);
+        const ImageRefPtr source = ImageRefPool::getIfPicture(path);
+        ASSERT_EQ(source->pixelSize(), PixelSize(64, 48));
+        source->unload(nullptr);
+        std::filesystem::copy_file(testing::fixture("orientation-6.jpg"), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto listener = std::make_shared<ChangeHeard>();
+        if (listened) source->addListener(listener);
+        source->fileChanged();
+        platform::drainMainQueue();
+        EXPECT_EQ(source->isLoaded(), listened);
+        EXPECT_EQ(listener->told, listened ? 1 : 0);
+        EXPECT_EQ(source->pixelSize(), PixelSize(48, 64));
+    }
+}
+
 TEST(ImageSourceTest, RequestsQueueWorksWithTheirPrioritiesAndFlags) {
     auto source = copyOfPlain();
     auto holder = std::make_shared<int>(0);

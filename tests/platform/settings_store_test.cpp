@@ -242,8 +242,6 @@ TEST_F(SettingsStoreTest, SettingKeepingAsideKeepsWhatNoReaderOfTheNewKindTakes)
         EXPECT_EQ(after[c.keptUnder], before["t"]);
         EXPECT_EQ(after.size(), before.size() + 1);
         EXPECT_NE(said.find(std::string("\"") + c.keptUnder + "\""), std::string::npos) << said;
-        EXPECT_EQ(store.keptAsideKeys("t").size(), std::size_t(before.size()));
-        EXPECT_TRUE(store.keptAsideKeys("t.unreadable").empty());
         // At every start the value kept aside is named as kept, not as a setting read as its
         // default.
         testing::internal::CaptureStderr();

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/config.h"
 #include "icons/png_file.h"
@@ -120,6 +122,50 @@ TEST_F(PictureInspectorTest, APositionOffTheGlobeIsListedWithNoMap) {
     EXPECT_EQ(value("GPS"), "999.0000\u00B0 N, 999.0000\u00B0 W (out of range)");
     EXPECT_FALSE(panel->mapView());
     EXPECT_EQ(panel->frame().height(), panel->tableView()->frame().height() + 35);
+}
+
+// The window fits itself to each picture after the panel was filled for it, so the panel is
+// filled while its host still has the previous picture's size. Whatever came before, a photo's
+// panel ends the size it has when the photo is the first shown, and shows all its rows.
+TEST_F(PictureInspectorTest, ThePanelIsSizedForItsPictureAfterTheHostFitsIt) {
+    const std::string svg = fx::scratchFolder() + "/few-rows.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">)"
+                       << R"(<rect width="400" height="300" fill="teal"/></svg>)";
+    const std::string photo = fx::fixture("exif-south-west.jpg");
+    const Rect big(0, 0, 1000, 800), small(0, 0, 500, 375);
+    show(photo);
+    view->showInspector();
+    auto panel = view->picInspector();
+    const gm::platform::Size alone = panel->frame().size;
+    const double rowsHeight = 30.0 * static_cast<double>(panel->tableView()->rows().size());
+    ASSERT_EQ(alone.height, rowsHeight + 35 + 150);
+    ASSERT_GT(alone.width, 260);  // wider than the least panel, so a cut one shows
+
+    struct Step {
+        const char* what;
+        std::string picture;
+        Rect hostAfter;  // the host's size once the window fitted the picture
+    };
+    const Step steps[] = {
+        {"the SVG in a big host", svg, big},
+        {"the photo after it", photo, big},
+        {"the SVG, host shrunk", svg, small},
+        {"the photo, host grown", photo, big},
+        {"the SVG again", svg, small},
+        {"the photo again", photo, big},
+        {"the photo, host shrunk", photo, Rect(0, 0, 560, 250)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        show(step.picture);
+        view->setFrame(step.hostAfter);
+        if (step.picture != photo) continue;
+        // Within the host's limits: half its width (or 260), and rows on 0.8 of its height.
+        const gm::platform::Size host = step.hostAfter.size;
+        const double widest = std::max(260.0, host.width * 0.5);
+        EXPECT_EQ(panel->frame().width(), std::min(alone.width, widest));
+        EXPECT_EQ(panel->frame().height(), std::min(rowsHeight, host.height * 0.8) + 35 + 150);
+    }
 }
 
 TEST_F(PictureInspectorTest, AnUnreadablePictureKeepsPathAndFileSizeOnly) {

@@ -113,6 +113,52 @@ TEST(ScannerPoolEvents, AChangedPictureThatIsOpenIsReloaded) {
     EXPECT_TRUE(runMainUntil([&] { return picture->reloads() > 0; }, kTimeout));
 }
 
+// Stands for a card or a view that shows a picture.
+class PictureViewer final : public gm::imaging::ImageRefListener {
+  public:
+    void imageRefChanged(const gm::imaging::ImageRefPtr&, gm::imaging::ImageRefChangeType,
+                         const std::any&) override {}
+};
+
+// A changed file reaches its picture whether it is open or not: one that a card or a view
+// listens to is read again as an open one is (the single view's preload and the pool's trim
+// close pictures that cards still show); one that nobody shows only forgets what it read.
+TEST(ScannerPoolEvents, AChangedPictureIsReadAgainWhenOpenOrListenedToAndElseForgotten) {
+    struct Case {
+        const char* name;
+        bool open;
+        bool listened;
+        int reloads;
+        int forgets;
+    };
+    const Case cases[] = {
+        {"open", true, false, 1, 0},
+        {"closed, shown by a card", false, true, 1, 0},
+        {"closed, shown by nobody", false, false, 0, 1},
+    };
+    struct Change {
+        const char* name;
+        std::uint32_t flags;
+    };
+    const Change changes[] = {
+        {"written over in place", 0x11000}, {"renamed over", 0x10800}, {"made again", 0x10100}};
+    for (const Case& c : cases) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + change.name);
+            TempFolder dir;
+            auto picture = FakeImageRef::named(dir.path("p.jpg"));
+            gm::imaging::ImageRefPool::registerRef(picture);
+            if (c.open) picture->load();
+            const auto listener = std::make_shared<PictureViewer>();
+            if (c.listened) picture->addListener(listener);
+            ScannerPool::onFileEvents(
+                std::any(FileWatcher::Events{{1, picture->path(), change.flags}}));
+            EXPECT_EQ(picture->reloads(), c.reloads);
+            EXPECT_EQ(picture->forgets(), c.forgets);
+        }
+    }
+}
+
 // The watched folder of an open picture is renamed away and back: its files are reported as
 // made again, and the picture, which could not be read while it was away, is read again.
 TEST(ScannerPoolEvents, AnOpenPictureWhoseFolderComesBackIsReloaded) {

@@ -84,6 +84,43 @@ TEST(Prompt, AWideTextStaysInsideItsHostAndIsCutInTheMiddle) {
     runFor(scope.clock, 3);
 }
 
+// The pixels of an image, to compare two renderings.
+std::vector<std::uint32_t> pixels(const gm::platform::Image& image) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) out.push_back(image.pixel(x, y));
+    }
+    return out;
+}
+
+// Blanks at the end of a line are not drawn: a script's output that ends its line in one shows
+// as the same text without it, as wide and drawn whole.
+TEST(Prompt, BlanksEndingALineNeitherWidenNorCutIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"one line", "ran on ", "ran on"},
+        {"a script's line", "ran on \n", "ran on\n"},
+        {"lines of blanks and tabs", "ran on  \nand\t\t\n  \n", "ran on\nand\n\n"},
+    };
+    for (const Case& c : cases) {
+        ManualClockScope scope;
+        auto host = makeHost();
+        auto bare = makeHost();
+        auto prompt = PromptManager::showOnLayer(host, {}, c.text, {}, {});
+        auto expected = PromptManager::showOnLayer(bare, {}, c.shown, {}, {});
+        runFor(scope.clock, 0.5);
+        EXPECT_EQ(prompt->frame(), expected->frame()) << c.name;
+        const auto image = gm::platform::renderLayerTree(*host, {400, 300}, 1);
+        EXPECT_TRUE(pixels(image) == pixels(gm::platform::renderLayerTree(*bare, {400, 300}, 1)))
+            << c.name;
+        runFor(scope.clock, 3);
+    }
+}
+
 TEST(Prompt, AnIconPromptIsCentredAndSixtyPointsSquareInsideItsPadding) {
     ManualClockScope scope;
     auto host = makeHost();

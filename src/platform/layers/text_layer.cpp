@@ -41,6 +41,15 @@ void TextLayer::setTruncationMode(TextTruncation truncation) {
     invalidate();
 }
 
+Size TextLayer::unwrappedSize() const {
+    if (_string.empty()) return {};
+    QStringList lines = QString::fromStdString(_string).split(QChar('\n'));
+    for (QString& line : lines) line = withoutTrailingBlanks(line);
+    const std::string shown = lines.join(QChar('\n')).toStdString();
+    // One line is measured by its advance; more by the box that holds them.
+    return lines.size() == 1 ? _font.measure(shown) : _font.measure(shown, 1e9);
+}
+
 void TextLayer::paintOwnContent(PaintContext& context) const {
     const Rect b = presentation().bounds;
     if (_string.empty() || b.isEmpty()) return;

@@ -32,6 +32,11 @@ class TextLayer : public Layer {
     TextTruncation truncationMode() const { return _truncation; }
     void setTruncationMode(TextTruncation truncation);
 
+    // The size of the text on its own lines, unwrapped: the widest line without the blanks at
+    // its end (they are never drawn, and truncation does not count them), by the height of
+    // the lines. (0, 0) without text.
+    Size unwrappedSize() const;
+
     void paintOwnContent(PaintContext& context) const override;
 
   private:

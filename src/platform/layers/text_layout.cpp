@@ -24,7 +24,27 @@ std::optional<Qt::TextElideMode> elideModeOf(TextTruncation truncation) {
     return std::nullopt;
 }
 
+// Trailing blanks are never drawn, so they do not count: a line fits when its text before them
+// does, and a line that does not is cut without them.
+QString elidedLine(const QFontMetricsF& metrics, const QString& line, Qt::TextElideMode mode,
+                   double width) {
+    const QString shown = withoutTrailingBlanks(line);
+    if (metrics.horizontalAdvance(shown) <= width) return line;
+    return metrics.elidedText(shown, mode, width);
+}
+
 }  // namespace
+
+QString withoutTrailingBlanks(const QString& line) {
+    // The blanks that Qt's line layout hangs past a line's end: every space but the no-break
+    // ones, which join their neighbours and are laid out as letters.
+    auto hangs = [](QChar c) {
+        return c.isSpace() && c != QChar(0x00A0) && c != QChar(0x2007) && c != QChar(0x202F);
+    };
+    qsizetype end = line.size();
+    while (end > 0 && hangs(line[end - 1])) --end;
+    return line.left(end);
+}
 
 TextPlan textPlan(const QString& source, const QFont& font, Size bounds, bool wrapped,
                   TextTruncation truncation, TextAlignment alignment) {
@@ -37,10 +57,10 @@ TextPlan textPlan(const QString& source, const QFont& font, Size bounds, bool wr
     // of its lines is truncated by itself.
     const bool ownLines = !wrapped && roomForLines && plan.text.contains(QChar('\n'));
     const bool oneLine = !ownLines && (!wrapped || !roomForLines);
-    if (elide && oneLine) plan.text = metrics.elidedText(plan.text, *elide, bounds.width);
+    if (elide && oneLine) plan.text = elidedLine(metrics, plan.text, *elide, bounds.width);
     if (elide && ownLines) {
         QStringList lines = plan.text.split(QChar('\n'));
-        for (QString& line : lines) line = metrics.elidedText(line, *elide, bounds.width);
+        for (QString& line : lines) line = elidedLine(metrics, line, *elide, bounds.width);
         plan.text = lines.join(QChar('\n'));
     }
     const int lineFlags = ownLines ? 0 : oneLine ? Qt::TextSingleLine : Qt::TextWordWrap;

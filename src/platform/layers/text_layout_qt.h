@@ -22,6 +22,9 @@ struct TextPlan {
 TextPlan textPlan(const QString& text, const QFont& font, Size bounds, bool wrapped,
                   TextTruncation truncation, TextAlignment alignment);
 
+// A line without the blanks at its end, which a line laid out by Qt never draws.
+QString withoutTrailingBlanks(const QString& line);
+
 // The text on one line, cut in its middle to fit `width` points, as a one-line layer that
 // truncates in the middle draws it; a text that fits is returned as it is.
 QString middleTruncated(const QString& text, const QFont& font, double width);

@@ -54,10 +54,6 @@ std::optional<std::string_view> asideOf(std::string_view name) {
     return name.substr(0, at);
 }
 
-bool isAsideKey(std::string_view candidate, std::string_view key) {
-    return asideOf(candidate) == key;
-}
-
 void report(const std::string& text) {
     std::fprintf(stderr, "[Settings] %s\n", text.c_str());
 }
@@ -181,18 +177,6 @@ bool SettingsStore::setKeepingAside(std::string_view key, SettingValue value, Se
         saved = save();
     }
     return told(saved, notice);
-}
-
-std::vector<std::string> SettingsStore::keptAsideKeys(std::string_view key) const {
-    std::lock_guard lock(_mutex);
-    std::vector<std::string> kept;
-    for (const auto& entry : _values) {
-        if (isAsideKey(entry.first, key)) kept.push_back(entry.first);
-    }
-    for (std::string& name : settings_codec::entryKeys(QByteArray::fromStdString(_unreadable))) {
-        if (isAsideKey(name, key)) kept.push_back(std::move(name));
-    }
-    return kept;
 }
 
 // Called with the lock held.

@@ -71,9 +71,6 @@ class SettingsStore {
     // the key holds only what its reader uses. What the key held whole goes aside as above.
     bool setKeepingAside(std::string_view key, SettingValue value, SettingList untaken,
                          RefusalNotice notice = RefusalNotice::listener);
-    // The keys that hold what `setKeepingAside` kept aside of the key's earlier values, readable
-    // or not.
-    std::vector<std::string> keptAsideKeys(std::string_view key) const;
     bool remove(std::string_view key, RefusalNotice notice = RefusalNotice::listener);
     std::vector<std::string> keys() const;
 

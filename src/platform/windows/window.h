@@ -150,8 +150,10 @@ class Window : public std::enable_shared_from_this<Window> {
     // Asks for full screen or back; the delegate is told once the window system has done it.
     void toggleFullScreen();
     bool isFullScreen() const;
-    // Starts moving the window with the pointer (from a press).
-    void performWindowDrag();
+    // Starts moving the window with the pointer, while the button of a press is down. False when
+    // the window system does not take the move (X11 without a window manager): nobody moves the
+    // window then, unless the program follows the pointer itself.
+    bool performWindowDrag();
     // Whether the user is dragging an edge or a corner of the window now.
     bool inLiveResize() const { return _liveResize != nullptr; }
     // During such a drag: the largest size that keeps the edges the user drags inside the

@@ -222,8 +222,9 @@ void Window::setOpaque(bool opaque) {
     _host->setAttribute(Qt::WA_TranslucentBackground, !opaque);
 }
 
-void Window::performWindowDrag() {
-    if (auto* handle = _host->windowHandle()) handle->startSystemMove();
+bool Window::performWindowDrag() {
+    auto* handle = _host->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
 }
 
 void Window::makeFirstResponder(const std::shared_ptr<View>& view) {

@@ -42,8 +42,13 @@ class FakeImageRef final : public imaging::ImageRef {
     void unload(const imaging::AnyObject&) override { _loaded = false; }
 
     int reloads() const { return _reloads.load(); }
+    // How often a change of the file found it closed and nobody listening.
+    int forgets() const { return _forgets.load(); }
     // The next reload reads these width, height and photo date (the other fields are ignored).
     void changeOnReload(const Fields& content);
+
+  protected:
+    void forgetFile() override { ++_forgets; }
 
   private:
     explicit FakeImageRef(const Fields& fields);
@@ -54,6 +59,7 @@ class FakeImageRef final : public imaging::ImageRef {
     std::optional<Fields> _nextContent;
     std::atomic<bool> _loaded{false};
     std::atomic<int> _reloads{0};
+    std::atomic<int> _forgets{0};
 };
 
 // A date `seconds` after 1970-01-01 00:00:00 UTC.
