@@ -3,7 +3,7 @@
 # `shots`: the shared steps (scenario_steps.sh) on a private 1920 x 1080 server, the pictures the
 # scenarios open, and what they read: which window holds the keyboard and whether a window looks
 # as it did before (active).
-# shellcheck source=scenario_steps.sh
+# shellcheck source=../support/scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
 start_private_x 1920x1080
 trap 'stop_window_manager; cleanup' EXIT

@@ -3,7 +3,7 @@
 # the shared steps (scenario_steps.sh) on a private 1920 x 1080 server, the pictures and the
 # settings file the scenarios start from, where the first window lies, the side bar's key, and the
 # window's end on SIGTERM.
-# shellcheck source=scenario_steps.sh
+# shellcheck source=../support/scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
 
 pics="$work/pics"

@@ -2,7 +2,7 @@
 # Sourced by the scenarios of the single-picture view, after they set `program` and `shots`: the
 # shared steps (scenario_steps.sh) on a private 1920 x 1080 server, with settings that point the
 # inspector's map at a closed local port, and the counts of a colour the scenarios read.
-# shellcheck source=scenario_steps.sh
+# shellcheck source=../support/scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
 start_private_x 1920x1080
 trap 'stop_window_manager; cleanup' EXIT

@@ -8,7 +8,7 @@ usage="usage: $(basename "$0") <glintmosaic> <gm-frame-recorder> [folder]"
 program=${1:?$usage}
 recorder=${2:?$usage}
 shots=${3:-${GM_PROGRAM_SHOTS:-}}
-# shellcheck source=scenario_steps.sh
+# shellcheck source=../support/scenario_steps.sh
 . "$(dirname "${BASH_SOURCE[0]}")/scenario_steps.sh"
 start_private_x 1024x768
 
