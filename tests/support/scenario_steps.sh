@@ -242,6 +242,15 @@ stop_window_manager() {
     return 0
 }
 
+# Runs the scenarios (a function given the window manager's name) with no window manager, then
+# under openbox.
+with_and_without_window_manager() {  # with_and_without_window_manager <scenarios>
+    "$1" none
+    start_window_manager openbox
+    "$1" openbox
+    stop_window_manager
+}
+
 # Ends the script: fails it when a check failed, else says all passed ("all <kind> scenarios
 # passed" when given a kind).
 finish_scenarios() {

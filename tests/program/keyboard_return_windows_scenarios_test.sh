@@ -1,93 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Whole-program scenarios on a private 1920 x 1080 X server, with no window manager and under
-# openbox: when the open panel, the Delete confirmation or the preferences window closes, the
-# window it came from holds the keyboard again and looks as it did before (active), so Ctrl+W
-# typed with the pointer away from it closes it. From a picture alone, a grid and an empty
-# window; and when a newer window that a second launch opened closes with Ctrl+W, or an older one
-# by a quick click on its close dot, the window left takes the keyboard the same way. A window
-# closed from outside (as a task bar closes it, with gm-close-window) while another program holds
-# the keyboard leaves it there. Driven with xdotool and read from screenshots.
-#   keyboard_return_scenarios_test.sh <glintmosaic> <gm-close-window> [screenshot folder]
+# openbox: when a newer window that a second launch opened closes with Ctrl+W, or an older one
+# by a quick click on its close dot, the window left takes the keyboard and looks as it did
+# before (active), so Ctrl+W typed with the pointer away from it closes it. A window closed from
+# outside (as a task bar closes it, with gm-close-window) while another program holds the
+# keyboard leaves it there. Driven with xdotool and read from screenshots.
+#   keyboard_return_windows_scenarios_test.sh <glintmosaic> <gm-close-window> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
 set -u
-usage="usage: keyboard_return_scenarios_test.sh <glintmosaic> <gm-close-window> [folder]"
+usage="usage: keyboard_return_windows_scenarios_test.sh <glintmosaic> <gm-close-window> [folder]"
 program=${1:?$usage}
 close_window=${2:?$usage}
 shots=${3:-${GM_PROGRAM_SHOTS:-}}
 
-# shellcheck source=../support/scenario_steps.sh
-. "$(dirname "$0")/../support/scenario_steps.sh"
-start_private_x 1920x1080
-trap 'stop_window_manager; cleanup' EXIT
-
-pics="$work/pics"
-mkdir -p "$pics"
-convert -size 800x600 xc:'#ff0000' "$pics/1-red.png"
-convert -size 600x400 xc:'#0000ff' "$pics/2-blue.png"
-convert -size 600x400 xc:'#00c000' "$pics/3-green.png"
-mkdir -p "$work/nothing"
+# shellcheck source=../support/keyboard_return_steps.sh
+. "$(dirname "$0")/../support/keyboard_return_steps.sh"
 # Points (pixels here) at the top of a picture window that its title bar takes.
 title_bar_height=30
-
-focus_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-# The other window (a panel, an alert or the preferences) that other_window found.
-other_focused() { focus_on "$window"; }
-window_focused() { focus_on "$first_window"; }
-# A window of the program (the first one unless another id is given), cut from the screen into
-# the file given: the whole of it, or the strip at its top as high as given.
-window_look() {  # window_look <file> [window id] [height]
-    eval "$(xdotool getwindowgeometry --shell "${2:-$first_window}")" || return 1
-    import -window root -crop "${WIDTH}x${3:-$HEIGHT}+$X+$Y" +repage "$1" 2>/dev/null
-}
-# The window looks as it did before the other window showed: active, with its own chrome.
-looks_as_before() {  # looks_as_before [window id] [height]
-    window_look "$work/after.png" "${1:-$first_window}" "${2:-}" &&
-        [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" = "0" ]
-}
-program_ended() { ! kill -0 "$child_pid" 2>/dev/null; }
-
-# Opens the other window with the keys given, lets it take the keyboard, and closes it with Esc.
-open_and_close() {
-    local label=$1
-    shift
-    key "$@"
-    check "$label: $* shows its window" eventually other_window
-    check "$label: that window takes the keyboard" eventually other_focused
-    key Escape
-    check "$label: Esc closes it" eventually no_other_window
-}
-
-# scenario <wm> <what the window shows> <closer> [arguments of the program...]
-scenario() {
-    local wm=$1 shows=$2 closer=$3 label
-    shift 3
-    label="$wm, $shows, $closer"
-    start_program "$@"
-    eventually window_rests >/dev/null
-    if [ "$closer" = alert ] && [ "$shows" = grid ]; then
-        # A selected card for Delete to act on: the first, at the top left.
-        eval "$(xdotool getwindowgeometry --shell "$first_window")"
-        xdotool mousemove $((X + 80)) $((Y + 100)) keydown ctrl click 1 keyup ctrl
-    fi
-    # The pointer away from the window: keys reach it only if it holds the keyboard.
-    xdotool mousemove 0 0
-    eventually window_rests >/dev/null
-    window_look "$work/before.png"
-    case $closer in
-        panel) open_and_close "$label" ctrl+o ;;
-        alert) open_and_close "$label" BackSpace ;;
-        preferences) open_and_close "$label" ctrl+comma ;;
-    esac
-    check "$label: the window holds the keyboard again" eventually window_focused
-    check "$label: the window looks active, as before" eventually looks_as_before
-    shot "after_${closer}_${shows}_$wm"
-    key ctrl+w
-    check "$label: Ctrl+W with the pointer away closes the window" eventually program_ended
-    # Its status, or the end of a program that Ctrl+W left open.
-    end_program
-}
 
 # Starts the program on the red picture with the pointer at the screen's bottom left, keeps the
 # look of its window in before.png, and hands the path to it by a second launch: the newer window
@@ -179,13 +110,6 @@ closed_while_elsewhere() {  # closed_while_elsewhere <wm>
 dot_marked() { [ "$(colour_at "$dot_x" "$dot_y")" != "$dot_colour" ]; }
 
 scenarios() {  # scenarios <wm>
-    local closer
-    for closer in panel alert preferences; do
-        scenario "$1" picture "$closer" "$pics/1-red.png"
-        scenario "$1" grid "$closer" "$pics"
-    done
-    scenario "$1" empty panel
-    scenario "$1" empty preferences
     newer_closes "$1" picture "$pics/2-blue.png"
     newer_closes "$1" grid "$pics"
     newer_closes "$1" empty "$work/nothing"
@@ -196,10 +120,6 @@ scenarios() {  # scenarios <wm>
     closed_while_elsewhere "$1"
 }
 
-scenarios none
-start_window_manager openbox
-scenarios openbox
-stop_window_manager
-check "Esc in the Delete confirmation deletes nothing" test -f "$pics/1-red.png" -a -f "$pics/2-blue.png"
+with_and_without_window_manager scenarios
 
-finish_scenarios "keyboard return"
+finish_scenarios "keyboard return (windows)"
