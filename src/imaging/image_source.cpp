@@ -44,6 +44,11 @@ std::shared_ptr<platform::PictureSource> ImageSource::makePictureSource() {
     return platform::PictureSource::openFile(path());
 }
 
+std::shared_ptr<platform::PictureSource> ImageSource::openedSource() const {
+    std::lock_guard lock(_stateMutex);
+    return _cgisrc;
+}
+
 std::shared_ptr<platform::PictureSource> ImageSource::openSource() {
     bool opened = false;
     auto src = openSourceOnce(opened);

@@ -80,6 +80,8 @@ class ImageSource : public ImageRef {
     virtual bool isArchiveMember() const { return false; }
     // The size `pixelSize` caches: frame 0's oriented size, read through the opened decoder.
     virtual Size measurePixelSize();
+    // The decoder while the picture is open, never opening it.
+    std::shared_ptr<platform::PictureSource> openedSource() const;
     // Width and height of a property dictionary, swapped for orientations with a quarter turn.
     static std::optional<Size> orientedSizeOfProperties(const platform::PropertyMap& properties);
     static Size orientedSize(double width, double height, std::int64_t orientation);

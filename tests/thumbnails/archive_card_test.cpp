@@ -16,6 +16,7 @@
 #include "imaging/far_header_pictures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
+#include "imaging/roomy_pool.h"
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/image.h"
 #include "solo/image_layer.h"
@@ -244,6 +245,61 @@ TEST(ArchiveCard, ALargeEntrysCardTakesItsPicturesShape) {
             EXPECT_FALSE(card->thumbResize());
             EXPECT_EQ(shapeChanges, c.sizedBeforeOpening ? 0 : 1);
         }
+    }
+    fs::remove_all(folder);
+}
+
+// A card's picture holds no more than its thumbnail once it is made, whether it was shown or
+// warmed ahead of scrolling: the entry read whole to decode it is let go, and the picture stays
+// open. Unloaded, the card lets go of what a sharper decode read again.
+TEST(ArchiveCard, LetsGoOfItsEntryOnceItsThumbnailIsMade) {
+    const fs::path folder = freshFolder("gm-held-entry-card-");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // A JPEG followed by two megabytes that no decoder reads: its entry outweighs any thumbnail.
+    auto bytes = imaging::testing::jpegPicture(300, 200);
+    bytes.resize(bytes.size() + (2u << 20), 0x5a);
+    {
+        std::ofstream out((folder / "long.jpg").string(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command = "cd '" + folder.string() + "' && zip -q -X -0 a.zip long.jpg";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const imaging::testing::RoomyPool room;
+    enum class Road { shown, warmed, shownThenSharpened };
+    for (const Road road : {Road::shown, Road::warmed, Road::shownThenSharpened}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        // A fresh archive each time: a picture opened on an earlier road would answer at once.
+        auto archive = zip::ArchiveReader::open((folder / "a.zip").string());
+        ASSERT_NE(archive, nullptr);
+        const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(0));
+        ASSERT_NE(picture, nullptr);
+        ThumbnailImage* card = nullptr;
+        ASSERT_TRUE(prepareCard(picture, &card).value_or(false));
+        card->setCardFrame({0, 0, 120, 80});
+        if (road == Road::warmed) {
+            card->preload(1);
+        } else {
+            card->display(1);
+        }
+        const auto thumbnailMade = [&] {
+            return !picture->cachedThumbnail(0, std::nullopt).isNull() &&
+                   (road == Road::warmed || !card->thumbImage().isNull());
+        };
+        ASSERT_TRUE(platform::runMainUntil(thumbnailMade, 20));
+        EXPECT_TRUE(picture->isLoaded());
+        EXPECT_LT(picture->memoryCost(), bytes.size() / 2);
+        if (road != Road::shownThenSharpened) continue;
+        // The layer asks for a sharper decode, which reads the entry again; the card unloaded
+        // lets go of it.
+        std::optional<bool> sharpened;
+        card->imageLayer()->resizeNow(300, [&](bool ok) { sharpened = ok; });
+        ASSERT_TRUE(platform::runMainUntil([&] { return sharpened.has_value(); }, 20));
+        ASSERT_TRUE(*sharpened);
+        EXPECT_GE(picture->memoryCost(), bytes.size());
+        card->unload();
+        EXPECT_LT(picture->memoryCost(), bytes.size() / 2);
     }
     fs::remove_all(folder);
 }
