@@ -257,23 +257,25 @@ TEST(ArchiveCard, LetsGoOfItsEntryOnceItsThumbnailIsMade) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     // A JPEG followed by two megabytes that no decoder reads: its entry outweighs any thumbnail.
+    // One entry for each road, so that none finds another's picture open and its thumbnail made.
     auto bytes = imaging::testing::jpegPicture(300, 200);
     bytes.resize(bytes.size() + (2u << 20), 0x5a);
-    {
-        std::ofstream out((folder / "long.jpg").string(), std::ios::binary);
+    for (const char* name : {"0.jpg", "1.jpg", "2.jpg"}) {
+        std::ofstream out((folder / name).string(), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    const std::string command = "cd '" + folder.string() + "' && zip -q -X -0 a.zip long.jpg";
+    const std::string command =
+        "cd '" + folder.string() + "' && zip -q -X -0 a.zip 0.jpg 1.jpg 2.jpg";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    auto archive = zip::ArchiveReader::open((folder / "a.zip").string());
+    ASSERT_NE(archive, nullptr);
     const imaging::testing::RoomyPool room;
     enum class Road { shown, warmed, shownThenSharpened };
     for (const Road road : {Road::shown, Road::warmed, Road::shownThenSharpened}) {
         SCOPED_TRACE(static_cast<int>(road));
-        // A fresh archive each time: a picture opened on an earlier road would answer at once.
-        auto archive = zip::ArchiveReader::open((folder / "a.zip").string());
-        ASSERT_NE(archive, nullptr);
-        const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(0));
+        const auto picture =
+            imaging::ImageRefPool::getArchiveEntry(archive->entry(static_cast<int>(road)));
         ASSERT_NE(picture, nullptr);
         ThumbnailImage* card = nullptr;
         ASSERT_TRUE(prepareCard(picture, &card).value_or(false));
@@ -283,13 +285,14 @@ TEST(ArchiveCard, LetsGoOfItsEntryOnceItsThumbnailIsMade) {
         } else {
             card->display(1);
         }
-        const auto thumbnailMade = [&] {
+        // A warmed card hears of its thumbnail a moment after the frame is stored.
+        const auto madeAndLetGo = [&] {
             return !picture->cachedThumbnail(0, std::nullopt).isNull() &&
-                   (road == Road::warmed || !card->thumbImage().isNull());
+                   (road == Road::warmed || !card->thumbImage().isNull()) &&
+                   picture->memoryCost() < bytes.size() / 2;
         };
-        ASSERT_TRUE(platform::runMainUntil(thumbnailMade, 20));
+        EXPECT_TRUE(platform::runMainUntil(madeAndLetGo, 10));
         EXPECT_TRUE(picture->isLoaded());
-        EXPECT_LT(picture->memoryCost(), bytes.size() / 2);
         if (road != Road::shownThenSharpened) continue;
         // The layer asks for a sharper decode, which reads the entry again; the card unloaded
         // lets go of it.
