@@ -36,7 +36,10 @@ std::optional<platform::PropertyMap> EntryPicture::properties(std::int64_t index
 platform::Image EntryPicture::thumbnail(std::int64_t index, std::int64_t maxPixel,
                                         bool fromImageIfAbsent) const {
     const auto held = decoder();
-    return held ? held->thumbnail(index, maxPixel, fromImageIfAbsent) : platform::Image();
+    if (!held) return {};
+    platform::Image image = held->thumbnail(index, maxPixel, fromImageIfAbsent);
+    letGo();
+    return image;
 }
 
 std::unique_ptr<platform::FrameSequence> EntryPicture::openFrameSequence() const {
@@ -44,14 +47,13 @@ std::unique_ptr<platform::FrameSequence> EntryPicture::openFrameSequence() const
     return held ? held->openFrameSequence() : nullptr;
 }
 
-bool EntryPicture::letGo() {
+void EntryPicture::letGo() const {
     Reading dropped;
     {
         std::lock_guard lock(_mutex);
         dropped = std::exchange(_held, Reading{});
     }
-    // The bytes are freed here, outside the lock, unless a decode still holds them.
-    return dropped.decoder != nullptr;
+    // The bytes are freed here, outside the lock, unless another decode still holds them.
 }
 
 std::uint64_t EntryPicture::heldBytes() const {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The opened picture of an archive entry: the decoder made from the entry's bytes, read whole,
-// which it may let go of between decodes and reads again when a decode next needs them. A grid
-// card's picture keeps its frame count, type and cached frames without holding megabytes of
-// entry per card. Any thread, as a PictureSource: a decode running while the bytes are let go
-// keeps its own share of them.
+// The opened picture of an archive entry: its frame count and type, and the decoder made from
+// the entry's bytes, read whole. It holds them from a reading until the next decode is done: the
+// decoded frame goes to the picture's cache, and a grid of camera pictures would otherwise hold
+// megabytes of entry for every card it has shown. A decode or property read after that reads the
+// entry again. Any thread, as a PictureSource: a decode keeps its own share of the bytes while it
+// runs.
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class EntryPicture final : public platform::PictureSource {
     };
     using Reader = std::function<Reading()>;
 
-    // `first` has a decoder; `readAgain` reads the entry once more after a let-go.
+    // `first` has a decoder; `readAgain` reads the entry again when it is needed after a decode.
     EntryPicture(Reading first, Reader readAgain);
 
     std::int64_t count() const override { return _count; }
@@ -36,14 +37,14 @@ class EntryPicture final : public platform::PictureSource {
                               bool fromImageIfAbsent) const override;
     std::unique_ptr<platform::FrameSequence> openFrameSequence() const override;
 
-    // Drops this picture's hold on the decoder and its bytes; true when it held them.
-    bool letGo();
     // The entry's bytes while the decoder is held, else 0.
     std::uint64_t heldBytes() const;
 
   private:
-    // The decoder, read again after a let-go; null once a reading failed (the archive changed
-    // under it), which is not tried again.
+    // Drops the decoder and its bytes once a decode is done.
+    void letGo() const;
+    // The decoder, read again when it was let go; null once a reading failed (the archive
+    // changed under it), which is not tried again.
     std::shared_ptr<platform::PictureSource> decoder() const;
 
     const Reader _readAgain;

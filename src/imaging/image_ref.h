@@ -84,6 +84,9 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void setCachePriority(std::uint64_t value) { _cachePriority.store(value); }
     // An open was attempted since creation or the last reload or unload.
     virtual bool isLoaded() const = 0;
+    // Whether pixelSize answers without opening the picture: it is loaded, or its size was read
+    // before (when it was last open, or from the head of an archive entry).
+    virtual bool hasPixelSize() const { return isLoaded(); }
     // Frame 0's oriented size; may open the file on the reading thread.
     virtual PixelSize pixelSize() = 0;
 

@@ -33,6 +33,11 @@ bool ImageSource::isLoaded() const {
     return _state != OpenState::closed;
 }
 
+bool ImageSource::hasPixelSize() const {
+    std::lock_guard lock(_stateMutex);
+    return _state != OpenState::closed || _pixelSize.has_value();
+}
+
 std::int64_t ImageSource::imageCount() const {
     std::lock_guard lock(_stateMutex);
     return _cgisrc ? _cgisrc->count() : 0;

@@ -28,6 +28,7 @@ class ImageSource : public ImageRef {
 
     std::optional<Date> shootDate() override;
     bool isLoaded() const override;
+    bool hasPixelSize() const override;
     PixelSize pixelSize() override;
     // Frames of the open picture; 0 while it is not open.
     std::int64_t imageCount() const;

@@ -92,19 +92,9 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
     return std::make_shared<EntryPicture>(std::move(first), std::move(readAgain));
 }
 
-std::shared_ptr<EntryPicture> ImageZipSource::openedEntry() const {
-    return std::dynamic_pointer_cast<EntryPicture>(openedSource());
-}
-
 std::uint64_t ImageZipSource::heldBytes() const {
-    const auto opened = openedEntry();
+    const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource());
     return opened ? opened->heldBytes() : 0;
-}
-
-void ImageZipSource::letGoOfEntry() {
-    const auto opened = openedEntry();
-    // A recount sees the memory given back, which a preload's gate may be waiting for.
-    if (opened && opened->letGo()) ImageRefPool::scheduleUpdate();
 }
 
 std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {
@@ -239,10 +229,6 @@ std::optional<std::string> archivePicturePath(const std::string& archivePath,
 
 bool isStillListed(const ImageRef& picture) {
     return dynamic_cast<const ImageZipSource*>(&picture) != nullptr || picture.exists();
-}
-
-void letGoOfEntry(ImageRef& picture) {
-    if (auto* archived = dynamic_cast<ImageZipSource*>(&picture)) archived->letGoOfEntry();
 }
 
 }  // namespace gm::imaging

@@ -5,9 +5,9 @@
 // decoder from the entry's bytes, extracted whole into memory, instead of from a file. Reading
 // its size reads a bounded head of the entry and never inflates it whole, and an entry whose
 // head no decoder takes is never inflated at all; entries naming one local record share its
-// head read and its decoder. The bytes an open picture holds count in its memory cost, and a
-// card lets go of them once its thumbnail is made. Its path names no file and nothing here ever
-// opens it on disk; it is never rotated. Any thread, as ImageSource.
+// head read and its decoder. The decoder holds the entry's bytes only until a decode is done
+// (EntryPicture), and the bytes it holds count in the picture's memory cost. Its path names no
+// file and nothing here ever opens it on disk; it is never rotated. Any thread, as ImageSource.
 
 #include <memory>
 #include <mutex>
@@ -22,8 +22,6 @@ class ArchiveEntry;
 
 namespace gm::imaging {
 
-class EntryPicture;
-
 class ImageZipSource final : public ImageSource {
   public:
     ImageZipSource(std::shared_ptr<zip::ArchiveEntry> archiveEntry, std::string path,
@@ -34,9 +32,6 @@ class ImageZipSource final : public ImageSource {
 
     // The entry's bytes while the open decoder holds them.
     std::uint64_t heldBytes() const override;
-    // The open decoder lets go of the entry's bytes until a decode or a property read next needs
-    // them; the frames, sizes and the open state stay.
-    void letGoOfEntry();
 
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
@@ -77,10 +72,9 @@ class ImageZipSource final : public ImageSource {
     // entry's own. A failed opening is remembered there, so that closing the picture (a view
     // moving on, the pool trimming) never inflates a bad entry again: its bytes do not change.
     std::shared_ptr<SharedRecord> openRecord();
-    // The decoder made from the whole entry, which reads it again after a let-go; `failure`
-    // receives the error when there is one.
+    // The decoder made from the whole entry, which reads it again when it needs it after a
+    // decode; `failure` receives the error when there is one.
     std::shared_ptr<platform::PictureSource> openEntry(std::string& failure);
-    std::shared_ptr<EntryPicture> openedEntry() const;
 
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;
     std::mutex _headMutex;
@@ -97,9 +91,5 @@ std::optional<std::string> archivePicturePath(const std::string& archivePath,
 // whose name its folder still lists (ImageRef::exists), or an archive's entry, which stays
 // listed as long as its archive is (the archive's list drops it with the archive).
 bool isStillListed(const ImageRef& picture);
-
-// A card's thumbnail is made: an archive picture lets go of its entry's bytes (see
-// ImageZipSource::letGoOfEntry); nothing for other pictures.
-void letGoOfEntry(ImageRef& picture);
 
 }  // namespace gm::imaging

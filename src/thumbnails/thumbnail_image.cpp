@@ -211,14 +211,7 @@ void ThumbnailImage::display(int priority) {
                         card->hideLoading();
                         card->takeShapeOnceKnown();
                         card->makeRoomForBrokenFace();
-                        card->letGoOfEntry();
                     });
-}
-
-// The card's thumbnail is made: an archive picture need not hold its whole entry for it, and a
-// grid of camera pictures would hold megabytes per card.
-void ThumbnailImage::letGoOfEntry() {
-    if (const auto ref = _imageRef.lock()) imaging::letGoOfEntry(*ref);
 }
 
 void ThumbnailImage::takeShapeOnceKnown() {
@@ -255,13 +248,8 @@ void ThumbnailImage::preload(std::uint64_t priority) {
     if (px <= _preloadFlag) return;
     cancelWorks();
     _preloadFlag = px;
-    const std::weak_ptr<imaging::ImageRef> picture = ref;
     ref->loadCGImageForSize(holder(), priority, preloadFlag, false,
-                            foundation::Config::thumbnailScaleLevel(), s,
-                            [picture](const imaging::WorkResult&) {
-                                if (const auto warmed = picture.lock())
-                                    imaging::letGoOfEntry(*warmed);
-                            });
+                            foundation::Config::thumbnailScaleLevel(), s, nullptr);
 }
 
 // The layer goes first: the works it asked for are its own, and once it is gone the walk that
@@ -270,8 +258,6 @@ void ThumbnailImage::unload() {
     setThumbLayer(nullptr);
     cancelWorks();
     _preloadFlag = 0;
-    // A sharper decode of the shown card may have read the entry again.
-    letGoOfEntry();
 }
 
 // A layer without an image that is not marked bad has its picture still to come: its open or
@@ -311,7 +297,6 @@ void ThumbnailImage::reload() {
             if (const auto card = weak.lock()) {
                 card->takeShapeOnceKnown();
                 card->makeRoomForBrokenFace();
-                card->letGoOfEntry();
             }
         });
     }

@@ -66,7 +66,6 @@ class ThumbnailImage : public ThumbnailCard {
     // Once the picture proved to give no image: a card too thin for the broken face takes a
     // shape that has room for it.
     void makeRoomForBrokenFace();
-    void letGoOfEntry();
     // A card squared for want of its picture's size takes the picture's shape once the opened
     // picture tells it.
     void takeShapeOnceKnown();

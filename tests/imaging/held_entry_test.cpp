@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// An open archive picture holds its whole entry: the pool counts those bytes like decoded frames,
-// and a picture that lets go of them keeps its frames and reads the entry again when it must.
+// An open archive picture holds its whole entry until it is decoded: the pool counts those bytes
+// like decoded frames, and a decoded picture keeps its frames and reads the entry again when it
+// must.
 
 #include <gtest/gtest.h>
 
@@ -77,29 +78,27 @@ TEST_F(HeldEntryTest, ThePoolCountsAnOpenEntryInItsRecountItsGateAndItsTrim) {
     EXPECT_LE(ImageRefPool::total(), others);
 }
 
-TEST_F(HeldEntryTest, LettingGoKeepsTheFramesAndTheNextDecodeReadsTheEntryAgain) {
+TEST_F(HeldEntryTest, ADecodeLetsGoOfTheEntryAndTheNextOneReadsItAgain) {
     const LongEntry entry = longEntry();
     ASSERT_NE(entry.picture, nullptr);
     const testing::RoomyPool room;
     ASSERT_FALSE(entry.picture->decode(0, 32).isNull());
-    const std::uint64_t frame = entry.picture->memoryCost() - entry.bytes;
-    EXPECT_EQ(frame, 32u * 24u * 8u);
-
-    letGoOfEntry(*entry.picture);
-    EXPECT_EQ(entry.picture->memoryCost(), frame);
+    // The frame stays and the picture stays open; its entry is no longer held.
+    EXPECT_EQ(entry.picture->memoryCost(), 32u * 24u * 8u);
     EXPECT_TRUE(entry.picture->isLoaded());
     EXPECT_EQ(entry.picture->imageCount(), 1);
-    EXPECT_EQ(entry.picture->pixelSize(), PixelSize(64, 48));
     EXPECT_FALSE(entry.picture->cachedThumbnail(0, 32).isNull());
 
+    // A property read holds it again until the next decode, which reads it from the held bytes.
+    ASSERT_TRUE(entry.picture->properties(0).has_value());
+    EXPECT_EQ(entry.picture->memoryCost(), entry.bytes + 32u * 24u * 8u);
     const platform::Image larger = entry.picture->decode(0, 64);
     ASSERT_FALSE(larger.isNull());
     EXPECT_EQ(larger.width(), 64);
-    EXPECT_EQ(entry.picture->memoryCost(), entry.bytes + 64u * 48u * 8u);
-    // Letting go again changes nothing more.
-    letGoOfEntry(*entry.picture);
-    letGoOfEntry(*entry.picture);
     EXPECT_EQ(entry.picture->memoryCost(), 64u * 48u * 8u);
+    // And a decode after that reads the entry again.
+    entry.picture->clearThumbnails(true);
+    EXPECT_FALSE(entry.picture->decode(0, 16).isNull());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "imaging/far_header_pictures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
+#include "imaging/image_source_load_work.h"
+#include "imaging/queue_blocker.h"
 #include "imaging/roomy_pool.h"
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/image.h"
@@ -249,59 +251,52 @@ TEST(ArchiveCard, ALargeEntrysCardTakesItsPicturesShape) {
     fs::remove_all(folder);
 }
 
-// A card's picture holds no more than its thumbnail once it is made, whether it was shown or
-// warmed ahead of scrolling: the entry read whole to decode it is let go, and the picture stays
-// open. Unloaded, the card lets go of what a sharper decode read again.
-TEST(ArchiveCard, LetsGoOfItsEntryOnceItsThumbnailIsMade) {
+// A card's picture holds its entry only while it is decoded, whether it is shown or warmed ahead
+// of scrolling: once the thumbnail is made the entry is let go, and the picture stays open.
+TEST(ArchiveCard, KeepsNoEntryOnceItsThumbnailIsMade) {
     const fs::path folder = freshFolder("gm-held-entry-card-");
     fs::remove_all(folder);
     fs::create_directories(folder);
     // A JPEG followed by two megabytes that no decoder reads: its entry outweighs any thumbnail.
-    // One entry for each road, so that none finds another's picture open and its thumbnail made.
+    // One entry for each road, so that neither finds the other's picture open and decoded.
     auto bytes = imaging::testing::jpegPicture(300, 200);
     bytes.resize(bytes.size() + (2u << 20), 0x5a);
-    for (const char* name : {"0.jpg", "1.jpg", "2.jpg"}) {
+    for (const char* name : {"0.jpg", "1.jpg"}) {
         std::ofstream out((folder / name).string(), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    const std::string command =
-        "cd '" + folder.string() + "' && zip -q -X -0 a.zip 0.jpg 1.jpg 2.jpg";
+    const std::string command = "cd '" + folder.string() + "' && zip -q -X -0 a.zip 0.jpg 1.jpg";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto archive = zip::ArchiveReader::open((folder / "a.zip").string());
     ASSERT_NE(archive, nullptr);
     const imaging::testing::RoomyPool room;
-    enum class Road { shown, warmed, shownThenSharpened };
-    for (const Road road : {Road::shown, Road::warmed, Road::shownThenSharpened}) {
-        SCOPED_TRACE(static_cast<int>(road));
-        const auto picture =
-            imaging::ImageRefPool::getArchiveEntry(archive->entry(static_cast<int>(road)));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "warmed");
+        const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(shown ? 0 : 1));
         ASSERT_NE(picture, nullptr);
         ThumbnailImage* card = nullptr;
         ASSERT_TRUE(prepareCard(picture, &card).value_or(false));
         card->setCardFrame({0, 0, 120, 80});
-        if (road == Road::warmed) {
-            card->preload(1);
-        } else {
-            card->display(1);
+        {
+            // Its size known from the entry's head, the picture is opened by its decode, not by
+            // an opening of its own that would hold the entry until the decode's turn came.
+            imaging::testing::QueueBlocker blocker;
+            if (shown) {
+                card->display(1);
+            } else {
+                card->preload(1);
+            }
+            const auto waiting = imaging::testing::QueueBlocker::waitingWorkOn(picture.get());
+            EXPECT_NE(std::dynamic_pointer_cast<imaging::ImageSourceLoadCGImageWork>(waiting),
+                      nullptr);
         }
-        // A warmed card hears of its thumbnail a moment after the frame is stored.
-        const auto madeAndLetGo = [&] {
-            return !picture->cachedThumbnail(0, std::nullopt).isNull() &&
-                   (road == Road::warmed || !card->thumbImage().isNull()) &&
-                   picture->memoryCost() < bytes.size() / 2;
-        };
-        EXPECT_TRUE(platform::runMainUntil(madeAndLetGo, 10));
+        ASSERT_TRUE(platform::runMainUntil(
+            [&] { return !picture->cachedThumbnail(0, std::nullopt).isNull(); }, 20));
+        if (shown) {
+            ASSERT_TRUE(platform::runMainUntil([&] { return !card->thumbImage().isNull(); }, 20));
+        }
         EXPECT_TRUE(picture->isLoaded());
-        if (road != Road::shownThenSharpened) continue;
-        // The layer asks for a sharper decode, which reads the entry again; the card unloaded
-        // lets go of it.
-        std::optional<bool> sharpened;
-        card->imageLayer()->resizeNow(300, [&](bool ok) { sharpened = ok; });
-        ASSERT_TRUE(platform::runMainUntil([&] { return sharpened.has_value(); }, 20));
-        ASSERT_TRUE(*sharpened);
-        EXPECT_GE(picture->memoryCost(), bytes.size());
-        card->unload();
         EXPECT_LT(picture->memoryCost(), bytes.size() / 2);
     }
     fs::remove_all(folder);
