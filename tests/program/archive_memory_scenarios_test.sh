@@ -47,7 +47,7 @@ peak_after_scrolling() {
     eventually window_rests
     newest_window
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    xdotool click --repeat 150 --delay 20 5
+    xdotool click --repeat 400 --delay 10 5
     check "the $2's grid shows its last rows' photos" eventually bottom_shows_photos
     eventually window_rests
     shot "$2_bottom"
