@@ -36,10 +36,7 @@ std::optional<platform::PropertyMap> EntryPicture::properties(std::int64_t index
 platform::Image EntryPicture::thumbnail(std::int64_t index, std::int64_t maxPixel,
                                         bool fromImageIfAbsent) const {
     const auto held = decoder();
-    if (!held) return {};
-    platform::Image image = held->thumbnail(index, maxPixel, fromImageIfAbsent);
-    letGo();
-    return image;
+    return held ? held->thumbnail(index, maxPixel, fromImageIfAbsent) : platform::Image();
 }
 
 std::unique_ptr<platform::FrameSequence> EntryPicture::openFrameSequence() const {
@@ -47,7 +44,7 @@ std::unique_ptr<platform::FrameSequence> EntryPicture::openFrameSequence() const
     return held ? held->openFrameSequence() : nullptr;
 }
 
-void EntryPicture::letGo() const {
+void EntryPicture::letGo() {
     Reading dropped;
     {
         std::lock_guard lock(_mutex);

@@ -2,11 +2,9 @@
 #pragma once
 
 // The opened picture of an archive entry: its frame count and type, and the decoder made from
-// the entry's bytes, read whole. It holds them from a reading until the next decode is done: the
-// decoded frame goes to the picture's cache, and a grid of camera pictures would otherwise hold
-// megabytes of entry for every card it has shown. A decode or property read after that reads the
-// entry again. Any thread, as a PictureSource: a decode keeps its own share of the bytes while it
-// runs.
+// the entry's bytes, read whole, which it may let go of (its picture does once a decode is done)
+// and reads again when a decode or property read next needs it. Any thread, as a PictureSource:
+// a decode keeps its own share of the bytes while it runs.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +25,7 @@ class EntryPicture final : public platform::PictureSource {
     };
     using Reader = std::function<Reading()>;
 
-    // `first` has a decoder; `readAgain` reads the entry again when it is needed after a decode.
+    // `first` has a decoder; `readAgain` reads the entry again when it is needed after a let-go.
     EntryPicture(Reading first, Reader readAgain);
 
     std::int64_t count() const override { return _count; }
@@ -39,10 +37,10 @@ class EntryPicture final : public platform::PictureSource {
 
     // The entry's bytes while the decoder is held, else 0.
     std::uint64_t heldBytes() const;
+    // Drops this picture's hold on the decoder and its bytes.
+    void letGo();
 
   private:
-    // Drops the decoder and its bytes once a decode is done.
-    void letGo() const;
     // The decoder, read again when it was let go; null once a reading failed (the archive
     // changed under it), which is not tried again.
     std::shared_ptr<platform::PictureSource> decoder() const;

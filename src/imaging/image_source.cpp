@@ -235,7 +235,9 @@ platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t ma
     const Size size = originalSize(index);
     const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
     const std::int64_t m = maxPixel > 0 ? std::min(maxPixel, longest) : longest;
-    return src->thumbnail(index, m, fromImageIfAbsent);
+    platform::Image image = src->thumbnail(index, m, fromImageIfAbsent);
+    decodeDone();
+    return image;
 }
 
 platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {

@@ -92,6 +92,12 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
     return std::make_shared<EntryPicture>(std::move(first), std::move(readAgain));
 }
 
+void ImageZipSource::decodeDone() {
+    if (waitingDecodes()->load() > 0) return;
+    if (const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource()))
+        opened->letGo();
+}
+
 std::uint64_t ImageZipSource::heldBytes() const {
     const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource());
     return opened ? opened->heldBytes() : 0;

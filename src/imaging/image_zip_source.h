@@ -5,9 +5,10 @@
 // decoder from the entry's bytes, extracted whole into memory, instead of from a file. Reading
 // its size reads a bounded head of the entry and never inflates it whole, and an entry whose
 // head no decoder takes is never inflated at all; entries naming one local record share its
-// head read and its decoder. The decoder holds the entry's bytes only until a decode is done
-// (EntryPicture), and the bytes it holds count in the picture's memory cost. Its path names no
-// file and nothing here ever opens it on disk; it is never rotated. Any thread, as ImageSource.
+// head read and its decoder. The decoder lets go of the entry's bytes once a decode is done and
+// reads them again when it needs them (EntryPicture); the bytes it holds count in the picture's
+// memory cost. Its path names no file and nothing here ever opens it on disk; it is never
+// rotated. Any thread, as ImageSource.
 
 #include <memory>
 #include <mutex>
@@ -36,6 +37,10 @@ class ImageZipSource final : public ImageSource {
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
+    // Lets go of the entry's bytes unless a load of the picture for the screen waits to start
+    // (the picture shown alone over the card that was decoding it, a sharper decode): a grid of
+    // camera pictures would otherwise hold megabytes of entry for every card it has shown.
+    void decodeDone() override;
     // Reads the size from the head of the entry alone while the decoder is not open, so that
     // sizing a grid of archive pictures does not inflate every entry whole. When the head does
     // not tell, a small entry is opened; a large one's bytes stream past a size probe, kept by

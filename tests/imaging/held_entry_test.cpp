@@ -7,6 +7,7 @@
 
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_source_load_work.h"
 #include "imaging/image_zip_source.h"
 #include "platform/dispatch/timers.h"
 
@@ -99,6 +100,57 @@ TEST_F(HeldEntryTest, ADecodeLetsGoOfTheEntryAndTheNextOneReadsItAgain) {
     // And a decode after that reads the entry again.
     entry.picture->clearThumbnails(true);
     EXPECT_FALSE(entry.picture->decode(0, 16).isNull());
+}
+
+// A load of the picture's frame 0 at a longest side, not queued, for a holder that stays.
+std::shared_ptr<ImageSourceLoadCGImageWork> loadWork(const std::shared_ptr<ImageSource>& picture,
+                                                     bool preload, std::int64_t side) {
+    static const AnyObject holder = std::make_shared<int>(0);
+    ImageSourceLoadCGImageWork::Request request;
+    request.preload = preload;
+    request.maxPixel = side;
+    return std::make_shared<ImageSourceLoadCGImageWork>(picture, request, 4, holder, std::nullopt,
+                                                        nullptr, nullptr);
+}
+
+// A load for the screen queued behind a decode (the picture shown alone over the card that was
+// decoding it) keeps the entry held for its own, sharper decode; a preload waiting does not, as
+// it may wait behind a whole grid. The load counts itself out when it starts or goes unstarted.
+TEST_F(HeldEntryTest, ADecodeKeepsTheEntryWhileALoadForTheScreenWaitsToStart) {
+    const testing::RoomyPool room;
+    const struct {
+        const char* name;
+        std::optional<bool> preload;  // the load waiting, if any
+        bool held;
+    } cases[] = {
+        {"nothing waits", std::nullopt, false},
+        {"a preload waits", true, false},
+        {"a load for the screen waits", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LongEntry entry = longEntry();
+        ASSERT_NE(entry.picture, nullptr);
+        std::shared_ptr<ImageSourceLoadCGImageWork> waiting;
+        if (c.preload) {
+            waiting = loadWork(entry.picture, *c.preload, 64);
+        }
+        ASSERT_FALSE(entry.picture->decode(0, 32).isNull());
+        EXPECT_EQ(entry.picture->memoryCost(), 32u * 24u * 8u + (c.held ? entry.bytes : 0));
+        if (!c.held) continue;
+
+        // The waiting load runs: it decodes from the held bytes and lets them go.
+        bool resolved = false;
+        waiting->run([&](const WorkResult&) { resolved = true; }, [] {});
+        EXPECT_TRUE(resolved);
+        EXPECT_EQ(entry.picture->memoryCost(), 64u * 48u * 8u);
+
+        // One that goes without starting counts out as well.
+        ASSERT_TRUE(entry.picture->properties(0).has_value());
+        { const auto gone = loadWork(entry.picture, false, 16); }
+        ASSERT_FALSE(entry.picture->decode(0, 16).isNull());
+        EXPECT_EQ(entry.picture->memoryCost(), 16u * 12u * 8u);
+    }
 }
 
 }  // namespace
