@@ -168,14 +168,17 @@ std::map<std::int64_t, ImageInfo> ImageRef::thumbnailCache() const {
 }
 
 std::uint64_t ImageRef::memoryCost() const {
-    std::lock_guard lock(_cacheMutex);
     std::uint64_t cost = 0;
-    for (const auto& [index, info] : _thumbnailCache) {
-        if (!info.thumbnail.isNull()) {
-            cost = saturatingAdd(cost, foundation::estimatedMemorySize(info.thumbnail));
+    {
+        std::lock_guard lock(_cacheMutex);
+        for (const auto& [index, info] : _thumbnailCache) {
+            if (!info.thumbnail.isNull()) {
+                cost = saturatingAdd(cost, foundation::estimatedMemorySize(info.thumbnail));
+            }
         }
     }
-    return cost;
+    // Read outside the cache's lock: the opening state has a lock of its own.
+    return saturatingAdd(cost, heldBytes());
 }
 
 void ImageRef::setThumbnail(std::int64_t index, const platform::Image& image) {

@@ -84,6 +84,9 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void setCachePriority(std::uint64_t value) { _cachePriority.store(value); }
     // An open was attempted since creation or the last reload or unload.
     virtual bool isLoaded() const = 0;
+    // Whether pixelSize answers without opening the picture: it is loaded, or its size was read
+    // before (when it was last open, or from the head of an archive entry).
+    virtual bool hasPixelSize() const { return isLoaded(); }
     // Frame 0's oriented size; may open the file on the reading thread.
     virtual PixelSize pixelSize() = 0;
 
@@ -136,9 +139,13 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void setThumbnailIfCurrent(std::int64_t index, const platform::Image& image,
                                std::uint64_t generation);
 
-    // A copy of the frame cache, and the estimated bytes of its images (width x height x 8).
+    // A copy of the frame cache, and the estimated bytes of its images (width x height x 8)
+    // with the bytes the opened picture holds besides them.
     std::map<std::int64_t, ImageInfo> thumbnailCache() const;
     std::uint64_t memoryCost() const;
+    // Bytes the opened picture holds besides its frames (an archive entry read whole); none for
+    // a file, which is read again for each decode.
+    virtual std::uint64_t heldBytes() const { return 0; }
 
     // Makes a reference whose file facts are read on first use: a folder of thousands of
     // pictures is listed without reading each file's status.

@@ -3,7 +3,8 @@
 
 // The registry of every image reference and the process-wide policy for their decoded frames:
 // references are made only here (the factory functions), found and shared by path, held
-// weakly, and their cached frames kept under a memory limit by a delayed recount and trim.
+// weakly, and their cached frames, with the bytes their opened pictures hold (an archive entry
+// read whole), kept under a memory limit by a delayed recount and trim.
 // Lookups and creation run on any thread under the registry's lock; the recount and the trim
 // run on the main thread.
 

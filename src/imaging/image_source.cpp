@@ -33,6 +33,11 @@ bool ImageSource::isLoaded() const {
     return _state != OpenState::closed;
 }
 
+bool ImageSource::hasPixelSize() const {
+    std::lock_guard lock(_stateMutex);
+    return _state != OpenState::closed || _pixelSize.has_value();
+}
+
 std::int64_t ImageSource::imageCount() const {
     std::lock_guard lock(_stateMutex);
     return _cgisrc ? _cgisrc->count() : 0;
@@ -42,6 +47,11 @@ std::shared_ptr<platform::PictureSource> ImageSource::makePictureSource() {
     // No separate test that the file exists: the open refuses anything but a regular file,
     // and a grid reading thousands of sizes would pay for that test on every picture.
     return platform::PictureSource::openFile(path());
+}
+
+std::shared_ptr<platform::PictureSource> ImageSource::openedSource() const {
+    std::lock_guard lock(_stateMutex);
+    return _cgisrc;
 }
 
 std::shared_ptr<platform::PictureSource> ImageSource::openSource() {
@@ -233,7 +243,9 @@ platform::Image ImageSource::createThumbnail(std::int64_t index, std::int64_t ma
     const Size size = originalSize(index);
     const std::int64_t longest = clampToInt64(std::max(size.width, size.height));
     const std::int64_t m = maxPixel > 0 ? std::min(maxPixel, longest) : longest;
-    return src->thumbnail(index, m, fromImageIfAbsent);
+    platform::Image image = src->thumbnail(index, m, fromImageIfAbsent);
+    decodeDone();
+    return image;
 }
 
 platform::Image ImageSource::cgImageForSize(std::int64_t index, Size size) {

@@ -7,6 +7,7 @@
 // orientation tag. Its opening state is guarded by its own lock and the opened decoder is
 // shared, so any thread may open, decode, reload or unload it at once.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ class ImageSource : public ImageRef {
 
     std::optional<Date> shootDate() override;
     bool isLoaded() const override;
+    bool hasPixelSize() const override;
     PixelSize pixelSize() override;
     // Frames of the open picture; 0 while it is not open.
     std::int64_t imageCount() const;
@@ -67,6 +69,10 @@ class ImageSource : public ImageRef {
                             bool contain, std::int64_t level, Size size,
                             WorkCallback callback) override;
 
+    // How many loads of this picture for the screen (not preloads) wait to start; shared with
+    // their works, which count themselves in and out.
+    const std::shared_ptr<std::atomic<int>>& waitingDecodes() const { return _waitingDecodes; }
+
     // Turns the picture a quarter turn anticlockwise by rewriting its orientation; true when
     // the file was rewritten (and the reference reloaded).
     bool rotate();
@@ -83,6 +89,10 @@ class ImageSource : public ImageRef {
     virtual bool isArchiveMember() const { return false; }
     // The size `pixelSize` caches: frame 0's oriented size, read through the opened decoder.
     virtual Size measurePixelSize();
+    // After each decode, on the thread that decoded.
+    virtual void decodeDone() {}
+    // The decoder while the picture is open, never opening it.
+    std::shared_ptr<platform::PictureSource> openedSource() const;
     // Width and height of a property dictionary, swapped for orientations with a quarter turn.
     static std::optional<Size> orientedSizeOfProperties(const platform::PropertyMap& properties);
     static Size orientedSize(double width, double height, std::int64_t orientation);
@@ -111,6 +121,7 @@ class ImageSource : public ImageRef {
     std::optional<std::optional<Date>> _shootDate;
     // One open at a time; never held across a hop to the main thread.
     std::mutex _openMutex;
+    const std::shared_ptr<std::atomic<int>> _waitingDecodes = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace gm::imaging

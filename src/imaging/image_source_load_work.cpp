@@ -2,6 +2,7 @@
 #include "imaging/image_source_load_work.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_ref_requests.h"
@@ -38,7 +39,21 @@ ImageSourceLoadCGImageWork::ImageSourceLoadCGImageWork(AnyObject target, Request
                                                        WorkCallback callback, WorkAborted aborted)
     : WorkBase(std::move(target), holder, flagFor(request, flag),
                std::max<std::uint64_t>(4, priority), std::move(callback), std::move(aborted)),
-      _request(std::move(request)) {}
+      _request(std::move(request)) {
+    // Only a load that someone waits to see is counted: a preload may wait behind a whole grid.
+    if (const auto src = _request.preload ? nullptr : source()) {
+        _waiting = src->waitingDecodes();
+        ++*_waiting;
+    }
+}
+
+ImageSourceLoadCGImageWork::~ImageSourceLoadCGImageWork() {
+    stopWaiting();
+}
+
+void ImageSourceLoadCGImageWork::stopWaiting() {
+    if (_waiting) --*std::exchange(_waiting, nullptr);
+}
 
 std::shared_ptr<ImageSource> ImageSourceLoadCGImageWork::source() const {
     return std::dynamic_pointer_cast<ImageSource>(std::static_pointer_cast<ImageRef>(target()));
@@ -49,6 +64,7 @@ std::pair<bool, WorkResult> ImageSourceLoadCGImageWork::check() {
 }
 
 void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
+    stopWaiting();
     auto src = source();
     if (!src) {
         reject();

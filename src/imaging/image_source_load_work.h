@@ -4,7 +4,9 @@
 // The work that decodes one frame of an image source, at a longest side or for a display box,
 // on a worker; preloads pass the image pool's memory gate first. Driven by the work queue.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "imaging/pixel_size.h"
@@ -31,6 +33,7 @@ class ImageSourceLoadCGImageWork final : public WorkBase {
     ImageSourceLoadCGImageWork(AnyObject target, Request request, std::uint64_t priority,
                                const AnyObject& holder, std::optional<std::int64_t> flag,
                                WorkCallback callback, WorkAborted aborted);
+    ~ImageSourceLoadCGImageWork() override;
 
     const Request& request() const { return _request; }
     static std::int64_t defaultFlag(std::optional<std::int64_t> maxPixel, std::int64_t index);
@@ -41,7 +44,11 @@ class ImageSourceLoadCGImageWork final : public WorkBase {
 
   private:
     std::shared_ptr<ImageSource> source() const;
+    // Counts this work out of its picture's waiting decodes, once: when it starts, or when it
+    // goes without starting.
+    void stopWaiting();
     const Request _request;
+    std::shared_ptr<std::atomic<int>> _waiting;
 };
 
 }  // namespace gm::imaging

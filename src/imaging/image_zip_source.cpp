@@ -6,6 +6,7 @@
 #include <span>
 
 #include "imaging/entry_header_size.h"
+#include "imaging/entry_picture.h"
 #include "imaging/image_ref_pool.h"
 #include "zip/archive_entry.h"
 #include "zip/entry_path.h"
@@ -58,21 +59,48 @@ void printOpenFailure(const std::string& failure) {
     std::fflush(stdout);
 }
 
-}  // namespace
-
-std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& failure) {
-    // Never looks at `path` on disk: the bytes come from the entry alone. The CRC-32 is not
-    // compared on this road.
+// The decoder made from the whole entry; `failure` receives the error when there is one. Never
+// looks at the picture's path on disk: the bytes come from the entry alone. The CRC-32 is not
+// compared on this road.
+EntryPicture::Reading readWholeEntry(zip::ArchiveEntry& entry, std::string& failure) {
     try {
-        auto bytes =
-            std::make_shared<const platform::Bytes>(_archiveEntry->data(false, wholeEntryCap()));
-        return platform::PictureSource::openData(std::move(bytes));
+        auto bytes = std::make_shared<const platform::Bytes>(entry.data(false, wholeEntryCap()));
+        const std::uint64_t size = bytes->size();
+        auto decoder = platform::PictureSource::openData(std::move(bytes));
+        // The pool counts the bytes a picture holds: it recounts once they are read.
+        if (decoder) ImageRefPool::scheduleUpdate();
+        return {std::move(decoder), size};
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (...) {
         failure = "unknown";
     }
-    return nullptr;
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& failure) {
+    EntryPicture::Reading first = readWholeEntry(*_archiveEntry, failure);
+    if (!first.decoder) return nullptr;
+    auto readAgain = [entry = _archiveEntry] {
+        std::string why;
+        EntryPicture::Reading again = readWholeEntry(*entry, why);
+        printOpenFailure(why);
+        return again;
+    };
+    return std::make_shared<EntryPicture>(std::move(first), std::move(readAgain));
+}
+
+void ImageZipSource::decodeDone() {
+    if (waitingDecodes()->load() > 0) return;
+    if (const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource()))
+        opened->letGo();
+}
+
+std::uint64_t ImageZipSource::heldBytes() const {
+    const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource());
+    return opened ? opened->heldBytes() : 0;
 }
 
 std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {

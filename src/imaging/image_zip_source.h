@@ -5,8 +5,10 @@
 // decoder from the entry's bytes, extracted whole into memory, instead of from a file. Reading
 // its size reads a bounded head of the entry and never inflates it whole, and an entry whose
 // head no decoder takes is never inflated at all; entries naming one local record share its
-// head read and its decoder. Its path names no file and nothing here ever opens it on disk; it
-// is never rotated. Any thread, as ImageSource.
+// head read and its decoder. The decoder lets go of the entry's bytes once a decode is done and
+// reads them again when it needs them (EntryPicture); the bytes it holds count in the picture's
+// memory cost. Its path names no file and nothing here ever opens it on disk; it is never
+// rotated. Any thread, as ImageSource.
 
 #include <memory>
 #include <mutex>
@@ -29,9 +31,16 @@ class ImageZipSource final : public ImageSource {
 
     const std::shared_ptr<zip::ArchiveEntry>& archiveEntry() const { return _archiveEntry; }
 
+    // The entry's bytes while the open decoder holds them.
+    std::uint64_t heldBytes() const override;
+
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
+    // Lets go of the entry's bytes unless a load of the picture for the screen waits to start
+    // (the picture shown alone over the card that was decoding it, a sharper decode): a grid of
+    // camera pictures would otherwise hold megabytes of entry for every card it has shown.
+    void decodeDone() override;
     // Reads the size from the head of the entry alone while the decoder is not open, so that
     // sizing a grid of archive pictures does not inflate every entry whole. When the head does
     // not tell, a small entry is opened; a large one's bytes stream past a size probe, kept by
@@ -68,7 +77,8 @@ class ImageZipSource final : public ImageSource {
     // entry's own. A failed opening is remembered there, so that closing the picture (a view
     // moving on, the pool trimming) never inflates a bad entry again: its bytes do not change.
     std::shared_ptr<SharedRecord> openRecord();
-    // The decoder made from the whole entry; `failure` receives the error when there is one.
+    // The decoder made from the whole entry, which reads it again when it needs it after a
+    // decode; `failure` receives the error when there is one.
     std::shared_ptr<platform::PictureSource> openEntry(std::string& failure);
 
     const std::shared_ptr<zip::ArchiveEntry> _archiveEntry;

@@ -81,7 +81,10 @@ std::int64_t ImageLayer::autoFitPixels(const imaging::ImageRefPtr& ref) {
 void ImageLayer::setImage(const imaging::ImageRefPtr& ref, std::optional<std::int64_t> pixelSize,
                           bool force, std::uint64_t priority, Completion completion) {
     if (!ref) return answer(completion, false);
-    if (!ref->isLoaded()) {
+    // The picture is opened first to learn its size. One whose size is known already is opened
+    // by its decode instead: an archive picture opened apart would hold its whole entry until
+    // its decode came, and a grid of them queues all its openings before its first decode.
+    if (!ref->hasPixelSize()) {
         std::weak_ptr<ImageLayer> weak = self();
         auto retry = [weak, ref, pixelSize, force, priority, completion](imaging::WorkResult r) {
             auto layer = weak.lock();

@@ -16,6 +16,9 @@
 #include "imaging/far_header_pictures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source.h"
+#include "imaging/image_source_load_work.h"
+#include "imaging/queue_blocker.h"
+#include "imaging/roomy_pool.h"
 #include "platform/dispatch/timers.h"
 #include "platform/graphics/image.h"
 #include "solo/image_layer.h"
@@ -244,6 +247,57 @@ TEST(ArchiveCard, ALargeEntrysCardTakesItsPicturesShape) {
             EXPECT_FALSE(card->thumbResize());
             EXPECT_EQ(shapeChanges, c.sizedBeforeOpening ? 0 : 1);
         }
+    }
+    fs::remove_all(folder);
+}
+
+// A card's picture holds its entry only while it is decoded, whether it is shown or warmed ahead
+// of scrolling: once the thumbnail is made the entry is let go, and the picture stays open.
+TEST(ArchiveCard, KeepsNoEntryOnceItsThumbnailIsMade) {
+    const fs::path folder = freshFolder("gm-held-entry-card-");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // A JPEG followed by two megabytes that no decoder reads: its entry outweighs any thumbnail.
+    // One entry for each road, so that neither finds the other's picture open and decoded.
+    auto bytes = imaging::testing::jpegPicture(300, 200);
+    bytes.resize(bytes.size() + (2u << 20), 0x5a);
+    for (const char* name : {"0.jpg", "1.jpg"}) {
+        std::ofstream out((folder / name).string(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command = "cd '" + folder.string() + "' && zip -q -X -0 a.zip 0.jpg 1.jpg";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto archive = zip::ArchiveReader::open((folder / "a.zip").string());
+    ASSERT_NE(archive, nullptr);
+    const imaging::testing::RoomyPool room;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "warmed");
+        const auto picture = imaging::ImageRefPool::getArchiveEntry(archive->entry(shown ? 0 : 1));
+        ASSERT_NE(picture, nullptr);
+        ThumbnailImage* card = nullptr;
+        ASSERT_TRUE(prepareCard(picture, &card).value_or(false));
+        card->setCardFrame({0, 0, 120, 80});
+        {
+            // Its size known from the entry's head, the picture is opened by its decode, not by
+            // an opening of its own that would hold the entry until the decode's turn came.
+            imaging::testing::QueueBlocker blocker;
+            if (shown) {
+                card->display(1);
+            } else {
+                card->preload(1);
+            }
+            const auto waiting = imaging::testing::QueueBlocker::waitingWorkOn(picture.get());
+            EXPECT_NE(std::dynamic_pointer_cast<imaging::ImageSourceLoadCGImageWork>(waiting),
+                      nullptr);
+        }
+        ASSERT_TRUE(platform::runMainUntil(
+            [&] { return !picture->cachedThumbnail(0, std::nullopt).isNull(); }, 20));
+        if (shown) {
+            ASSERT_TRUE(platform::runMainUntil([&] { return !card->thumbImage().isNull(); }, 20));
+        }
+        EXPECT_TRUE(picture->isLoaded());
+        EXPECT_LT(picture->memoryCost(), bytes.size() / 2);
     }
     fs::remove_all(folder);
 }
