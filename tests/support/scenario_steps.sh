@@ -32,8 +32,8 @@ eventually() {
     done
 }
 
-shot() {  # shot <name>: the screen, kept when a folder was given
-    import -window root "$work/$1.png"
+shot() {  # shot <name> [picture]: the screen (or the picture given), kept when a folder was given
+    if [ $# -gt 1 ]; then convert "$2" "$work/$1.png"; else import -window root "$work/$1.png"; fi
     [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
     return 0
 }
@@ -196,6 +196,60 @@ colour_box() {
     convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
+}
+
+# A sign that shows for a moment (a prompt) read from frames that last: gm-frame-recorder (in
+# `recorder`) grabs a box of the screen every 20 ms and keeps each frame that differs from the one
+# before, so that the sign is still there when a busy machine gets round to looking at it.
+watches=0
+watch_pid=""
+watch_box() {  # watch_box <x> <y> <width> <height>: starts recording the box (screen pixels)
+    stop_watch
+    watches=$((watches + 1))
+    watch_dir="$work/watch-$watches"
+    watch_read=0
+    mkdir -p "$watch_dir"
+    rm -f "$work/seen.png"
+    "$recorder" --changes "$watch_dir" $((patience * 3)) 20 "$@" >"$watch_dir/log" 2>&1 &
+    watch_pid=$!
+    recording() { [ -e "$watch_dir/recording" ]; }
+    eventually recording || fail "the frame recorder did not start: $(cat "$watch_dir/log")"
+}
+watch_window() { newest_window && watch_box "$X" "$Y" "$WIDTH" "$HEIGHT"; }
+stop_watch() {
+    [ -n "$watch_pid" ] || return 0
+    kill "$watch_pid" 2>/dev/null
+    wait "$watch_pid" 2>/dev/null
+    watch_pid=""
+}
+# True when a frame recorded since watch_box holds more than the given number of pixels of the
+# colour (within the fuzz), that frame then kept as seen.png. Each frame is read once, those at
+# hand together.
+frames_show() {  # frames_show <colour> <fuzz %> <more than>
+    local frame frames=() count
+    while :; do
+        printf -v frame '%s/frame-%03d.ppm' "$watch_dir" $((watch_read + ${#frames[@]}))
+        [ -e "$frame" ] || break
+        frames+=("$frame")
+    done
+    [ ${#frames[@]} -gt 0 ] || return 1
+    for count in $(convert "${frames[@]}" -fuzz "$2%" -fill black +opaque "$1" -fill white \
+        -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]\n' info:); do
+        if [ "$count" -gt "$3" ]; then
+            printf -v frame '%s/frame-%03d.ppm' "$watch_dir" "$watch_read"
+            convert "$frame" "$work/seen.png"
+            return 0
+        fi
+        watch_read=$((watch_read + 1))
+    done
+    return 1
+}
+# Waits for a frame that shows the colour as frames_show reads it, and ends the recording.
+watch_shows() {  # watch_shows <colour> <fuzz %> <more than>
+    eventually frames_show "$@"
+    local shown=$?
+    stop_watch
+    return "$shown"
 }
 
 # The Preferences window's accent colour: it marks the page switch's chosen item and the focused
