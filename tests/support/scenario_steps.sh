@@ -32,9 +32,12 @@ eventually() {
     done
 }
 
-shot() {  # shot <name> [picture]: the screen (or the picture given), kept when a folder was given
-    if [ $# -gt 1 ]; then convert "$2" "$work/$1.png"; else import -window root "$work/$1.png"; fi
-    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
+# shot <name> [picture]: the screen (or the picture given) kept in the shots folder, when one was
+# given; nothing is grabbed without one.
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    if [ $# -gt 1 ]; then convert "$2" "$shots/$1.png"; else import -window root "$shots/$1.png"; fi
     return 0
 }
 
