@@ -41,7 +41,7 @@ scenario() {
     # The pointer away from the window: keys reach it only if it holds the keyboard.
     xdotool mousemove 0 0
     eventually window_rests >/dev/null
-    window_look "$work/before.png"
+    window_look "$work/before.ppm"
     case $closer in
         panel) open_and_close "$label" ctrl+o ;;
         alert) open_and_close "$label" BackSpace ;;
