@@ -129,7 +129,7 @@ watch_window
 key BackSpace
 # The warning colour of the error prompt: at least 200 pixels of it.
 check "a move the trash refuses shows the warning" watch_shows '#ff4e42' 8 199
-shot trash_refused "$work/seen.png"
+shot trash_refused "$seen_frame"
 check "the refused picture stays where it was" test -f "$work/refused/stays.png"
 end_program
 rm -f "$XDG_DATA_HOME/Trash/info"

@@ -152,12 +152,17 @@ drag_out_scenarios() {  # drag_out_scenarios <label>
 warning=('#ff4e42' 2 200)
 warning_prompt() { [ "$(count_colour "${warning[0]}" "${warning[1]}")" -gt "${warning[2]}" ]; }
 no_warning_prompt() { ! warning_prompt; }
-# The places of the program's window, one line a look every 20 ms or more, until 40 looks after
+# The places of the program's window, one line a look every 20 ms or more, until a second after
 # the prompt was seen (or given up on): longer than a bounce, however late the prompt is seen.
 window_places() {
-    local after=0 until=$((SECONDS + patience * 3)) X Y
-    while [ "$after" -lt 40 ] && [ "$SECONDS" -lt "$until" ]; do
-        [ -e "$work/prompt_seen" ] && after=$((after + 1))
+    local until=$((SECONDS + patience * 3)) seen_at="" now X Y
+    while [ "$SECONDS" -lt "$until" ]; do
+        now=${EPOCHREALTIME/./}
+        if [ -z "$seen_at" ]; then
+            [ -e "$work/prompt_seen" ] && seen_at=$now
+        elif [ $((now - seen_at)) -ge 1000000 ]; then
+            break
+        fi
         eval "$(xdotool getwindowgeometry --shell "$first_window" 2>/dev/null)"
         echo "X=$X Y=$Y"
         sleep 0.02
@@ -184,7 +189,7 @@ click_zone_scenarios() {  # click_zone_scenarios <label>
         check "$label: a click in the $zone zone of the only picture prompts" \
             watch_shows "${warning[@]}"
         touch "$work/prompt_seen"
-        shot "click_zone_${label}_${zone}" "$work/seen.png"
+        shot "click_zone_${label}_${zone}" "$seen_frame"
         wait "$places_pid"
         places_pid=""
         check "$label: the window stays where it was while it prompts" \

@@ -98,7 +98,7 @@ eval "$(xdotool getwindowgeometry --shell "$first_window")"
 watch_box "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool mousemove "$star_x" "$star_y" click 1
 check "a star the favourites file refuses is told in the window" watch_shows "${warning[@]}"
-shot favourite_refused "$work/seen.png"
+shot favourite_refused "$seen_frame"
 check "the favourites file is left as it was" test -p "$favorites"
 end_program
 rm -f "$favorites"
@@ -109,7 +109,7 @@ eventually window_rests
 watch_window
 key minus
 check "a settings file that refuses a save is told in the window" watch_shows "${warning[@]}"
-shot settings_refused "$work/seen.png"
+shot settings_refused "$seen_frame"
 no_warning_prompt() { ! warning_prompt; }
 eventually no_warning_prompt
 watch_window

@@ -32,12 +32,12 @@ eventually() {
     done
 }
 
-# shot <name> [picture]: the screen (or the picture given) kept in the shots folder, when one was
-# given; nothing is grabbed without one.
+# shot <name> [picture]: the screen (or the picture given, when there is one) kept in the shots
+# folder, when one was given; nothing is grabbed without one.
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
-    if [ $# -gt 1 ]; then convert "$2" "$shots/$1.png"; else import -window root "$shots/$1.png"; fi
+    if [ -n "${2:-}" ]; then convert "$2" "$shots/$1.png"; else import -window root "$shots/$1.png"; fi
     return 0
 }
 
@@ -133,16 +133,18 @@ window_named() {
 }
 
 # True once the program's newest window has come to rest: two looks at it a moment apart
-# agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
+# agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT. Each
+# look grabs the window alone, which costs a third of a grab of the whole screen.
 window_rests() {
-    local look
+    local look places=()
     for look in 1 2; do
         [ "$look" = 2 ] && sleep 0.3
         newest_window || return 1
-        import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/rest-$look.png" \
-            2>/dev/null || return 1
+        places+=("$X $Y $WIDTH $HEIGHT")
+        import -window "$window" -depth 8 "$work/rest-$look.ppm" 2>/dev/null || return 1
     done
-    [ "$(compare -metric AE "$work/rest-1.png" "$work/rest-2.png" null: 2>&1)" = "0" ]
+    [ "${places[0]}" = "${places[1]}" ] &&
+        [ "$(compare -metric AE "$work/rest-1.ppm" "$work/rest-2.ppm" null: 2>&1)" = "0" ]
 }
 
 # True while the program shows at least the given number of windows.
@@ -157,8 +159,7 @@ title_bar_over_side_bar() {
 }
 
 colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
+    import -window root -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
         tr 'A-F' 'a-f' | cut -c1-7
 }
 
@@ -211,8 +212,8 @@ watch_box() {  # watch_box <x> <y> <width> <height>: starts recording the box (s
     watches=$((watches + 1))
     watch_dir="$work/watch-$watches"
     watch_read=0
+    seen_frame=""
     mkdir -p "$watch_dir"
-    rm -f "$work/seen.png"
     "$recorder" --changes "$watch_dir" $((patience * 3)) 20 "$@" >"$watch_dir/log" 2>&1 &
     watch_pid=$!
     recording() { [ -e "$watch_dir/recording" ]; }
@@ -226,8 +227,8 @@ stop_watch() {
     watch_pid=""
 }
 # True when a frame recorded since watch_box holds more than the given number of pixels of the
-# colour (within the fuzz), that frame then kept as seen.png. Each frame is read once, those at
-# hand together.
+# colour (within the fuzz), that frame's file then in seen_frame. Each frame is read once, those
+# at hand together.
 frames_show() {  # frames_show <colour> <fuzz %> <more than>
     local frame frames=() count
     while :; do
@@ -239,8 +240,7 @@ frames_show() {  # frames_show <colour> <fuzz %> <more than>
     for count in $(convert "${frames[@]}" -fuzz "$2%" -fill black +opaque "$1" -fill white \
         -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]\n' info:); do
         if [ "$count" -gt "$3" ]; then
-            printf -v frame '%s/frame-%03d.ppm' "$watch_dir" "$watch_read"
-            convert "$frame" "$work/seen.png"
+            printf -v seen_frame '%s/frame-%03d.ppm' "$watch_dir" "$watch_read"
             return 0
         fi
         watch_read=$((watch_read + 1))
