@@ -32,9 +32,9 @@ scenario() {
     shift 3
     label="$wm, $shows, $closer"
     start_program "$@"
-    eventually window_rests >/dev/null
     if [ "$closer" = alert ] && [ "$shows" = grid ]; then
         # A selected card for Delete to act on: the first, at the top left.
+        eventually window_rests >/dev/null
         eval "$(xdotool getwindowgeometry --shell "$first_window")"
         xdotool mousemove $((X + 80)) $((Y + 100)) keydown ctrl click 1 keyup ctrl
     fi

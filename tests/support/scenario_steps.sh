@@ -82,13 +82,15 @@ drag_by() {  # drag_by <x> <y> <dx> <dy> [command...]
 }
 
 # The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
-# WIDTH and HEIGHT; false without one.
+# WIDTH and HEIGHT; false without one. One call of xdotool finds the windows and gives their
+# geometry, six lines each.
 newest_window() {
     local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || return 1
-    window=$found
-    eval "$(xdotool getwindowgeometry --shell "$found")"
+    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic \
+        getwindowgeometry --shell %@ 2>/dev/null | tail -n 6)
+    [[ $found == WINDOW=* ]] || return 1
+    eval "$found"
+    window=$WINDOW
 }
 
 # The context menu: a visible window of the program other than `first_window`, 260 points
@@ -179,10 +181,10 @@ centre_becomes() {
 }
 
 # count_colour_in <colour> <w> <h> <x> <y> [fuzz %]: pixels of a colour (within the fuzz) in a
-# box of the screen.
+# box of the screen, cut from it as it is grabbed.
 count_colour_in() {
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${2}x${3}+${4}+${5}" +repage -fuzz "${6:-0}%" -fill black \
+    import -window root -crop "${2}x${3}+${4}+${5}" +repage -depth 8 "$work/box.ppm"
+    convert "$work/box.ppm" -fuzz "${6:-0}%" -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info: |
         awk '{ printf "%d\n", $1 + 0.5 }'
 }
@@ -196,8 +198,8 @@ count_colour() {  # count_colour <colour> [fuzz %]: pixels of a colour in the pr
 # window's box when there are none.
 colour_box() {
     newest_window || return 1
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 "$work/box.ppm"
+    convert "$work/box.ppm" -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
@@ -260,8 +262,8 @@ watch_shows() {  # watch_shows <colour> <fuzz %> <more than>
 accent='#308cc6'
 
 box_in() {  # box_in <colour> <top> <height>: "WIDTH HEIGHT X Y" of a colour in a band of the window
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -fill black \
+    import -window root -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -depth 8 "$work/box.ppm"
+    convert "$work/box.ppm" -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
         awk -F'[x+]' -v x="$X" -v y="$((Y + $2))" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
