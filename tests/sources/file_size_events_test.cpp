@@ -75,6 +75,11 @@ const Rewrite kRenamedOver = {"renamed over",
 // Who holds the rewritten picture when its file changes.
 enum class Holder { nobody, card, open };
 
+std::string heldBy(Holder holder) {
+    const char* names[] = {"held by nobody", "shown by a card", "open"};
+    return names[static_cast<int>(holder)];
+}
+
 class CardStandIn final : public gm::imaging::ImageRefListener {
   public:
     void imageRefChanged(const ImageRefPtr&, gm::imaging::ImageRefChangeType,
@@ -100,8 +105,7 @@ TEST(ScannerPoolEvents, AFolderSortedByFileSizeSortsAgainWhenAPictureIsRewritten
                           {kRenamedOver, Holder::nobody},
                           {kRenamedOver, Holder::card}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.rewrite.name) + ", held " +
-                     std::to_string(static_cast<int>(c.holder)));
+        SCOPED_TRACE(std::string(c.rewrite.name) + ", " + heldBy(c.holder));
         TempFolder dir;
         writeThreePictures(dir);
         auto folder = ScannerPool::scannerFor({dir.root()}, nullptr, ScannerSortKey::byte);
@@ -144,8 +148,7 @@ TEST(ScannerPoolEvents, ChoosingFileSizeAfterAChangeOrdersByTheNewSize) {
     };
     for (const Holder holder : {Holder::nobody, Holder::card, Holder::open}) {
         for (const Change& change : changes) {
-            SCOPED_TRACE(std::string(change.name) + ", held " +
-                         std::to_string(static_cast<int>(holder)));
+            SCOPED_TRACE(std::string(change.name) + ", " + heldBy(holder));
             TempFolder dir;
             writeThreePictures(dir);
             std::vector<ImageRefPtr> pictures;
