@@ -15,6 +15,7 @@
 #include "platform/dispatch/dispatch.h"
 #include "platform/power/display_sleep_inhibitor.h"
 #include "support/fake_screen_saver.h"
+#include "support/same_pixels.h"
 #include "tool_bar_fakes.h"
 
 namespace gm::app {
@@ -72,14 +73,6 @@ class PinFaceTest : public ::testing::TestWithParam<PinCase> {
     AppServices _saved = AppServices::current();
 };
 
-bool samePixels(const platform::Image& a, const platform::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-    return true;
-}
-
 // The face an item of the icon shows in the overflow menu.
 platform::Image menuFace(IconId icon) {
     return icons::Icons::named(icon)->image(PictureToolBar::itemIconSize, 0)->image;
@@ -113,7 +106,7 @@ TEST_P(PinFaceTest, ThePinItemAndItsMenuEntryFollowTheWindow) {
             if (item->title() == "Pin") entry = item;
         }
         ASSERT_TRUE(entry);
-        EXPECT_TRUE(samePixels(entry->image(), menuFace(step.icon)));
+        EXPECT_TRUE(gm::testing::samePixels(entry->image(), menuFace(step.icon)));
     }
 }
 
