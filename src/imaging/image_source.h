@@ -89,8 +89,6 @@ class ImageSource : public ImageRef {
     void forgetFile() override;
     // Opens the decoder from the picture's bytes; the one step an archive picture replaces.
     virtual std::shared_ptr<platform::PictureSource> makePictureSource();
-    // Archive pictures are never files: they are never rotated.
-    virtual bool isArchiveMember() const { return false; }
     // The size `pixelSize` caches: frame 0's oriented size, read through the opened decoder.
     virtual Size measurePixelSize();
     // After each decode, on the thread that decoded.
