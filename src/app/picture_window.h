@@ -114,7 +114,7 @@ class PictureWindow : public platform::Window,
     // --- what the toolbar's items show ---
     std::optional<foundation::DisplayMode> bodyDisplayMode() override;
     std::optional<bool> fixedWindowSize() override;
-    std::optional<bool> isPreventingSleep() override;
+    bool isPinned() override;
 
     // --- input ---
     void cancelOperation();
