@@ -97,8 +97,7 @@ void PictureToolItem::updateFixedWindowSize(PictureToolItem& item) {
 
 void PictureToolItem::updatePin(PictureToolItem& item) {
     auto* window = item.picWindow();
-    const auto pinned = window ? window->isPreventingSleep() : std::nullopt;
-    item.setIcon(pinned.value_or(false) ? IconId::pinned : IconId::pin);
+    item.setIcon(window && window->isPinned() ? IconId::pinned : IconId::pin);
     item.setTip(foundation::localized("Window top with prevent hibernation"));
 }
 

@@ -13,7 +13,6 @@
 #include "foundation/colors.h"
 #include "foundation/config.h"
 #include "platform/views/mouse_transparency.h"
-#include "platform/views/pointer.h"
 
 namespace gm::app {
 
@@ -230,21 +229,14 @@ void PictureWindow::bodyMouseDown(const platform::Event& event) {
     _pressBeneathTitleBar.reset();
     if (_titleBarView && !_titleBarView->isHidden() &&
         _titleBarView->frame().contains(event.locationInWindow)) {
-        _dragMoveAnchor.reset();
+        endPointerMove();
         if (auto control = navigationControlAt(event.locationInWindow)) {
             _pressBeneathTitleBar = control;
             return control->mouseDown(event);
         }
         return moveByTitleBar(event);
     }
-    anchorBodyMove(event);
-}
-
-void PictureWindow::anchorBodyMove(const platform::Event& press) {
-    const Size size = frame().size;
-    if (size.isEmpty()) return _dragMoveAnchor.reset();
-    _dragMoveAnchor =
-        Point{press.locationInWindow.x / size.width, press.locationInWindow.y / size.height};
+    beginPointerMove(event);
 }
 
 // The title bar moves the window as a drag of its body does, the place pressed staying under the
@@ -255,22 +247,19 @@ void PictureWindow::anchorBodyMove(const platform::Event& press) {
 void PictureWindow::moveByTitleBar(const platform::Event& press) {
     _systemMoveStarted = false;
     _pressBeneathTitleBar.reset();
-    anchorBodyMove(press);
+    beginPointerMove(press);
 }
 
 void PictureWindow::bodyMouseDragged(const platform::Event& event) {
     if (auto control = _pressBeneathTitleBar.lock()) return control->mouseDragged(event);
-    if (isFullScreen() || isMovableByWindowBackground() || !_dragMoveAnchor) return;
+    if (isFullScreen() || isMovableByWindowBackground() || !followsPointer()) return;
     if (!platform::Window::supportsPlacement()) {
         // Without placement the desktop moves the window itself, once asked.
         if (!_systemMoveStarted) performWindowDrag();
         _systemMoveStarted = true;
         return;
     }
-    const Rect visible = screenVisibleFrame();
-    if (visible.isEmpty()) return;
-    setFrameOrigin(sizing::dragOrigin(frame().size, *_dragMoveAnchor, platform::mouseLocation(),
-                                      visible, platform::Window::mainScreenFrame()));
+    followPointer();
 }
 
 void PictureWindow::bodyMouseUp(const platform::Event& event) {
@@ -278,12 +267,12 @@ void PictureWindow::bodyMouseUp(const platform::Event& event) {
         _pressBeneathTitleBar.reset();
         return control->mouseUp(event);
     }
-    _dragMoveAnchor.reset();
+    endPointerMove();
     _systemMoveStarted = false;
 }
 
 void PictureWindow::cancelBodyMove() {
-    _dragMoveAnchor.reset();
+    endPointerMove();
 }
 
 void PictureWindow::magnify(double magnification) {

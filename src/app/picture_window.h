@@ -114,7 +114,7 @@ class PictureWindow : public platform::Window,
     // --- what the toolbar's items show ---
     std::optional<foundation::DisplayMode> bodyDisplayMode() override;
     std::optional<bool> fixedWindowSize() override;
-    std::optional<bool> isPreventingSleep() override;
+    bool isPinned() override;
 
     // --- input ---
     void cancelOperation();
@@ -206,8 +206,6 @@ class PictureWindow : public platform::Window,
     void updateMinSize();
     void build();
     void openTitleBarOverNavigation();
-    // The press's place in the window, which a body move keeps under the pointer.
-    void anchorBodyMove(const platform::Event& press);
     bool pointerInHoverStrip() const;
     // Hide or show one part; a part that hides while shown tells the toolbar.
     void setTitleBarViewHidden(bool hidden);
@@ -227,7 +225,6 @@ class PictureWindow : public platform::Window,
     bool _toolBarAutoHidden = false;
     bool _toolBarBackground = false;
     PictureToolBar::Flag _toolBarFlag = PictureToolBar::Flag::none;
-    std::optional<Point> _dragMoveAnchor;
     Rect _titleBarTrackingRect;
     bool _isAnimateResize = false;
     std::uint64_t _animateResizeSerial = 0;  // the newest animated frame change's

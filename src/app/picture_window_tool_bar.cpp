@@ -17,10 +17,10 @@ std::optional<bool> PictureWindow::fixedWindowSize() {
     return controller->config().fixedWindowSize();
 }
 
-std::optional<bool> PictureWindow::isPreventingSleep() {
-    auto* controller = owner();
-    if (!controller) return std::nullopt;
-    return controller->isPreventingSleep();
+// The window's level, not the controller's display-sleep inhibit: where no screen-saver service
+// answers, the inhibit fails and the pinned window floats all the same.
+bool PictureWindow::isPinned() {
+    return level() == platform::WindowLevel::floating;
 }
 
 }  // namespace gm::app

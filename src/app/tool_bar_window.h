@@ -30,8 +30,8 @@ class ToolBarWindow {
     virtual std::optional<foundation::DisplayMode> bodyDisplayMode() = 0;
     // The controller's fixed-window-size setting; none without a controller.
     virtual std::optional<bool> fixedWindowSize() = 0;
-    // Whether the controller keeps the display awake (the window is pinned); none without one.
-    virtual std::optional<bool> isPreventingSleep() = 0;
+    // Whether the window is pinned above the others.
+    virtual bool isPinned() = 0;
 };
 
 }  // namespace gm::app

@@ -73,11 +73,6 @@ double animationResizeTime(const Rect& from, const Rect& to, double platformTime
 
 // The frame a pinch of `magnification` gives; none when the frame stays as it is.
 std::optional<Rect> pinchFrame(const WindowGeometry& g, double magnification);
-// The origin of a window dragged by its body: `anchor` in fractions of the window's size,
-// `mouse` on the screen, pinned below the visible top unless dragged half its height past
-// the screen's top.
-Point dragOrigin(Size windowSize, Point anchor, Point mouse, const Rect& visible,
-                 const Rect& screenFrame);
 
 // The frame of the window moved and resized by deltas; when asked, kept inside the visible
 // frame: shifted, and narrowed or lowered only where it is larger than that frame.

@@ -115,17 +115,4 @@ std::optional<Rect> pinchFrame(const WindowGeometry& g, double magnification) {
     return rect;
 }
 
-Point dragOrigin(Size windowSize, Point anchor, Point mouse, const Rect& visible,
-                 const Rect& screenFrame) {
-    const double w = windowSize.width;
-    const double h = windowSize.height;
-    Point origin{mouse.x - w * anchor.x, mouse.y - h * anchor.y};
-    const double top = origin.y + h;
-    // A little past the top stops below the panel; a window dragged well past it goes on.
-    if (h > 0 && top > visible.maxY() && (top - screenFrame.maxY()) / h <= 0.5) {
-        origin.y = visible.maxY() - h;
-    }
-    return origin;
-}
-
 }  // namespace gm::app::sizing

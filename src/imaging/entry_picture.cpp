@@ -11,6 +11,11 @@ EntryPicture::EntryPicture(Reading first, Reader readAgain)
       _type(first.decoder->typeIdentifier()),
       _held(std::move(first)) {}
 
+std::shared_ptr<platform::PictureSource> EntryPicture::heldDecoder() const {
+    std::lock_guard lock(_mutex);
+    return _held.decoder;
+}
+
 std::shared_ptr<platform::PictureSource> EntryPicture::decoder() const {
     {
         std::lock_guard lock(_mutex);
@@ -28,9 +33,31 @@ std::shared_ptr<platform::PictureSource> EntryPicture::decoder() const {
     return _held.decoder;
 }
 
+std::optional<std::optional<platform::PropertyMap>> EntryPicture::keptProperties(
+    std::int64_t index) const {
+    std::lock_guard lock(_mutex);
+    const auto kept = _properties.find(index);
+    if (kept == _properties.end()) return std::nullopt;
+    return kept->second;
+}
+
+std::optional<platform::PropertyMap> EntryPicture::readProperties(
+    const platform::PictureSource& from, std::int64_t index) const {
+    auto read = from.properties(index);
+    std::lock_guard lock(_mutex);
+    return _properties.try_emplace(index, std::move(read)).first->second;
+}
+
 std::optional<platform::PropertyMap> EntryPicture::properties(std::int64_t index) const {
+    if (auto kept = keptProperties(index)) return *kept;
     const auto held = decoder();
-    return held ? held->properties(index) : std::nullopt;
+    return held ? readProperties(*held, index) : std::nullopt;
+}
+
+std::optional<platform::PropertyMap> EntryPicture::knownProperties(std::int64_t index) const {
+    if (auto kept = keptProperties(index)) return *kept;
+    const auto held = heldDecoder();
+    return held ? readProperties(*held, index) : std::nullopt;
 }
 
 platform::Image EntryPicture::thumbnail(std::int64_t index, std::int64_t maxPixel,
@@ -45,6 +72,9 @@ std::unique_ptr<platform::FrameSequence> EntryPicture::openFrameSequence() const
 }
 
 void EntryPicture::letGo() {
+    // Frame 0's properties are what a look at the picture asks for (the inspector's rows, the
+    // shooting date): kept now, they never cost a second reading of the entry.
+    if (_count > 0) knownProperties(0);
     Reading dropped;
     {
         std::lock_guard lock(_mutex);

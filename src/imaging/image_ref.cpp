@@ -58,16 +58,40 @@ ImageRef::ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
     : _path(std::move(path)),
       _ext(ext),
       _factsOnUse(false),
-      _facts{fileSize, creationDate, addDate} {}
+      _facts{fileSize, creationDate, addDate},
+      _fileSize(fileSize) {}
 
 ImageRef::ImageRef(std::string path, ImageRefType ext, FactsOnUse)
     : _path(std::move(path)), _ext(ext), _factsOnUse(true) {}
 
-const FileFacts& ImageRef::facts() const {
+bool ImageRef::readFactsOnFirstUse() const {
+    bool readHere = false;
     if (_factsOnUse) {
-        std::call_once(_factsRead, [this] { _facts = readFileFacts(_path).value_or(FileFacts{}); });
+        std::call_once(_factsRead, [this, &readHere] {
+            _facts = readFileFacts(_path).value_or(FileFacts{});
+            _fileSize.store(_facts.size);
+            readHere = true;
+        });
     }
+    return readHere;
+}
+
+const FileFacts& ImageRef::facts() const {
+    readFactsOnFirstUse();
     return _facts;
+}
+
+std::uint64_t ImageRef::fileSize() const {
+    readFactsOnFirstUse();
+    return _fileSize.load();
+}
+
+// One status read, which never opens the file: a FIFO put in the picture's place cannot block
+// the handler. A first read of the facts that is under way finishes before, so that its older
+// size cannot land after this one.
+void ImageRef::readFileSizeAgain() {
+    if (isArchiveMember() || readFactsOnFirstUse()) return;
+    if (const auto now = readFileFacts(_path)) _fileSize.store(now->size);
 }
 
 bool ImageRef::exists() const {
@@ -343,6 +367,8 @@ void ImageRef::removeListener(const ImageRefListener* listener) {
 // A closed picture is one that the single view's preload or the pool's trim let go of, while a
 // card or a view may still show an image of it: those listen, and are the reason to read it.
 void ImageRef::fileChanged() {
+    // Read before the listeners hear `reloaded` and before the folder sorts again.
+    readFileSizeAgain();
     if (isLoaded() || hasListeners()) {
         reload();
         return;

@@ -73,8 +73,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     const std::string& path() const { return _path; }
     ImageRefType ext() const { return _ext; }
     // Given when made, or read from the file at the first of these calls (0 and none when it
-    // cannot be read then) and kept.
-    std::uint64_t fileSize() const { return facts().size; }
+    // cannot be read then) and kept. The size is read again when the file changes.
+    std::uint64_t fileSize() const;
     std::optional<Date> creationDate() const { return facts().created; }
     std::optional<Date> addDate() const { return facts().added; }
     // When the picture was taken; may read the file on first use.
@@ -126,10 +126,11 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     bool hasListeners() const { return _listenerCount.load() > 0; }
 
     // The picture's file changed on disk: rewritten, renamed over, removed or made again. Any
-    // thread; the file watcher calls it on the worker that brings the events. A picture that is
-    // open, or that a view or a card listens to, is read again (`reload`), so that whoever shows
-    // an image of it, open or closed, asks for it anew; any other only forgets what it read of
-    // the old file and is not opened. The listeners hear `reloaded` either way.
+    // thread; the file watcher calls it on the worker that brings the events. The file's size is
+    // read again from its status, open or closed, before anyone hears of the change. A picture
+    // that is open, or that a view or a card listens to, is read again (`reload`), so that
+    // whoever shows an image of it, open or closed, asks for it anew; any other only forgets
+    // what it read of the old file and is not opened. The listeners hear `reloaded` either way.
     void fileChanged();
 
     // Raised each time reload or unload empties the frame cache. Whatever was read from the
@@ -155,6 +156,8 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     // Forgets what was read of the file without reading it again, as a closed picture whose
     // file changed must: the frame cache, and in the implementations what they measured.
     virtual void forgetFile() { emptyThumbnailCache(); }
+    // Archive pictures are never files: their size is their entry's, and they are never rotated.
+    virtual bool isArchiveMember() const { return false; }
 
     ImageRef(std::string path, ImageRefType ext, std::uint64_t fileSize,
              std::optional<Date> creationDate, std::optional<Date> addDate);
@@ -178,12 +181,21 @@ class ImageRef : public std::enable_shared_from_this<ImageRef> {
     void emitOnMain(ImageRefChangeType type, const std::any& data);
 
     const FileFacts& facts() const;
+    // Reads the facts of a reference made to read them on first use, unless they were read
+    // before; true when this call read them.
+    bool readFactsOnFirstUse() const;
+    // The file's size as its status tells it now; kept as it was when the status cannot be read
+    // (the file is gone).
+    void readFileSizeAgain();
 
     const std::string _path;
     const ImageRefType _ext;
     const bool _factsOnUse;
     mutable std::once_flag _factsRead;
-    mutable FileFacts _facts;  // written once: in the constructor, or under `_factsRead`
+    // Written once: in the constructor, or under `_factsRead`. Its size is the one first known;
+    // `_fileSize` follows the file.
+    mutable FileFacts _facts;
+    mutable std::atomic<std::uint64_t> _fileSize{0};
     std::atomic<std::uint64_t> _cachePriority{0};
 
     mutable std::mutex _cacheMutex;

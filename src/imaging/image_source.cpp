@@ -105,6 +105,10 @@ std::optional<platform::PropertyMap> ImageSource::properties(std::int64_t index)
     return src->properties(index);
 }
 
+std::optional<platform::PropertyMap> ImageSource::shownProperties(std::int64_t index) {
+    return properties(index);
+}
+
 std::optional<std::vector<platform::PropertyValue>> ImageSource::propertyValues(
     const std::vector<std::string>& keys, std::int64_t index) {
     if (keys.empty()) return std::nullopt;

@@ -38,6 +38,10 @@ class ImageSource : public ImageRef {
     // then not tried again until a reload or unload.
     std::shared_ptr<platform::PictureSource> openSource();
     std::optional<platform::PropertyMap> properties(std::int64_t index = 0);
+    // The properties a look at the picture shows (the inspector's, on the main thread): those of
+    // `properties`, except that an archive picture is never opened or read for them; its are
+    // absent until a decode has opened it.
+    virtual std::optional<platform::PropertyMap> shownProperties(std::int64_t index);
     // One value per key, in key order (null where missing); absent for no keys or no picture.
     std::optional<std::vector<platform::PropertyValue>> propertyValues(
         const std::vector<std::string>& keys, std::int64_t index);
@@ -71,7 +75,7 @@ class ImageSource : public ImageRef {
 
     // How many loads of this picture for the screen (not preloads) wait to start; shared with
     // their works, which count themselves in and out.
-    const std::shared_ptr<std::atomic<int>>& waitingDecodes() const { return _waitingDecodes; }
+    virtual std::shared_ptr<std::atomic<int>> waitingDecodes() const { return _waitingDecodes; }
 
     // Turns the picture a quarter turn anticlockwise by rewriting its orientation; true when
     // the file was rewritten (and the reference reloaded).
@@ -85,8 +89,6 @@ class ImageSource : public ImageRef {
     void forgetFile() override;
     // Opens the decoder from the picture's bytes; the one step an archive picture replaces.
     virtual std::shared_ptr<platform::PictureSource> makePictureSource();
-    // Archive pictures are never files: they are never rotated.
-    virtual bool isArchiveMember() const { return false; }
     // The size `pixelSize` caches: frame 0's oriented size, read through the opened decoder.
     virtual Size measurePixelSize();
     // After each decode, on the thread that decoded.

@@ -28,9 +28,15 @@ struct ImageZipSource::SharedRecord {
     std::weak_ptr<platform::PictureSource> source;
     bool failed = false;
     std::string failure;
+    // The loads of any of the record's pictures waiting to start.
+    const std::shared_ptr<std::atomic<int>> waiting = std::make_shared<std::atomic<int>>(0);
+    // The picture whose memory cost counts the held entry, so that the pool counts it once
+    // however many of the record's pictures have it open.
+    std::mutex countMutex;
+    std::weak_ptr<const ImageRef> counted;
 };
 
-std::shared_ptr<ImageZipSource::SharedRecord> ImageZipSource::sharedRecord() {
+std::shared_ptr<ImageZipSource::SharedRecord> ImageZipSource::sharedRecord() const {
     auto state = _archiveEntry->archive()->sharedRecordState(
         _archiveEntry->directoryInfo(), [] { return std::make_shared<SharedRecord>(); });
     return std::static_pointer_cast<SharedRecord>(state);
@@ -92,6 +98,11 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
     return std::make_shared<EntryPicture>(std::move(first), std::move(readAgain));
 }
 
+std::shared_ptr<std::atomic<int>> ImageZipSource::waitingDecodes() const {
+    const auto shared = sharedRecord();
+    return shared ? shared->waiting : ImageSource::waitingDecodes();
+}
+
 void ImageZipSource::decodeDone() {
     if (waitingDecodes()->load() > 0) return;
     if (const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource()))
@@ -100,7 +111,19 @@ void ImageZipSource::decodeDone() {
 
 std::uint64_t ImageZipSource::heldBytes() const {
     const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource());
-    return opened ? opened->heldBytes() : 0;
+    if (!opened) return 0;
+    const auto shared = sharedRecord();
+    if (!shared) return opened->heldBytes();
+    std::lock_guard lock(shared->countMutex);
+    const auto counting = std::static_pointer_cast<const ImageZipSource>(shared->counted.lock());
+    if (counting && counting.get() != this && counting->openedSource() == opened) return 0;
+    shared->counted = weak_from_this();
+    return opened->heldBytes();
+}
+
+std::optional<platform::PropertyMap> ImageZipSource::shownProperties(std::int64_t index) {
+    const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource());
+    return opened ? opened->knownProperties(index) : std::nullopt;
 }
 
 std::shared_ptr<platform::PictureSource> ImageZipSource::makePictureSource() {

@@ -31,8 +31,14 @@ class ImageZipSource final : public ImageSource {
 
     const std::shared_ptr<zip::ArchiveEntry>& archiveEntry() const { return _archiveEntry; }
 
-    // The entry's bytes while the open decoder holds them.
+    // The entry's bytes while the open decoder holds them, counted by one of the pictures that
+    // share a local record.
     std::uint64_t heldBytes() const override;
+    // Kept when the decoder let go of the entry; never read on this thread.
+    std::optional<platform::PropertyMap> shownProperties(std::int64_t index) override;
+    // Shared by the pictures of one local record: a decode done keeps the entry while a load
+    // of any of them waits to start, so that a screenful of their cards reads it once.
+    std::shared_ptr<std::atomic<int>> waitingDecodes() const override;
 
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
@@ -72,7 +78,7 @@ class ImageZipSource final : public ImageSource {
     // Takes the facts as far as `look` asks, reading what they lack.
     void completeFacts(std::optional<HeadFacts>& facts, SizeLook look);
     // The state this entry shares with the other entries of its local record, if any.
-    std::shared_ptr<SharedRecord> sharedRecord();
+    std::shared_ptr<SharedRecord> sharedRecord() const;
     // Where the opening of the entry's bytes is kept: the shared record's state, or this
     // entry's own. A failed opening is remembered there, so that closing the picture (a view
     // moving on, the pool trimming) never inflates a bad entry again: its bytes do not change.

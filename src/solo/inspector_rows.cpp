@@ -111,7 +111,8 @@ InspectorFacts inspectorFacts(imaging::ImageRef& picture) {
         {foundation::localized("File Size"), fileSizeText(currentFileSize(picture))});
     auto* source = dynamic_cast<imaging::ImageSource*>(&picture);
     if (!source) return facts;
-    const auto properties = source->properties(0);
+    const auto properties = source->shownProperties(0);
+    facts.unopened = !source->isLoaded();
     // A damaged metadata block: every fact could be wrong, so only the file's own rows show.
     if (!properties || properties->count(platform::property::metadataDamaged)) return facts;
     const imaging::ExifInfo info(*properties);

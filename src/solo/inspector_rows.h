@@ -3,8 +3,9 @@
 
 // The facts the picture inspector lists for one picture: its folder, file size and EXIF values
 // as labelled rows, the exposure line, and the GPS position for the map. Texts from the file are
-// kept as they are and shown as plain text. Reading the properties opens the picture, so call
-// it where the panel is rebuilt (main thread); the formatting helpers are pure.
+// kept as they are and shown as plain text. Reading the properties opens a file's picture (an
+// archive picture's are known only once a decode opened it), so call it where the panel is
+// rebuilt (main thread); the formatting helpers are pure.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,8 @@ struct InspectorFacts {
     std::string name;  // the last path component
     std::vector<InspectorRow> rows;
     std::optional<imaging::GpsPosition> gps;
+    // The picture was not open, so its details were not read: they come once it is.
+    bool unopened = false;
 };
 
 // "0.49 Kb", "1024.00 Kb", "1.91 Mb".

@@ -111,18 +111,20 @@ void PictureInspector::layout() {
 }
 
 void PictureInspector::setImageRef(const imaging::ImageRefPtr& ref) {
-    if (ref == _imageRef) return;
+    if (ref == _imageRef && !_unopened) return;
     _imageRef = ref;
     update();
 }
 
 void PictureInspector::update() {
     _tableView->removeAllRows();
+    _unopened = false;
     if (!_imageRef) {
         _nameLabel->setText(foundation::localized("Unknown"));
         return;
     }
     InspectorFacts facts = inspectorFacts(*_imageRef);
+    _unopened = facts.unopened;
     _nameLabel->setText(facts.name);
     for (const auto& row : facts.rows) _tableView->addRow({row.label, ":", row.value});
     updateMap(facts.gps);

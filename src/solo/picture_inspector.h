@@ -46,7 +46,8 @@ class PictureInspector : public platform::View {
     void setHost(const std::shared_ptr<SoloHost>& host) { _host = host; }
 
     const imaging::ImageRefPtr& imageRef() const { return _imageRef; }
-    // Another picture (or none) rebuilds the panel.
+    // Another picture (or none) rebuilds the panel, and so does the same one when the panel was
+    // filled before it was open (its details are read once it is).
     void setImageRef(const imaging::ImageRefPtr& ref);
     void update();
     // Sizes the table and the panel for the rows shown, within limits taken from the host's
@@ -84,6 +85,7 @@ class PictureInspector : public platform::View {
     std::shared_ptr<platform::MapView> _mapView;
     std::optional<imaging::GpsPosition> _mapPin;
     imaging::ImageRefPtr _imageRef;
+    bool _unopened = false;  // the panel was filled while its picture was not open
     std::optional<platform::Size> _fittedHostSize;  // the host's size at the last fit
     bool _dragged = false;
     DragDelta _drag;

@@ -94,8 +94,11 @@ void SoloView::setIsOverflow(bool overflow) {
 void SoloView::layout() {
     _needsLayout = false;
     if (!_imageRef) return;
-    if (isBad()) return placeImage({kBadFaceSide, kBadFaceSide});
-    placeImage(displaySize(_imageRef->pixelSize(), _zoomRatio, _imageFillMode, bounds().size));
+    // The panel follows a broken picture too: the window shrinks to the face after the panel was
+    // placed in the previous picture's size, and would leave it outside.
+    placeImage(
+        isBad() ? platform::Size{kBadFaceSide, kBadFaceSide}
+                : displaySize(_imageRef->pixelSize(), _zoomRatio, _imageFillMode, bounds().size));
     placeInspector();
     placeOverview();
 }

@@ -95,8 +95,8 @@ class Scanner : public std::enable_shared_from_this<Scanner> {
     void setImages(ImageList images);
     // Sorts the pictures by the current key; children, index and flag stay.
     void sort();
-    // Whether `key` orders pictures by what their files hold (pixel sizes, photo dates), which
-    // may become known or change after they were listed.
+    // Whether `key` orders pictures by what their files hold or weigh (pixel sizes, photo
+    // dates, file sizes), which may become known or change after they were listed.
     static bool sortKeyReadsContent(ScannerSortKey key);
     // Some of the pictures' content became known or changed: a listed scanner whose key reads
     // it sorts again, and listeners hear `sorted` when the order changed. Any thread.

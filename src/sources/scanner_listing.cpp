@@ -149,7 +149,8 @@ bool Scanner::sortPublished() {
 }
 
 bool Scanner::sortKeyReadsContent(ScannerSortKey key) {
-    return key == ScannerSortKey::size || key == ScannerSortKey::photoDate;
+    return key == ScannerSortKey::size || key == ScannerSortKey::photoDate ||
+           key == ScannerSortKey::byte;
 }
 
 void Scanner::sortAgainForContent() {

@@ -153,9 +153,9 @@ void ScannerPool::onFileEvents(const std::any& payload) {
         if (scanner && scanner->isLoaded()) scanner->reload();
     }
     // A changed picture reaches whoever shows it, open or not (the single view's preload and the
-    // pool's trim close pictures that cards still show). It may have changed its shape or date,
-    // or shown it for the first time (a file listed while it was being written): the folder that
-    // lists it sorts again when its order depends on that.
+    // pool's trim close pictures that cards still show). It may have changed its shape, date or
+    // file size, or shown them for the first time (a file listed while it was being written):
+    // the folder that lists it sorts again when its order depends on that.
     std::unordered_map<std::string, ScannerPtr> reordered;
     for (const auto& [url, picture] : targets.pictures) {
         if (!picture) continue;

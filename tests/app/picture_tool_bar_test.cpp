@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "icons/icons.h"
 #include "platform/views/view_snapshot.h"
 #include "tool_bar_fakes.h"
@@ -18,21 +16,13 @@ using foundation::DisplayMode;
 using platform::EventType;
 using platform::Point;
 using testing::BarInWindow;
+using testing::itemLabelled;
 using Flag = PictureToolBar::Flag;
 
 std::vector<std::string> labels(const std::vector<PictureToolItemPtr>& items) {
     std::vector<std::string> out;
     for (const auto& item : items) out.push_back(item->label().value_or("|"));
     return out;
-}
-
-// The bar's item with that label. A label no item has fails the case with an exception, which
-// GoogleTest reports and goes on from, where a null item would crash the whole test program.
-PictureToolItemPtr itemLabelled(PictureToolBar& bar, const std::string& label) {
-    for (const auto& item : bar.items()) {
-        if (item->label() == label) return item;
-    }
-    throw std::runtime_error("no toolbar item labelled \"" + label + "\"");
 }
 
 Point centre(const PictureToolItem& item) {

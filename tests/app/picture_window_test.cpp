@@ -242,10 +242,16 @@ TEST_F(PictureWindowTest, ReturnOpensACardOverTheGridAndEscComesBack) {
     EXPECT_EQ(fixture.owner->closes, 0);
 }
 
-TEST_F(PictureWindowTest, ThePinFaceReadsThePinThroughTheOwner) {
-    EXPECT_EQ(window.isPreventingSleep(), false);
+// The owner keeping the display awake does not make the window pinned: its level does.
+TEST_F(PictureWindowTest, ThePinFaceReadsTheWindowsLevel) {
+    EXPECT_FALSE(window.isPinned());
     fixture.owner->pinned = true;
-    EXPECT_EQ(window.isPreventingSleep(), true);
+    EXPECT_FALSE(window.isPinned());
+    fixture.owner->pinned = false;
+    window.setLevel(gm::platform::WindowLevel::floating);
+    EXPECT_TRUE(window.isPinned());
+    window.setLevel(gm::platform::WindowLevel::normal);
+    EXPECT_FALSE(window.isPinned());
 }
 
 namespace {

@@ -23,9 +23,7 @@ using gm::foundation::ScannerSortKey;
 using gm::platform::Point;
 using gm::platform::Rect;
 using gm::testing::at;
-using gm::testing::MouseButton;
 using gm::testing::PointerDriver;
-using gm::testing::Spot;
 
 namespace {
 
@@ -77,19 +75,7 @@ class TitleBarMoveTest : public ::testing::TestWithParam<Shows> {
     // Presses at the point and moves the screen's pointer, as a hand does, by (dx, dy) screen
     // pixels (y downward) in four steps with the button held, then releases.
     void dragBy(Point from, double dx, double dy) {
-        const Spot pressed = at(window, from);
-        const QPointF start = pressed.surface->mapToGlobal(QPointF(pressed.x, pressed.y));
-        QCursor::setPos(start.toPoint());
-        pointer.press(pressed);
-        Spot now = pressed;
-        for (int step = 1; step <= 4; ++step) {
-            const QPoint global = (start + QPointF(dx, dy) * step / 4).toPoint();
-            QCursor::setPos(global);
-            const QPointF local = now.surface->mapFromGlobal(QPointF(global));
-            now = {now.surface, local.x(), local.y()};
-            pointer.move(now, MouseButton::left);
-        }
-        pointer.release(now);
+        pointer.handDrag(at(window, from), dx, dy);
         PointerDriver::settle(20);
     }
 

@@ -24,7 +24,7 @@ class FakeBarWindow : public platform::Window,
 
     std::optional<foundation::DisplayMode> mode;
     std::optional<bool> fixed;
-    std::optional<bool> pinned;
+    bool pinned = false;
     int tipsShown = 0;
     std::string lastTip;
     int tipsHidden = 0;
@@ -38,7 +38,7 @@ class FakeBarWindow : public platform::Window,
     void moveByTitleBar(const platform::Event& press) override { movesFrom.push_back(press); }
     std::optional<foundation::DisplayMode> bodyDisplayMode() override { return mode; }
     std::optional<bool> fixedWindowSize() override { return fixed; }
-    std::optional<bool> isPreventingSleep() override { return pinned; }
+    bool isPinned() override { return pinned; }
 };
 
 // A bar spanning the top 38 points of a window of the given width, with its controller.
@@ -50,5 +50,9 @@ struct BarInWindow {
     explicit BarInWindow(double width, double height = 38);
     ~BarInWindow();
 };
+
+// The bar's item with that label. A label no item has fails the case with an exception, which
+// GoogleTest reports and goes on from, where a null item would crash the whole test program.
+PictureToolItemPtr itemLabelled(const PictureToolBar& bar, const std::string& label);
 
 }  // namespace gm::app::testing

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tool_bar_fakes.h"
 
+#include <stdexcept>
+
 #include "platform/views/view.h"
 
 namespace gm::app::testing {
@@ -19,6 +21,13 @@ BarInWindow::BarInWindow(double width, double height)
 
 BarInWindow::~BarInWindow() {
     window->controller = nullptr;
+}
+
+PictureToolItemPtr itemLabelled(const PictureToolBar& bar, const std::string& label) {
+    for (const auto& item : bar.items()) {
+        if (item->label() == label) return item;
+    }
+    throw std::runtime_error("no toolbar item labelled \"" + label + "\"");
 }
 
 }  // namespace gm::app::testing

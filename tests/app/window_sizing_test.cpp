@@ -225,21 +225,6 @@ TEST(WindowSizing, PinchStopsAtTheMinimumAndIgnoresNoChange) {
     EXPECT_FALSE(pinchFrame(window({400, 200, 300, 300}), -0.2));
 }
 
-TEST(WindowSizing, BodyDragPinsBelowTheVisibleTop) {
-    const Rect visible{0, 0, 1440, 875};
-    const Rect screen{0, 0, 1440, 900};
-    const Size size{400, 300};
-    const Point anchor{0.5, 0.9};
-    // The top edge 120 points above the screen's top: 0.4 of the height, so it is pinned.
-    const Point pinned = dragOrigin(size, anchor, {600, 990}, visible, screen);
-    EXPECT_EQ(pinned, (Point{400, 575}));
-    // 180 points above the screen's top (0.6 of the height): it passes.
-    const Point passed = dragOrigin(size, anchor, {600, 1050}, visible, screen);
-    EXPECT_EQ(passed, (Point{400, 780}));
-    // Below the visible top nothing is pinned.
-    EXPECT_EQ(dragOrigin(size, anchor, {600, 700}, visible, screen), (Point{400, 430}));
-}
-
 TEST(WindowSizing, SideBarGrowsTheWindowLeftAndShiftsItIn) {
     // The window's left edge 100 points right of the visible frame's: grown 200 to the left,
     // then shifted 100 back right.

@@ -14,11 +14,13 @@
 
 #include <zlib.h>
 
+#include "imaging/counting_entry.h"
 #include "imaging/far_header_pictures.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_svg.h"
 #include "imaging/image_zip_source.h"
+#include "imaging/queue_blocker.h"
 #include "platform/dispatch/timers.h"
 #include "zip/archive_entry.h"
 #include "zip/archive_reader.h"
@@ -27,6 +29,7 @@ namespace gm::imaging {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CountingEntry;
 using testing::entryNamed;
 
 // Builds archive.zip in a fresh folder from fixtures, with the zip tool (deflated entries, no
@@ -201,38 +204,6 @@ Reading readEveryRoad(const std::function<std::shared_ptr<ImageSource>()>& open)
     reading.alone = displayLoad(open(), 4096);
     return reading;
 }
-
-// An entry that counts the bytes it hands out and its whole-entry reads.
-class CountingEntry final : public zip::ArchiveEntry {
-  public:
-    using ArchiveEntry::ArchiveEntry;
-    std::uint32_t extract(std::int64_t bufferSize, bool skipCRC32, const zip::Consumer& consumer,
-                          std::uint64_t sizeCap) override {
-        return ArchiveEntry::extract(
-            bufferSize, skipCRC32,
-            [&](std::span<const std::uint8_t> chunk) {
-                handedOut += chunk.size();
-                consumer(chunk);
-            },
-            sizeCap);
-    }
-    void extractFrom(std::uint64_t offset, std::int64_t bufferSize, const zip::Consumer& consumer,
-                     std::uint64_t sizeCap) override {
-        ArchiveEntry::extractFrom(
-            offset, bufferSize,
-            [&](std::span<const std::uint8_t> chunk) {
-                handedOut += chunk.size();
-                consumer(chunk);
-            },
-            sizeCap);
-    }
-    zip::Bytes data(bool verifyCRC, std::uint64_t sizeCap) override {
-        ++wholeReads;
-        return ArchiveEntry::data(verifyCRC, sizeCap);
-    }
-    std::uint64_t handedOut = 0;
-    int wholeReads = 0;
-};
 
 std::shared_ptr<ImageSource> entrySource(const std::string& archivePath, const std::string& name) {
     auto archive = zip::ArchiveReader::open(archivePath);
@@ -491,6 +462,54 @@ TEST(ArchivePicturesTest, AnEntryThatIsNoPictureIsInflatedOnceThoughClosedAndSho
 
 // Bytes that no decoder takes at their start are never inflated whole, however small: neither
 // to read their size nor to open them, shown or not; their picture fails at once, silently.
+// Names of one local record that holds a photo before megabytes of zeros: opened together they
+// share one reading, which the pool counts once, and a screenful of their cards queued at once
+// reads the record once, letting it go after the last card's decode.
+TEST(ArchivePicturesTest, NamesOfOneRecordReadItOnceForAScreenfulAndCountItOnce) {
+    const testing::RoomyPool room;
+    constexpr int kNames = 12;
+    constexpr std::uint32_t kSize = 4u << 20;
+    const auto photo = testing::readBytes(testing::fixture("exif-south-west.jpg"));
+    auto archive = zip::ArchiveReader::open(sharedZerosArchive(kNames, kSize, photo));
+    ASSERT_NE(archive, nullptr);
+    std::vector<testing::CountedPicture> names;
+    for (std::int64_t i = 0; i < kNames; ++i) names.push_back(testing::countedPicture(archive, i));
+    const auto reads = [&] {
+        int sum = 0;
+        for (const auto& name : names) sum += name.entry->wholeReads;
+        return sum;
+    };
+    const auto held = [&] {
+        std::uint64_t sum = 0;
+        for (const auto& name : names) sum += name.picture->heldBytes();
+        return sum;
+    };
+
+    for (const auto& name : names) ASSERT_NE(name.picture->load(), nullptr);
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(held(), kSize);
+    for (const auto& name : names) name.picture->unload(nullptr);
+    EXPECT_EQ(held(), 0u);
+
+    std::vector<std::optional<bool>> shown(kNames);
+    {
+        const testing::QueueBlocker blocker;
+        for (int i = 0; i < kNames; ++i) {
+            names[i].picture->loadCGImage(
+                names[i].picture, 4, 64,
+                [&shown, i](WorkResult result) {
+                    shown[i] = std::any_cast<platform::Image>(&result) != nullptr;
+                },
+                [&shown, i] { shown[i] = false; });
+        }
+    }
+    ASSERT_TRUE(platform::runMainUntil(
+        [&] { return std::ranges::all_of(shown, [](auto& s) { return s.has_value(); }); }, 30));
+    for (int i = 0; i < kNames; ++i) EXPECT_EQ(shown[i], true) << i;
+    EXPECT_EQ(reads(), 2);
+    EXPECT_EQ(held(), 0u);
+}
+
 TEST(ArchivePicturesTest, AnEntryWhoseHeadNoDecoderTakesIsNeverInflated) {
     for (const std::uint32_t zeros : {1u << 20, 40u << 20}) {
         auto archive = zip::ArchiveReader::open(sharedZerosArchive(2, zeros, {}));

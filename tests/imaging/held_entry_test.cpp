@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/counting_entry.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
 #include "imaging/image_source_load_work.h"
@@ -19,6 +20,7 @@ namespace {
 struct LongEntry {
     std::shared_ptr<ImageSource> picture;
     std::uint64_t bytes = 0;
+    std::shared_ptr<testing::CountingEntry> entry;
 };
 
 LongEntry longEntry() {
@@ -27,7 +29,8 @@ LongEntry longEntry() {
     bytes.resize(bytes.size() + (1u << 20), 0x5a);
     testing::writeBytes(folder + "/long.jpg", bytes);
     testing::zipFiles(folder, "a.zip", {"long.jpg"});
-    return {testing::archivePicture(folder + "/a.zip", "long.jpg"), bytes.size()};
+    const auto counted = testing::countedPicture(zip::ArchiveReader::open(folder + "/a.zip"), 0);
+    return {counted.picture, bytes.size(), counted.entry};
 }
 
 // Waits, on the real clock, for a recount or trim that earlier tests requested.
@@ -90,16 +93,32 @@ TEST_F(HeldEntryTest, ADecodeLetsGoOfTheEntryAndTheNextOneReadsItAgain) {
     EXPECT_EQ(entry.picture->imageCount(), 1);
     EXPECT_FALSE(entry.picture->cachedThumbnail(0, 32).isNull());
 
-    // A property read holds it again until the next decode, which reads it from the held bytes.
+    // Its properties were kept as it let go: they are read without the entry.
+    EXPECT_EQ(entry.entry->wholeReads, 1);
     ASSERT_TRUE(entry.picture->properties(0).has_value());
-    EXPECT_EQ(entry.picture->memoryCost(), entry.bytes + 32u * 24u * 8u);
+    ASSERT_TRUE(entry.picture->shownProperties(0).has_value());
+    EXPECT_EQ(entry.entry->wholeReads, 1);
+    EXPECT_EQ(entry.picture->memoryCost(), 32u * 24u * 8u);
+    // A larger decode reads the entry again and lets it go again.
     const platform::Image larger = entry.picture->decode(0, 64);
     ASSERT_FALSE(larger.isNull());
     EXPECT_EQ(larger.width(), 64);
+    EXPECT_EQ(entry.entry->wholeReads, 2);
     EXPECT_EQ(entry.picture->memoryCost(), 64u * 48u * 8u);
-    // And a decode after that reads the entry again.
-    entry.picture->clearThumbnails(true);
-    EXPECT_FALSE(entry.picture->decode(0, 16).isNull());
+}
+
+// A picture not yet open shows no properties: the look that asks for them (the inspector's, on
+// the main thread) never reads the entry; once a decode opened it, they are there.
+TEST_F(HeldEntryTest, ShownPropertiesNeverOpenTheEntry) {
+    const LongEntry entry = longEntry();
+    ASSERT_NE(entry.picture, nullptr);
+    const testing::RoomyPool room;
+    EXPECT_FALSE(entry.picture->shownProperties(0).has_value());
+    EXPECT_FALSE(entry.picture->isLoaded());
+    EXPECT_EQ(entry.entry->wholeReads, 0);
+    ASSERT_FALSE(entry.picture->decode(0, 32).isNull());
+    EXPECT_TRUE(entry.picture->shownProperties(0).has_value());
+    EXPECT_EQ(entry.entry->wholeReads, 1);
 }
 
 // A load of the picture's frame 0 at a longest side, not queued, for a holder that stays.
@@ -146,7 +165,6 @@ TEST_F(HeldEntryTest, ADecodeKeepsTheEntryWhileALoadForTheScreenWaitsToStart) {
         EXPECT_EQ(entry.picture->memoryCost(), 64u * 48u * 8u);
 
         // One that goes without starting counts out as well.
-        ASSERT_TRUE(entry.picture->properties(0).has_value());
         { const auto gone = loadWork(entry.picture, false, 16); }
         ASSERT_FALSE(entry.picture->decode(0, 16).isNull());
         EXPECT_EQ(entry.picture->memoryCost(), 16u * 12u * 8u);

@@ -211,6 +211,38 @@ TEST_F(PreferencesPointerTest, TheCloseButtonClosesTheWindowAndMarksItselfUnderT
     EXPECT_FALSE(controller->window()->isVisible());
 }
 
+// Where no window manager takes the desktop's move (as under the offscreen platform), a drag of
+// the window's header, on either side of the page switch and beside the close button, moves the
+// window with the pointer; the key field that held the keyboard keeps it.
+TEST_F(PreferencesPointerTest, ADragOfTheHeaderMovesTheWindowAndLeavesTheKeyboardWhereItWas) {
+    open();
+    const auto input = keyInput(1);
+    ASSERT_TRUE(input);
+    pointer.click(at(*input));
+    ASSERT_TRUE(input->isFocused());
+    const auto& window = *controller->window();
+    const double top = window.frame().height() - 16;
+    const double besideCloseButton = controller->titleBar()->buttonRect(0).maxX() + 3;
+    const struct {
+        const char* name;
+        double x;  // points from the window's left edge
+    } cases[] = {
+        {"over the side bar", 100},
+        {"right of the page switch", 570},
+        {"beside the close button", besideCloseButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Rect before = window.frame();
+        pointer.handDrag(at(window, Point{c.x, top}), 40, 30);
+        PointerDriver::settle();
+        EXPECT_EQ(window.frame().x() - before.x(), 40);
+        EXPECT_EQ(window.frame().y() - before.y(), -30);
+        EXPECT_TRUE(input->isFocused());
+        controller->window()->setFrame(before);
+    }
+}
+
 // Esc closes the open editor panel first, with its Name field holding the keyboard, and the
 // window at the next press.
 TEST_F(PreferencesPointerTest, EscClosesTheEditorPanelFirstThenTheWindow) {

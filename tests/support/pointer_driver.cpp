@@ -174,6 +174,23 @@ void PointerDriver::drag(const Spot& from, const Spot& to, int steps) {
     release(to);
 }
 
+void PointerDriver::handDrag(const Spot& from, double dx, double dy, int steps) {
+    if (from.surface == nullptr) return;
+    const QPointF start = globalOf(from);
+    QCursor::setPos(from.surface->screen(), start.toPoint());
+    press(from);
+    Spot now = from;
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint global = (start + QPointF(dx, dy) * i / steps).toPoint();
+        QCursor::setPos(from.surface->screen(), global);
+        const QPointF local = now.surface->mapFromGlobal(QPointF(global));
+        now = {now.surface, local.x(), local.y()};
+        move(now, MouseButton::left);
+    }
+    release(now);
+}
+
 void PointerDriver::wheel(const Spot& spot, double notchesX, double notchesY) {
     if (spot.surface == nullptr) return;
     const QPoint angle(static_cast<int>(notchesX * 120), static_cast<int>(notchesY * 120));

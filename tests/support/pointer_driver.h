@@ -63,6 +63,10 @@ class PointerDriver {
     void doubleClick(const Spot& spot);
     // Press at `from`, moves in `steps` even steps, release at `to`; both on the same surface.
     void drag(const Spot& from, const Spot& to, int steps = 4);
+    // A hand's drag: presses at `from` and takes the screen's own pointer by (dx, dy) screen
+    // pixels (y downward) in `steps` even steps with the button held, then releases. Each event
+    // lies where the pointer is on the surface then, which may have moved under it meanwhile.
+    void handDrag(const Spot& from, double dx, double dy, int steps = 4);
     // A mouse wheel turned by whole or part notches (positive: up or left, as Qt counts).
     void wheel(const Spot& spot, double notchesX, double notchesY);
     // A touchpad scroll by pixels (positive: content moves down or right).

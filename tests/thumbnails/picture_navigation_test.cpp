@@ -20,6 +20,7 @@
 #include "sources/favorite_data.h"
 #include "sources_test_support.h"
 #include "still_image_ref.h"
+#include "support/same_pixels.h"
 #include "thumbnails/thumbnail_scroll_view.h"
 #include "widgets/empty_background_layer.h"
 
@@ -434,14 +435,6 @@ TEST_F(PictureNavigationTest, CloseAsksTheControllerToHideTheBar) {
     EXPECT_EQ(host->controller.hides, 1);
 }
 
-bool samePixels(const platform::Image& a, const platform::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-    return true;
-}
-
 // The Favourite tab that holds no card shows the empty background, as it does before there
 // ever was a favourite: after the last favourite is cancelled, and when the last one's file went
 // away before its card learned its size (the card then leaves the list of itself).
@@ -484,7 +477,7 @@ TEST_F(PictureNavigationTest, AnEmptiedFavouriteTabShowsTheEmptyBackground) {
         EXPECT_TRUE(cards().empty());
         ASSERT_TRUE(list->emptyBackground());
         EXPECT_EQ(list->emptyBackground()->superlayer(), list->layer());
-        EXPECT_TRUE(samePixels(platform::renderView(*bar, 1), never))
+        EXPECT_TRUE(gm::testing::samePixels(platform::renderView(*bar, 1), never))
             << "drawn as before any favourite";
         sources::FavoriteData::remove({picture}, 0);
         settle();

@@ -51,6 +51,10 @@ void View::forwardToWindow(const Event& event) {
     switch (event.type) {
         case EventType::leftMouseDown:
             return owner->mouseDown(event);
+        case EventType::leftMouseDragged:
+            return owner->mouseDragged(event);
+        case EventType::leftMouseUp:
+            return owner->mouseUp(event);
         case EventType::keyDown:
             return owner->keyDown(event);
         case EventType::keyUp:

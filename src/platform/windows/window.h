@@ -151,8 +151,15 @@ class Window : public std::enable_shared_from_this<Window> {
     void toggleFullScreen();
     bool isFullScreen() const;
     // Asks the desktop to move the window with the pointer, while the button of a press is down.
-    // Nobody moves it where no window manager takes the move (X11 without one).
-    void performWindowDrag();
+    // False where no window manager takes the move (X11 without one): nobody moves the window
+    // then, unless the program follows the pointer itself.
+    bool performWindowDrag();
+    // The program's own move: from the press on, each drag brings the place pressed back under
+    // the pointer (pointer_move.h), until the release or endPointerMove.
+    void beginPointerMove(const Event& press);
+    void followPointer();
+    void endPointerMove();
+    bool followsPointer() const { return _pointerMoveAnchor.has_value(); }
     // Whether the user is dragging an edge or a corner of the window now.
     bool inLiveResize() const { return _liveResize != nullptr; }
     // During such a drag: the largest size that keeps the edges the user drags inside the
@@ -179,8 +186,12 @@ class Window : public std::enable_shared_from_this<Window> {
     void setKeyboardScope(const std::shared_ptr<View>& view);
     std::shared_ptr<View> keyboardScope() const;
 
-    // The end of the input chain: a press in the title-bar area moves the window.
+    // The end of the input chain: a press in the title-bar area moves the window, by the
+    // desktop's move where a window manager takes it and else by the program's own, which the
+    // drags and the release of the press carry on and end.
     virtual void mouseDown(const Event& event);
+    virtual void mouseDragged(const Event& event);
+    virtual void mouseUp(const Event& event);
     virtual void keyDown(const Event& event);
     virtual void keyUp(const Event& event);
     // A touchpad pinch that no view took.
@@ -235,6 +246,8 @@ class Window : public std::enable_shared_from_this<Window> {
     std::weak_ptr<WindowDelegate> _delegate;
     std::unique_ptr<FrameAnimation> _frameAnimation;
     std::unique_ptr<LiveResize> _liveResize;
+    // The place pressed, in fractions of the window's size, while the program moves the window.
+    std::optional<Point> _pointerMoveAnchor;
     std::uint64_t _frameAnimationSerial = 0;
     std::string _autosaveName;
     std::uint64_t _frameSaveTimer = 0;  // a pending save of the frame (0: none)

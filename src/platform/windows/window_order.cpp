@@ -222,8 +222,9 @@ void Window::setOpaque(bool opaque) {
     _host->setAttribute(Qt::WA_TranslucentBackground, !opaque);
 }
 
-void Window::performWindowDrag() {
-    if (auto* handle = _host->windowHandle()) handle->startSystemMove();
+bool Window::performWindowDrag() {
+    auto* handle = _host->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
 }
 
 void Window::makeFirstResponder(const std::shared_ptr<View>& view) {
@@ -247,11 +248,21 @@ std::shared_ptr<View> Window::firstResponder() const {
 }
 
 void Window::mouseDown(const Event& event) {
+    endPointerMove();
     const bool inTitleBar =
         _titleBarHeight > 0 && event.locationInWindow.y >= _frame.height() - _titleBarHeight;
-    if (event.type == EventType::leftMouseDown && (inTitleBar || _movableByBackground)) {
-        performWindowDrag();
-    }
+    if (event.type != EventType::leftMouseDown || !(inTitleBar || _movableByBackground)) return;
+    // A window manager moves the window as it moves every other; without one the window follows
+    // the pointer itself.
+    if (!performWindowDrag()) beginPointerMove(event);
+}
+
+void Window::mouseDragged(const Event&) {
+    followPointer();
+}
+
+void Window::mouseUp(const Event&) {
+    endPointerMove();
 }
 
 void Window::keyDown(const Event&) {}
