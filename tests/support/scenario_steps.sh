@@ -195,11 +195,12 @@ count_colour() {  # count_colour <colour> [fuzz %]: pixels of a colour in the pr
 }
 
 # The box (WIDTH HEIGHT X Y, screen pixels) of a colour's pixels in the program's window; the
-# window's box when there are none.
+# window's box when there are none. The screen it read stays in probe.png, for a caller that reads
+# more of the same look.
 colour_box() {
     newest_window || return 1
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 "$work/box.ppm"
-    convert "$work/box.ppm" -fill black \
+    import -window root "$work/probe.png"
+    convert "$work/probe.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
