@@ -73,9 +73,14 @@ class ImageSource : public ImageRef {
                             bool contain, std::int64_t level, Size size,
                             WorkCallback callback) override;
 
-    // How many loads of this picture for the screen (not preloads) wait to start; shared with
-    // their works, which count themselves in and out.
-    virtual std::shared_ptr<std::atomic<int>> waitingDecodes() const { return _waitingDecodes; }
+    // The decodes of this picture that its works count themselves in and out of: loads for the
+    // screen waiting to start (not preloads, which may wait behind a whole grid), and every
+    // work running, from just before it stops waiting until its decode returns.
+    struct DecodeCounts {
+        std::atomic<int> waiting = 0;
+        std::atomic<int> running = 0;
+    };
+    virtual std::shared_ptr<DecodeCounts> decodeCounts() const { return _decodeCounts; }
 
     // Turns the picture a quarter turn anticlockwise by rewriting its orientation; true when
     // the file was rewritten (and the reference reloaded).
@@ -123,7 +128,7 @@ class ImageSource : public ImageRef {
     std::optional<std::optional<Date>> _shootDate;
     // One open at a time; never held across a hop to the main thread.
     std::mutex _openMutex;
-    const std::shared_ptr<std::atomic<int>> _waitingDecodes = std::make_shared<std::atomic<int>>(0);
+    const std::shared_ptr<DecodeCounts> _decodeCounts = std::make_shared<DecodeCounts>();
 };
 
 }  // namespace gm::imaging

@@ -40,11 +40,12 @@ ImageSourceLoadCGImageWork::ImageSourceLoadCGImageWork(AnyObject target, Request
     : WorkBase(std::move(target), holder, flagFor(request, flag),
                std::max<std::uint64_t>(4, priority), std::move(callback), std::move(aborted)),
       _request(std::move(request)) {
+    const auto src = source();
+    if (!src) return;
+    _counts = src->decodeCounts();
     // Only a load that someone waits to see is counted: a preload may wait behind a whole grid.
-    if (const auto src = _request.preload ? nullptr : source()) {
-        _waiting = src->waitingDecodes();
-        ++*_waiting;
-    }
+    _waiting = !_request.preload;
+    if (_waiting) ++_counts->waiting;
 }
 
 ImageSourceLoadCGImageWork::~ImageSourceLoadCGImageWork() {
@@ -52,8 +53,30 @@ ImageSourceLoadCGImageWork::~ImageSourceLoadCGImageWork() {
 }
 
 void ImageSourceLoadCGImageWork::stopWaiting() {
-    if (_waiting) --*std::exchange(_waiting, nullptr);
+    if (std::exchange(_waiting, false)) --_counts->waiting;
 }
+
+namespace {
+
+// Counts a work's decode as running from before it stops waiting until it returns, so that no
+// moment finds it in neither count.
+class RunningDecode {
+  public:
+    explicit RunningDecode(const std::shared_ptr<ImageSource::DecodeCounts>& counts)
+        : _counts(counts) {
+        if (_counts) ++_counts->running;
+    }
+    ~RunningDecode() {
+        if (_counts) --_counts->running;
+    }
+    RunningDecode(const RunningDecode&) = delete;
+    RunningDecode& operator=(const RunningDecode&) = delete;
+
+  private:
+    const std::shared_ptr<ImageSource::DecodeCounts> _counts;
+};
+
+}  // namespace
 
 std::shared_ptr<ImageSource> ImageSourceLoadCGImageWork::source() const {
     return std::dynamic_pointer_cast<ImageSource>(std::static_pointer_cast<ImageRef>(target()));
@@ -64,6 +87,7 @@ std::pair<bool, WorkResult> ImageSourceLoadCGImageWork::check() {
 }
 
 void ImageSourceLoadCGImageWork::run(WorkResolve resolve, WorkReject reject) {
+    const RunningDecode running(_counts);
     stopWaiting();
     auto src = source();
     if (!src) {

@@ -9,12 +9,11 @@
 #include <memory>
 #include <optional>
 
+#include "imaging/image_source.h"
 #include "imaging/pixel_size.h"
 #include "imaging/work_protocol.h"
 
 namespace gm::imaging {
-
-class ImageSource;
 
 class ImageSourceLoadCGImageWork final : public WorkBase {
   public:
@@ -48,7 +47,8 @@ class ImageSourceLoadCGImageWork final : public WorkBase {
     // goes without starting.
     void stopWaiting();
     const Request _request;
-    std::shared_ptr<std::atomic<int>> _waiting;
+    std::shared_ptr<ImageSource::DecodeCounts> _counts;
+    bool _waiting = false;
 };
 
 }  // namespace gm::imaging

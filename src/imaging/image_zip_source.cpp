@@ -28,8 +28,8 @@ struct ImageZipSource::SharedRecord {
     std::weak_ptr<platform::PictureSource> source;
     bool failed = false;
     std::string failure;
-    // The loads of any of the record's pictures waiting to start.
-    const std::shared_ptr<std::atomic<int>> waiting = std::make_shared<std::atomic<int>>(0);
+    // The decodes of any of the record's pictures waiting to start or running.
+    const std::shared_ptr<DecodeCounts> decodes = std::make_shared<DecodeCounts>();
     // The picture whose memory cost counts the held entry, so that the pool counts it once
     // however many of the record's pictures have it open.
     std::mutex countMutex;
@@ -98,13 +98,16 @@ std::shared_ptr<platform::PictureSource> ImageZipSource::openEntry(std::string& 
     return std::make_shared<EntryPicture>(std::move(first), std::move(readAgain));
 }
 
-std::shared_ptr<std::atomic<int>> ImageZipSource::waitingDecodes() const {
+std::shared_ptr<ImageSource::DecodeCounts> ImageZipSource::decodeCounts() const {
     const auto shared = sharedRecord();
-    return shared ? shared->waiting : ImageSource::waitingDecodes();
+    return shared ? shared->decodes : ImageSource::decodeCounts();
 }
 
 void ImageZipSource::decodeDone() {
-    if (waitingDecodes()->load() > 0) return;
+    // A work's own decode counts as running until it returns: another running is one more.
+    // Works on one picture never run together, so only a shared record's see more than one.
+    const auto counts = decodeCounts();
+    if (counts->waiting.load() > 0 || counts->running.load() > 1) return;
     if (const auto opened = std::dynamic_pointer_cast<EntryPicture>(openedSource()))
         opened->letGo();
 }

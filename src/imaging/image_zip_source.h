@@ -36,16 +36,17 @@ class ImageZipSource final : public ImageSource {
     std::uint64_t heldBytes() const override;
     // Kept when the decoder let go of the entry; never read on this thread.
     std::optional<platform::PropertyMap> shownProperties(std::int64_t index) override;
-    // Shared by the pictures of one local record: a decode done keeps the entry while a load
-    // of any of them waits to start, so that a screenful of their cards reads it once.
-    std::shared_ptr<std::atomic<int>> waitingDecodes() const override;
+    // Shared by the pictures of one local record: a decode done keeps the entry while a
+    // decode of any of them waits to start or runs, so that their cards read it once.
+    std::shared_ptr<DecodeCounts> decodeCounts() const override;
 
   protected:
     std::shared_ptr<platform::PictureSource> makePictureSource() override;
     bool isArchiveMember() const override { return true; }
     // Lets go of the entry's bytes unless a load of the picture for the screen waits to start
-    // (the picture shown alone over the card that was decoding it, a sharper decode): a grid of
-    // camera pictures would otherwise hold megabytes of entry for every card it has shown.
+    // (the picture shown alone over the card that was decoding it, a sharper decode) or another
+    // decode of its record runs: a grid of camera pictures would otherwise hold megabytes of
+    // entry for every card it has shown.
     void decodeDone() override;
     // Reads the size from the head of the entry alone while the decoder is not open, so that
     // sizing a grid of archive pictures does not inflate every entry whole. When the head does

@@ -18,6 +18,7 @@
 #include "imaging/far_header_pictures.h"
 #include "imaging/image_fixtures.h"
 #include "imaging/image_ref_pool.h"
+#include "imaging/image_source_load_work.h"
 #include "imaging/image_svg.h"
 #include "imaging/image_zip_source.h"
 #include "imaging/queue_blocker.h"
@@ -463,8 +464,9 @@ TEST(ArchivePicturesTest, AnEntryThatIsNoPictureIsInflatedOnceThoughClosedAndSho
 // Bytes that no decoder takes at their start are never inflated whole, however small: neither
 // to read their size nor to open them, shown or not; their picture fails at once, silently.
 // Names of one local record that holds a photo before megabytes of zeros: opened together they
-// share one reading, which the pool counts once, and a screenful of their cards queued at once
-// reads the record once, letting it go after the last card's decode.
+// share one reading, which the pool counts once; a screenful of their cards and the preloads
+// queued behind them read the record once, letting it go after the last decode; and a decode
+// done keeps it while another name's decode runs, which may not hold its share of it yet.
 TEST(ArchivePicturesTest, NamesOfOneRecordReadItOnceForAScreenfulAndCountItOnce) {
     const testing::RoomyPool room;
     constexpr int kNames = 12;
@@ -491,22 +493,40 @@ TEST(ArchivePicturesTest, NamesOfOneRecordReadItOnceForAScreenfulAndCountItOnce)
     for (const auto& name : names) name.picture->unload(nullptr);
     EXPECT_EQ(held(), 0u);
 
+    // Half the cards are shown, the other half preloaded.
     std::vector<std::optional<bool>> shown(kNames);
     {
         const testing::QueueBlocker blocker;
         for (int i = 0; i < kNames; ++i) {
-            names[i].picture->loadCGImage(
-                names[i].picture, 4, 64,
-                [&shown, i](WorkResult result) {
-                    shown[i] = std::any_cast<platform::Image>(&result) != nullptr;
-                },
-                [&shown, i] { shown[i] = false; });
+            auto done = [&shown, i](WorkResult result) {
+                shown[i] = std::any_cast<platform::Image>(&result) != nullptr;
+            };
+            const auto& picture = names[i].picture;
+            if (i < kNames / 2) {
+                picture->loadCGImage(picture, 4, 64, done, [&shown, i] { shown[i] = false; });
+            } else {
+                picture->loadCGImageForSize(picture, 20, 0, false, 0, {64, 64}, done);
+            }
         }
     }
     ASSERT_TRUE(platform::runMainUntil(
         [&] { return std::ranges::all_of(shown, [](auto& s) { return s.has_value(); }); }, 30));
     for (int i = 0; i < kNames; ++i) EXPECT_EQ(shown[i], true) << i;
     EXPECT_EQ(reads(), 2);
+    EXPECT_EQ(held(), 0u);
+
+    const auto other = names[1].picture->decodeCounts();
+    ++other->running;
+    ImageSourceLoadCGImageWork::Request request;
+    request.maxPixel = 32;
+    ImageSourceLoadCGImageWork(names[0].picture, request, 4, names[0].picture, std::nullopt,
+                               nullptr, nullptr)
+        .run([](const WorkResult&) {}, [] {});
+    EXPECT_EQ(reads(), 3);
+    EXPECT_EQ(held(), kSize);
+    --other->running;
+    EXPECT_FALSE(names[1].picture->decode(0, 16).isNull());
+    EXPECT_EQ(reads(), 3);
     EXPECT_EQ(held(), 0u);
 }
 
