@@ -6,12 +6,14 @@
 # that shows the picture); a 254-byte name, too long for the trash's info file, goes to the trash
 # with two others under a shorter name; a move the trash refuses shows its warning; an archive
 # entry named with backslashes shows its picture.
-#   bytes_scenarios_test.sh <glintmosaic> [screenshot folder]
+#   bytes_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
 set -u
-program=${1:?usage: bytes_scenarios_test.sh <glintmosaic> [folder]}
-shots=${2:-${GM_PROGRAM_SHOTS:-}}
+usage="usage: bytes_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [folder]"
+program=${1:?$usage}
+recorder=${2:?$usage}
+shots=${3:-${GM_PROGRAM_SHOTS:-}}
 
 # shellcheck source=../support/scenario_steps.sh
 . "$(dirname "$0")/../support/scenario_steps.sh"
@@ -121,12 +123,13 @@ rm -rf "$XDG_DATA_HOME/Trash/info"
 touch "$XDG_DATA_HOME/Trash/info"
 mkdir -p "$work/refused"
 convert -size 400x300 xc:'#00ffff' "$work/refused/stays.png"
-refusal_shows() { [ "$(count_colour '#ff4e42' 8)" -ge 200 ]; }
 start_program "$work/refused/stays.png"
 check "the picture to be refused shows" centre_becomes '#00ffff'
+watch_window
 key BackSpace
-check "a move the trash refuses shows the warning" eventually refusal_shows
-shot trash_refused
+# The warning colour of the error prompt: at least 200 pixels of it.
+check "a move the trash refuses shows the warning" watch_shows '#ff4e42' 8 199
+shot trash_refused "$seen_frame"
 check "the refused picture stays where it was" test -f "$work/refused/stays.png"
 end_program
 rm -f "$XDG_DATA_HOME/Trash/info"

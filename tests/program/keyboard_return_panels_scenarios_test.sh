@@ -32,16 +32,16 @@ scenario() {
     shift 3
     label="$wm, $shows, $closer"
     start_program "$@"
-    eventually window_rests >/dev/null
     if [ "$closer" = alert ] && [ "$shows" = grid ]; then
         # A selected card for Delete to act on: the first, at the top left.
+        eventually window_rests >/dev/null
         eval "$(xdotool getwindowgeometry --shell "$first_window")"
         xdotool mousemove $((X + 80)) $((Y + 100)) keydown ctrl click 1 keyup ctrl
     fi
     # The pointer away from the window: keys reach it only if it holds the keyboard.
     xdotool mousemove 0 0
     eventually window_rests >/dev/null
-    window_look "$work/before.png"
+    window_look "$work/before.ppm"
     case $closer in
         panel) open_and_close "$label" ctrl+o ;;
         alert) open_and_close "$label" BackSpace ;;

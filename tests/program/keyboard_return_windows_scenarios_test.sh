@@ -21,13 +21,13 @@ shots=${3:-${GM_PROGRAM_SHOTS:-}}
 title_bar_height=30
 
 # Starts the program on the red picture with the pointer at the screen's bottom left, keeps the
-# look of its window in before.png, and hands the path to it by a second launch: the newer window
+# look of its window in before.ppm, and hands the path to it by a second launch: the newer window
 # that opens (in `window`) takes the keyboard.
 second_window() {  # second_window <label> <path handed over>
     start_program "$pics/1-red.png"
     xdotool mousemove 5 1075
     eventually window_rests >/dev/null
-    window_look "$work/before.png"
+    window_look "$work/before.ppm"
     timeout "$patience" "$program" "$2" >>"$child_log" 2>&1
     check "$1: the handed path opens a second window" eventually other_window
     check "$1: that window takes the keyboard" eventually other_focused
@@ -62,7 +62,7 @@ dot_closes_older() {  # dot_closes_older <wm> <quick|busy> <try>
     second_window "$label" "$work/nothing"
     local newer=$window
     eventually window_rests >/dev/null
-    window_look "$work/before.png" "$newer" "$title_bar_height"
+    window_look "$work/before.ppm" "$newer" "$title_bar_height"
     eval "$(xdotool getwindowgeometry --shell "$first_window")"
     [ "$2" = busy ] && kill -STOP "$child_pid"
     xdotool mousemove $((X + 18)) $((Y + 15)) click 1

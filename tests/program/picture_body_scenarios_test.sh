@@ -6,13 +6,15 @@
 # target (gm-drop-target) arrive there as their files' URLs, while a card of an archive is not
 # dragged out; a click in a click zone of the only picture prompts and leaves the window where
 # it was.
-#   picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> [screenshot folder]
+#   picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> <gm-frame-recorder> [shots]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
 set -u
-program=${1:?usage: picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> [folder]}
-drop_target=${2:?usage: picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> [folder]}
-shots=${3:-${GM_PROGRAM_SHOTS:-}}
+usage="usage: picture_body_scenarios_test.sh <glintmosaic> <gm-drop-target> <gm-frame-recorder> [folder]"
+program=${1:?$usage}
+drop_target=${2:?$usage}
+recorder=${3:?$usage}
+shots=${4:-${GM_PROGRAM_SHOTS:-}}
 
 # shellcheck source=../support/scenario_steps.sh
 . "$(dirname "$0")/../support/scenario_steps.sh"
@@ -27,8 +29,9 @@ convert -size 600x400 xc:'#0000ff' "$one/only-blue.png"
 (cd "$pics" && zip -q0 "$work/album.zip" 1-red.png)
 
 target_pid=""
+places_pid=""
 received="$work/received.txt"
-trap 'stop_window_manager; [ -n "$target_pid" ] && kill "$target_pid" 2>/dev/null; cleanup' EXIT
+trap 'stop_window_manager; stop_watch; kill $target_pid $places_pid 2>/dev/null; cleanup' EXIT
 
 # The drop target, at the bottom right of the screen, clear of the program's windows; its
 # centre in TX and TY.
@@ -145,15 +148,23 @@ drag_out_scenarios() {  # drag_out_scenarios <label>
     stop_drop_target
 }
 
-# The error prompt's warning colour, clear of the blue picture's.
-warning_prompt() { [ "$(count_colour '#ff4e42' 2)" -gt 200 ]; }
+# The error prompt's warning colour, clear of the blue picture's: more than 200 pixels of it.
+warning=('#ff4e42' 2 200)
+warning_prompt() { [ "$(count_colour "${warning[0]}" "${warning[1]}")" -gt "${warning[2]}" ]; }
 no_warning_prompt() { ! warning_prompt; }
-# The places of the program's window over the next second and a half, one line a look.
+# The places of the program's window, one line a look every 20 ms or more, until a second after
+# the prompt was seen (or given up on): longer than a bounce, however late the prompt is seen.
 window_places() {
-    local _
-    for _ in $(seq 60); do
-        xdotool getwindowgeometry --shell "$first_window" 2>/dev/null | grep -E '^[XY]=' | tr '\n' ' '
-        echo
+    local until=$((SECONDS + patience * 3)) seen_at="" now X Y
+    while [ "$SECONDS" -lt "$until" ]; do
+        now=${EPOCHREALTIME/./}
+        if [ -z "$seen_at" ]; then
+            [ -e "$work/prompt_seen" ] && seen_at=$now
+        elif [ $((now - seen_at)) -ge 1000000 ]; then
+            break
+        fi
+        eval "$(xdotool getwindowgeometry --shell "$first_window" 2>/dev/null)"
+        echo "X=$X Y=$Y"
         sleep 0.02
     done
 }
@@ -170,11 +181,17 @@ click_zone_scenarios() {  # click_zone_scenarios <label>
         x=$((X + WIDTH / 10))
         [ "$zone" = right ] && x=$((X + WIDTH - WIDTH / 10))
         xdotool mousemove "$x" $((Y + HEIGHT * 3 / 4))
+        rm -f "$work/prompt_seen"
         window_places >"$work/places" &
+        places_pid=$!
+        watch_window
         xdotool click 1
-        check "$label: a click in the $zone zone of the only picture prompts" eventually warning_prompt
-        shot "click_zone_${label}_${zone}"
-        wait $!
+        check "$label: a click in the $zone zone of the only picture prompts" \
+            watch_shows "${warning[@]}"
+        touch "$work/prompt_seen"
+        shot "click_zone_${label}_${zone}" "$seen_frame"
+        wait "$places_pid"
+        places_pid=""
         check "$label: the window stays where it was while it prompts" \
             [ "$(sort -u "$work/places" | wc -l)" = 1 ]
         [ "$(sort -u "$work/places" | wc -l)" = 1 ] || echo "  its places: $(sort -u "$work/places" | tr '\n' ';')"

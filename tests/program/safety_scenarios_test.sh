@@ -8,12 +8,14 @@
 # that cannot be read is never written over, and a later launch with more paths
 # than one message carries hands them all to the running instance. Run in the plain and the
 # sanitizer builds alike.
-#   safety_scenarios_test.sh <glintmosaic> [screenshot folder]
+#   safety_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [screenshot folder]
 # Every wait polls for the state it expects, with a deadline. Exits 77 (skipped) only when Xvfb
 # is not installed.
 set -u
-program=${1:?usage: safety_scenarios_test.sh <glintmosaic> [folder]}
-shots=${2:-${GM_PROGRAM_SHOTS:-}}
+usage="usage: safety_scenarios_test.sh <glintmosaic> <gm-frame-recorder> [folder]"
+program=${1:?$usage}
+recorder=${2:?$usage}
+shots=${3:-${GM_PROGRAM_SHOTS:-}}
 # shellcheck source=../support/scenario_steps.sh
 . "$(dirname "$0")/../support/scenario_steps.sh"
 # Seconds any one expected state may take to appear (the sanitizer build is slower).
@@ -79,8 +81,9 @@ end_program
 rm -f "$settings"
 
 # --- files that refuse a save: the window names them, and a star is not kept ---
-# The error prompt's warning colour, clear of the red picture's.
-warning_prompt() { [ "$(count_colour '#ff4e42' 2)" -gt 500 ]; }
+# The error prompt's warning colour, clear of the red picture's: more than 500 pixels of it.
+warning=('#ff4e42' 2 500)
+warning_prompt() { [ "$(count_colour "${warning[0]}" "${warning[1]}")" -gt "${warning[2]}" ]; }
 favorites="$XDG_CONFIG_HOME/glintmosaic/favorite.json"
 rm -f "$favorites"
 mkfifo "$favorites"
@@ -90,26 +93,32 @@ newest_window
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 eventually menu_window
 # The star of the menu's icon row, fifth of its buttons.
-xdotool mousemove $((X + 145)) $((Y + 14)) click 1
-newest_window
-check "a star the favourites file refuses is told in the window" eventually warning_prompt
-shot favourite_refused
+star_x=$((X + 145)) star_y=$((Y + 14))
+eval "$(xdotool getwindowgeometry --shell "$first_window")"
+watch_box "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool mousemove "$star_x" "$star_y" click 1
+check "a star the favourites file refuses is told in the window" watch_shows "${warning[@]}"
+shot favourite_refused "$seen_frame"
 check "the favourites file is left as it was" test -p "$favorites"
 end_program
 rm -f "$favorites"
 
 mkfifo "$settings"
 start_program "$pics"
-eventually windows_of_program 1
+eventually window_rests
+watch_window
 key minus
-check "a settings file that refuses a save is told in the window" eventually warning_prompt
-shot settings_refused
+check "a settings file that refuses a save is told in the window" watch_shows "${warning[@]}"
+shot settings_refused "$seen_frame"
 no_warning_prompt() { ! warning_prompt; }
 eventually no_warning_prompt
+watch_window
 key equal
-# Once the grid has taken the zoom and rests, a second prompt would be on screen.
+# Once the grid has taken the zoom and rests, a second prompt would be in a frame since the key.
 eventually window_rests
-check "and told once" no_warning_prompt
+no_second_prompt() { ! frames_show "${warning[@]}"; }
+check "and told once" no_second_prompt
+stop_watch
 check "the settings file is left as it was" test -p "$settings"
 end_program
 rm -f "$settings"

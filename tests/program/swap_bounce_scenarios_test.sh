@@ -16,24 +16,35 @@ check "the first picture shows alone" centre_becomes '#0000ff'
 eventually window_rests
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.5
-# The close button's red dot anywhere over the window's top left corner, which the bounce moves
-# up to 30 points.
-button_dots_in() {
-    pixels_of "$1" '#fc5f57' "90x80+$X+$((Y > 40 ? Y - 40 : 0))"
+# The window's top left corner, where the close button's red dot would show, with room above it
+# for the bounce, which moves the window up to 30 points: recorded from before Up, each frame kept
+# once it differs from the one before, until the bounce has shown for 3.5 of its 5 seconds.
+watch_box "$X" $((Y > 40 ? Y - 40 : 0)) 90 80
+key Up
+# times.txt holds each frame's milliseconds since the recording began: the first is the corner at
+# rest, the second the bounce's first.
+bounce_recorded() {
+    local first last
+    read -r first last < <(awk 'NR == 2 { first = $2 } { last = $2 } END { print first + 0, last + 0 }' \
+        "$watch_dir/times.txt" 2>/dev/null)
+    [ "${first:-0}" -gt 0 ] && [ $((last - first)) -ge 3500 ]
 }
-record bounce 4 100 Up
+eventually bounce_recorded
+stop_watch
+frames=("$watch_dir"/frame-*.ppm)
 bounce_shows_no_buttons() {
-    local frame dots seen=0
-    for frame in "${frames[@]}"; do
-        seen=$((seen + 1))
-        dots=$(button_dots_in "$frame")
-        [ "$dots" -lt 20 ] || { echo "  $(basename "$frame"): $dots pixels of the close button"; cp "$frame" "$work/bounce_buttons.png"; return 1; }
+    local dots i=0
+    [ "${#frames[@]}" -gt 2 ] || { echo "  ${#frames[@]} frames of the corner: the bounce did not show"; return 1; }
+    for dots in $(convert "${frames[@]}" -fuzz 2% -fill black +opaque '#fc5f57' -fill white \
+        -opaque '#fc5f57' -format "$white_pixels\n" info:); do
+        [ "$dots" -lt 20 ] ||
+            { echo "  $(basename "${frames[i]}"): $dots pixels of the close button"; return 1; }
+        i=$((i + 1))
     done
-    [ "$seen" -gt 2 ] || { echo "  $seen frames"; return 1; }
+    [ "$i" = "${#frames[@]}" ] || { echo "  $i of ${#frames[@]} frames read"; return 1; }
 }
 check "the error bounce shows no window buttons" bounce_shows_no_buttons
-[ "${#frames[@]}" -gt 2 ] && cp "${frames[$(( ${#frames[@]} / 2 ))]}" "$work/bounce.png" &&
-    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/bounce.png" "$shots/"
+[ "${#frames[@]}" -gt 2 ] && shot bounce "${frames[$(( ${#frames[@]} / 2 ))]}"
 end_program
 
 finish_scenarios "swap (bounce)"

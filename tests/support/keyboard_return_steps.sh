@@ -19,15 +19,16 @@ focus_on() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 # The other window (a panel, an alert or the preferences) that other_window found.
 other_focused() { focus_on "$window"; }
 window_focused() { focus_on "$first_window"; }
-# A window of the program (the first one unless another id is given), cut from the screen into
-# the file given: the whole of it, or the strip at its top as high as given.
+# A window of the program (the first one unless another id is given), grabbed alone into the
+# file given: the whole of it, or the strip at its top as high as given.
 window_look() {  # window_look <file> [window id] [height]
-    eval "$(xdotool getwindowgeometry --shell "${2:-$first_window}")" || return 1
-    import -window root -crop "${WIDTH}x${3:-$HEIGHT}+$X+$Y" +repage "$1" 2>/dev/null
+    local id=${2:-$first_window}
+    eval "$(xdotool getwindowgeometry --shell "$id")" || return 1
+    import -window "$id" -crop "${WIDTH}x${3:-$HEIGHT}+0+0" +repage -depth 8 "$1" 2>/dev/null
 }
 # The window looks as it did before the other window showed: active, with its own chrome.
 looks_as_before() {  # looks_as_before [window id] [height]
-    window_look "$work/after.png" "${1:-$first_window}" "${2:-}" &&
-        [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" = "0" ]
+    window_look "$work/after.ppm" "${1:-$first_window}" "${2:-}" &&
+        [ "$(compare -metric AE "$work/before.ppm" "$work/after.ppm" null: 2>&1)" = "0" ]
 }
 program_ended() { ! kill -0 "$child_pid" 2>/dev/null; }

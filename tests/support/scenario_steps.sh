@@ -32,9 +32,12 @@ eventually() {
     done
 }
 
-shot() {  # shot <name>: the screen, kept when a folder was given
-    import -window root "$work/$1.png"
-    [ -n "$shots" ] && mkdir -p "$shots" && cp "$work/$1.png" "$shots/$1.png"
+# shot <name> [picture]: the screen (or the picture given, when there is one) kept in the shots
+# folder, when one was given; nothing is grabbed without one.
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    if [ -n "${2:-}" ]; then convert "$2" "$shots/$1.png"; else import -window root "$shots/$1.png"; fi
     return 0
 }
 
@@ -79,13 +82,15 @@ drag_by() {  # drag_by <x> <y> <dx> <dy> [command...]
 }
 
 # The program's visible window (the last one listed) in `window`, and its geometry in X, Y,
-# WIDTH and HEIGHT; false without one.
+# WIDTH and HEIGHT; false without one. One call of xdotool finds the windows and gives their
+# geometry, six lines each.
 newest_window() {
     local found
-    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic 2>/dev/null | tail -n1)
-    [ -n "$found" ] || return 1
-    window=$found
-    eval "$(xdotool getwindowgeometry --shell "$found")"
+    found=$(xdotool search --onlyvisible --pid "$child_pid" --class glintmosaic \
+        getwindowgeometry --shell %@ 2>/dev/null | tail -n 6)
+    [[ $found == WINDOW=* ]] || return 1
+    eval "$found"
+    window=$WINDOW
 }
 
 # The context menu: a visible window of the program other than `first_window`, 260 points
@@ -130,16 +135,18 @@ window_named() {
 }
 
 # True once the program's newest window has come to rest: two looks at it a moment apart
-# agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT.
+# agree (it neither moves nor paints anew). Leaves its geometry in X, Y, WIDTH and HEIGHT. Each
+# look grabs the window alone, which costs a third of a grab of the whole screen.
 window_rests() {
-    local look
+    local look places=()
     for look in 1 2; do
         [ "$look" = 2 ] && sleep 0.3
         newest_window || return 1
-        import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/rest-$look.png" \
-            2>/dev/null || return 1
+        places+=("$X $Y $WIDTH $HEIGHT")
+        import -window "$window" -depth 8 "$work/rest-$look.ppm" 2>/dev/null || return 1
     done
-    [ "$(compare -metric AE "$work/rest-1.png" "$work/rest-2.png" null: 2>&1)" = "0" ]
+    [ "${places[0]}" = "${places[1]}" ] &&
+        [ "$(compare -metric AE "$work/rest-1.ppm" "$work/rest-2.ppm" null: 2>&1)" = "0" ]
 }
 
 # True while the program shows at least the given number of windows.
@@ -154,8 +161,7 @@ title_bar_over_side_bar() {
 }
 
 colour_at() {  # colour_at <x> <y>: "#rrggbb" of a screen pixel
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
+    import -window root -crop "1x1+$1+$2" -depth 8 -format '#%[hex:p{0,0}]' info: |
         tr 'A-F' 'a-f' | cut -c1-7
 }
 
@@ -175,10 +181,10 @@ centre_becomes() {
 }
 
 # count_colour_in <colour> <w> <h> <x> <y> [fuzz %]: pixels of a colour (within the fuzz) in a
-# box of the screen.
+# box of the screen, cut from it as it is grabbed.
 count_colour_in() {
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${2}x${3}+${4}+${5}" +repage -fuzz "${6:-0}%" -fill black \
+    import -window root -crop "${2}x${3}+${4}+${5}" +repage -depth 8 "$work/box.ppm"
+    convert "$work/box.ppm" -fuzz "${6:-0}%" -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info: |
         awk '{ printf "%d\n", $1 + 0.5 }'
 }
@@ -189,7 +195,8 @@ count_colour() {  # count_colour <colour> [fuzz %]: pixels of a colour in the pr
 }
 
 # The box (WIDTH HEIGHT X Y, screen pixels) of a colour's pixels in the program's window; the
-# window's box when there are none.
+# window's box when there are none. The screen it read stays in probe.png, for a caller that reads
+# more of the same look.
 colour_box() {
     newest_window || return 1
     import -window root "$work/probe.png"
@@ -198,13 +205,66 @@ colour_box() {
         awk -F'[x+]' -v x="$X" -v y="$Y" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
 
+# A sign that shows for a moment (a prompt) read from frames that last: gm-frame-recorder (in
+# `recorder`) grabs a box of the screen every 20 ms and keeps each frame that differs from the one
+# before, so that the sign is still there when a busy machine gets round to looking at it.
+watches=0
+watch_pid=""
+watch_box() {  # watch_box <x> <y> <width> <height>: starts recording the box (screen pixels)
+    stop_watch
+    watches=$((watches + 1))
+    watch_dir="$work/watch-$watches"
+    watch_read=0
+    seen_frame=""
+    mkdir -p "$watch_dir"
+    "$recorder" --changes "$watch_dir" $((patience * 3)) 20 "$@" >"$watch_dir/log" 2>&1 &
+    watch_pid=$!
+    recording() { [ -e "$watch_dir/recording" ]; }
+    eventually recording || fail "the frame recorder did not start: $(cat "$watch_dir/log")"
+}
+watch_window() { newest_window && watch_box "$X" "$Y" "$WIDTH" "$HEIGHT"; }
+stop_watch() {
+    [ -n "$watch_pid" ] || return 0
+    kill "$watch_pid" 2>/dev/null
+    wait "$watch_pid" 2>/dev/null
+    watch_pid=""
+}
+# True when a frame recorded since watch_box holds more than the given number of pixels of the
+# colour (within the fuzz), that frame's file then in seen_frame. Each frame is read once, those
+# at hand together.
+frames_show() {  # frames_show <colour> <fuzz %> <more than>
+    local frame frames=() count
+    while :; do
+        printf -v frame '%s/frame-%03d.ppm' "$watch_dir" $((watch_read + ${#frames[@]}))
+        [ -e "$frame" ] || break
+        frames+=("$frame")
+    done
+    [ ${#frames[@]} -gt 0 ] || return 1
+    for count in $(convert "${frames[@]}" -fuzz "$2%" -fill black +opaque "$1" -fill white \
+        -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]\n' info:); do
+        if [ "$count" -gt "$3" ]; then
+            printf -v seen_frame '%s/frame-%03d.ppm' "$watch_dir" "$watch_read"
+            return 0
+        fi
+        watch_read=$((watch_read + 1))
+    done
+    return 1
+}
+# Waits for a frame that shows the colour as frames_show reads it, and ends the recording.
+watch_shows() {  # watch_shows <colour> <fuzz %> <more than>
+    eventually frames_show "$@"
+    local shown=$?
+    stop_watch
+    return "$shown"
+}
+
 # The Preferences window's accent colour: it marks the page switch's chosen item and the focused
 # key field.
 accent='#308cc6'
 
 box_in() {  # box_in <colour> <top> <height>: "WIDTH HEIGHT X Y" of a colour in a band of the window
-    import -window root "$work/probe.png"
-    convert "$work/probe.png" -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -fill black \
+    import -window root -crop "${WIDTH}x${3}+${X}+$((Y + $2))" +repage -depth 8 "$work/box.ppm"
+    convert "$work/box.ppm" -fill black \
         +opaque "$1" -fill white -opaque "$1" -format '%@' info: |
         awk -F'[x+]' -v x="$X" -v y="$((Y + $2))" '{ printf "%d %d %d %d\n", $1, $2, $3 + x, $4 + y }'
 }
